@@ -1598,3 +1598,16 @@ INSERT INTO TECHNISCHEDATEN (TYPENSCHLUESSEL, TDID, LFDNR, ZUSATZKOMPONENTE, WER
 INSERT OR IGNORE INTO translation (SCHLUESSEL, GERMAN, ENGLISH) VALUES
   ('netzseitig', 'netzseitig', 'mains side'),
   ('dc-seitig', 'dc-seitig', 'DC side');
+
+-- ==== the S1 and servo lists of the built-in torque motors ====
+--
+-- The worked torque-motor controller DQC020's currents of the two short-time classes at 4 kHz:
+-- class 2.0 with 8 A continuous, 16 A for 10 s and 12.8 A for 60 s, class 1.5 with 9, 13.5 and
+-- 10.8 A.
+INSERT INTO TECHNISCHEDATEN (TYPENSCHLUESSEL, TDID, LFDNR, ZUSATZKOMPONENTE, WERT, SCHEITEL, Status) VALUES
+  ('DQC020-_-__', 44, 17, 'N/A', '8', NULL, 'F'),
+  ('DQC020-_-__', 44, 18, 'N/A', '16', NULL, 'F'),
+  ('DQC020-_-__', 44, 19, 'N/A', '12.8', NULL, 'F'),
+  ('DQC020-_-__', 44, 20, 'N/A', '9', NULL, 'F'),
+  ('DQC020-_-__', 44, 21, 'N/A', '13.5', NULL, 'F'),
+  ('DQC020-_-__', 44, 22, 'N/A', '10.8', NULL, 'F');

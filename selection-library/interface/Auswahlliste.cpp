@@ -85,6 +85,16 @@ CAuswahlliste::CAuswahlliste() {
   m_rowBuilders[alHSPQRV] = [](CAuswahlliste& selection, SRowBuilderCall& call) {
     AddUnkeyedRow(call.zeilen, selection.ErzeugeZeileHSPQRV(call.kennlinie));
   };
+  // The torque motors' S1 builder adds the rows it keeps itself and advances the running number.
+  m_rowBuilders[alS1QRV] = [](CAuswahlliste& selection, SRowBuilderCall& call) {
+    selection.ErzeugeZeileS1QRV(call.kennlinie, call.zeilen, call.zeilenNr, call.variant);
+  };
+  // The torque motors' servo builder returns the row of one current set, none in working-point
+  // mode.
+  m_rowBuilders[alServoQRV] = [](CAuswahlliste& selection, SRowBuilderCall& call) {
+    CInterfacePtr<_Zeile> row = selection.ErzeugeZeileServoQRV(call.kennlinie, call.variant);
+    if (row) AddUnkeyedRow(call.zeilen, std::move(row));
+  };
   // The asynchronous main-spindle builder returns its one row, none in working-point mode.
   m_rowBuilders[alHSP] = [](CAuswahlliste& selection, SRowBuilderCall& call) {
     CInterfacePtr<_Zeile> row;

@@ -247,6 +247,8 @@ private:
   // The built-in torque motors' limit-curve sweeps and row builders.
   friend class CQRVSweeps;
   friend class CHSPQRVRowBuilder;
+  friend class CS1QRVRowBuilder;
+  friend class CServoQRVRowBuilder;
   // The row builders and their shared columns read the loaded data and settings.
   friend class CRowBuilderFrame;
   friend class CServoSynRowBuilder;
@@ -367,6 +369,23 @@ private:
   // zeros), on failure as far as it was filled. Every failure raises kErrorRowBuilder, source
   // "ActiveList", description "<Regler>: <failure>".
   CInterfacePtr<_Zeile> ErzeugeZeileHSPQRV(CSafeArrayPtr& kennlinie);
+  // The candidate rows of the current combination for the S1 list of the built-in torque motors,
+  // one per overload class of the controller (its RowNumber); those the list keeps are added to
+  // zeilen under the running number zeilenNr, which ends at the last one added. zeile selects
+  // the class of the limit curve (0 and 1 the first). In the probe pass (m_nurVorberechnung)
+  // only m_iVorberechnung is set; in curve mode kennlinie receives the class's table, in
+  // working-point mode also Arbeitspunktwerte the standstill values of class ZeilenNummer (1-3).
+  // A selector outside 0-3 leaves no table, which curve and working-point mode fail on with the
+  // type mismatch. Every failure leaves kennlinie as it was and raises kErrorRowBuilder, source
+  // "ActiveList", description "<Regler>: <failure>"; rows added before it stay in zeilen.
+  void ErzeugeZeileS1QRV(CSafeArrayPtr& kennlinie, _Zeilen& zeilen, int16_t& zeilenNr, double zeile);
+  // The row of current set zeile (1 or 2) of the current combination for the servo list of the
+  // built-in torque motors; another row number gives only the sizing program's columns (with
+  // Mekasto) or an empty row. kennlinie receives the sweep's table; in working-point mode no row
+  // comes back and Arbeitspunktwerte holds the standstill values of set 1 or 2. Every failure
+  // leaves kennlinie as it was and raises kErrorRowBuilder, source "ActiveList", description
+  // "<Regler>: <failure>".
+  CInterfacePtr<_Zeile> ErzeugeZeileServoQRV(CSafeArrayPtr& kennlinie, double zeile);
 
   // The row of the current combination for the main-spindle list of the asynchronous motors in
   // zeile, or in working-point mode no row and ";;" as the working-point text; kennlinie

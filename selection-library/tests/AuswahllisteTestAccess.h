@@ -70,6 +70,12 @@ public:
   CInterfacePtr<_Zeile> ErzeugeZeileHSPQRV(CSafeArrayPtr& kennlinie) {
     return m_selection.ErzeugeZeileHSPQRV(kennlinie);
   }
+  void ErzeugeZeileS1QRV(CSafeArrayPtr& kennlinie, _Zeilen& zeilen, int16_t& zeilenNr, double zeile) {
+    m_selection.ErzeugeZeileS1QRV(kennlinie, zeilen, zeilenNr, zeile);
+  }
+  CInterfacePtr<_Zeile> ErzeugeZeileServoQRV(CSafeArrayPtr& kennlinie, double zeile) {
+    return m_selection.ErzeugeZeileServoQRV(kennlinie, zeile);
+  }
   void ErzeugeZeileHSP(CSafeArrayPtr& kennlinie, CInterfacePtr<_Zeile>& zeile) {
     m_selection.ErzeugeZeileHSP(kennlinie, zeile);
   }
@@ -102,6 +108,8 @@ public:
   void SetNurVorberechnung(bool on) { m_selection.m_nurVorberechnung = on; }
   double IVorberechnung() const { return m_selection.m_iVorberechnung; }
   void SetArbeitspunktmodus(bool on) { m_selection.m_arbeitspunktmodus = on; }
+  void SetGraphModus(bool on) { m_selection.m_graphModus = on; }
+  void SetArbeitspunktwerte(std::u16string_view text) { m_selection.m_arbeitspunktwerte = text; }
   void SetArbeitspunktdrehzahl(double speed) { m_selection.m_arbeitspunktdrehzahl = speed; }
   double Arbeitspunktdrehzahl() const { return m_selection.m_arbeitspunktdrehzahl; }
   bool Arbeitspunktmodus() const { return m_selection.m_arbeitspunktmodus; }

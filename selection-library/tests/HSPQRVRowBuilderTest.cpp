@@ -17,6 +17,7 @@
 #include "selection-library/builders/internal/SweepTable.h"
 #include "selection-library/builders/torque-linear/internal/HSPQRVRowBuilder.h"
 #include "selection-library/builders/torque-linear/internal/QRVSweeps.h"
+#include "selection-library/builders/torque-linear/internal/S1QRVRowBuilder.h"
 #include "selection-library/interface/ResultCollections.h"
 #include "selection-library/runtime-kit/BasicRuntime.h"
 #include "selection-library/runtime-kit/DoubleTable.h"
@@ -681,6 +682,507 @@ TEST_F(HSPQRVRowBuilderTest, CurveAndWorkingPointsOfTheCombination) {
   for (int32_t column = 1; column <= 4; ++column) {
     SCOPED_TRACE(column);
     ExpectTorqueFigure(expected[column - 1], ToDouble(TableCell(table.Get(), 1, column).Get()));
+  }
+}
+
+// ---- the S1 list ----
+//
+// The worked controller's classes at 4 kHz: 2.0 with 8 A continuous, 16 A for 10 s, 12.8 A for
+// 60 s; 1.5 with 9, 13.5 and 10.8 A; the continuous current 20 A alone. The 60 s currents are
+// held to 1.2 x 10 A, the standstill current is 12 A, the standstill speed 2 Hz x 60 / 11.
+constexpr double kS1TenSeconds[3] = {151.2941594732, 132.7521148049, 175.6470797366};
+constexpr double kS1SixtySeconds[3] = {119.8977846716, 108.3991945415, 119.8977846716};
+constexpr double kS1Mkb0 = 119.8977846716;
+constexpr double kS1N0 = 10.90909090909;
+// The short-time torque the motor's curve leaves at 300 min-1.
+const double kS1MaxAt300 = WorkedTorqueCurve(200.0, 300.0);
+
+class S1QRVRowBuilderTest : public HSPQRVRowBuilderTest {
+protected:
+  CInterfacePtr<CAuswahlliste> S1Combination(const CTechDatabaseCopy& database, int16_t speed) {
+    CInterfacePtr<CAuswahlliste> selection = Combination(database);
+    selection->SetzeStandardwerte(alS1QRV);
+    EXPECT_EQ(S_OK, selection->put_Betriebsdrehzahl(speed));
+    return selection;
+  }
+  // The three candidates of the builder, before the list's choice.
+  static CInterfacePtr<_Zeilen> Candidates(CAuswahlliste& selection) {
+    CInterfacePtr<_Zeilen> candidates = CInterfacePtr<_Zeilen>::Adopt(new CZeilen());
+    CS1QRVRowBuilder builder(selection);
+    try {
+      builder.ComputeValues();
+      builder.ComputeAtOperatingSpeed();
+      builder.BuildCandidates(*candidates.Get());
+    } catch (const CBasicError& error) {
+      ADD_FAILURE() << error.Description();
+    }
+    return candidates;
+  }
+  static void RunBuilder(CAuswahlliste& selection, CSafeArrayPtr& curve, _Zeilen& rows, int16_t& counter,
+                         double selector) {
+    CAuswahllisteTestAccess(selection).ErzeugeZeileS1QRV(curve, rows, counter, selector);
+  }
+  static CSafeArrayPtr Sentinel() {
+    CSweepTable table(1, 1);
+    table.Put(0, 0, 42.0);
+    return table.ToArray();
+  }
+};
+
+TEST_F(S1QRVRowBuilderTest, ClassesAtTheOperatingSpeed) {
+  // At 300 min-1 the curve caps the 10 s torque of class 3 at 155.749 Nm; at 10 min-1, at the
+  // standstill speed or below, the standstill torques cap all classes while the power keeps its
+  // value from before.
+  struct SCase {
+    int16_t speed;
+    double mdn1[3];
+    double mkz10[3];
+    double mkz60[3];
+  };
+  const SCase cases[] = {
+      {300,
+       {80.0, 90.0, 100.0},
+       {kS1TenSeconds[0], kS1TenSeconds[1], kS1MaxAt300},
+       {kS1SixtySeconds[0], kS1SixtySeconds[1], kS1SixtySeconds[2]}},
+      {10, {80.0, 90.0, 100.0}, {kS1Mkb0, kS1Mkb0, kS1Mkb0}, {kS1Mkb0, kS1SixtySeconds[1], kS1Mkb0}},
+  };
+  for (const SCase& testCase : cases) {
+    SCOPED_TRACE(testCase.speed);
+    CInterfacePtr<CAuswahlliste> selection = S1Combination(m_database, testCase.speed);
+    CInterfacePtr<_Zeilen> candidates = Candidates(*selection.Get());
+    ASSERT_EQ(3, CountOf(*candidates.Get()));
+    for (int32_t k = 1; k <= 3; ++k) {
+      SCOPED_TRACE(k);
+      _Zeile& row = *RowAt(*candidates.Get(), k).Get();
+      EXPECT_EQ(k, RowNumberOf(row));
+      ExpectTorqueFigure(testCase.mdn1[k - 1], NumberOf(row, u"Mdn1"));
+      ExpectTorqueFigure(testCase.mdn1[k - 1] * testCase.speed / 9550.0, NumberOf(row, u"Pdn1"));
+      ExpectTorqueFigure(testCase.mkz10[k - 1], NumberOf(row, u"Mkz(10s)"));
+      ExpectTorqueFigure(testCase.mkz60[k - 1], NumberOf(row, u"Mkz(60s)"));
+      ExpectTorqueFigure(100.0, NumberOf(row, u"Md0"));
+      ExpectTorqueFigure(kS1Mkb0, NumberOf(row, u"Mkb0"));
+      ExpectTorqueFigure(kS1N0, NumberOf(row, u"n0"));
+    }
+  }
+  // Pdn1 of class 1 at 10 min-1.
+  CInterfacePtr<CAuswahlliste> slow = S1Combination(m_database, 10);
+  ExpectTorqueFigure(0.08376963350785, NumberOf(*RowAt(*Candidates(*slow.Get()).Get(), 1).Get(), u"Pdn1"));
+}
+
+TEST_F(S1QRVRowBuilderTest, ListRunKeepsTheClassesThatOfferMore) {
+  // Mdn1 rises 80, 90, 100 while Mkz(10s) falls from class 1 to 2 and rises to 3: class 2 goes.
+  CInterfacePtr<CAuswahlliste> selection = S1Combination(m_database, 300);
+  ASSERT_EQ(S_OK, selection->put_Mekasto(VARIANT_TRUE));
+  CInterfacePtr<_Zeilen> rows = CInterfacePtr<_Zeilen>::Adopt(new CZeilen());
+  AddNumberedRow(*rows.Get(), CInterfacePtr<_Zeile>::Adopt(new CZeile()), 1);
+  CSafeArrayPtr curve = Sentinel();
+  int16_t counter = 2;
+  try {
+    RunBuilder(*selection.Get(), curve, *rows.Get(), counter, 0.0);
+  } catch (const CBasicError& error) {
+    FAIL() << error.Description();
+  }
+  EXPECT_EQ(3, counter);
+  ASSERT_EQ(3, CountOf(*rows.Get()));
+  EXPECT_EQ(42.0, DoubleTableCell(curve.Get(), 0, 0));
+  _Zeile& first = *RowOf(*rows.Get(), u"2").Get();
+  _Zeile& third = *RowOf(*rows.Get(), u"3").Get();
+  EXPECT_EQ(1, RowNumberOf(first));
+  EXPECT_EQ(3, RowNumberOf(third));
+  const std::vector<std::u16string> head = {u"n1",  u"Pdn1",    u"Mdn1",       u"Mkz(10s)", u"Mkz(60s)",
+                                            u"PDC", u"n0",      u"Md0",        u"Mkb0",     u"Motor",
+                                            u"J",   u"Kühlart", u"Regelgerät", u"PWM"};
+  const std::vector<std::u16string> tail = {u"Versorgung",       u"Netz",         u"Zusatz", u"Status",
+                                            u"Auswahllistentyp", u"KühlartMotor", u"UNetz",  u"P_DC_U_act"};
+  for (const auto& [row, sb] : {std::pair<_Zeile*, const char16_t*>{&first, u"SB"}, {&third, u"SB3"}}) {
+    std::vector<std::u16string> keys = head;
+    keys.push_back(sb);
+    keys.insert(keys.end(), tail.begin(), tail.end());
+    ExpectKeysInOrder(*row, keys);
+  }
+  ExpectColumns(first,
+                std::vector<SNumberColumn>{
+                    {u"n1", "S1-Auswahldaten", "n1", "min-1", 300.0, 0},
+                    {u"Pdn1", "S1-Auswahldaten", "Pdn1", "kW", 2.513089005236, 1},
+                    {u"Mdn1", "S1-Auswahldaten", "Mdn1", "Nm", 80.0, 1},
+                    {u"Mkz(10s)", "S1-Auswahldaten", "Mkz(10s)", "Nm", 151.2941594732, 1},
+                    {u"Mkz(60s)", "S1-Auswahldaten", "Mkz(60s)", "Nm", 119.8977846716, 1},
+                    {u"PDC", "S1-Auswahldaten", "PDC", "kW", 2.612929005236, 1},
+                    {u"n0", "S1-Auswahldaten", "n0", "min-1", kS1N0, 0},
+                    {u"Md0", "S1-Auswahldaten", "Md0", "Nm", 100.0, 1},
+                    {u"Mkb0", "S1-Auswahldaten", "Mkb0", "Nm", kS1Mkb0, 1},
+                    {u"SB", "S1-Auswahldaten", "SB", "%", 160.0, 0},
+                    {u"P_DC_U_act", "Mekasto", "P_DC_U_act", "", 120.0, 2},
+                },
+                1e-9);
+  ExpectColumns(third,
+                std::vector<SNumberColumn>{
+                    {u"Mdn1", "S1-Auswahldaten", "Mdn1", "Nm", 100.0, 1},
+                    {u"Mkz(10s)", "S1-Auswahldaten", "Mkz(10s)", "Nm", 155.749295065, 1},
+                    {u"PDC", "S1-Auswahldaten", "PDC", "kW", 3.297361256545, 1},
+                    {u"SB3", "S1-Auswahldaten", "SB", "%", 200.0, 0},
+                },
+                1e-9);
+  ExpectColumns(first, std::vector<STextColumn>{
+                           {u"Motor", "S1-Auswahldaten", "Motor", "(f_amb:100%)", "QRV150B-0500-0", 0},
+                           {u"J", "S1-Auswahldaten", "J", "kgm2", "0.05", 7},
+                           {u"Regelgerät", "S1-Auswahldaten", "Regelgeraet", "", "DQC020-1-NN", 0},
+                           {u"Versorgung", "S1-Auswahldaten", "Versorgung", "", "FVS540-1", 0},
+                           {u"Netz", "S1-Auswahldaten", "Netz", "V", "3xAC400V (0%)", 0},
+                           {u"Zusatz", "Zusatz", "Zusatz", "", "", 0},
+                           {u"Status", "Status", "Status", "", "OK", 0},
+                           {u"Auswahllistentyp", "Mekasto", "Auswahllistentyp", "", "S1", 0},
+                           {u"KühlartMotor", "Mekasto", "KühlartMotor", "", "N", 0},
+                           {u"UNetz", "Mekasto", "U_Netz", "", "3 x 400", 0},
+                       });
+  ExpectIntegerColumns(first, {{u"Kühlart", 0}, {u"PWM", 4}});
+}
+
+TEST_F(S1QRVRowBuilderTest, EqualClassesKeepTheLastAndASingleRowNoBetterThanTheMotorsLastGoes) {
+  // Class currents of 12 A continuous and 30 A for 10 s: every class gives Mdn1 100 Nm and the
+  // curve's 155.749 Nm for 10 s, so only class 3 stays; the first row of a list is not compared,
+  // the same row again for the same motor is removed.
+  CTechDatabaseCopy database(
+      "UPDATE TECHNISCHEDATEN SET WERT = '12' WHERE TYPENSCHLUESSEL = 'DQC020-_-__' AND TDID = 44 AND LFDNR "
+      "IN "
+      "(17, 20);"
+      "UPDATE TECHNISCHEDATEN SET WERT = '30' WHERE TYPENSCHLUESSEL = 'DQC020-_-__' AND TDID = 44 AND LFDNR "
+      "IN "
+      "(18, 21);");
+  CInterfacePtr<CAuswahlliste> selection = S1Combination(database, 300);
+  CInterfacePtr<_Zeilen> rows = CInterfacePtr<_Zeilen>::Adopt(new CZeilen());
+  CSafeArrayPtr curve;
+  int16_t counter = 1;
+  try {
+    RunBuilder(*selection.Get(), curve, *rows.Get(), counter, 0.0);
+    EXPECT_EQ(1, counter);
+    ASSERT_EQ(1, CountOf(*rows.Get()));
+    _Zeile& row = *RowOf(*rows.Get(), u"1").Get();
+    EXPECT_EQ(3, RowNumberOf(row));
+    ExpectTorqueFigure(200.0, NumberOf(row, u"SB3"));
+    counter = 2;
+    RunBuilder(*selection.Get(), curve, *rows.Get(), counter, 0.0);
+  } catch (const CBasicError& error) {
+    FAIL() << error.Description();
+  }
+  EXPECT_EQ(1, counter);
+  EXPECT_EQ(1, CountOf(*rows.Get()));
+  EXPECT_FALSE(curve);
+}
+
+TEST_F(S1QRVRowBuilderTest, ProbeLeavesOnlyTheCurrentAndStandstillFailsTheListCall) {
+  struct SCase {
+    int16_t speed;
+    double current;
+  };
+  // The rated-torque curve over the torque constant: 100 Nm / 10 at 300.01 min-1, and at
+  // standstill the one point at 0.01 min-1.
+  const SCase cases[] = {{300, 10.0}, {0, WorkedTorqueCurve(100.0, 0.01) / 10.0}};
+  for (const SCase& testCase : cases) {
+    SCOPED_TRACE(testCase.speed);
+    CInterfacePtr<CAuswahlliste> selection = S1Combination(m_database, testCase.speed);
+    CAuswahllisteTestAccess access(*selection.Get());
+    access.SetNurVorberechnung(true);
+    access.SetIVorberechnung(-1.0);
+    CInterfacePtr<_Zeilen> rows = CInterfacePtr<_Zeilen>::Adopt(new CZeilen());
+    CSafeArrayPtr curve = Sentinel();
+    int16_t counter = 5;
+    try {
+      RunBuilder(*selection.Get(), curve, *rows.Get(), counter, 0.0);
+    } catch (const CBasicError& error) {
+      FAIL() << error.Description();
+    }
+    ExpectTorqueFigure(testCase.current, access.IVorberechnung());
+    EXPECT_EQ(5, counter);
+    EXPECT_EQ(0, CountOf(*rows.Get()));
+    EXPECT_EQ(42.0, DoubleTableCell(curve.Get(), 0, 0));
+
+    if (testCase.speed != 0) continue;
+    // The list call divides by the operating speed.
+    access.SetNurVorberechnung(false);
+    try {
+      RunBuilder(*selection.Get(), curve, *rows.Get(), counter, 0.0);
+      ADD_FAILURE() << "no failure";
+    } catch (const CBasicError& error) {
+      EXPECT_EQ(kErrorRowBuilder, error.Number());
+      EXPECT_EQ("ActiveList", error.Source());
+      EXPECT_EQ(0u, error.Description().find("DQC020-1-NN: ")) << error.Description();
+    }
+    EXPECT_EQ(5, counter);
+    EXPECT_EQ(0, CountOf(*rows.Get()));
+    EXPECT_EQ(42.0, DoubleTableCell(curve.Get(), 0, 0));
+  }
+}
+
+TEST_F(S1QRVRowBuilderTest, CurvesAndWorkingPointsOfAClass) {
+  // The 10 s column at 5.515 min-1 holds the class's 10 s torque; the selectors 0 and 1 both
+  // name class 1.
+  const std::pair<double, double> curves[] = {
+      {0.0, kS1TenSeconds[0]}, {1.0, kS1TenSeconds[0]}, {2.0, kS1TenSeconds[1]}, {3.0, kS1TenSeconds[2]}};
+  for (const auto& [selector, tenSeconds] : curves) {
+    SCOPED_TRACE(selector);
+    CInterfacePtr<CAuswahlliste> selection = S1Combination(m_database, 300);
+    CAuswahllisteTestAccess(*selection.Get()).SetGraphModus(true);
+    CInterfacePtr<_Zeilen> rows = CInterfacePtr<_Zeilen>::Adopt(new CZeilen());
+    CSafeArrayPtr curve;
+    int16_t counter = 1;
+    try {
+      RunBuilder(*selection.Get(), curve, *rows.Get(), counter, selector);
+    } catch (const CBasicError& error) {
+      FAIL() << error.Description();
+    }
+    ASSERT_TRUE(curve);
+    EXPECT_EQ(kQRVS1Columns - 1, TableBound(curve.Get(), 2));
+    ExpectTorqueFigure(tenSeconds, DoubleTableCell(curve.Get(), 1, kQRVS1TenSecondTorque));
+    EXPECT_EQ(0, CountOf(*rows.Get()));
+  }
+
+  // Working points: row 3 writes its standstill values; row 4 sweeps nothing, keeps the old
+  // text and fails on handing over no table.
+  CInterfacePtr<CAuswahlliste> selection = S1Combination(m_database, 300);
+  CAuswahllisteTestAccess access(*selection.Get());
+  access.SetArbeitspunktmodus(true);
+  access.SetArbeitspunktdrehzahl(100.0);
+  CInterfacePtr<_Zeilen> rows = CInterfacePtr<_Zeilen>::Adopt(new CZeilen());
+  int16_t counter = 1;
+  {
+    ASSERT_EQ(S_OK, selection->put_ZeilenNummer(3.0));
+    CSafeArrayPtr curve;
+    try {
+      RunBuilder(*selection.Get(), curve, *rows.Get(), counter, 3.0);
+    } catch (const CBasicError& error) {
+      FAIL() << error.Description();
+    }
+    EXPECT_EQ(u"119.897784671579;100;10.9090909090909", access.Arbeitspunktwerte());
+    ASSERT_TRUE(curve);
+    ExpectTorqueFigure(100.01, DoubleTableCell(curve.Get(), 0, kQRVS1Speed));
+  }
+  {
+    ASSERT_EQ(S_OK, selection->put_ZeilenNummer(4.0));
+    CSafeArrayPtr curve = Sentinel();
+    try {
+      RunBuilder(*selection.Get(), curve, *rows.Get(), counter, 4.0);
+      ADD_FAILURE() << "no failure";
+    } catch (const CBasicError& error) {
+      EXPECT_EQ(kErrorRowBuilder, error.Number());
+      EXPECT_EQ("DQC020-1-NN: Type mismatch", error.Description());
+    }
+    EXPECT_EQ(u"119.897784671579;100;10.9090909090909", access.Arbeitspunktwerte());
+    EXPECT_EQ(42.0, DoubleTableCell(curve.Get(), 0, 0));
+  }
+  EXPECT_EQ(0, CountOf(*rows.Get()));
+  EXPECT_EQ(1, counter);
+}
+
+TEST_F(S1QRVRowBuilderTest, ListOfTheKindHoldsTheKeptClasses) {
+  CInterfacePtr<CAuswahlliste> selection = S1Combination(m_database, 300);
+  CBstr motor(kTorqueMotor), controller(kTorqueController), supply(kTorqueSupply);
+  CInterfacePtr<_Zeilen> rows;
+  ASSERT_EQ(S_OK, selection->ErzeugeListe(motor.Get(), controller.Get(), supply.Get(), alS1QRV, nullptr,
+                                          rows.Receive()));
+  ASSERT_TRUE(rows) << ErrorStringOf(*selection.Get());
+  ASSERT_EQ(2, CountOf(*rows.Get())) << ErrorStringOf(*selection.Get());
+  EXPECT_EQ(1, RowNumberOf(*RowOf(*rows.Get(), u"1").Get()));
+  EXPECT_EQ(3, RowNumberOf(*RowOf(*rows.Get(), u"2").Get()));
+  ExpectTorqueFigure(80.0, NumberOf(*RowOf(*rows.Get(), u"1").Get(), u"Mdn1"));
+  ExpectTorqueFigure(100.0, NumberOf(*RowOf(*rows.Get(), u"2").Get(), u"Mdn1"));
+}
+
+// ---- the servo list ----
+//
+// The controller formulas give set 1 17.5 A continuous and 25 A peak, set 2 20 A for both; the
+// peak current is held to 2.6 x 10 A unless the acceleration time is "400".
+class ServoQRVRowBuilderTest : public HSPQRVRowBuilderTest {
+protected:
+  CInterfacePtr<CAuswahlliste> ServoCombination(std::u16string_view acceleration) {
+    CInterfacePtr<CAuswahlliste> selection = Combination(m_database);
+    selection->SetzeStandardwerte(alServoQRV);
+    CBstr time(acceleration);
+    BSTR rawTime = time.Get();
+    EXPECT_EQ(S_OK, selection->put_Beschleunigungszeit(&rawTime));
+    return selection;
+  }
+  static CInterfacePtr<_Zeile> RowOfServoBuilder(CAuswahlliste& selection, CSafeArrayPtr& curve,
+                                                 double zeile) {
+    try {
+      return CAuswahllisteTestAccess(selection).ErzeugeZeileServoQRV(curve, zeile);
+    } catch (const CBasicError& error) {
+      ADD_FAILURE() << error.Description();
+      return CInterfacePtr<_Zeile>();
+    }
+  }
+};
+
+const std::vector<std::u16string> kServoSizingKeys = {
+    u"KühlartMotor", u"t_M_max", u"Delta_T", u"Auswahllistentyp", u"Faktora",   u"Faktorb",
+    u"M060",         u"UNetz",   u"nmaxtyp", u"dTvirt",           u"P_DC_U_act"};
+
+TEST_F(ServoQRVRowBuilderTest, BothCurrentSets) {
+  CInterfacePtr<CAuswahlliste> selection = ServoCombination(u"1,5");
+  ASSERT_EQ(S_OK, selection->put_Mekasto(VARIANT_TRUE));
+  struct SCase {
+    double zeile;
+    double mkb;
+    double mmax;
+    double nMmax;
+    double ed;
+    double tacc;
+    double sb;
+  };
+  const SCase cases[] = {{1.0, 161.0740421646, 200.0, 200.0, 38.54329908811, 7.779988223247, 250.0},
+                         {2.0, kTorqueMmaxF, kTorqueMmaxF, 250.0, 32.41291815272, 7.452206636718, 200.0}};
+  for (const SCase& testCase : cases) {
+    SCOPED_TRACE(testCase.zeile);
+    CSafeArrayPtr curve;
+    CInterfacePtr<_Zeile> row = RowOfServoBuilder(*selection.Get(), curve, testCase.zeile);
+    ASSERT_TRUE(row);
+    std::vector<std::u16string> keys = {
+        u"M0",         u"stern1", u"Mmax",   u"nMmax",   u"Mnmax",      u"nmax", u"MKB",
+        u"ED",         u"tacc",   u"J",      u"PDC",     u"PRS",        u"n0",   u"Md0",
+        u"Mkb0",       u"tMmax",  u"Motor",  u"Kühlart", u"Regelgerät", u"PWM",  u"SB",
+        u"Versorgung", u"Netz",   u"Zusatz", u"Status",  u"Begrenzung"};
+    keys.insert(keys.end(), kServoSizingKeys.begin(), kServoSizingKeys.end());
+    ExpectKeysInOrder(*row.Get(), keys);
+    ExpectColumns(*row.Get(),
+                  std::vector<SNumberColumn>{
+                      {u"M0", "", "M0", "Nm", 100.0, 1},
+                      {u"Mmax", "", "Mmax", "Nm", testCase.mmax, 1},
+                      {u"nMmax", "", "nMmax", "min-1", testCase.nMmax, 0},
+                      {u"Mnmax", "", "Mnmax", "Nm", kTorqueMmaxF, 1},
+                      {u"nmax", "", "nmax", "min-1", 250.0, 1},
+                      {u"MKB", "", "MKB", "Nm", testCase.mkb, 1},
+                      {u"ED", "", "ED", "%", testCase.ed, 0},
+                      {u"tacc", "", "tacc", "ms", testCase.tacc, 0},
+                      {u"n0", "", "n0", "min-1", kS1N0, 0},
+                      {u"Md0", "", "Md0", "Nm", 100.0, 1},
+                      {u"Mkb0", "", "Mkb0", "Nm", kS1Mkb0, 1},
+                      {u"SB", "", "SB", "%", testCase.sb, 0},
+                      {u"M060", "Mekasto", "M060", "Nm", 100.0, 2},
+                      {u"P_DC_U_act", "Mekasto", "P_DC_U_act", "", 120.0, 2},
+                  },
+                  1e-9);
+    if (testCase.zeile == 1.0) {
+      ExpectTorqueFigure(0.8104502617801, NumberOf(*row.Get(), u"PDC"));
+      ExpectTorqueFigure(3.678472874065, NumberOf(*row.Get(), u"PRS"));
+    }
+    ExpectColumns(*row.Get(), std::vector<STextColumn>{
+                                  {u"stern1", "", "Begrenzung", "", " ", 0},
+                                  {u"J", "", "J", "kgm2", "0.05", 7},
+                                  {u"tMmax", "", "tMmax", "", "3000", 0},
+                                  {u"Motor", "", "Motor", "(f_amb:100%)", "QRV150B-0500-0", 0},
+                                  {u"Netz", "", "Netz", "", "3xAC400V (0%)", 0},
+                                  {u"Status", "Status", "Status", "", "OK", 0},
+                                  {u"Begrenzung", "Mekasto", "Begrenzung", "", "nein", 0},
+                                  {u"Delta_T", "Mekasto", "Delta_T", "", "60", 0},
+                                  {u"Auswahllistentyp", "Mekasto", "Auswahllistentyp", "", "Servo", 0},
+                                  {u"UNetz", "Mekasto", "U_Netz", "", "3 x 400", 0},
+                                  {u"nmaxtyp", "Mekasto", "Nmaxtyp", "", "1000", 0},
+                                  {u"dTvirt", "Mekasto", "dT_virt", "", "10", 0},
+                              });
+    ExpectIntegerColumns(
+        *row.Get(), {{u"Kühlart", 0}, {u"PWM", 4}, {u"t_M_max", 3000}, {u"Faktora", 0}, {u"Faktorb", 0}});
+    EXPECT_EQ(5, DigitsOf(*row.Get(), u"Faktora"));
+    ASSERT_TRUE(curve);
+    EXPECT_EQ(kQRVServoColumns - 1, TableBound(curve.Get(), 2));
+  }
+}
+
+TEST_F(ServoQRVRowBuilderTest, ShortAccelerationAndRowsWithoutASet) {
+  // "400" leaves the peak current of set 1 at the formula's 25 A, which 2.6 x 10 A also allows;
+  // it shows in the two acceleration-time columns.
+  CInterfacePtr<CAuswahlliste> selection = ServoCombination(u"400");
+  ASSERT_EQ(S_OK, selection->put_Mekasto(VARIANT_TRUE));
+  CSafeArrayPtr curve;
+  CInterfacePtr<_Zeile> row = RowOfServoBuilder(*selection.Get(), curve, 1.0);
+  ASSERT_TRUE(row);
+  EXPECT_EQ("400", TextOf(*row.Get(), u"tMmax"));
+  ExpectIntegerColumns(*row.Get(), {{u"t_M_max", 400}});
+  ExpectTorqueFigure(250.0, NumberOf(*row.Get(), u"SB"));
+
+  // Row 3: the sizing program's columns alone, or none without them; the curve comes back.
+  CInterfacePtr<_Zeile> third = RowOfServoBuilder(*selection.Get(), curve, 3.0);
+  ASSERT_TRUE(third);
+  ExpectKeysInOrder(*third.Get(), kServoSizingKeys);
+  ASSERT_EQ(S_OK, selection->put_Mekasto(VARIANT_FALSE));
+  CSafeArrayPtr bare;
+  third = RowOfServoBuilder(*selection.Get(), bare, 3.0);
+  ASSERT_TRUE(third);
+  ExpectKeysInOrder(*third.Get(), {});
+  EXPECT_TRUE(bare);
+}
+
+TEST_F(ServoQRVRowBuilderTest, WorkingPointsOfASet) {
+  CInterfacePtr<CAuswahlliste> selection = ServoCombination(u"1,5");
+  CAuswahllisteTestAccess access(*selection.Get());
+  access.SetArbeitspunktmodus(true);
+  access.SetArbeitspunktdrehzahl(100.0);
+  CSafeArrayPtr curve;
+  EXPECT_FALSE(RowOfServoBuilder(*selection.Get(), curve, 1.0));
+  EXPECT_EQ(u"119.897784671579;100;10.9090909090909", access.Arbeitspunktwerte());
+  ASSERT_TRUE(curve);
+  ExpectTorqueFigure(100.01, DoubleTableCell(curve.Get(), 0, kQRVServoSpeed));
+  access.SetArbeitspunktwerte(u"old");
+  EXPECT_FALSE(RowOfServoBuilder(*selection.Get(), curve, 5.0));
+  EXPECT_EQ(u"old", access.Arbeitspunktwerte());
+}
+
+TEST_F(ServoQRVRowBuilderTest, ListOfTheKindHoldsBothSets) {
+  CInterfacePtr<CAuswahlliste> selection = ServoCombination(u"1,5");
+  CBstr motor(kTorqueMotor), controller(kTorqueController), supply(kTorqueSupply);
+  CInterfacePtr<_Zeilen> rows;
+  ASSERT_EQ(S_OK, selection->ErzeugeListe(motor.Get(), controller.Get(), supply.Get(), alServoQRV, nullptr,
+                                          rows.Receive()));
+  ASSERT_TRUE(rows) << ErrorStringOf(*selection.Get());
+  ASSERT_EQ(2, CountOf(*rows.Get())) << ErrorStringOf(*selection.Get());
+  ExpectTorqueFigure(250.0, NumberOf(*RowOf(*rows.Get(), u"1").Get(), u"SB"));
+  ExpectTorqueFigure(200.0, NumberOf(*RowOf(*rows.Get(), u"2").Get(), u"SB"));
+  EXPECT_EQ(2, RowNumberOf(*RowOf(*rows.Get(), u"2").Get()));
+}
+
+TEST_F(ServoQRVRowBuilderTest, WorkingPointQueryOfTheS1AndServoLists) {
+  // Row 1 of both lists at 300 min-1: the standstill values of class 1 and set 1; the S1 list's
+  // 10 s torque at 300.01 min-1 is class 1's 151.29 Nm.
+  for (Listenarten kind : {alS1QRV, alServoQRV}) {
+    SCOPED_TRACE(kind);
+    CInterfacePtr<CAuswahlliste> selection = ServoCombination(u"1,5");
+    ASSERT_EQ(S_OK, selection->put_ZeilenNummer(1.0));
+    // The S1 builder works out the operating speed's data before the working point.
+    ASSERT_EQ(S_OK, selection->put_Betriebsdrehzahl(300));
+    CBstr motor(kTorqueMotor), controller(kTorqueController), supply(kTorqueSupply), speeds(u"300");
+    CSafeArrayPtr table;
+    VARIANT_BOOL ok = VARIANT_FALSE;
+    ASSERT_EQ(S_OK, selection->BerechneArbeitspunkte(speeds.Get(), table.Receive(), motor.Get(),
+                                                     controller.Get(), supply.Get(), kind, &ok));
+    ASSERT_TRUE(ok != VARIANT_FALSE) << ErrorStringOf(*selection.Get());
+    if (kind == alS1QRV) ExpectTorqueFigure(kS1TenSeconds[0], ToDouble(TableCell(table.Get(), 1, 1).Get()));
+    EXPECT_EQ("119.897784671579", ToText(TableCell(table.Get(), 1, 5).Get()));
+    EXPECT_EQ("100", ToText(TableCell(table.Get(), 1, 6).Get()));
+    EXPECT_EQ("10.9090909090909", ToText(TableCell(table.Get(), 1, 7).Get()));
+  }
+}
+
+TEST_F(ServoQRVRowBuilderTest, FailureKeepsTheCurveAndReturnsNoRow) {
+  // A pole-pair count of 0 divides the standstill speed by zero, in the list as in the
+  // working-point mode.
+  CTechDatabaseCopy database(TorqueMotorItem(2, "0").c_str());
+  for (bool workingPoint : {false, true}) {
+    SCOPED_TRACE(workingPoint);
+    CInterfacePtr<CAuswahlliste> selection = Combination(database);
+    selection->SetzeStandardwerte(alServoQRV);
+    CAuswahllisteTestAccess access(*selection.Get());
+    access.SetArbeitspunktmodus(workingPoint);
+    CSweepTable kept(1, 1);
+    kept.Put(0, 0, 42.0);
+    CSafeArrayPtr curve = kept.ToArray();
+    try {
+      static_cast<void>(access.ErzeugeZeileServoQRV(curve, 1.0));
+      ADD_FAILURE() << "no failure";
+    } catch (const CBasicError& error) {
+      EXPECT_EQ(kErrorRowBuilder, error.Number());
+      EXPECT_EQ("ActiveList", error.Source());
+      EXPECT_EQ("DQC020-1-NN: Division by zero", error.Description());
+    }
+    EXPECT_EQ(42.0, DoubleTableCell(curve.Get(), 0, 0));
   }
 }
 

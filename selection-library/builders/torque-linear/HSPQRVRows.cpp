@@ -20,15 +20,8 @@
 
 namespace {
 
-constexpr const char* kTorqueMainSourceActiveList = "ActiveList";
-constexpr double kTorqueMainNoCurrentLimit = 99999.0;
-constexpr double kTorqueMainNoSpeedLimit = 9999999.0;
-// Data-sheet speeds hold for this DC-bus voltage.
-constexpr double kTorqueMainDataSheetVolts = 540.0;
 // The DC-bus power of the continuous duty over its mechanical power.
 constexpr double kTorqueMainDcBusPowerFactor = 1.25;
-// The controller family that comes with a fan.
-constexpr std::u16string_view kTorqueMainFanControllerFamily = u"JVX";
 // The columns of a row, and of a row with the sizing program's columns.
 constexpr size_t kTorqueMainRowColumns = 26;
 constexpr size_t kTorqueMainRowColumnsWithSizing = 30;
@@ -64,16 +57,16 @@ void CHSPQRVRowBuilder::ComputeValues() {
   const double nMax = MotorNumber(u"n_max");
   const double nMaxMech = MotorNumber(u"n_max_mech");
   const CBasicDouble ambient = CBasicDouble(s.m_fUmgeb) / 100.0;
-  const CBasicDouble voltage = CBasicDouble(s.m_udcAct) / kTorqueMainDataSheetVolts;
+  const CBasicDouble voltage = CBasicDouble(s.m_udcAct) / kQRVDataSheetVolts;
 
   v.I_ue = CAuswahlliste::Min3((CBasicDouble(iqNenn) * s.m_ueberlastfaehigkeit / 100.0).Value(), iMax,
-                               kTorqueMainNoCurrentLimit);
+                               kQRVNoLimit);
   v.MmaxF = (CBasicDouble(m_formulas.M_I_qrv(mNenn, mMax, iqNenn, iMax, kM, v.I_ue)) * ambient).Value();
   v.MNf = (CBasicDouble(mNenn) * ambient).Value();
   v.IqNf = (CBasicDouble(iqNenn) * ambient).Value();
   v.nNu = (CBasicDouble(nNenn) * voltage).Value();
   v.nMmax = (CBasicDouble(v.IqNf) / iMax * v.nNu).Value();
-  v.n_lim = CAuswahlliste::Min3(nMax, nMaxMech, kTorqueMainNoSpeedLimit);
+  v.n_lim = CAuswahlliste::Min3(nMax, nMaxMech, kQRVNoSpeedLimit);
   v.nMaxU = (CBasicDouble(v.n_lim) * voltage).Value();
 
   // The controller's currents at the PWM frequency; the continuous one with the motor's
@@ -81,14 +74,14 @@ void CHSPQRVRowBuilder::ComputeValues() {
   const std::u16string pwm = Utf8ToUtf16(std::to_string(s.m_pwmFrequenz));
   const double peakCurrent = ControllerNumber(u"Ipeak1_" + pwm + u"kHz");
   const double continuousCurrent = m_formulas.Icont(ControllerNumber(u"icont2_" + pwm + u"khz"), s.m_fUmgeb);
-  v.I_kb = CAuswahlliste::Min3((CBasicDouble(iqNenn) * s.m_faktorPKB).Value(), continuousCurrent,
-                               kTorqueMainNoCurrentLimit);
+  v.I_kb =
+      CAuswahlliste::Min3((CBasicDouble(iqNenn) * s.m_faktorPKB).Value(), continuousCurrent, kQRVNoLimit);
   v.M_kbI = m_formulas.M_I_qrv(v.MNf, mMax, v.IqNf, iMax, kM, v.I_kb);
 
-  v.Md = CAuswahlliste::Min3(v.MNf, v.M_kbI, kTorqueMainNoCurrentLimit);
-  v.Mkb = CAuswahlliste::Min3(v.M_kbI, v.MmaxF, kTorqueMainNoCurrentLimit);
+  v.Md = CAuswahlliste::Min3(v.MNf, v.M_kbI, kQRVNoLimit);
+  v.Mkb = CAuswahlliste::Min3(v.M_kbI, v.MmaxF, kQRVNoLimit);
   // The maximum torque and its speed from the motor's items as stored.
-  const double peak = CAuswahlliste::Min3(iMax, peakCurrent, kTorqueMainNoCurrentLimit);
+  const double peak = CAuswahlliste::Min3(iMax, peakCurrent, kQRVNoLimit);
   v.Mmax = m_formulas.M_I_qrv(mNenn, mMax, iqNenn, iMax, kM, peak);
   v.NMmax = m_formulas.n_M_qrv(mNenn, mMax, v.nMmax, v.nNu, v.n_lim, v.Mmax);
   // The speed at Md on the line from (0, nMaxU) to (MNf, nNu).
@@ -167,7 +160,7 @@ CInterfacePtr<_Zeile> CHSPQRVRowBuilder::BuildRow() {
   {
     // The duty cycle at which the short-time torque can be held.
     const CBasicDouble ratio = CBasicDouble(v.MNf) / v.Mkb;
-    const double duty = CAuswahlliste::Min3(1.0, (ratio * ratio).Value(), kTorqueMainNoCurrentLimit);
+    const double duty = CAuswahlliste::Min3(1.0, (ratio * ratio).Value(), kQRVNoLimit);
     number(u"Kurzzeitbetriebsdaten", u"ED", u"%", (CBasicDouble(duty) * 100.0).Value(), 0, u"ED");
   }
   const double pmax = m_formulas.P_aus_Md(v.Mmax, v.NMmax);
@@ -191,7 +184,7 @@ CInterfacePtr<_Zeile> CHSPQRVRowBuilder::BuildRow() {
     AddColumn(row, u"Regelgerät", u"PWM", u"kHz", CVariantValue(s.m_pwmFrequenz), 0, u"PWM");
   }
   number(u"Regelgerät", u"SB", u"%", (CBasicDouble(s.m_faktorPKB) * 100.0).Value(), 0, u"SB");
-  m_frame.AddSupplyColumns(row, u"Netz", kTorqueMainFanControllerFamily);
+  m_frame.AddSupplyColumns(row, u"Netz", kQRVFanControllerFamily);
   // The three status items are required here; what they hold decides the status.
   for (_Daten* data : {s.m_motorDaten.Get(), s.m_reglerDaten.Get(), s.m_versorgungDaten.Get()})
     static_cast<void>(DataItemText(*RequireObject(data), u"AWL-Status"));
@@ -217,7 +210,6 @@ CInterfacePtr<_Zeile> CAuswahlliste::ErzeugeZeileHSPQRV(CSafeArrayPtr& kennlinie
     return row;
   } catch (const CBasicError& error) {
     kennlinie = builder.Curve();
-    RaiseError(kErrorRowBuilder, kTorqueMainSourceActiveList,
-               Utf16ToUtf8(m_regler) + ": " + error.Description());
+    RaiseError(kErrorRowBuilder, kQRVSourceActiveList, Utf16ToUtf8(m_regler) + ": " + error.Description());
   }
 }

@@ -27,7 +27,7 @@ struct CQRVSweeps::SPowers {
 };
 
 // The loop's speeds: from start while not above end, by step. beyondLimit: a working point
-// above the speed limit, whose table holds only its speed. onePoint: a working point, which
+// above the speed limit, whose table holds only its speed. onePoint: a working point or the S1 probe, which
 // stops after its first point where the step would not advance the loop.
 struct CQRVSweeps::SRange {
   double start = 0.0;
@@ -60,7 +60,7 @@ void RunQRVSpeedLoop(double start, double end, double step, bool onePoint, bool 
       if (roundSpeed) speed = RoundToDigits(speed, kQRVMainSpeedDigits).Value();
       fill(int32_t{pass.Value()}, (CBasicDouble(speed) + kSweepSpeedOffset).Value());
     }
-    // A working point at standstill has the step 0: its one point is all there is to compute.
+    // A working point or probe at standstill has the step 0: its one point is all there is to compute.
     if (onePoint && step == 0.0) break;
     speed = (CBasicDouble(speed) + step).Value();
     ++pass;
@@ -108,6 +108,8 @@ CQRVSweeps::SRange CQRVSweeps::Range(CAuswahlliste& selection, EList list, doubl
   if (list == EList::kS1 && selection.m_nurVorberechnung) {
     range.start = range.end = selection.m_betriebsdrehzahl;
     range.step = (CBasicDouble(range.end) / kSweepSteps).Value();
+    // Its one point is all the probe needs, also at standstill where the step is 0.
+    range.onePoint = true;
   }
   if (selection.m_arbeitspunktmodus) {
     const double workingSpeed = selection.m_arbeitspunktdrehzahl;

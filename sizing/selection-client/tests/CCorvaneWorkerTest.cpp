@@ -35,6 +35,7 @@ constexpr int32_t kListKindServo = 5;
 constexpr int32_t kListKindSpindleSyn = 3;
 constexpr int32_t kListKindS1Syn = 4;
 constexpr int32_t kListKindTorqueMain = 6;
+constexpr int32_t kListKindTorqueServo = 8;
 constexpr int32_t kListKindSpindleHighSpeed = 10;
 constexpr uint32_t kUntouched = std::numeric_limits<uint32_t>::max();
 
@@ -360,6 +361,24 @@ TEST_F(CCorvaneWorkerTest, MainListOfTheTorqueMotors) {
     EXPECT_DOUBLE_EQ(200.0, found.GetAttribute("Mmax").ToDouble());
     EXPECT_DOUBLE_EQ(200.0, found.GetAttribute("NMmax").ToDouble());
   }
+}
+
+TEST_F(CCorvaneWorkerTest, ServoListOfTheTorqueMotors) {
+  // The same combination in the servo list: the controller's two current sets give peak
+  // currents of 250 % and 200 % of the rated current.
+  m_parameters.SetAccelerationTime("1,5");
+  CDrives drives;
+  FindDrivesOf("QRV150", "DQC020", "FVS540", kListKindTorqueServo, m_parameters, drives);
+  // The main run and the run with the controller's additional component give both sets each.
+  ASSERT_EQ(4, drives.GetRowCount());
+  std::vector<double> peaks;
+  for (int index = 0; index < drives.GetRowCount(); ++index) {
+    const CDrive& found = *drives.GetDrive(index);
+    EXPECT_EQ("QRV150B-____-_", found.GetMotor());
+    EXPECT_EQ("DQC020-_-__", found.GetRegulator());
+    peaks.push_back(found.GetAttribute("SB").ToDouble());
+  }
+  EXPECT_EQ((std::vector<double>{250.0, 200.0, 250.0, 200.0}), peaks);
 }
 
 TEST_F(CCorvaneWorkerTest, MainSpindleListOfTheHighSpeedSpindleMotors) {

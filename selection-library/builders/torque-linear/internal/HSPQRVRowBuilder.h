@@ -47,6 +47,15 @@ struct SHSPQRVValues {
   double PmxNmax = 0.0;
 };
 
+// What the torque motors' row builders share: their error source, the sentinels of a limit that
+// does not bind, and the DC-bus voltage the data-sheet speeds hold for.
+inline constexpr const char* kQRVSourceActiveList = "ActiveList";
+inline constexpr double kQRVNoLimit = 99999.0;
+inline constexpr double kQRVNoSpeedLimit = 9999999.0;
+inline constexpr double kQRVDataSheetVolts = 540.0;
+// The controller family of the torque motors' lists that comes with a fan.
+inline constexpr std::u16string_view kQRVFanControllerFamily = u"JVX";
+
 // The curve table's size: the sweep's 11 quantities and room for 14 more.
 inline constexpr int32_t kHSPQRVCurveColumns = 25;
 

@@ -6,7 +6,7 @@
 // All curves follow one torque model (Funktionen::M_n_qrv) with the builder's derated and
 // voltage-scaled motor quantities; the limited columns are further held to the supply's DC-bus
 // powers. The loop counts its passes in a 16-bit counter, so a range whose step is 0 ends with
-// the overflow error; only the working-point mode stops after its one point.
+// the overflow error; only the working-point mode and the S1 probe stop after their one point.
 #pragma once
 
 #include "platform/automation/SafeArray.h"

@@ -1,0 +1,314 @@
+// ServoQRVRows.cpp - the servo row builder of the built-in torque motors: the servo values of
+// the controller's two current sets, the row of the requested set and the builder's frame.
+//
+// Set 1 takes the controller formulas of the 10 s class, set 2 those of the 2 s class; both are
+// computed on every call, whatever the row number, since the sweep takes the ceilings of both.
+// Every formula runs on the checked arithmetic of the basic-runtime kit; the handler covers the
+// whole builder except the sizing program's columns, and a failure leaves the curve argument
+// as it was.
+#include "selection-library/builders/internal/RowBuilderFrame.h"
+#include "selection-library/builders/torque-linear/internal/HSPQRVRowBuilder.h"
+#include "selection-library/builders/torque-linear/internal/QRVSweeps.h"
+#include "selection-library/formulas/Funktionen.h"
+#include "selection-library/interface/Auswahlliste.h"
+#include "selection-library/interface/ResultCollections.h"
+#include "selection-library/interface/internal/DataItems.h"
+#include "selection-library/interface/internal/ResultRows.h"
+#include "selection-library/runtime-kit/BasicRuntime.h"
+
+#include <array>
+#include <string>
+
+namespace {
+
+constexpr double kServoQRVNoStandstillLimit = 99999999.0;
+// The acceleration time that keeps the peak current unlimited, and the one shown otherwise.
+constexpr std::u16string_view kServoQRVShortAcceleration = u"400";
+constexpr std::u16string_view kServoQRVLongAcceleration = u"3000";
+constexpr size_t kServoQRVRowColumns = 26;
+constexpr size_t kServoQRVRowColumnsWithSizing = 37;
+
+// One current set's values.
+struct SServoQRVSet {
+  double iCont = 0.0;
+  double mKB = 0.0;
+  double mc = 0.0;
+  double iPeak = 0.0;
+  double mMax = 0.0;
+  double nMmax = 0.0;
+  double nMax = 0.0;
+  double mNmax = 0.0;
+  double tAcc = 0.0;
+  double pDC = 0.0;
+  double pRS = 0.0;
+};
+
+}  // namespace
+
+// The working state of one call of ErzeugeZeileServoQRV.
+class CServoQRVRowBuilder {
+public:
+  explicit CServoQRVRowBuilder(CAuswahlliste& selection)
+      : m_selection(selection), m_frame(selection, "ErzeugeZeileServoQRV") {}
+
+  // Both current sets, the standstill values and the sweep of the row's ceilings.
+  void ComputeValues(double zeile);
+  CSafeArrayPtr TakeTable() { return std::move(m_table); }
+  // The standstill values of set k (1 or 2) as the working-point query reads them.
+  std::u16string WorkingPointText(int32_t k) const;
+  // The row's columns of set k; any other row number gives none.
+  void AddRowColumns(_Zeile& row, double zeile);
+  void AddSizingColumns(_Zeile& row);
+
+private:
+  double MotorNumber(std::u16string_view key) const {
+    return DataItemNumber(*RequireObject(m_selection.m_motorDaten.Get()), key);
+  }
+  std::u16string MotorText(std::u16string_view key) const {
+    return DataItemText(*RequireObject(m_selection.m_motorDaten.Get()), key);
+  }
+  double ControllerNumber(std::u16string_view key) const {
+    return DataItemNumber(*RequireObject(m_selection.m_reglerDaten.Get()), key);
+  }
+  // The torque at a current: derated rated torque and current, derated torque with the stored
+  // current, and both as stored.
+  double DeratedTorque(double current) const {
+    return m_formulas.M_I_qrv(m_mnu, m_mMot, m_inu, MotorNumber(u"I_max"), m_kM, current);
+  }
+  double StoredCurrentTorque(double current) const {
+    return m_formulas.M_I_qrv(m_mnu, m_mMot, m_in, MotorNumber(u"I_max"), m_kM, current);
+  }
+  double StoredTorque(double current) const {
+    return m_formulas.M_I_qrv(m_mn, m_mMot, m_in, MotorNumber(u"I_max"), m_kM, current);
+  }
+  bool ShortAcceleration() const { return m_selection.m_beschleunigungszeit == kServoQRVShortAcceleration; }
+  void ComputeSet(SServoQRVSet& set, bool tenSeconds, const std::array<double, 7>& currents);
+  // Md0 of set k: the standstill torque held to the set's continuous torque.
+  double M0(const SServoQRVSet& set) const { return CAuswahlliste::Min3(set.mc, set.mKB, kQRVNoLimit); }
+  double Md0(const SServoQRVSet& set) const { return CAuswahlliste::Min3(m_md0x, M0(set), kQRVNoLimit); }
+  // The set's continuous-current torque lies below the motor's derated rated torque.
+  bool Limited(const SServoQRVSet& set) const {
+    return RoundToDigits(set.mKB, 1).Value() < RoundToDigits(m_mnu, 1).Value();
+  }
+
+  CAuswahlliste& m_selection;
+  CRowBuilderFrame m_frame;
+  Funktionen m_formulas;
+
+  double m_mn = 0.0;
+  double m_mnu = 0.0;
+  double m_mMot = 0.0;
+  double m_in = 0.0;
+  double m_inu = 0.0;
+  double m_iol = 0.0;
+  double m_kM = 0.0;
+  double m_nU = 0.0;
+  std::array<SServoQRVSet, 2> m_sets;
+  double m_pdc = 0.0;
+  double m_mkb0 = 0.0;
+  double m_md0x = 0.0;
+  double m_n0 = 0.0;
+  CSafeArrayPtr m_table;
+};
+
+void CServoQRVRowBuilder::ComputeSet(SServoQRVSet& set, bool tenSeconds, const std::array<double, 7>& a) {
+  CAuswahlliste& s = m_selection;
+  set.iCont = tenSeconds ? m_formulas.Icont_rg_10z(a[0], a[1], a[2], a[3], a[4], a[5], a[6])
+                         : m_formulas.Icont_rg_2z(a[0], a[1], a[2], a[3], a[4], a[5], a[6]);
+  set.mKB = DeratedTorque(set.iCont);
+  set.mc = DeratedTorque(CAuswahlliste::Min3(m_inu, set.iCont, kQRVNoLimit));
+  const double peak = tenSeconds ? m_formulas.Ipeak_rg_10z(a[0], a[1], a[2], a[3], a[4], a[5], a[6])
+                                 : m_formulas.Ipeak_rg_2z(a[0], a[1], a[2], a[3], a[4], a[5], a[6]);
+  set.iPeak = ShortAcceleration()
+                  ? peak
+                  : CAuswahlliste::Min3((CBasicDouble(m_in) * ToDouble(s.m_faktorMMaxQRV1500.Get())).Value(),
+                                        peak, kQRVNoLimit);
+  set.mMax = DeratedTorque(set.iPeak);
+  set.nMmax = (CBasicDouble(m_inu) / set.iPeak * m_nU).Value();
+  set.nMax = CAuswahlliste::Max2((CBasicDouble(m_inu) / m_iol * m_nU).Value(), set.nMmax);
+  set.mNmax = CAuswahlliste::Min3(DeratedTorque(CAuswahlliste::Min3(set.iPeak, m_iol, kQRVNoLimit)), set.mMax,
+                                  kQRVNoLimit);
+  // No additional inertia and no load torque: nothing in the library sets them.
+  const double additionalInertia = 0.0;
+  const double loadTorque = 0.0;
+  const double inertia = (CBasicDouble(MotorNumber(u"J_ROT")) + additionalInertia).Value();
+  set.tAcc = m_formulas.t_acc(set.mMax, set.mNmax, set.nMax, set.nMmax, inertia, loadTorque);
+  set.pDC = m_formulas.P_DC_serv(set.mc, set.nMax, m_mn, m_in, MotorNumber(u"R_12"));
+  set.pRS = m_formulas.P_RS_serv(set.mNmax, set.nMax);
+}
+
+void CServoQRVRowBuilder::ComputeValues(double zeile) {
+  CAuswahlliste& s = m_selection;
+  m_mn = MotorNumber(u"m_nenn");
+  const CBasicDouble ambient = CBasicDouble(s.m_fUmgeb) / 100.0;
+  const CBasicDouble voltage = CBasicDouble(s.m_udcAct) / kQRVDataSheetVolts;
+  m_mnu = (CBasicDouble(m_mn) * ambient).Value();
+  m_mMot = MotorNumber(u"m_max");
+  m_in = MotorNumber(u"Iq_nenn");
+  const double iMot = MotorNumber(u"I_max");
+  m_kM = MotorNumber(u"K_M_nenn");
+  m_inu = (CBasicDouble(m_in) * ambient).Value();
+  m_iol = (CBasicDouble(m_in) * s.m_ueberlastfaehigkeit / 100.0 * ambient).Value();
+  m_nU = (CBasicDouble(MotorNumber(u"n_nenn")) * voltage).Value();
+
+  const std::u16string p = Utf8ToUtf16(std::to_string(s.m_pwmFrequenz));
+  const double peak1 = ControllerNumber(u"Ipeak1_" + p + u"kHz");
+  // This continuous current is derated with the motor's ambient factor, not the controller's.
+  const double continuous2 = m_formulas.Icont(ControllerNumber(u"icont2_" + p + u"khz"), s.m_fUmgeb);
+  const double continuous1 = m_formulas.Icont(ControllerNumber(u"icont1_" + p + u"KHz"), s.m_fUmgebRegler);
+  const std::array<double, 7> currents = {m_inu, m_iol, iMot, peak1, continuous1, continuous2, continuous2};
+  ComputeSet(m_sets[0], true, currents);
+  ComputeSet(m_sets[1], false, currents);
+
+  const double standstillCurrent =
+      m_formulas.Icont(ControllerNumber(u"icont20_" + p + u"khz"), s.m_fUmgebRegler);
+  const double fStill = ControllerNumber(u"f_still");
+  const double nImax = (CBasicDouble(m_inu) / MotorNumber(u"I_max") * m_nU).Value();
+  double pkb30 = 0.0, pkb3 = 0.0, pkb03 = 0.0;
+  s.BerechneVersorgungsleistung(m_pdc, pkb30, pkb3, pkb03, alServoQRV);
+  const double nMaxU = (CBasicDouble(CAuswahlliste::Min3(MotorNumber(u"n_max"), MotorNumber(u"n_max_mech"),
+                                                         kQRVNoSpeedLimit)) *
+                        voltage)
+                           .Value();
+  // The overload torque: the current carries no ambient factor, the torque does.
+  const double overload = (CBasicDouble(StoredTorque(CAuswahlliste::Min3(
+                               (CBasicDouble(m_in) * s.m_ueberlastfaehigkeit / 100.0).Value(),
+                               MotorNumber(u"I_max"), kQRVNoLimit))) *
+                           ambient)
+                              .Value();
+
+  SQRVServoSweep sweep;
+  sweep.n_0 = nMaxU;
+  sweep.M_1 = m_mnu;
+  sweep.M_2 = m_mMot;
+  sweep.n_2 = nImax;
+  sweep.n_1 = m_nU;
+  sweep.M_Grenz_1a = m_sets[0].mMax;
+  sweep.M_Grenz_1b = m_sets[1].mMax;
+  sweep.M_Kappe_2 = overload;
+  sweep.M_Grenz_2a = m_sets[0].mKB;
+  sweep.M_Grenz_2b = m_sets[1].mKB;
+  sweep.M_Grenz_4a = m_sets[0].mc;
+  sweep.M_Grenz_4b = m_sets[1].mc;
+  sweep.ZeilenNr = ToInteger(zeile);
+  m_table = CQRVSweeps::KennlinieServoQRV(s, sweep);
+
+  m_mkb0 = StoredCurrentTorque(CAuswahlliste::Min3(standstillCurrent, (CBasicDouble(2.0) * m_inu).Value(),
+                                                   kServoQRVNoStandstillLimit));
+  m_md0x = StoredCurrentTorque(CAuswahlliste::Min3(standstillCurrent, m_inu, kQRVNoLimit));
+  m_n0 = (CBasicDouble(fStill) * 60.0 / MotorNumber(u"Polpaarzahl")).Value();
+}
+
+std::u16string CServoQRVRowBuilder::WorkingPointText(int32_t k) const {
+  return CRowBuilderFrame::NumberText(m_mkb0) + u";" + CRowBuilderFrame::NumberText(Md0(m_sets[k - 1])) +
+         u";" + CRowBuilderFrame::NumberText(m_n0);
+}
+
+void CServoQRVRowBuilder::AddRowColumns(_Zeile& row, double zeile) {
+  if (zeile != 1.0 && zeile != 2.0) return;
+  CAuswahlliste& s = m_selection;
+  const SServoQRVSet& set = m_sets[zeile == 1.0 ? 0 : 1];
+  auto number = [&](std::u16string_view symbol, std::u16string_view unit, double value, int32_t digits,
+                    std::u16string_view key) {
+    AddColumn(row, u"", symbol, unit, CVariantValue(value), digits, key);
+  };
+  auto text = [&](std::u16string_view symbol, std::u16string_view unit, std::u16string_view value,
+                  std::u16string_view key) {
+    AddColumn(row, u"", symbol, unit, CVariantValue(value), 0, key);
+  };
+  const double m0 = M0(set);
+  const bool limited = Limited(set);
+
+  number(u"M0", u"Nm", m0, 1, u"M0");
+  text(u"Begrenzung", u"", limited ? u"*)" : u" ", u"stern1");
+  number(u"Mmax", u"Nm", set.mMax, 1, u"Mmax");
+  number(u"nMmax", u"min-1", set.nMmax, 0, u"nMmax");
+  number(u"Mnmax", u"Nm", set.mNmax, 1, u"Mnmax");
+  number(u"nmax", u"min-1", set.nMax, 1, u"nmax");
+  number(u"MKB", u"Nm", set.mKB, 1, u"MKB");
+  {
+    const CBasicDouble ratio = CBasicDouble(m0) / set.mKB;
+    number(u"ED", u"%", (ratio * ratio * 100.0).Value(), 0, u"ED");
+  }
+  number(u"tacc", u"ms", set.tAcc, 0, u"tacc");
+  AddColumn(row, u"", u"J", u"kgm2", CVariantValue(std::u16string_view(MotorText(u"J_ROT"))), 7, u"J");
+  number(u"PDC", u"kW", set.pDC, 1, u"PDC");
+  number(u"PRS", u"kW", set.pRS, 1, u"PRS");
+  number(u"n0", u"min-1", m_n0, 0, u"n0");
+  number(u"Md0", u"Nm", Md0(set), 1, u"Md0");
+  number(u"Mkb0", u"Nm", m_mkb0, 1, u"Mkb0");
+  text(u"tMmax", u"", ShortAcceleration() ? kServoQRVShortAcceleration : kServoQRVLongAcceleration, u"tMmax");
+  text(u"Motor", m_frame.MotorUnitText(false, u""), s.m_motor, u"Motor");
+  AddColumn(row, u"", m_frame.Caption(u"Kuehlart"), u"", CVariantValue(int16_t{0}), 0, u"Kühlart");
+  text(m_frame.Caption(u"Regelgeraet"), u"", s.m_regler, u"Regelgerät");
+  if (m_frame.ForeignController()) {
+    text(u"PWM", u"kHz", u"---", u"PWM");
+  } else {
+    AddColumn(row, u"", u"PWM", u"kHz", CVariantValue(s.m_pwmFrequenz), 0, u"PWM");
+  }
+  number(u"SB", u"%", (CBasicDouble(set.iPeak) / m_in * 100.0).Value(), 0, u"SB");
+  text(m_frame.Caption(u"Versorgung"), u"", s.m_versorgung, u"Versorgung");
+  m_frame.AddMainsColumn(row, u"", u"");
+  const std::u16string componentCaption = m_frame.Caption(u"Zusatz");
+  AddColumn(row, u"Zusatz", componentCaption, u"",
+            CVariantValue(std::u16string_view(m_frame.ComponentText(kQRVFanControllerFamily))), 0, u"Zusatz");
+  AddColumn(row, u"Status", u"Status", u"", CVariantValue(std::u16string_view(m_frame.StatusText())), 0,
+            u"Status");
+  if (s.m_mekasto)
+    AddColumn(row, u"Mekasto", u"Begrenzung", u"",
+              CVariantValue(std::u16string_view(limited ? u"ja" : u"nein")), 0, u"Begrenzung");
+}
+
+void CServoQRVRowBuilder::AddSizingColumns(_Zeile& row) {
+  CAuswahlliste& s = m_selection;
+  CResumeNextSection tolerant;
+  auto column = [&](std::u16string_view symbol, std::u16string_view unit, auto&& value, int32_t digits,
+                    std::u16string_view key) {
+    m_frame.AddSizingColumn(row, tolerant, symbol, unit, value, digits, key);
+  };
+  column(
+      u"KühlartMotor", u"", [&] { return s.KuehlartKennbuchstabe(); }, 0, u"KühlartMotor");
+  column(
+      u"t_M_max", u"", [&] { return ShortAcceleration() ? int16_t{400} : int16_t{3000}; }, 0, u"t_M_max");
+  column(
+      u"Delta_T", u"", [] { return std::u16string_view(u"60"); }, 0, u"Delta_T");
+  column(
+      u"Auswahllistentyp", u"", [] { return std::u16string_view(u"Servo"); }, 0, u"Auswahllistentyp");
+  column(
+      u"Faktor a", u"", [] { return int16_t{0}; }, 5, u"Faktora");
+  column(
+      u"Faktor b", u"", [] { return int16_t{0}; }, 5, u"Faktorb");
+  column(
+      u"M060", u"Nm", [&] { return m_mn; }, 2, u"M060");
+  column(
+      u"U_Netz", u"", [&] { return u"3 x " + CRowBuilderFrame::NumberText(s.m_spannung); }, 0, u"UNetz");
+  column(
+      u"Nmaxtyp", u"", [&] { return MotorText(u"nmaxtyp"); }, 0, u"nmaxtyp");
+  column(
+      u"dT_virt", u"", [&] { return MotorText(u"dT_virt"); }, 0, u"dTvirt");
+  column(
+      u"P_DC_U_act", u"", [&] { return m_pdc; }, 2, u"P_DC_U_act");
+}
+
+// ---- the frame ----
+
+CInterfacePtr<_Zeile> CAuswahlliste::ErzeugeZeileServoQRV(CSafeArrayPtr& kennlinie, double zeile) {
+  try {
+    CServoQRVRowBuilder builder(*this);
+    builder.ComputeValues(zeile);
+    CZeile* const own = new CZeile();
+    CInterfacePtr<_Zeile> created = CInterfacePtr<_Zeile>::Adopt(own);
+    if (m_arbeitspunktmodus) {
+      if (zeile == 1.0 || zeile == 2.0) m_arbeitspunktwerte = builder.WorkingPointText(zeile == 1.0 ? 1 : 2);
+      kennlinie = builder.TakeTable();
+      return CInterfacePtr<_Zeile>();
+    }
+    own->OwnWerte()->Reserve(m_mekasto ? kServoQRVRowColumnsWithSizing : kServoQRVRowColumns);
+    builder.AddRowColumns(*created.Get(), zeile);
+    if (m_mekasto) builder.AddSizingColumns(*created.Get());
+    kennlinie = builder.TakeTable();
+    return created;
+  } catch (const CBasicError& error) {
+    RaiseError(kErrorRowBuilder, kQRVSourceActiveList, Utf16ToUtf8(m_regler) + ": " + error.Description());
+  }
+}
