@@ -119,7 +119,6 @@ public:
     m_selection.m_rowBuilders[static_cast<size_t>(listenart)] = builder;
   }
   std::u16string Arbeitspunktwerte() const { return m_selection.m_arbeitspunktwerte; }
-  void SetArbeitspunktwerte(std::u16string_view text) { m_selection.m_arbeitspunktwerte = text; }
   std::vector<std::u16string> AccelerationClassesOf(const std::u16string& motor, const std::u16string& regler,
                                                     int32_t listenart) {
     return m_selection.AccelerationClassesOf(motor, regler, listenart);
