@@ -134,8 +134,13 @@ bool AttributeConditionFromText(const CLunexString& text, void*& condition) {
 
 }  // namespace
 
+namespace {
+
+// Whether an attribute's or pre-attribute's "RANGE" or "OPERATOR" slot would leave `object` held
+// by nothing. The range slot keeps only a range; offered anything else it clears itself and keeps
+// nothing. The operator slot shares its operator and never deletes it, so it keeps only an
+// operator that has an owner of its own.
 bool AttributeSlotDropsObject(const IQNObject* holder, const CLunexString& name, const IQNObject* object) {
-  if (object == nullptr) return false;
   if (dynamic_cast<const CQNAttribute*>(holder) == nullptr &&
       dynamic_cast<const CQNPreAttribute*>(holder) == nullptr)
     return false;
@@ -144,9 +149,12 @@ bool AttributeSlotDropsObject(const IQNObject* holder, const CLunexString& name,
   return false;
 }
 
+// The object a name set on `receiver` ends at, which keeps what the name is given: the receiver
+// itself for a plain name; for a dotted one the object the receiver answers for the name up to
+// its last dot (null when that answer is no object). `slot` gets the last name.
 IQNObject* ObjectHoldingSlot(IQNObject* receiver, const CLunexString& name, CLunexString& slot) {
   const int dot = name.ReverseFind('.');
-  if (receiver == nullptr || dot < 0) {
+  if (dot < 0) {
     slot = name;
     return receiver;
   }
@@ -155,6 +163,45 @@ IQNObject* ObjectHoldingSlot(IQNObject* receiver, const CLunexString& name, CLun
   if (!receiver->GetValue(name.Left(dot), below, nullptr) || below.GetType() != CVariant::kTypeObject)
     return nullptr;
   return below.GetObject();
+}
+
+}  // namespace
+
+bool HandObjectToSlot(IQNObject* receiver, const CLunexString& name, const CVariant& value) {
+  IQNObject* object = value.GetObject();
+  if (receiver == nullptr || object == nullptr) return false;
+  CLunexString slot;
+  IQNObject* holder = ObjectHoldingSlot(receiver, name, slot);
+  if (holder != nullptr && AttributeSlotDropsObject(holder, slot, object)) return false;
+  const int dot = name.ReverseFind('.');
+  if (holder == nullptr) {
+    // A plain value on the way keeps nothing; a receiver that took the object anyway would keep
+    // it somewhere the name does not say.
+    CVariant below;
+    if (receiver->GetValue(name.Left(dot), below, nullptr)) return false;
+  }
+  if (!receiver->SetValue(name, value, nullptr)) return false;
+  // A holder that takes what it keeps (a container entry) has become the owner already.
+  if (object->GetOwner(-1) != nullptr) return true;
+  // The receiver may have made the objects on the way (a container's new child) only now.
+  if (holder == nullptr) holder = ObjectHoldingSlot(receiver, name, slot);
+  if (holder == nullptr || holder == object) {
+    // The object is kept by something the path does not show (an interval's bound: an interval
+    // answers no empty name), which would free it never. It is taken back when the name lets go
+    // of it; only where that cannot be seen does the receiver become its owner.
+    const auto keeps = [&] {
+      CVariant held;
+      return receiver->GetValue(name, held, nullptr) && held.GetObject() == object;
+    };
+    if (keeps()) {
+      (void)receiver->SetValue(name, CVariant(), nullptr);
+      if (!keeps()) return false;
+    }
+    holder = receiver;
+  }
+  // SetOwner refuses only an owner cycle (a holder below the object), which it logs.
+  if (holder != object) (void)object->SetOwner(holder);
+  return true;
 }
 
 // --- CQNAttribute ---

@@ -208,15 +208,11 @@ protected:
   IFormat* m_format = nullptr;
 };
 
-// Whether an attribute's or pre-attribute's "RANGE" or "OPERATOR" slot would leave `object`, handed
-// over for keeping, held by nothing. The range slot keeps only a range; offered anything else it
-// answers true, clears itself and keeps nothing. The operator slot shares its operator and never
-// deletes it, so it keeps only an operator that has an owner of its own. False for every other
-// holder and name (a plain name: ObjectHoldingSlot finds the holder of a dotted one), so a caller
-// that gives away an object it made refuses those two cases instead of losing the object.
-bool AttributeSlotDropsObject(const IQNObject* holder, const CLunexString& name, const IQNObject* object);
-
-// The object a name set on `receiver` ends at, which keeps what the name is given: the receiver
-// itself for a plain name; for a dotted one the object the receiver answers for the name up to
-// its last dot (null when that answer is no object). `slot` gets the last name.
-IQNObject* ObjectHoldingSlot(IQNObject* receiver, const CLunexString& name, CLunexString& slot);
+// Hands `value`, which holds an object made for this purpose, to the name on `receiver` for
+// keeping. A receiver may keep an object without taking it (an interval's bound, an attribute's
+// named range): an object that has no owner once kept gets as its owner the object the name ends
+// at, so it goes with that object. Refused, with the object untouched and the caller still its
+// owner: an attribute's "RANGE" or "OPERATOR" slot that would keep nothing of it, a name through
+// a plain value, a receiver that refuses the name, and a dotted name whose holder cannot be found
+// (the name is emptied again; where it cannot be seen to let go, the receiver becomes the owner).
+[[nodiscard]] bool HandObjectToSlot(IQNObject* receiver, const CLunexString& name, const CVariant& value);

@@ -572,21 +572,10 @@ void CQNSirrXMLParser::EndObjectElement(const CLunexString& name) {
       m_variants.pop_back();
       IQNObject* holder = m_objects.empty() ? nullptr : m_objects.back().object;
       const bool isObject = variant.GetType() == CVariant::kTypeObject && variant.GetObject() != nullptr;
-      // The object a dotted item name leads to keeps the value.
-      CLunexString slot;
-      IQNObject* slotHolder = isObject ? ObjectHoldingSlot(holder, itemName, slot) : nullptr;
-      // The reader made the object: a slot that would keep nothing of it refuses it here.
-      const bool accepted =
-          holder != nullptr &&
-          !(slotHolder != nullptr && AttributeSlotDropsObject(slotHolder, slot, variant.GetObject())) &&
-          holder->SetValue(itemName, variant, nullptr);
-      if (accepted && isObject && variant.GetObject()->GetOwner(-1) == nullptr) {
-        // The reader made the object for this item alone: a holder that keeps it without taking
-        // it (an interval's bound, a named range) becomes its owner, so it goes with the holder.
-        // SetOwner refuses only an owner cycle, which it logs.
-        if (slotHolder == nullptr) slotHolder = holder;
-        if (slotHolder != variant.GetObject()) (void)variant.GetObject()->SetOwner(slotHolder);
-      }
+      // The reader made the object for this item alone: the object the item name ends at keeps it
+      // and becomes its owner, or the reader destroys it.
+      const bool accepted = holder != nullptr && (isObject ? HandObjectToSlot(holder, itemName, variant)
+                                                           : holder->SetValue(itemName, variant, nullptr));
       if (!accepted) {
         Fail("an object of the type " +
              CLunexString(std::to_string(m_objects.empty() ? 0 : m_objects.back().object->GetTypeId())) +

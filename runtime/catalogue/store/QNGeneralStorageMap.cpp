@@ -89,24 +89,6 @@ std::unique_ptr<IQNGeneralValue> PresentObjectAnswer(const CVariant& answer) {
   }
 }
 
-// Hands an object the store gives away (its own or a clone it made) to the object a path runs
-// into. A receiver may keep an object without taking it (an attribute's named range, which it
-// expects to be shared): one that has no owner once accepted gets the receiver as its owner, so
-// it goes with the receiver instead of being held by nothing the store can reach.
-bool HandObjectToReceiver(IQNObject* receiver, const CLunexString& rest, IQNObject* object) {
-  // An attribute's range or operator slot that would keep nothing of the object refuses it, so
-  // the object stays with the store or is destroyed as a refused clone.
-  CLunexString slot;
-  IQNObject* holder = ObjectHoldingSlot(receiver, rest, slot);
-  if (holder != nullptr && AttributeSlotDropsObject(holder, slot, object)) return false;
-  if (!receiver->SetValue(rest, CVariant(object), nullptr)) return false;
-  // The object that keeps it owns it: the receiver, or the one a dotted path leads to.
-  if (holder == nullptr) holder = receiver;
-  // SetOwner refuses only an owner cycle (a holder below the object), which it logs.
-  if (object != holder && object->GetOwner(-1) == nullptr) (void)object->SetOwner(holder);
-  return true;
-}
-
 // Hands a value to an object for the rest of a path. An object value crosses as the object itself
 // when the value owned it (the receiver owns it then), else as a clone the receiver owns. On
 // success the value is consumed; on failure it is unchanged.
@@ -146,7 +128,7 @@ bool DelegateValueToObject(IQNObject* receiver, const CLunexString& rest,
     default:
       return false;  // aliases, nodes and technical values cannot be set through an object
   }
-  const bool accepted = handed != nullptr ? HandObjectToReceiver(receiver, rest, handed)
+  const bool accepted = handed != nullptr ? HandObjectToSlot(receiver, rest, CVariant(handed))
                                           : receiver->SetValue(rest, variant, nullptr);
   if (!accepted) {
     if (clone != nullptr) CQNObjectFactory::Instance().Destroy(clone);
@@ -788,7 +770,7 @@ bool QNSStorageMap::SetObject(const QNSKeyList& keys, IQNObject* object, EStoreO
     if (receiver == nullptr) return false;
     IQNObject* handed = ownership == EStoreOwnership::Own ? object : object->Clone();
     if (handed == nullptr) return false;
-    if (HandObjectToReceiver(receiver, QNSKeyList::GetDottedText(walk.current + 1, walk.end), handed))
+    if (HandObjectToSlot(receiver, QNSKeyList::GetDottedText(walk.current + 1, walk.end), CVariant(handed)))
       return true;
     if (handed != object) CQNObjectFactory::Instance().Destroy(handed);
     return false;

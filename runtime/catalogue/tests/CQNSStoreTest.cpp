@@ -15,6 +15,7 @@
 #include "catalogue/objects/CObjProxy.h"
 #include "catalogue/objects/CQNAttribute.h"
 #include "catalogue/objects/CQNContainer.h"
+#include "catalogue/objects/CQNIntervall.h"
 #include "catalogue/objects/CQNRange.h"
 #include "catalogue/objects/CQNTechvalue.h"
 #include "catalogue/objects/CQNTechvector.h"
@@ -741,6 +742,45 @@ TEST_F(CQNSStoreTest, ANamedRangeHandedThroughAVectorGoesWithTheVector) {
       delete range;
     }
   }
+}
+
+// An object given for keeping must end with an owner. An interval keeps an object bound without
+// taking it and answers no empty name, so a path through a container to the bound leads to a
+// holder the store cannot find: the object is refused, the bound stays empty and the caller keeps
+// the object; so is a path through a bound that holds a plain value. A path through a container's new child
+// ends at that child, which owns the object.
+TEST_F(CQNSStoreTest, ObjectsHandedWhereNoHolderCanOwnThemAreRefused) {
+  int destroyed = 0;
+  auto* refused = new CStoreTestObject(&destroyed);
+  {
+    CQNSStore store;
+    auto* container = new CQNContainer();
+    ASSERT_TRUE(CQNSStore::SetObject("C", container, false, EStoreOwnership::Own, store));
+    auto* interval = new CQNIntervall();
+    ASSERT_TRUE(CQNSStore::SetObject("C.E", interval, false, EStoreOwnership::Own, store));
+    EXPECT_EQ(interval->GetOwner(-1), static_cast<IQNObject*>(container));
+
+    EXPECT_FALSE(CQNSStore::SetObject("C.E.LBOUND", refused, false, EStoreOwnership::Own, store));
+    CVariant bound;
+    ASSERT_TRUE(interval->GetValue("LBOUND", bound, nullptr));
+    EXPECT_EQ(bound.GetObject(), nullptr);
+    EXPECT_EQ(refused->GetOwner(-1), nullptr);
+    // A plain (empty) bound on the way keeps nothing, though the interval would take the object
+    // as the bound itself.
+    EXPECT_FALSE(CQNSStore::SetObject("C.E.UBOUND.X", refused, false, EStoreOwnership::Own, store));
+    ASSERT_TRUE(interval->GetValue("UBOUND", bound, nullptr));
+    EXPECT_EQ(bound.GetObject(), nullptr);
+    EXPECT_EQ(refused->GetOwner(-1), nullptr);
+
+    auto* kept = new CStoreTestObject(&destroyed);
+    ASSERT_TRUE(CQNSStore::SetObject("C.NEW.X", kept, false, EStoreOwnership::Own, store));
+    IQNObject* owner = kept->GetOwner(-1);
+    ASSERT_NE(owner, nullptr);
+    EXPECT_NE(owner, static_cast<IQNObject*>(container));
+    EXPECT_EQ(owner->GetOwner(-1), static_cast<IQNObject*>(container));
+  }
+  EXPECT_EQ(destroyed, 1);  // the kept object went with the store
+  delete refused;
 }
 
 // An attribute's range slot keeps only a range, and its operator slot shares operators without
