@@ -6,7 +6,9 @@
 // store that holds a value outside the base path. Checked: nothing crashes or leaks, the import
 // writes below the base path only (whatever the element and attribute names are, the store's
 // root keeps exactly its two children and the value outside stays as it was), and the plain
-// export of what it stored is a document the import takes again. Inputs are cut at 64 KiB.
+// export of what it stored is a document the import takes again, or, when a key it made is no
+// XML element name (a dotted attribute name "a.2b" gives the key "2b"), fails. Inputs are cut at
+// 64 KiB.
 #include "catalogue/store/CQNSPlainXMLManager.h"
 
 #include <stdlib.h>
@@ -17,8 +19,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "catalogue/store/CQNSStore.h"
+#include "catalogue/store/QNStringtable.h"
+#include "catalogue/store/StoreValues.h"
+#include "foundation/xml/QNirrXMLParser.h"
 
 namespace {
 
@@ -66,6 +72,23 @@ void PlainXmlFuzzCheckOutside(CQNSStore& store) {
   PlainXmlFuzzCheck(CQNSStore::GetInt("OUTSIDE.KEPT", kept, store) && kept == 7, __LINE__);
 }
 
+// Whether every key below the node reads as an element name, each tried alone by the reader.
+bool PlainXmlFuzzKeysAreNames(const QNSStorageMap& top) {
+  std::vector<const QNSStorageMap*> maps{&top};
+  while (!maps.empty()) {
+    const QNSStorageMap* map = maps.back();
+    maps.pop_back();
+    for (const auto& [key, value] : map->GetChildren()) {
+      if (key < 0) {
+        irr::io::QNirrXMLParser reader;
+        if (!reader.ParseString("<" + QNStringtable::Instance().GetName(key) + "/>")) return false;
+      }
+      if (auto* node = AsStoreValue<CQNSNodeValue>(value.get())) maps.push_back(&node->Map());
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -88,7 +111,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The export writes the base's children as elements side by side; under a root element of
   // its own they form one document, which the import must take (depth 1 skips that root).
   CLunexString exported;
-  PlainXmlFuzzCheck(CQNSPlainXMLManager::ExportPlainXML("FUZZ.BASE", exported, store), __LINE__);
+  if (!CQNSPlainXMLManager::ExportPlainXML("FUZZ.BASE", exported, store)) {
+    auto* base = AsStoreValue<CQNSNodeValue>(store.FindNode(QNSKeyList("FUZZ.BASE"), false, false));
+    PlainXmlFuzzCheck(base != nullptr && !PlainXmlFuzzKeysAreNames(base->Map()), __LINE__);
+    return 0;
+  }
   const size_t declarationEnd = exported.find("?>\n");
   PlainXmlFuzzCheck(declarationEnd != CLunexString::npos, __LINE__);
   const CLunexString document = exported.substr(0, declarationEnd + 3) + "<export>\n" +

@@ -10,6 +10,7 @@
 #include "foundation/files/FileUtil.h"
 #include "foundation/files/Utf8Conv.h"
 #include "foundation/log/QNLogTrace.h"
+#include "foundation/xml/QNirrXMLParser.h"
 
 namespace {
 
@@ -84,9 +85,19 @@ bool CQNSPlainXMLManager::ExportPlainXML(CQNSTextArg storePath, CLunexString& ou
     node = nodeValue != nullptr ? &nodeValue->Map() : nullptr;
     if (keys.Back() < 0) ownName = QNStringtable::Instance().GetName(keys.Back());
   }
-  out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
   // A leaf has no children: the declaration alone.
-  if (node != nullptr) AppendPlainXmlChildren(*node, ownName, out);
+  CLunexString elements;
+  if (node != nullptr) AppendPlainXmlChildren(*node, ownName, elements);
+  // Store keys are free texts, element names are not (a key "2D" or "a b"): a document the reader
+  // would refuse is not written at all.
+  irr::io::QNirrXMLParser reader;
+  if (!elements.empty() && !reader.ParseString("<export>" + elements + "</export>")) {
+    QNLogTrace::GetInstance().GetStream() << "CQNSStore::ExportXML(): Error: " << storePath.View()
+                                          << " holds a name that is no XML element name.\n";
+    return false;
+  }
+  out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  out += elements;
   return true;
 }
 

@@ -33,7 +33,9 @@ public:
                             QNSStorageMap& map = CQNSStore::Root()) const;
 
   // Appends the declaration and the node's children to out. False, with
-  // "CQNSStore::ExportXML(): Error: <path> not found.\n" in the log, when the path names nothing.
+  // "CQNSStore::ExportXML(): Error: <path> not found.\n" in the log, when the path names nothing;
+  // false, with out unchanged, when a key below is no XML element name (the document would not
+  // read again).
   [[nodiscard]] static bool ExportPlainXML(CQNSTextArg storePath, CLunexString& out,
                                            QNSStorageMap& map = CQNSStore::Root());
   // Exports and writes the file, reading it back to compare; false when either fails.

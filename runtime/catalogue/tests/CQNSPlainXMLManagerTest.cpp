@@ -118,4 +118,33 @@ TEST_F(CQNSPlainXMLManagerTest, ExportWritesNestedElements) {
   EXPECT_EQ(back, "true");
 }
 
+// Store keys are free texts: one that is no XML element name fails the export, with nothing
+// written, instead of giving a document the import refuses. A dotted attribute name the import
+// takes as a path can make such a key.
+TEST_F(CQNSPlainXMLManagerTest, KeysThatAreNoElementNamesFailTheExport) {
+  for (const char* key : {"E.2D", "E.a b", "E.x/y", "E.-x"}) {
+    SCOPED_TRACE(key);
+    CQNSStore store;
+    ASSERT_TRUE(CQNSStore::SetInt("E.OK", 1, store));
+    ASSERT_TRUE(CQNSStore::SetInt(key, 1, store));
+    CLunexString out = "u";
+    EXPECT_FALSE(CQNSPlainXMLManager::ExportPlainXML("E", out, store));
+    EXPECT_EQ(out, "u");
+    EXPECT_FALSE(CQNSPlainXMLManager::ExportPlainXMLFile("E", m_folder + "/e.xml", store));
+    EXPECT_FALSE(std::filesystem::exists(m_folder + "/e.xml"));
+  }
+
+  CQNSPlainXMLManager manager;
+  manager.SetAttributeMode(true);
+  ASSERT_TRUE(Import(manager, "<axis kin.dnave=\"a\" kin.2dnave=\"b\"/>"));
+  EXPECT_EQ(Text("P.axis.kin.dnave"), "a");
+  EXPECT_EQ(Text("P.axis.kin.2dnave"), "b");
+  CLunexString out;
+  EXPECT_FALSE(CQNSPlainXMLManager::ExportPlainXML("P", out, m_store));
+  ASSERT_TRUE(CQNSStore::Remove("P.axis.kin.2dnave", m_store));
+  ASSERT_TRUE(CQNSPlainXMLManager::ExportPlainXML("P", out, m_store));
+  EXPECT_EQ(out,
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<axis>\n<kin>\n<dnave>a</dnave>\n</kin>\n</axis>\n");
+}
+
 }  // namespace
