@@ -9,6 +9,7 @@
 #include "selection-library/builders/internal/ServoRowBuilder.h"
 
 #include "selection-library/builders/internal/AsyncMotorConstants.h"
+#include "selection-library/builders/internal/AsyncStandstill.h"
 #include "selection-library/interface/internal/DataItems.h"
 #include "selection-library/runtime-kit/BasicRuntime.h"
 #include "selection-library/runtime-kit/DoubleTable.h"
@@ -243,16 +244,11 @@ void CServoRowBuilder::ComputeStandstill() {
   const double poles = MotorNumber(u"Polpaarzahl");
   v.n_0 = (CBasicDouble(ControllerNumber(u"f_still")) * 60.0 / poles).Value();
 
-  // The standstill current; below the magnetising current's share it reduces the flux.
   v.I_0_r = f.Icont(m_I0, m_selection.m_fUmgebRegler);
-  const double I_q0 = f.i_d(v.I_0_r, iMag);
-  v.I_q0red = f.i_q_id_red(v.I_0_r, iMag);
-  v.k_fl =
-      (CBasicDouble(CAuswahlliste::Min3((CBasicDouble(0.25) * v.I_q0red + CBasicDouble(0.5) * iMag).Value(),
-                                        iMag, kAsyncServoStandstillNoLimit)) /
-       iMag)
-          .Value();
-  const double standstillCurrent = CAuswahlliste::Max2(v.I_q0red, I_q0);
+  const SAsyncStandstillCurrent standstill = AsyncStandstillCurrent(f, v.I_0_r, iMag);
+  v.I_q0red = standstill.I_q0red;
+  v.k_fl = standstill.k_fl;
+  const double standstillCurrent = standstill.I_q;
   const double torqueConstant = (CBasicDouble(v.k_fl) * K_M).Value();
   v.Md0 = f.M_d0(CAuswahlliste::Min3(standstillCurrent, I_q, kAsyncServoStandstillNoLimit), torqueConstant);
   v.Mkb0 =
