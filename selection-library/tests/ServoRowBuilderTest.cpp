@@ -224,6 +224,31 @@ TEST_F(ServoRowBuilderTest, TheStandstillTorqueAndTheMarkerRoundToTenthsHalvesTo
   // 19.96 and 20.04 are both 20.0 in tenths: no marker.
   EXPECT_FALSE(CServoRowBuilder::ShortTimeBelowRated(19.96, 20.04));
   EXPECT_TRUE(CServoRowBuilder::ShortTimeBelowRated(19.9, 20.04));
+
+  // The second row's short-time torque at standstill is the controller's continuous current's
+  // 1.5 x sqrt(I_c2² - 8²) against the rated 30 Nm: the marker compares tenths, the sizing
+  // program's flag the unrounded torques.
+  struct SRowCase {
+    const char* continuousCurrent;
+    double shortTimeTorque;
+    const char* marker;
+  };
+  for (const SRowCase& testCase :
+       {SRowCase{"18", 24.1867732449, "*)"}, SRowCase{"21.52", 29.9666214312, " "}}) {
+    SCOPED_TRACE(testCase.continuousCurrent);
+    // The item is read to two decimals.
+    const std::string statements = AsyncServoControllerItem(7, testCase.continuousCurrent) +
+                                   ";UPDATE TECHDATDETAILDATEN SET NKS = '2' WHERE TDID = 44 AND LFDNR = 7";
+    CTechDatabaseCopy database(statements.c_str());
+    CInterfacePtr<CAuswahlliste> selection = Combination(database, u"1,5");
+    ASSERT_EQ(S_OK, selection->put_Mekasto(VARIANT_TRUE));
+    CSafeArrayPtr curve;
+    CInterfacePtr<_Zeile> row = AsyncServoRowOf(*selection.Get(), 2.0, curve);
+    ASSERT_TRUE(row);
+    ExpectAsyncServoFigure(testCase.shortTimeTorque, NumberOf(*row.Get(), u"Mkb"));
+    EXPECT_EQ(testCase.marker, TextOf(*row.Get(), u"stern"));
+    EXPECT_EQ("ja", TextOf(*row.Get(), u"Begrenzung"));
+  }
 }
 
 TEST_F(ServoRowBuilderTest, ValuesForTheSizingProgram) {
