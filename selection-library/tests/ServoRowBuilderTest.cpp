@@ -432,3 +432,25 @@ TEST_F(ServoRowBuilderTest, TheListRunGivesBothRows) {
   }
   EXPECT_EQ("", ErrorStringOf(*selection.Get()));
 }
+
+TEST_F(ServoRowBuilderTest, WorkingPointsOfTheFirstRow) {
+  // At 1000 min-1 every chain of the first row is still in its constant-torque range.
+  CInterfacePtr<CAuswahlliste> selection = Combination(m_database, u"1,5");
+  ASSERT_EQ(S_OK, selection->put_ZeilenNummer(1.0));
+  CBstr speeds(u"1000"), motor(u"ASM132B-3000-0"), controller(u"DQC018-1-NN"), supply(u"TVS540-1");
+  CSafeArrayPtr table;
+  VARIANT_BOOL ok = VARIANT_FALSE;
+  ASSERT_EQ(S_OK, selection->BerechneArbeitspunkte(speeds.Get(), table.Receive(), motor.Get(),
+                                                   controller.Get(), supply.Get(), alServo, &ok));
+  ASSERT_TRUE(ok != VARIANT_FALSE) << ErrorStringOf(*selection.Get());
+  // Drehzahl, Mmax, MKB, Md, Md_Motor, then the standstill texts Mkb0, Md0, n0.
+  EXPECT_EQ("1000", ToText(TableCell(table.Get(), 1, 0).Get()));
+  for (const auto& [column, expected] :
+       {std::pair{1, 72.51379179163}, {2, 32.61674046835}, {3, 24.1867732449}, {4, 30.0}}) {
+    SCOPED_TRACE(column);
+    ExpectAsyncServoFigure(expected, ToDouble(TableCell(table.Get(), 1, column).Get()));
+  }
+  EXPECT_EQ("19.9307958477509", ToText(TableCell(table.Get(), 1, 5).Get()));
+  EXPECT_EQ("19.9307958477509", ToText(TableCell(table.Get(), 1, 6).Get()));
+  EXPECT_EQ("60", ToText(TableCell(table.Get(), 1, 7).Get()));
+}
