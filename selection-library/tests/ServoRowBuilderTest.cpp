@@ -56,7 +56,10 @@ protected:
     EXPECT_EQ(S_OK, selection->put_Spannung(400.0));
     EXPECT_EQ(S_OK, selection->put_SpannungsToleranz(0.0));
     EXPECT_EQ(S_OK, selection->put_fUmgeb(100.0));
-    EXPECT_EQ(S_OK, PutCodeProperty(&CAuswahlliste::put_Beschleunigungszeit, *selection.Get(), acceleration));
+    // An empty class leaves the property as a new selection has it.
+    if (!acceleration.empty())
+      EXPECT_EQ(S_OK,
+                PutCodeProperty(&CAuswahlliste::put_Beschleunigungszeit, *selection.Get(), acceleration));
     EXPECT_EQ(S_OK, PutCodeProperty(&CAuswahlliste::put_motor, *selection.Get(), motor));
     EXPECT_EQ(S_OK, PutCodeProperty(&CAuswahlliste::put_Regler, *selection.Get(), u"DQC018-1-NN"));
     EXPECT_EQ(S_OK, PutCodeProperty(&CAuswahlliste::put_Versorgung, *selection.Get(), u"TVS540-1"));
@@ -111,12 +114,16 @@ TEST_F(ServoRowBuilderTest, OverloadAndStandstillOfTheWorkedCombination) {
     SCOPED_TRACE(name);
     ExpectAsyncServoFigure(expected, actual);
   }
-  // The class "400" takes its own current and caps nothing: the peak current 54 A.
-  CInterfacePtr<CAuswahlliste> uncapped = Combination(m_database, u"400");
-  CServoRowBuilder full(*uncapped.Get(), 1.0);
-  ASSERT_TRUE(full.ComputeChains());
-  ExpectAsyncServoFigure(54.0, full.Values().I_adm);
-  ExpectAsyncServoFigure(27.0, full.Values().I_c1_r);
+  // The class "400" takes its own current and caps nothing: the peak current 54 A. A class never
+  // set caps nothing either, but takes the other class's current.
+  for (const auto& [acceleration, current] : {std::pair{u"400", 27.0}, std::pair{u"", 24.0}}) {
+    SCOPED_TRACE(Utf16ToUtf8(acceleration));
+    CInterfacePtr<CAuswahlliste> uncapped = Combination(m_database, acceleration);
+    CServoRowBuilder full(*uncapped.Get(), 1.0);
+    ASSERT_TRUE(full.ComputeChains());
+    ExpectAsyncServoFigure(54.0, full.Values().I_adm);
+    ExpectAsyncServoFigure(current, full.Values().I_c1_r);
+  }
 }
 
 TEST_F(ServoRowBuilderTest, TheTwoRowsOfACombination) {
