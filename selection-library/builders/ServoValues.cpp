@@ -87,9 +87,8 @@ bool CServoRowBuilder::ComputeChains() {
   m_I0 = ControllerShare(u"Icont20_" + pwm + u"kHz");
 
   const SAsyncMotorConstants constants = ReadAsyncMotorConstants(s);
-  m_iq = constants.iq;
   m_newerMotor = constants.newer;
-  const double iq = m_iq;
+  const double iq = constants.iq;
   const double K_M = constants.K_M;
   m_iMag = MotorNumber(u"I_mag");
   const double iMag = m_iMag;

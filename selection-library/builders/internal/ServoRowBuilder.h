@@ -124,7 +124,6 @@ private:
   bool m_parallel = false;
   bool m_newerMotor = false;
   double m_iMag = 0.0;
-  double m_iq = 0.0;
   double m_I0 = 0.0;
   // The row's limitation marker.
   bool m_limited = false;
