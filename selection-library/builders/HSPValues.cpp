@@ -38,6 +38,7 @@ SAsyncMotorConstants ReadAsyncMotorConstants(const CAuswahlliste& selection) {
   if (IsNumericText(Utf16ToUtf8(text))) constants.addedResistance = DataTextNumber(text);
   const std::u16string& motor = selection.m_motor;
   const bool newer = HSPCodeHolds(motor, "AsyncSpindle.1") || HSPCodeHolds(motor, "AsyncSpindle.2");
+  constants.newer = newer;
   constants.iq = DataItemNumber(data, newer ? u"iq_n1" : u"iq_nenn");
   constants.K_M = DataItemNumber(data, newer ? u"K_M_derat" : u"K_M_nenn");
   return constants;

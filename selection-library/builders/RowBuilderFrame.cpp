@@ -190,12 +190,13 @@ void CRowBuilderFrame::LogSkipped(const CBasicError& error) const {
   LogSkippedStep(m_builder, error.Description());
 }
 
-void CRowBuilderFrame::AddControllerColumns(_Zeile& row, std::u16string_view pwmGroup) {
+void CRowBuilderFrame::AddControllerColumns(_Zeile& row, std::u16string_view pwmGroup,
+                                            std::u16string_view controllerGroup) {
   const std::u16string caption = Caption(u"Regelgeraet");
   bool shown = true;
   const std::u16string text = ControllerText(shown, false);
   if (shown)
-    AddColumn(row, u"Regelgerät", caption, u"", CVariantValue(std::u16string_view(text)), 0, u"Regelgerät");
+    AddColumn(row, controllerGroup, caption, u"", CVariantValue(std::u16string_view(text)), 0, u"Regelgerät");
   if (ForeignController()) {
     AddColumn(row, pwmGroup, u"PWM", u"kHz", CVariantValue(std::u16string_view(u"---")), 0, u"PWM");
   } else {

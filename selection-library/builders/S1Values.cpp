@@ -11,6 +11,7 @@
 #include "selection-library/builders/internal/S1RowBuilder.h"
 
 #include "selection-library/builders/internal/AsyncMotorConstants.h"
+#include "selection-library/builders/internal/AsyncStandstill.h"
 #include "selection-library/interface/internal/DataItems.h"
 #include "selection-library/runtime-kit/BasicRuntime.h"
 
@@ -157,14 +158,10 @@ void CS1RowBuilder::ComputeStandstill() {
   m_parallel = s.m_rvjAnordnung == u"true";
   v.I_0_r = f.Icont(ControllerShare(u"Icont20_" + Utf8ToUtf16(std::to_string(s.m_pwmFrequenz)) + u"kHz"),
                     s.m_fUmgebRegler);
-  const double I_q0 = f.i_d(v.I_0_r, iMag);
-  v.I_q0red = f.i_q_id_red(v.I_0_r, iMag);
-  v.k_fl =
-      (CBasicDouble(CAuswahlliste::Min3((CBasicDouble(0.25) * v.I_q0red + CBasicDouble(0.5) * iMag).Value(),
-                                        iMag, kAsyncS1StandstillNoLimit)) /
-       iMag)
-          .Value();
-  const double standstillCurrent = CAuswahlliste::Max2(v.I_q0red, I_q0);
+  const SAsyncStandstillCurrent standstill = AsyncStandstillCurrent(f, v.I_0_r, iMag);
+  v.I_q0red = standstill.I_q0red;
+  v.k_fl = standstill.k_fl;
+  const double standstillCurrent = standstill.I_q;
   auto torque = [&](double current) { return (CBasicDouble(current) * v.k_fl * K_M).Value(); };
   v.Md0 = torque(CAuswahlliste::Min3(standstillCurrent, I_q, kAsyncS1StandstillNoLimit));
   v.Mkb0 = torque(CAuswahlliste::Min3(standstillCurrent, (CBasicDouble(I_q) * s.m_kz10sFaktor).Value(),

@@ -1490,6 +1490,11 @@ INSERT INTO TECHNISCHEDATEN (TYPENSCHLUESSEL, TDID, LFDNR, ZUSATZKOMPONENTE, WER
   ('DQC018-_-__', 44, 8, 'N/A', '27', NULL, 'F'),
   ('DQC018-_-__', 44, 9, 'N/A', '24', NULL, 'F');
 
+-- The servo list of the asynchronous motors on the two-axis unit WJR02 at 8 kHz: the axes' 20 A
+-- short-time current.
+INSERT INTO TECHNISCHEDATEN (TYPENSCHLUESSEL, TDID, LFDNR, ZUSATZKOMPONENTE, WERT, SCHEITEL, Status) VALUES
+  ('DQAGVZ010-_-N20', 44, 16, 'N/A', '20', NULL, 'F');
+
 -- A motor SK100A of the small synchronous servo family, built on the worked spindle motor's
 -- items: 10 Nm and 4 A at standstill, 25 Nm and 12 A at most, and its rated torque falling on a
 -- line from 10 Nm at nN 2000 min-1 to Mdmin 4 Nm at n_Mdmin 5000 min-1.

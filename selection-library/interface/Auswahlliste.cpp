@@ -107,6 +107,13 @@ CAuswahlliste::CAuswahlliste() {
     selection.ErzeugeZeileS1(call.kennlinie, row, call.variant);
     if (row) AddUnkeyedRow(call.zeilen, std::move(row));
   };
+  // The asynchronous servo builder returns the row of its variant (1 or 2), none in working-point
+  // mode; a refused first row raises kErrorRowNotServed.
+  m_rowBuilders[alServo] = [](CAuswahlliste& selection, SRowBuilderCall& call) {
+    CInterfacePtr<_Zeile> row;
+    selection.ErzeugeZeileServo(call.kennlinie, row, call.variant);
+    if (row) AddUnkeyedRow(call.zeilen, std::move(row));
+  };
   // The main-spindle builder returns its one row; its callers take the last row they are given.
   m_rowBuilders[alHSPSyn] = [](CAuswahlliste& selection, SRowBuilderCall& call) {
     AddUnkeyedRow(call.zeilen, selection.ErzeugeZeileHSPSyn(call.kennlinie));

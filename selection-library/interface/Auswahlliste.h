@@ -256,6 +256,7 @@ private:
   friend class CHSPRowBuilder;
   friend struct SAsyncSweepInput;
   friend class CS1RowBuilder;
+  friend class CServoRowBuilder;
   friend SAsyncMotorConstants ReadAsyncMotorConstants(const CAuswahlliste& selection);
   friend class CS1SynRowBuilder;
   friend class CHSPQXZHSRowBuilder;
@@ -411,6 +412,16 @@ private:
   // "ActiveList", description "S1-Fehler" when it is an invalid argument (5), else
   // kErrorRowBuilder, source "ActiveList", description "<Regler>: <failure>"; there is no row.
   void ErzeugeZeileS1(CSafeArrayPtr& kennlinie, CInterfacePtr<_Zeile>& zeile, double zeilenNummer);
+  // The row of the current combination for the servo list of the asynchronous motors with row
+  // number zeilenNummer (1: the admissible maximum current, 2: the controller's continuous
+  // current) in zeile, or in working-point mode no row and "<Mkb0>;<Md0>;<n_0>" as the
+  // working-point text; kennlinie receives the builder's curve table (202 speed points by 17 rows,
+  // EServoCurveRow). A controller whose acceleration-class current does not carry 1.1 times the
+  // motor's magnetising current refuses the first row: kErrorRowNotServed with no row, no
+  // description and kennlinie as it was. Any failure gives kennlinie the table as far as it was
+  // filled (zeros before the sweep) and zeile the row as far as it was written, and raises
+  // kErrorRowBuilder, source "ActiveList", description "<Regler>: <failure>".
+  void ErzeugeZeileServo(CSafeArrayPtr& kennlinie, CInterfacePtr<_Zeile>& zeile, double zeilenNummer);
   CSafeArrayPtr KennlinieHSP(std::u16string_view prefix, const SHSPSweepChains& chains, double& n_end,
                              const int16_t& drehzahl);
   CSafeArrayPtr KennlinieS1(std::u16string_view prefix, const SS1SweepChains& chains,

@@ -125,6 +125,8 @@ TEST_F(AuswahllisteCurvesTest, GraphOfTheServoListWithoutAValueSet) {
 
 TEST_F(AuswahllisteCurvesTest, FailuresOfTheCurveAndOfTheNamedCurves) {
   CInterfacePtr<CAuswahlliste> selection = Selection();
+  // A kind without a builder stands for one the library lacks.
+  CAuswahllisteTestAccess(*selection.Get()).SetRowBuilder(alServo, nullptr);
   struct SCase {
     Listenarten kind;
     const char* description;

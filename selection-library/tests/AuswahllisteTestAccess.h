@@ -82,6 +82,9 @@ public:
   void ErzeugeZeileS1(CSafeArrayPtr& kennlinie, CInterfacePtr<_Zeile>& zeile, double zeilenNummer) {
     m_selection.ErzeugeZeileS1(kennlinie, zeile, zeilenNummer);
   }
+  void ErzeugeZeileServo(CSafeArrayPtr& kennlinie, CInterfacePtr<_Zeile>& zeile, double zeilenNummer) {
+    m_selection.ErzeugeZeileServo(kennlinie, zeile, zeilenNummer);
+  }
   CSafeArrayPtr KennlinieHSP(const SHSPSweepChains& chains, double& nEnd) {
     const int16_t wholeRange = 0;
     return m_selection.KennlinieHSP(u"", chains, nEnd, wholeRange);

@@ -11,6 +11,8 @@ struct SAsyncMotorConstants {
   // "iq_nenn" and "K_M_nenn", or for the newer generation "iq_n1" and "K_M_derat".
   double iq = 0.0;
   double K_M = 0.0;
+  // A motor of the newer generation (one of the two newer spindle families).
+  bool newer = false;
 };
 
 // Reads the constants of the loaded motor; a missing item raises the data error.

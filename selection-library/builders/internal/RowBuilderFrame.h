@@ -82,9 +82,11 @@ public:
                  [&] { AddColumn(row, u"Mekasto", symbol, unit, CVariantValue(value()), digits, key); });
   }
 
-  // The controller column, left out for an axis that none of its unit's axis items names, then
-  // the PWM column in pwmGroup: "---" for a foreign controller, else PWMFrequenz.
-  void AddControllerColumns(_Zeile& row, std::u16string_view pwmGroup);
+  // The controller column in controllerGroup, left out for an axis that none of its unit's axis
+  // items names, then the PWM column in pwmGroup: "---" for a foreign controller, else
+  // PWMFrequenz.
+  void AddControllerColumns(_Zeile& row, std::u16string_view pwmGroup,
+                            std::u16string_view controllerGroup = u"Regelgerät");
   // The supply, mains and additional-component columns. The mains column of a foreign
   // controller is the supply's "UDC1" in the group "Netz", else the designation with the
   // tolerance in mainsGroup. fanFamily: the controller family that comes with a fan, empty for

@@ -31,6 +31,7 @@
 namespace {
 
 constexpr int32_t kListKindSpindle = 0;
+constexpr int32_t kListKindServoAsync = 2;
 constexpr int32_t kListKindServo = 5;
 constexpr int32_t kListKindSpindleSyn = 3;
 constexpr int32_t kListKindS1Syn = 4;
@@ -336,6 +337,29 @@ TEST_F(CCorvaneWorkerTest, MainSpindleListOfTheAsynchronousMotors) {
     EXPECT_DOUBLE_EQ(3390.0, found.GetAttribute("Nnenn").ToDouble());
     EXPECT_DOUBLE_EQ(80.1, found.GetAttribute("Mmax").ToDouble());
     EXPECT_DOUBLE_EQ(2715.0, found.GetAttribute("NMmax").ToDouble());
+  }
+}
+
+TEST_F(CCorvaneWorkerTest, ServoListOfTheAsynchronousMotors) {
+  // The same combination in the servo list. The search runs the start class "400" only, the
+  // combination's families having no other: the first row at the controller's uncapped peak
+  // current 54 A (267.0 % of the rated torque-producing current, 80.1 Nm), the second at its
+  // continuous 18 A (80.6 %, 24.2 Nm).
+  CDrives drives;
+  FindDrivesOf("ASM132", "DQC018", "TVS540", kListKindServoAsync, m_parameters, drives);
+  // The main run and the run with the controller's additional component give both rows each.
+  ASSERT_EQ(4, drives.GetRowCount());
+  for (int index = 0; index < drives.GetRowCount(); ++index) {
+    SCOPED_TRACE(index);
+    const CDrive& found = *drives.GetDrive(index);
+    EXPECT_EQ("ASM132B-____-_", found.GetMotor());
+    EXPECT_EQ("DQC018-_-__", found.GetRegulator());
+    EXPECT_EQ("TVS540-1", found.GetSupply());
+    const bool first = index % 2 == 0;
+    // The table's cells are rounded to the columns' digits.
+    EXPECT_DOUBLE_EQ(first ? 267.0 : 81.0, found.GetAttribute("SB").ToDouble());
+    EXPECT_DOUBLE_EQ(first ? 80.1 : 24.2, found.GetAttribute("Mmax").ToDouble());
+    EXPECT_DOUBLE_EQ(24.2, found.GetAttribute("M0").ToDouble());
   }
 }
 
