@@ -92,6 +92,13 @@ protected:
       return {};
     }
   }
+  // The builder's row; a failure is the test's.
+  static CInterfacePtr<_Zeile> BuiltRow(CAuswahlliste& selection, CSafeArrayPtr& curve) {
+    std::optional<CBasicError> failure;
+    CInterfacePtr<_Zeile> row = Build(selection, curve, failure);
+    if (failure) ADD_FAILURE() << failure->Description();
+    return row;
+  }
   static void ExpectCurve(const SAFEARRAY* curve, const std::vector<std::vector<double>>& points) {
     ASSERT_NE(nullptr, curve);
     ASSERT_EQ(4, TableBound(curve, 1));
@@ -167,9 +174,7 @@ TEST_F(ServoRVJRowBuilderTest, CornerPointsOfTheThreeCurrentCases) {
     SCOPED_TRACE(Utf16ToUtf8(testCase.controller));
     CInterfacePtr<CAuswahlliste> selection = Combination(m_database, kLinearMotor, testCase.controller, true);
     CSafeArrayPtr curve;
-    std::optional<CBasicError> failure;
-    CInterfacePtr<_Zeile> row = Build(*selection.Get(), curve, failure);
-    ASSERT_FALSE(failure) << failure->Description();
+    CInterfacePtr<_Zeile> row = BuiltRow(*selection.Get(), curve);
     ASSERT_TRUE(row);
     for (const auto& [key, expected] : testCase.values) {
       SCOPED_TRACE(Utf16ToUtf8(key));
@@ -186,8 +191,7 @@ TEST_F(ServoRVJRowBuilderTest, CurveTableOfTheEqualPeaks) {
   // (2000 N, 100 m/min) and (1000 N, 200 m/min) reaches 300 m/min at zero force.
   CInterfacePtr<CAuswahlliste> selection = Combination(m_database, kLinearMotor, kEqualPeakController);
   CSafeArrayPtr curve;
-  std::optional<CBasicError> failure;
-  ASSERT_TRUE(Build(*selection.Get(), curve, failure));
+  ASSERT_TRUE(BuiltRow(*selection.Get(), curve));
   ExpectCurve(curve.Get(), {{0, 2000, 1000, 1000, 1000},
                             {100, 2000, 1000, 1000, 1000},
                             {200, 1000, 1000, 1000, 1000},
@@ -202,9 +206,7 @@ TEST_F(ServoRVJRowBuilderTest, ParallelArrangementDoublesForcesAndCurrents) {
   CInterfacePtr<CAuswahlliste> selection =
       Combination(m_database, kLinearMotor, kHigherPeakController, true, u"true");
   CSafeArrayPtr curve;
-  std::optional<CBasicError> failure;
-  CInterfacePtr<_Zeile> row = Build(*selection.Get(), curve, failure);
-  ASSERT_FALSE(failure) << failure->Description();
+  CInterfacePtr<_Zeile> row = BuiltRow(*selection.Get(), curve);
   ASSERT_TRUE(row);
   EXPECT_EQ("2x LSQ200A-0100", TextOf(*row.Get(), u"Motor"));
   EXPECT_EQ("P", TextOf(*row.Get(), u"A"));
@@ -227,7 +229,7 @@ TEST_F(ServoRVJRowBuilderTest, ParallelArrangementDoublesForcesAndCurrents) {
     CInterfacePtr<CAuswahlliste> other =
         Combination(m_database, kLinearMotor, kHigherPeakController, true, single);
     CSafeArrayPtr otherCurve;
-    CInterfacePtr<_Zeile> singleRow = Build(*other.Get(), otherCurve, failure);
+    CInterfacePtr<_Zeile> singleRow = BuiltRow(*other.Get(), otherCurve);
     ASSERT_TRUE(singleRow);
     EXPECT_EQ(2000.0, NumberOf(*singleRow.Get(), u"Fmax"));
     EXPECT_EQ("LSQ200A-0100", TextOf(*singleRow.Get(), u"Motor"));
@@ -243,9 +245,7 @@ TEST_F(ServoRVJRowBuilderTest, MountingFactorEntersTheRatedCurrentOnly) {
   // (900 N, 200) at Fkb 1000 N is 100 + 1000 / 11 m/min.
   CInterfacePtr<CAuswahlliste> selection = Combination(m_database, u"ZVT200A-0100", kEqualPeakController);
   CSafeArrayPtr curve;
-  std::optional<CBasicError> failure;
-  CInterfacePtr<_Zeile> row = Build(*selection.Get(), curve, failure);
-  ASSERT_FALSE(failure) << failure->Description();
+  CInterfacePtr<_Zeile> row = BuiltRow(*selection.Get(), curve);
   ASSERT_TRUE(row);
   EXPECT_NEAR(222.2222222222, NumberOf(*row.Get(), u"SB"), 1e-9);
   EXPECT_NEAR(900.0, NumberOf(*row.Get(), u"Fd0"), 1e-9);
@@ -288,9 +288,7 @@ TEST_F(ServoRVJRowBuilderTest, VoltageModelOfItsFamily) {
     CInterfacePtr<CAuswahlliste> selection = Combination(database, u"RVJ200A-0100", kEqualPeakController,
                                                          false, u"false", Utf8ToUtf16(testCase.supply));
     CSafeArrayPtr curve;
-    std::optional<CBasicError> failure;
-    CInterfacePtr<_Zeile> row = Build(*selection.Get(), curve, failure);
-    ASSERT_FALSE(failure) << failure->Description();
+    CInterfacePtr<_Zeile> row = BuiltRow(*selection.Get(), curve);
     ASSERT_TRUE(row);
     EXPECT_NEAR(testCase.vfmax, NumberOf(*row.Get(), u"Vfmax"), 1e-9);
     EXPECT_NEAR(testCase.vnenn, NumberOf(*row.Get(), u"Vnenn"), 1e-9);
@@ -300,8 +298,7 @@ TEST_F(ServoRVJRowBuilderTest, VoltageModelOfItsFamily) {
 TEST_F(ServoRVJRowBuilderTest, ColumnsOfTheRowAndOfTheSizingProgram) {
   CInterfacePtr<CAuswahlliste> selection = Combination(m_database, kLinearMotor, kEqualPeakController);
   CSafeArrayPtr curve;
-  std::optional<CBasicError> failure;
-  CInterfacePtr<_Zeile> row = Build(*selection.Get(), curve, failure);
+  CInterfacePtr<_Zeile> row = BuiltRow(*selection.Get(), curve);
   ASSERT_TRUE(row);
   ExpectKeysInOrder(*row.Get(), LinearRowKeys(false));
   ExpectColumns(*row.Get(),
@@ -337,7 +334,7 @@ TEST_F(ServoRVJRowBuilderTest, ColumnsOfTheRowAndOfTheSizingProgram) {
     SCOPED_TRACE(Utf16ToUtf8(testCase.motor));
     CInterfacePtr<CAuswahlliste> sizing = Combination(m_database, testCase.motor, kEqualPeakController, true);
     ASSERT_EQ(S_OK, sizing->put_Spannung(750.0));
-    CInterfacePtr<_Zeile> sizingRow = Build(*sizing.Get(), curve, failure);
+    CInterfacePtr<_Zeile> sizingRow = BuiltRow(*sizing.Get(), curve);
     ASSERT_TRUE(sizingRow);
     std::vector<std::u16string> keys = LinearRowKeys(false);
     for (const char16_t* key : {u"imax", u"idn", u"Auswahllistentyp", u"A", u"FdN nat", u"mP"})
@@ -416,9 +413,7 @@ TEST_F(ServoRVJRowBuilderTest, RejectedCombinationsLeaveNoRowAndNoCurve) {
   CInterfacePtr<CAuswahlliste> parallel =
       Combination(slowMotorFree, kLinearMotor, u"DQL030-2-NN", false, u"true");
   CSafeArrayPtr curve;
-  std::optional<CBasicError> failure;
-  EXPECT_TRUE(Build(*parallel.Get(), curve, failure));
-  EXPECT_FALSE(failure);
+  EXPECT_TRUE(BuiltRow(*parallel.Get(), curve));
 }
 
 TEST_F(ServoRVJRowBuilderTest, DivisionsByZeroEndTheBuilderWithItsError) {

@@ -52,8 +52,12 @@ const std::u16string& LinearServoCode(const char* role) { return CProductCodeTab
 // The working state of one call of ErzeugeZeileServoRVJ.
 class CServoRVJRowBuilder {
 public:
+  // A selection without a motor or a controller raises the runtime's error for a missing object.
   explicit CServoRVJRowBuilder(CAuswahlliste& selection)
-      : m_selection(selection), m_frame(selection, kLinearServoBuilderName) {}
+      : m_selection(selection),
+        m_frame(selection, kLinearServoBuilderName),
+        m_motorData(*RequireObject(selection.m_motorDaten.Get())),
+        m_controllerData(*RequireObject(selection.m_reglerDaten.Get())) {}
 
   // The corner points, the standstill values, the losses and the curve table.
   void ComputeValues();
@@ -63,15 +67,8 @@ public:
   CSafeArrayPtr Curve() const { return m_curve.ToArray(); }
 
 private:
-  double MotorNumber(std::u16string_view key) const {
-    return DataItemNumber(*RequireObject(m_selection.m_motorDaten.Get()), key);
-  }
-  std::u16string MotorText(std::u16string_view key) const {
-    return DataItemText(*RequireObject(m_selection.m_motorDaten.Get()), key);
-  }
-  double ControllerNumber(std::u16string_view key) const {
-    return DataItemNumber(*RequireObject(m_selection.m_reglerDaten.Get()), key);
-  }
+  double MotorNumber(std::u16string_view key) const { return DataItemNumber(m_motorData, key); }
+  double ControllerNumber(std::u16string_view key) const { return DataItemNumber(m_controllerData, key); }
   bool MotorOf(std::u16string_view family) const {
     return m_selection.m_motor.find(family) != std::u16string::npos;
   }
@@ -86,6 +83,8 @@ private:
 
   CAuswahlliste& m_selection;
   CRowBuilderFrame m_frame;
+  _Daten& m_motorData;
+  _Daten& m_controllerData;
   Funktionen m_formulas;
   CSweepTable m_curve{kLinearServoCurvePoints, kLinearServoCurveColumns};
 
@@ -331,7 +330,7 @@ void CServoRVJRowBuilder::AddSizingColumns(_Zeile& row, CResumeNextSection& tole
   auto motorText = [&](std::u16string_view symbol, std::u16string_view item, int32_t digits,
                        std::u16string_view key) {
     column(
-        symbol, u"", [&] { return MotorText(item); }, digits, key);
+        symbol, u"", [&] { return DataItemText(m_motorData, item); }, digits, key);
   };
   column(
       u"imax", u"A", [&] { return m_imax; }, 0, u"imax");
