@@ -320,6 +320,18 @@ TEST_F(ServoRVJRowBuilderTest, ColumnsOfTheRowAndOfTheSizingProgram) {
   EXPECT_EQ("V", UnitOf(*row.Get(), u"Netz"));
   ExpectIntegerColumns(*row.Get(), {{u"PWM", 4}});
 
+  // A controller of another maker (DQC012's figures) has no PWM frequency, and the mains column
+  // shows the supply's DC-bus voltage.
+  CTechDatabaseCopy foreign(
+      "INSERT INTO TECHNISCHEDATEN (TYPENSCHLUESSEL, TDID, LFDNR, ZUSATZKOMPONENTE, WERT, SCHEITEL, Status) "
+      "SELECT 'FRQ012-1', TDID, LFDNR, ZUSATZKOMPONENTE, WERT, SCHEITEL, Status FROM TECHNISCHEDATEN "
+      "WHERE TYPENSCHLUESSEL = 'DQC012-1-__';");
+  CInterfacePtr<CAuswahlliste> foreignSelection = Combination(foreign, kLinearMotor, u"FRQ012-1");
+  CInterfacePtr<_Zeile> foreignRow = BuiltRow(*foreignSelection.Get(), curve);
+  ASSERT_TRUE(foreignRow);
+  ExpectColumns(*foreignRow.Get(), std::vector<STextColumn>{{u"PWM", "", "PWM", "kHz", "---", 0},
+                                                            {u"Netz", "Netz", "Fremd_Netz", "V", "540", 0}});
+
   // The sizing program's block: the motor's texts as stored; no guide letter for the seventh
   // character "A". A "YVN" motor takes its masses from the technical-data object, which leaves
   // them empty, and is guided as "S".
