@@ -197,6 +197,17 @@ TEST_F(ServoRVJRowBuilderTest, CurveTableOfTheEqualPeaks) {
                             {200, 1000, 1000, 1000, 1000},
                             {200, 1000, 1000, 1000, 1000},
                             {300, 0, 0, 0, 0}});
+
+  // The curve request of the list kind returns the same five points.
+  CBstr motor(kLinearMotor), controller(kEqualPeakController), supply(kLinearSupply), text;
+  Listenarten kind = alServoRVJ;
+  double rowNumber = 2.0;
+  ASSERT_EQ(S_OK, selection->ErzeugeGraphString(motor.Get(), controller.Get(), supply.Get(), &kind,
+                                                &rowNumber, nullptr, text.Receive()));
+  EXPECT_EQ(
+      "0:2000:1000:1000:1000;100:2000:1000:1000:1000;200:1000:1000:1000:1000;200:1000:1000:1000:1000;"
+      "300:0:0:0:0;",
+      text.ToUtf8());
 }
 
 TEST_F(ServoRVJRowBuilderTest, ParallelArrangementDoublesForcesAndCurrents) {
