@@ -1616,3 +1616,82 @@ INSERT INTO TECHNISCHEDATEN (TYPENSCHLUESSEL, TDID, LFDNR, ZUSATZKOMPONENTE, WER
   ('DQC020-_-__', 44, 20, 'N/A', '9', NULL, 'F'),
   ('DQC020-_-__', 44, 21, 'N/A', '13.5', NULL, 'F'),
   ('DQC020-_-__', 44, 22, 'N/A', '10.8', NULL, 'F');
+
+-- ==== the servo list of the linear motors ====
+--
+-- A linear motor LSQ200A (of no family the builder knows): 2000 N at 20 A at most, rated 1000 N
+-- at 10 A (100 N/A), 2 ohm, 100 m/min at peak force and 200 m/min rated on a 540 V DC bus,
+-- 32 mm per electrical period. ZVT200A, RVJ200A and YVN200A carry the same figures for the three
+-- families the builder knows: ZVT200A a mounting factor 0.9 for mounting "A", RVJ200A 140 and
+-- 280 m/min at 750 V. Three drive controllers at 4 kHz: DQC012 (20 A peak with 8 A, 12 A
+-- continuous, 10 A at standstill), DQC010 of version 2 (15, 6, 10 and 8 A) and DQC030 of
+-- version 2 (30, 12, 18 and 15 A), all with a standstill frequency of 2 Hz. The motors' items
+-- have definitions of their own; the controllers' join those of DQS and DQC.
+INSERT INTO TECHDATDEFINITIONMASTER (TDID, PRODUKTGRUPPE, DATENART, ZUSATZKOMPONENTE) VALUES
+  (170, 'LSQ', 'Motordaten', 'N/A');
+INSERT INTO TECHDATDETAILDATEN (TDID, LFDNR, NAME, SYMBOL, EINHEIT, NKS, SERCOSID, DEFINITION, DEFINITION_E,
+    HFOLGE, UFOLGE, ABHAENGIGVONFELDNUMMER, TYPENSCHLUESSEL, VORNNET, Auswahldaten) VALUES
+  (170, 1, 'f_max', 'Fmax', 'N', '0', NULL, 'Maximalkraft', 'Peak force', 10, 1, '1', 'LSQ___1', 'X', 'X'),
+  (170, 2, 'F_Nenn', 'FN', 'N', '0', NULL, 'Nennkraft', 'Rated force', 10, 2, '1', 'LSQ___2', 'X', 'X'),
+  (170, 3, 'I_max', 'Imax', 'A', '1', NULL, 'Maximalstrom', 'Peak current', 10, 3, '1', 'LSQ___3', 'X', 'X'),
+  (170, 4, 'Iq_nenn', 'IN', 'A', '1', NULL, 'Nennstrom', 'Rated current', 10, 4, '1', 'LSQ___4', 'X', 'X'),
+  (170, 5, 'R_12', 'R12', 'Ohm', '2', NULL, 'Wicklungswiderstand', 'Winding resistance', 10, 5, '1', 'LSQ___5', 'X', 'X'),
+  (170, 6, 'UDC_Bezug', 'UDC', 'V', '0', NULL, 'Bezugsspannung', 'Reference DC-bus voltage', 10, 6, '1', 'LSQ___6', 'X', 'X'),
+  (170, 7, 'v_max_Fmax', 'vFmax', 'm/min', '2', NULL, 'v_max_Fmax', 'v_max_Fmax', 10, 7, '1', 'LSQ___7', 'X', 'X'),
+  (170, 8, 'v_nenn', 'vN', 'm/min', '2', NULL, 'Nenngeschwindigkeit', 'Rated velocity', 10, 8, '1', 'LSQ___8', 'X', 'X'),
+  (170, 9, 'tp_360', 'tp', 'mm', '0', NULL, 'Polteilung', 'Pole pitch', 10, 9, '1', 'LSQ___9', 'X', 'X'),
+  (170, 10, 'Masse_Prim', 'mP', 'kg', '1', NULL, 'Masse Primärteil', 'Primary mass', 20, 1, '1', 'LSQ___10', 'X', 'X'),
+  (170, 11, 'ms', 'mS', 'kg', '1', NULL, 'Masse Sekundärteil', 'Secondary mass', 20, 2, '1', 'LSQ___11', 'X', 'X'),
+  (170, 12, 'L', 'L', 'mm', '0', NULL, 'Länge', 'Length', 20, 3, '1', 'LSQ___12', 'X', 'X'),
+  (170, 13, 'P_V_H2O', 'PV', 'kW', '1', NULL, 'P_V_H2O', 'P_V_H2O', 20, 4, '1', 'LSQ___13', 'X', 'X'),
+  (170, 14, 'F_Anz', 'FA', 'N', '0', NULL, 'Anziehungskraft', 'Attraction force', 20, 5, '1', 'LSQ___14', 'X', 'X'),
+  (170, 15, 'FAK_Anbauart_A', 'fA', NULL, '2', NULL, 'FAK_Anbauart_A', 'FAK_Anbauart_A', 20, 6, '1', 'LSQ___15', 'X', 'X'),
+  (170, 16, 'v1_750', 'v1', 'm/min', '0', NULL, 'v1_750', 'v1_750', 20, 7, '1', 'LSQ___16', 'X', 'X'),
+  (170, 17, 'v2_750', 'v2', 'm/min', '0', NULL, 'v2_750', 'v2_750', 20, 8, '1', 'LSQ___17', 'X', 'X'),
+  (170, 18, 'AWL-Status', NULL, NULL, '-', NULL, 'AWL-Status', 'AWL-Status', 90, 1, '1', 'LSQ___18', 'X', 'X'),
+  (170, 19, 'AWL-Sonder', NULL, NULL, '-', NULL, 'Sonderprodukt', 'Special product', 90, 2, '1', 'LSQ___19', 'X', NULL);
+INSERT INTO TECHNISCHEDATEN (TYPENSCHLUESSEL, TDID, LFDNR, ZUSATZKOMPONENTE, WERT, SCHEITEL, Status) VALUES
+  ('LSQ200A-____', 170, 1, 'N/A', '2000', NULL, 'F'),
+  ('LSQ200A-____', 170, 2, 'N/A', '1000', NULL, 'F'),
+  ('LSQ200A-____', 170, 3, 'N/A', '20', NULL, 'F'),
+  ('LSQ200A-____', 170, 4, 'N/A', '10', NULL, 'F'),
+  ('LSQ200A-____', 170, 5, 'N/A', '2', NULL, 'F'),
+  ('LSQ200A-____', 170, 6, 'N/A', '540', NULL, 'F'),
+  ('LSQ200A-____', 170, 7, 'N/A', '100', NULL, 'F'),
+  ('LSQ200A-____', 170, 8, 'N/A', '200', NULL, 'F'),
+  ('LSQ200A-____', 170, 9, 'N/A', '32', NULL, 'F'),
+  ('LSQ200A-____', 170, 10, 'N/A', '4.2', NULL, 'F'),
+  ('LSQ200A-____', 170, 11, 'N/A', '2.6', NULL, 'F'),
+  ('LSQ200A-____', 170, 12, 'N/A', '200', NULL, 'F'),
+  ('LSQ200A-____', 170, 13, 'N/A', '0.5', NULL, 'F'),
+  ('LSQ200A-____', 170, 14, 'N/A', '1800', NULL, 'F'),
+  ('LSQ200A-____', 170, 18, 'N/A', 'AKTIV', NULL, 'F'),
+  ('LSQ200A-____', 170, 19, 'N/A', '0', NULL, 'F'),
+  -- the controllers: peak, continuous with the peak, continuous, standstill current, f_still
+  ('DQC012-1-__', 44, 6, 'N/A', '20', NULL, 'F'),
+  ('DQC012-1-__', 44, 8, 'N/A', '8', NULL, 'F'),
+  ('DQC012-1-__', 44, 7, 'N/A', '12', NULL, 'F'),
+  ('DQC012-1-__', 44, 10, 'N/A', '10', NULL, 'F'),
+  ('DQC012-1-__', 44, 11, 'N/A', '2', NULL, 'F'),
+  ('DQC012-1-__', 48, 1, 'N/A', 'AKTIV', NULL, 'F'),
+  ('DQC010-2-__', 44, 6, 'N/A', '15', NULL, 'F'),
+  ('DQC010-2-__', 44, 8, 'N/A', '6', NULL, 'F'),
+  ('DQC010-2-__', 44, 7, 'N/A', '10', NULL, 'F'),
+  ('DQC010-2-__', 44, 10, 'N/A', '8', NULL, 'F'),
+  ('DQC010-2-__', 44, 11, 'N/A', '2', NULL, 'F'),
+  ('DQC010-2-__', 48, 1, 'N/A', 'AKTIV', NULL, 'F'),
+  ('DQC030-2-__', 44, 6, 'N/A', '30', NULL, 'F'),
+  ('DQC030-2-__', 44, 8, 'N/A', '12', NULL, 'F'),
+  ('DQC030-2-__', 44, 7, 'N/A', '18', NULL, 'F'),
+  ('DQC030-2-__', 44, 10, 'N/A', '15', NULL, 'F'),
+  ('DQC030-2-__', 44, 11, 'N/A', '2', NULL, 'F'),
+  ('DQC030-2-__', 48, 1, 'N/A', 'AKTIV', NULL, 'F');
+-- The three families' motors with LSQ200A's figures and their own items.
+INSERT INTO TECHNISCHEDATEN (TYPENSCHLUESSEL, TDID, LFDNR, ZUSATZKOMPONENTE, WERT, SCHEITEL, Status)
+  SELECT family.code, TDID, LFDNR, ZUSATZKOMPONENTE, WERT, SCHEITEL, Status FROM TECHNISCHEDATEN,
+    (SELECT 'ZVT200A-____' AS code UNION ALL SELECT 'RVJ200A-____' UNION ALL SELECT 'YVN200A-____') AS family
+  WHERE TYPENSCHLUESSEL = 'LSQ200A-____' AND TDID = 170 AND LFDNR <> 19;
+INSERT INTO TECHNISCHEDATEN (TYPENSCHLUESSEL, TDID, LFDNR, ZUSATZKOMPONENTE, WERT, SCHEITEL, Status) VALUES
+  ('ZVT200A-____', 170, 15, 'N/A', '0.9', NULL, 'F'),
+  ('RVJ200A-____', 170, 16, 'N/A', '140', NULL, 'F'),
+  ('RVJ200A-____', 170, 17, 'N/A', '280', NULL, 'F');

@@ -95,6 +95,10 @@ CAuswahlliste::CAuswahlliste() {
     CInterfacePtr<_Zeile> row = selection.ErzeugeZeileServoQRV(call.kennlinie, call.variant);
     if (row) AddUnkeyedRow(call.zeilen, std::move(row));
   };
+  // The linear motors' servo builder returns its one row; a combination it does not admit raises.
+  m_rowBuilders[alServoRVJ] = [](CAuswahlliste& selection, SRowBuilderCall& call) {
+    AddUnkeyedRow(call.zeilen, selection.ErzeugeZeileServoRVJ(call.kennlinie, call.variant));
+  };
   // The asynchronous main-spindle builder returns its one row, none in working-point mode.
   m_rowBuilders[alHSP] = [](CAuswahlliste& selection, SRowBuilderCall& call) {
     CInterfacePtr<_Zeile> row;

@@ -249,6 +249,7 @@ private:
   friend class CHSPQRVRowBuilder;
   friend class CS1QRVRowBuilder;
   friend class CServoQRVRowBuilder;
+  friend class CServoRVJRowBuilder;
   // The row builders and their shared columns read the loaded data and settings.
   friend class CRowBuilderFrame;
   friend class CServoSynRowBuilder;
@@ -387,6 +388,12 @@ private:
   // leaves kennlinie as it was and raises kErrorRowBuilder, source "ActiveList", description
   // "<Regler>: <failure>".
   CInterfacePtr<_Zeile> ErzeugeZeileServoQRV(CSafeArrayPtr& kennlinie, double zeile);
+  // The row of the current combination for the servo list of the linear motors, whatever the row
+  // number; kennlinie receives the five-point limit-curve table (velocity and four forces). A
+  // combination the list does not admit raises kErrorRowNotServed and leaves kennlinie as it was;
+  // every failure leaves kennlinie as it was and raises kErrorRowBuilder, source "ActiveList",
+  // description "<Regler>: <failure>".
+  CInterfacePtr<_Zeile> ErzeugeZeileServoRVJ(CSafeArrayPtr& kennlinie, double zeile);
 
   // The row of the current combination for the main-spindle list of the asynchronous motors in
   // zeile, or in working-point mode no row and ";;" as the working-point text; kennlinie

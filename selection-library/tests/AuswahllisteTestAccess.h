@@ -76,6 +76,9 @@ public:
   CInterfacePtr<_Zeile> ErzeugeZeileServoQRV(CSafeArrayPtr& kennlinie, double zeile) {
     return m_selection.ErzeugeZeileServoQRV(kennlinie, zeile);
   }
+  CInterfacePtr<_Zeile> ErzeugeZeileServoRVJ(CSafeArrayPtr& kennlinie, double zeile) {
+    return m_selection.ErzeugeZeileServoRVJ(kennlinie, zeile);
+  }
   void ErzeugeZeileHSP(CSafeArrayPtr& kennlinie, CInterfacePtr<_Zeile>& zeile) {
     m_selection.ErzeugeZeileHSP(kennlinie, zeile);
   }

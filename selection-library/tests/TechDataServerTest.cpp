@@ -78,9 +78,9 @@ TEST_F(TechDataServerTest, ProductGroupsDataKindsAndShortTypes) {
 
   CVariantValue groups;
   ASSERT_EQ(S_OK, techData->GetProduktgruppen(groups.Ptr()));
-  EXPECT_EQ((TextRows{"ASM", "BREMSE", "BWR", "DQC",     "DQM", "DQS", "DQV",        "DUA", "FR",  "GVZ",
-                      "HCS", "HSM",    "JQD", "LUEFTER", "QRV", "QXP", "RGX",        "SCV", "SK1", "SKA",
-                      "SKG", "SMF",    "SMP", "SMQ",     "SMR", "SPQ", "VERSORGUNG", "XWG"}),
+  EXPECT_EQ((TextRows{"ASM", "BREMSE", "BWR", "DQC", "DQM",     "DQS", "DQV", "DUA",        "FR",  "GVZ",
+                      "HCS", "HSM",    "JQD", "LSQ", "LUEFTER", "QRV", "QXP", "RGX",        "SCV", "SK1",
+                      "SKA", "SKG",    "SMF", "SMP", "SMQ",     "SMR", "SPQ", "VERSORGUNG", "XWG"}),
             RowsOfTechVariant(groups));
 
   CVariantValue group = CVariantValue::FromUtf8("SMQ");

@@ -405,6 +405,29 @@ TEST_F(CCorvaneWorkerTest, ServoListOfTheTorqueMotors) {
   EXPECT_EQ((std::vector<double>{250.0, 200.0, 250.0, 200.0}), peaks);
 }
 
+TEST_F(CCorvaneWorkerTest, ServoListOfTheLinearMotors) {
+  // The linear motor LSQ200 by short type with three controllers and the foreign supply FVS540:
+  // DQC010's 15 A peak limits the force to 1500 N at 150 m/min; DQC012 and DQC030 reach the
+  // motor's 2000 N at 100 m/min and keep the order they were given.
+  CDrives drives;
+  FindDrivesOf("LSQ200", "DQC012-1-__:DQC010-2-__:DQC030-2-__", "FVS540", CCorvaneDLLWrapper::kListKindLinear,
+               m_parameters, drives);
+  // The main run and the run with the controllers' additional component give the three rows each.
+  ASSERT_EQ(6, drives.GetRowCount());
+  const char* controllers[] = {"DQC010-2-__", "DQC012-1-__", "DQC030-2-__"};
+  const double forces[] = {1500.0, 2000.0, 2000.0};
+  const double velocities[] = {150.0, 100.0, 100.0};
+  for (int index = 0; index < drives.GetRowCount(); ++index) {
+    SCOPED_TRACE(index);
+    const CDrive& found = *drives.GetDrive(index);
+    EXPECT_EQ("LSQ200A-____", found.GetMotor());
+    EXPECT_EQ(controllers[index % 3], found.GetRegulator());
+    EXPECT_EQ("FVS540-1", found.GetSupply());
+    EXPECT_DOUBLE_EQ(forces[index % 3], found.GetAttribute("Fmax").ToDouble());
+    EXPECT_DOUBLE_EQ(velocities[index % 3], found.GetAttribute("vFmax").ToDouble());
+  }
+}
+
 TEST_F(CCorvaneWorkerTest, MainSpindleListOfTheHighSpeedSpindleMotors) {
   // The high-speed spindle motor HSM160, the controller GVZ01 and the foreign supply FVS540 by
   // short type: the motor's corner speeds at the 540 V DC bus, within 80 % of the supply's
