@@ -19,6 +19,10 @@ class CSweepTable;
 // The last speed point of a sweep's table.
 inline constexpr int32_t kQRVLastPoint = 200;
 
+// The end speed of a full sweep over the speed limit: the limit's text cut before its first "."
+// and read back; with "," as the decimal separator the fraction stays.
+double SweepEndSpeedOfLimit(double limit);
+
 // The main list's sweep (KennlinieHSPQRV); M_2 is the motor's "M_max".
 struct SQRVMainSweep {
   double n_0 = 0.0;  // zero-torque speed of the curves, which bounds the speed range
