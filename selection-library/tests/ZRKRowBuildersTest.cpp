@@ -15,6 +15,7 @@
 
 #include "selection-library/builders/internal/SweepTable.h"
 #include "selection-library/builders/torque-linear/internal/ZRKSweeps.h"
+#include "selection-library/formulas/Funktionen.h"
 #include "selection-library/interface/ResultCollections.h"
 #include "selection-library/runtime-kit/BasicRuntime.h"
 #include "selection-library/runtime-kit/DoubleTable.h"
@@ -518,6 +519,15 @@ TEST_F(ZRKRowBuildersTest, ServoPeakCurrentOfTheShortAccelerationTime) {
     ExpectZrkFigure(c.sb, NumberOf(*row.Get(), u"SB"));
     EXPECT_EQ(c.shown, TextOf(*row.Get(), u"tMmax"));
   }
+}
+
+TEST_F(ZRKRowBuildersTest, ServoTimesAndPowersOfTheWorkedFigures) {
+  const Funktionen formulas;
+  // Mmax - Mnmax at most 1 Nm: 1000 x J x 3.1415 / 30 x nmax / Mmax.
+  ExpectZrkFigure(31.415, formulas.t_acc(100.0, 99.5, 3000.0, 1000.0, 0.01, 0.0));
+  ExpectZrkFigure(8.0, formulas.P_RS_serv(95.5, 1000.0));
+  // (95.5 / 95.5 x 10 A)² x 1.3 x 1 ohm / 1000 + 95.5 x 0.25 x 1000 / 9550.
+  ExpectZrkFigure(2.63, formulas.P_DC_serv(95.5, 1000.0, 95.5, 10.0, 1.0));
 }
 
 // ---- the error frames ----

@@ -32,9 +32,6 @@ CInterfacePtr<_Zeile> CAuswahlliste::ErzeugeZeileHSPZRK(CSafeArrayPtr& kennlinie
   const CZRKMotorModel model(*this);
   const SZRKMotor& m = model.Motor();
   const Funktionen& formulas = model.Formulas();
-  const double nINf = model.Speed(m.INf);
-  const double nIKBf = model.Speed(m.IKBf);
-  const double nImax = model.Speed(m.I_max);
 
   // The controller's peak current as stored, its continuous and short-time currents derated.
   const double peakCurrent = model.ControllerCurrent(u"Ipeak1_", u"kHz", false);
@@ -62,16 +59,16 @@ CInterfacePtr<_Zeile> CAuswahlliste::ErzeugeZeileHSPZRK(CSafeArrayPtr& kennlinie
       (CBasicDouble(Md) * Nnenn / kSweepNmPerKwMin + CBasicDouble(Md) / m.M_nenn * lossPower).Value();
 
   SZRKMainSweep sweep;
-  sweep.n_E1 = nINf;
+  sweep.n_E1 = m.nINf;
   sweep.M_E1 = m.MNf;
   sweep.n_G2 = Nnenn;
   sweep.M_G2 = Md;
   sweep.P_G2 = pdc;
-  sweep.n_E4 = nIKBf;
+  sweep.n_E4 = m.nIKBf;
   sweep.M_E4 = m.MKBf;
   sweep.n_G5 = NPkb;
   sweep.M_G5 = Mkb;
-  sweep.n_E7 = nImax;
+  sweep.n_E7 = m.nImax;
   sweep.M_E7 = m.M_max;
   sweep.n_G8 = NMmax;
   sweep.M_G8 = Mmax;

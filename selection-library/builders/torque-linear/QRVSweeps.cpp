@@ -26,17 +26,6 @@ struct CQRVSweeps::SPowers {
   double P_KB03 = 0.0;
 };
 
-// The loop's speeds: from start while not above end, by step. beyondLimit: a working point
-// above the speed limit, whose table holds only its speed. onePoint: a working point or the S1 probe, which
-// stops after its first point where the step would not advance the loop.
-struct CQRVSweeps::SRange {
-  double start = 0.0;
-  double end = 0.0;
-  double step = 0.0;
-  bool beyondLimit = false;
-  bool onePoint = false;
-};
-
 namespace {
 
 // A smaller torque than this in the torque column it depends on leaves a power column at 0.

@@ -50,8 +50,6 @@ CInterfacePtr<_Zeile> CAuswahlliste::ErzeugeZeileS1ZRK(CSafeArrayPtr& kennlinie,
   const CZRKMotorModel model(*this);
   const SZRKMotor& m = model.Motor();
   const Funktionen& formulas = model.Formulas();
-  const double nN = model.Speed(m.INf);
-  const double nKB = model.Speed(m.IKBf);
 
   double classContinuous = 0.0, classTenSeconds = 0.0, classSixtySeconds = 0.0;
   if (ueberlastklasse >= 1 && ueberlastklasse <= 3) {
@@ -80,14 +78,14 @@ CInterfacePtr<_Zeile> CAuswahlliste::ErzeugeZeileS1ZRK(CSafeArrayPtr& kennlinie,
   const double nk10 = model.Speed(Ik10);
 
   SZRKS1Sweep sweep;
-  sweep.n_E1 = nN;
+  sweep.n_E1 = m.nINf;
   sweep.M_E1 = m.MNf;
   sweep.n_G2 = nd;
   sweep.M_G2 = Md;
   sweep.P_G = pdc;
   sweep.M_VBezug = m.M_nenn;
   sweep.P_Verlust = lossPower;
-  sweep.n_E3 = nKB;
+  sweep.n_E3 = m.nIKBf;
   sweep.M_E3 = m.MKBf;
   sweep.n_G4 = nk60;
   sweep.M_G4 = M60;

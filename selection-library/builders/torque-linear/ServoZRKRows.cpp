@@ -8,6 +8,7 @@
 // speed beyond the 16-bit range reaches the caller as it came, with no row and the curve
 // argument as it was.
 #include "selection-library/builders/internal/SweepTable.h"
+#include "selection-library/builders/torque-linear/internal/ServoCurrentSet.h"
 #include "selection-library/builders/torque-linear/internal/ZRKClosingColumns.h"
 #include "selection-library/builders/torque-linear/internal/ZRKMotorModel.h"
 #include "selection-library/builders/torque-linear/internal/ZRKSweeps.h"
@@ -26,24 +27,6 @@ namespace {
 // The list kind by which the builder names its list to the supply powers.
 constexpr int16_t kZRKServoListKind = 15;
 constexpr size_t kZRKServoRowColumns = 25;
-// The acceleration time that keeps the peak current unlimited, and the one shown otherwise.
-constexpr std::u16string_view kZRKServoShortAcceleration = u"400";
-constexpr std::u16string_view kZRKServoLongAcceleration = u"3000";
-
-// One current set's values.
-struct SZRKServoSet {
-  double iCont = 0.0;
-  double iPeak = 0.0;
-  double mKB = 0.0;
-  double mc = 0.0;
-  double mMax = 0.0;
-  double nMmax = 0.0;
-  double nMax = 0.0;
-  double mNmax = 0.0;
-  double tAcc = 0.0;
-  double pDC = 0.0;
-  double pRS = 0.0;
-};
 
 }  // namespace
 
@@ -55,9 +38,6 @@ CInterfacePtr<_Zeile> CAuswahlliste::ErzeugeZeileServoZRK(CSafeArrayPtr& kennlin
   const CZRKMotorModel model(*this);
   const SZRKMotor& m = model.Motor();
   const Funktionen& formulas = model.Formulas();
-  const double nINf = model.Speed(m.INf);
-  const double nIKBf = model.Speed(m.IKBf);
-  const double nImax = model.Speed(m.I_max);
 
   const double peak = model.ControllerCurrent(u"Ipeak1_", u"kHz", false);
   const double continuous2 = model.ControllerCurrent(u"Icont2_", u"kHz", true);
@@ -66,13 +46,13 @@ CInterfacePtr<_Zeile> CAuswahlliste::ErzeugeZeileServoZRK(CSafeArrayPtr& kennlin
   const std::array<double, 7> a = {m.INf, m.IKBf, m.I_max, peak, continuous1, continuous2, continuous2};
 
   // Only the short acceleration time leaves the peak currents to the controller formulas.
-  const bool shortAcceleration = m_beschleunigungszeit == kZRKServoShortAcceleration;
-  std::array<SZRKServoSet, 2> sets;
+  const bool shortAcceleration = m_beschleunigungszeit == kServoShortAcceleration;
+  std::array<SServoCurrentSet, 2> sets;
   sets[0].iPeak = formulas.Ipeak_rg_10z(a[0], a[1], a[2], a[3], a[4], a[5], a[6]);
   sets[1].iPeak = formulas.Ipeak_rg_2z(a[0], a[1], a[2], a[3], a[4], a[5], a[6]);
   if (!shortAcceleration) {
     const double peakLimit = (CBasicDouble(ToDouble(m_faktorMMaxZRK1500.Get())) * m.I_nenn).Value();
-    for (SZRKServoSet& set : sets) set.iPeak = CZRKMotorModel::Smaller(peakLimit, set.iPeak);
+    for (SServoCurrentSet& set : sets) set.iPeak = CZRKMotorModel::Smaller(peakLimit, set.iPeak);
   }
   sets[0].iCont = formulas.Icont_rg_10z(a[0], a[1], a[2], a[3], a[4], a[5], a[6]);
   sets[1].iCont = formulas.Icont_rg_2z(a[0], a[1], a[2], a[3], a[4], a[5], a[6]);
@@ -81,18 +61,18 @@ CInterfacePtr<_Zeile> CAuswahlliste::ErzeugeZeileServoZRK(CSafeArrayPtr& kennlin
   const bool rowOfSet = zeile == 1.0 || zeile == 2.0;
   double nX_pk = 0.0, nX_KB = 0.0, nX_c = 0.0;
   if (rowOfSet) {
-    const SZRKServoSet& shown = sets[zeile == 1.0 ? 0 : 1];
+    const SServoCurrentSet& shown = sets[zeile == 1.0 ? 0 : 1];
     nX_pk = model.Speed(CZRKMotorModel::Smaller(shown.iPeak, m.I_max));
     nX_KB = model.Speed(CZRKMotorModel::Smaller(shown.iCont, m.IKBf));
     nX_c = model.Speed(CZRKMotorModel::Smaller(shown.iCont, m.INf));
   }
 
   SZRKServoSweep sweep;
-  sweep.n_E1 = nImax;
+  sweep.n_E1 = m.nImax;
   sweep.M_E1 = m.M_max;
-  sweep.n_E3 = nIKBf;
+  sweep.n_E3 = m.nIKBf;
   sweep.M_E3 = m.MKBf;
-  sweep.n_E5 = nINf;
+  sweep.n_E5 = m.nINf;
   sweep.M_E5 = m.MNf;
   sweep.n_G2 = nX_pk;
   sweep.P_G2 = pkb03;
@@ -101,7 +81,7 @@ CInterfacePtr<_Zeile> CAuswahlliste::ErzeugeZeileServoZRK(CSafeArrayPtr& kennlin
   sweep.n_G6 = nX_c;
   double inertia = 0.0, resistance = 0.0;
   for (int32_t k = 0; k < 2; ++k) {
-    SZRKServoSet& set = sets[k];
+    SServoCurrentSet& set = sets[k];
     set.mKB = model.Torque(set.iCont);
     set.mc = model.Torque(CZRKMotorModel::Smaller(set.iCont, m.INf));
     const double peakCurrent = CZRKMotorModel::Smaller(set.iPeak, m.I_max);
@@ -136,7 +116,7 @@ CInterfacePtr<_Zeile> CAuswahlliste::ErzeugeZeileServoZRK(CSafeArrayPtr& kennlin
   const double Mkb0 = model.Torque(CZRKMotorModel::Smaller(standstillCurrent, m.IKBf));
 
   if (rowOfSet) {
-    const SZRKServoSet& set = sets[zeile == 1.0 ? 0 : 1];
+    const SServoCurrentSet& set = sets[zeile == 1.0 ? 0 : 1];
     CZRKClosingColumns closing(*this, "ErzeugeZeileServoZRK");
     CRowBuilderFrame& frame = closing.Frame();
     _Zeile& row = *created.Get();
@@ -176,7 +156,7 @@ CInterfacePtr<_Zeile> CAuswahlliste::ErzeugeZeileServoZRK(CSafeArrayPtr& kennlin
     number(u"n0", u"min-1", n0, 0);
     number(u"Md0", u"Nm", Md0, 1);
     number(u"Mkb0", u"Nm", Mkb0, 1);
-    text(u"tMmax", u"", shortAcceleration ? kZRKServoShortAcceleration : kZRKServoLongAcceleration, u"tMmax");
+    text(u"tMmax", u"", shortAcceleration ? kServoShortAcceleration : kServoLongAcceleration, u"tMmax");
     text(u"Motor", frame.MotorUnitText(false, u""), m_motor, u"Motor");
     AddColumn(row, u"", frame.Caption(u"Kuehlart"), u"", CVariantValue(static_cast<int32_t>(m_coolingType)),
               0, u"Kühlart");

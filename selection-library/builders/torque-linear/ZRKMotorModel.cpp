@@ -36,6 +36,9 @@ CZRKMotorModel::CZRKMotorModel(CAuswahlliste& selection) : m_selection(selection
   const double referenceSpeed =
       m_formulas.N_Udc_I_ZRK(kZRKDataSheetVolts, m_backEmf, m_polePairs, m_inductance, m.I_nenn);
   m_speedScale = (CBasicDouble(m.n_nenn) / referenceSpeed).Value();
+  m.nINf = Speed(m.INf);
+  m.nIKBf = Speed(m.IKBf);
+  m.nImax = Speed(m.I_max);
 }
 
 double CZRKMotorModel::Torque(double current) const {

@@ -15,16 +15,6 @@
 #include "selection-library/interface/internal/DataItems.h"
 #include "selection-library/runtime-kit/BasicRuntime.h"
 
-// The loop's speeds: from start while not above end, by step. beyondLimit: a working point above
-// the speed limit, whose table holds only its speed. onePoint: a working point at standstill.
-struct CZRKSweeps::SRange {
-  double start = 0.0;
-  double end = 0.0;
-  double step = 0.0;
-  bool beyondLimit = false;
-  bool onePoint = false;
-};
-
 namespace {
 
 // The third value of the speed limit's minimum: it bounds only motor items above it.

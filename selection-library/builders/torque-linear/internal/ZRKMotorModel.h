@@ -28,12 +28,18 @@ struct SZRKMotor {
   double INf = 0.0;
   double IKBf = 0.0;
   double MKBf = 0.0;
+  // The speeds of the raw curves: at the derated rated and short-time currents and at the
+  // maximum current.
+  double nINf = 0.0;
+  double nIKBf = 0.0;
+  double nImax = 0.0;
 };
 
 class CZRKMotorModel {
 public:
   // Reads "M_nenn", "M_max", "I_nenn", "I_max", "Fak_KB", "n_nenn", "K_EMK_1000", "Polpaarzahl",
-  // "L_12" and "Fak_add_L" in this order, so the first missing one is the error a caller sees.
+  // "L_12" and "Fak_add_L" in this order, so the first missing one is the error a caller sees,
+  // and works out the speeds of the raw curves.
   explicit CZRKMotorModel(CAuswahlliste& selection);
 
   const SZRKMotor& Motor() const { return m_motor; }

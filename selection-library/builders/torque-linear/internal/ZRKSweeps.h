@@ -10,6 +10,7 @@
 #pragma once
 
 #include "platform/automation/SafeArray.h"
+#include "selection-library/builders/torque-linear/internal/QRVSweeps.h"
 
 #include <cstdint>
 
@@ -122,7 +123,7 @@ public:
                                          int16_t drehzahl);
 
 private:
-  struct SRange;
+  using SRange = SSweepRange;
   static SRange Range(CAuswahlliste& selection, int32_t drehzahl);
   // The course the three sweeps share: fill(formulas, table, point, n) writes the point's
   // columns after its speed.
