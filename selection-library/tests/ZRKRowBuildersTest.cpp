@@ -305,6 +305,22 @@ TEST_F(ZRKRowBuildersTest, MainRowShowsAnAdditionalComponent) {
   EXPECT_EQ("Zusatz", ElementNameOf(*row.Get(), u"Zusatz"));
 }
 
+TEST_F(ZRKRowBuildersTest, MainRowOfAForeignController) {
+  // The foreign controller FRX010 has DQC060's 4 kHz currents (150 A peak, 100 A short-time,
+  // 60 A continuous), none of which limits the motor.
+  CInterfacePtr<CAuswahlliste> selection = Combination(m_database);
+  ASSERT_EQ(S_OK, PutCodeProperty(&CAuswahlliste::put_Regler, *selection.Get(), u"FRX010-1"));
+  CSafeArrayPtr curve;
+  CInterfacePtr<_Zeile> row = CAuswahllisteTestAccess(*selection.Get()).ErzeugeZeileHSPZRK(curve);
+  ASSERT_TRUE(row);
+  ExpectZrkFigure(50.0, NumberOf(*row.Get(), u"Mmax"));
+  ExpectZrkFigure(35.0, NumberOf(*row.Get(), u"Mkb"));
+  ExpectColumns(*row.Get(), std::vector<STextColumn>{
+                                {u"PWM", "Regelgerät", "PWM", "kHz", "---", 0},
+                                {u"Netz", "Netz", "Fremd_Netz", "V", "540", 0},
+                            });
+}
+
 // ---- the S1 row ----
 
 TEST_F(ZRKRowBuildersTest, S1RowOfEachOverloadClass) {
