@@ -1695,3 +1695,48 @@ INSERT INTO TECHNISCHEDATEN (TYPENSCHLUESSEL, TDID, LFDNR, ZUSATZKOMPONENTE, WER
   ('ZVT200A-____', 170, 15, 'N/A', '0.9', NULL, 'F'),
   ('RVJ200A-____', 170, 16, 'N/A', '140', NULL, 'F'),
   ('RVJ200A-____', 170, 17, 'N/A', '280', NULL, 'F');
+-- ==== the main, S1 and servo rows of the further synchronous family ZRK ====
+--
+-- A motor ZRK080B: rated 20 Nm at 10 A and 3000 min-1, 50 Nm at 30 A at most (the torque grows
+-- in proportion to the current up to the rated point, then straight to the maximum), short-time
+-- current 2 x 10 A, 120 V per 1000 min-1, four pole pairs, 2.5 + 0.5 mH, 6000 min-1 (7000 min-1
+-- mechanically), efficiency 0.92, 0.8 ohm. With the worked torque-motor controller DQC020 (here
+-- also 40 A short-time at 4 kHz) on the supply FVS540 (540 V, so the rated speed holds) every
+-- row was worked out by hand. The family's items join the definitions of the servo motor SMP
+-- under numbers of their own, their texts shown as stored.
+INSERT INTO TECHDATDETAILDATEN (TDID, LFDNR, NAME, SYMBOL, EINHEIT, NKS, SERCOSID, DEFINITION, DEFINITION_E,
+    HFOLGE, UFOLGE, ABHAENGIGVONFELDNUMMER, TYPENSCHLUESSEL, VORNNET, Auswahldaten) VALUES
+  (43, 830, 'M_nenn', 'MN', 'Nm', NULL, NULL, 'Nennmoment', 'Rated torque', 10, 830, '1', 'SMP___830', 'X', 'X'),
+  (43, 831, 'M_max', 'Mmax', 'Nm', NULL, NULL, 'Maximalmoment', 'Maximum torque', 10, 831, '1', 'SMP___831', 'X', 'X'),
+  (43, 832, 'I_nenn', 'IN', 'A', NULL, NULL, 'Nennstrom', 'Rated current', 10, 832, '1', 'SMP___832', 'X', 'X'),
+  (43, 833, 'I_max', 'Imax', 'A', NULL, NULL, 'Maximalstrom', 'Maximum current', 10, 833, '1', 'SMP___833', 'X', 'X'),
+  (43, 834, 'Fak_KB', 'fKB', NULL, NULL, NULL, 'Kurzzeitstromfaktor', 'Short-time current factor', 10, 834, '1', 'SMP___834', 'X', 'X'),
+  (43, 835, 'n_nenn', 'nN', '1/min', NULL, NULL, 'Nenndrehzahl', 'Rated speed', 10, 835, '1', 'SMP___835', 'X', 'X'),
+  (43, 836, 'K_EMK_1000', 'kE', 'V', NULL, NULL, 'Spannungskonstante', 'Back-EMF constant', 10, 836, '1', 'SMP___836', 'X', 'X'),
+  (43, 837, 'Polpaarzahl', 'p', NULL, NULL, NULL, 'Polpaarzahl', 'Pole pairs', 10, 837, '1', 'SMP___837', 'X', 'X'),
+  (43, 838, 'L_12', 'L12', 'mH', NULL, NULL, 'Induktivität', 'Inductance', 10, 838, '1', 'SMP___838', 'X', 'X'),
+  (43, 839, 'Fak_add_L', 'Ladd', 'mH', NULL, NULL, 'Zusatzinduktivität', 'Added inductance', 10, 839, '1', 'SMP___839', 'X', 'X'),
+  (43, 840, 'n_max', 'nmax', '1/min', NULL, NULL, 'Maximaldrehzahl', 'Maximum speed', 10, 840, '1', 'SMP___840', 'X', 'X'),
+  (43, 841, 'n_max_mech', 'nmech', '1/min', NULL, NULL, 'Mechanische Grenzdrehzahl', 'Mechanical speed limit', 10, 841, '1', 'SMP___841', 'X', 'X'),
+  (43, 842, 'eta', 'eta', NULL, NULL, NULL, 'Wirkungsgrad', 'Efficiency', 10, 842, '1', 'SMP___842', 'X', 'X'),
+  (43, 843, 'R_12', 'R12', 'Ohm', NULL, NULL, 'Wicklungswiderstand', 'Winding resistance', 10, 843, '1', 'SMP___843', 'X', 'X'),
+  (43, 844, 'J_rot', 'Jrot', 'kgm²', NULL, NULL, 'Rotorträgheitsmoment', 'Rotor moment of inertia', 10, 844, '1', 'SMP___844', 'X', 'X'),
+  (43, 845, 'AWL-Status', NULL, NULL, '-', NULL, 'AWL-Status', 'AWL-Status', 90, 845, '1', 'SMP___845', 'X', 'X');
+INSERT INTO TECHNISCHEDATEN (TYPENSCHLUESSEL, TDID, LFDNR, ZUSATZKOMPONENTE, WERT, SCHEITEL, Status) VALUES
+  ('ZRK080B-____-_', 43, 830, 'N/A', '20', NULL, 'F'),
+  ('ZRK080B-____-_', 43, 831, 'N/A', '50', NULL, 'F'),
+  ('ZRK080B-____-_', 43, 832, 'N/A', '10', NULL, 'F'),
+  ('ZRK080B-____-_', 43, 833, 'N/A', '30', NULL, 'F'),
+  ('ZRK080B-____-_', 43, 834, 'N/A', '2', NULL, 'F'),
+  ('ZRK080B-____-_', 43, 835, 'N/A', '3000', NULL, 'F'),
+  ('ZRK080B-____-_', 43, 836, 'N/A', '120', NULL, 'F'),
+  ('ZRK080B-____-_', 43, 837, 'N/A', '4', NULL, 'F'),
+  ('ZRK080B-____-_', 43, 838, 'N/A', '2.5', NULL, 'F'),
+  ('ZRK080B-____-_', 43, 839, 'N/A', '0.5', NULL, 'F'),
+  ('ZRK080B-____-_', 43, 840, 'N/A', '6000', NULL, 'F'),
+  ('ZRK080B-____-_', 43, 841, 'N/A', '7000', NULL, 'F'),
+  ('ZRK080B-____-_', 43, 842, 'N/A', '0.92', NULL, 'F'),
+  ('ZRK080B-____-_', 43, 843, 'N/A', '0.8', NULL, 'F'),
+  ('ZRK080B-____-_', 43, 844, 'N/A', '0.003', NULL, 'F'),
+  ('ZRK080B-____-_', 43, 845, 'N/A', 'AKTIV', NULL, 'F'),
+  ('DQC020-_-__', 44, 15, 'N/A', '40', NULL, 'F');

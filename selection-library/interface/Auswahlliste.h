@@ -250,6 +250,10 @@ private:
   friend class CS1QRVRowBuilder;
   friend class CServoQRVRowBuilder;
   friend class CServoRVJRowBuilder;
+  // The further synchronous family's sweeps, motor model and closing columns.
+  friend class CZRKSweeps;
+  friend class CZRKMotorModel;
+  friend class CZRKClosingColumns;
   // The row builders and their shared columns read the loaded data and settings.
   friend class CRowBuilderFrame;
   friend class CServoSynRowBuilder;
@@ -365,6 +369,19 @@ private:
   // kErrorRowBuilder, source "ActiveList", description "<Regler>: <failure>", and leaves what
   // was already added to zeilen.
   void ErzeugeZeileServoSyn(CSafeArrayPtr& kennlinie, _Zeilen& zeilen, int16_t& zeilenNr, double stufe);
+
+  // The row builders of the further synchronous family (ZRK), which no list kind calls. Each
+  // builds the row of the current combination; kennlinie receives the sweep's table only when the
+  // row is complete and keeps what it held on any failure. The main row: 201 speed points by 11
+  // quantities; a failure before its status column reaches the caller as it came. The S1 row of
+  // the overload class (1 and 2 the short-time classes 2.0 and 1.5, 3 the continuous current,
+  // any other none): 201 by 8; a failure before its status column reaches the caller as it
+  // came, the status and hand-over fail quietly. The servo row of current set zeile (1 or 2; any
+  // other number gives a row without values): 201 by 7 from the whole-range sweep with zeile as
+  // its selector; every failure reaches the caller as it came.
+  CInterfacePtr<_Zeile> ErzeugeZeileHSPZRK(CSafeArrayPtr& kennlinie);
+  CInterfacePtr<_Zeile> ErzeugeZeileS1ZRK(CSafeArrayPtr& kennlinie, int16_t ueberlastklasse);
+  CInterfacePtr<_Zeile> ErzeugeZeileServoZRK(CSafeArrayPtr& kennlinie, double zeile);
 
   // The row of the current combination for the main list of the built-in torque motors;
   // kennlinie receives the curve table (201 speed points by 25 quantities, the sweep's 11 and 14

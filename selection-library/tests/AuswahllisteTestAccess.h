@@ -79,6 +79,15 @@ public:
   CInterfacePtr<_Zeile> ErzeugeZeileServoRVJ(CSafeArrayPtr& kennlinie, double zeile) {
     return m_selection.ErzeugeZeileServoRVJ(kennlinie, zeile);
   }
+  CInterfacePtr<_Zeile> ErzeugeZeileHSPZRK(CSafeArrayPtr& kennlinie) {
+    return m_selection.ErzeugeZeileHSPZRK(kennlinie);
+  }
+  CInterfacePtr<_Zeile> ErzeugeZeileS1ZRK(CSafeArrayPtr& kennlinie, int16_t ueberlastklasse) {
+    return m_selection.ErzeugeZeileS1ZRK(kennlinie, ueberlastklasse);
+  }
+  CInterfacePtr<_Zeile> ErzeugeZeileServoZRK(CSafeArrayPtr& kennlinie, double zeile) {
+    return m_selection.ErzeugeZeileServoZRK(kennlinie, zeile);
+  }
   void ErzeugeZeileHSP(CSafeArrayPtr& kennlinie, CInterfacePtr<_Zeile>& zeile) {
     m_selection.ErzeugeZeileHSP(kennlinie, zeile);
   }

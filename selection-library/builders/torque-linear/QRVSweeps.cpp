@@ -26,17 +26,6 @@ struct CQRVSweeps::SPowers {
   double P_KB03 = 0.0;
 };
 
-// The loop's speeds: from start while not above end, by step. beyondLimit: a working point
-// above the speed limit, whose table holds only its speed. onePoint: a working point or the S1 probe, which
-// stops after its first point where the step would not advance the loop.
-struct CQRVSweeps::SRange {
-  double start = 0.0;
-  double end = 0.0;
-  double step = 0.0;
-  bool beyondLimit = false;
-  bool onePoint = false;
-};
-
 namespace {
 
 // A smaller torque than this in the torque column it depends on leaves a power column at 0.
@@ -69,6 +58,12 @@ void RunQRVSpeedLoop(double start, double end, double step, bool onePoint, bool 
 
 }  // namespace
 
+double SweepEndSpeedOfLimit(double limit) {
+  std::string limitText = ToText(limit);
+  if (const size_t dot = limitText.find('.'); dot != std::string::npos) limitText.resize(dot);
+  return ToDouble(limitText);
+}
+
 CSafeArrayPtr CQRVSweeps::WorkingSpeedOnly(CAuswahlliste& selection, CSweepTable& table) {
   table.Put(0, 0, selection.m_arbeitspunktdrehzahl);
   return table.ToArray();
@@ -86,11 +81,7 @@ CQRVSweeps::SRange CQRVSweeps::Range(CAuswahlliste& selection, EList list, doubl
     return CAuswahlliste::Min3(DataItemNumber(motor, u"n_max"), DataItemNumber(motor, u"n_max_mech"),
                                RoundToDigits(n_0).Value());
   };
-  // The end speed is the limit's text up to its first "."; with "," as the decimal separator
-  // the fraction stays.
-  std::string limitText = ToText(speedLimit());
-  if (const size_t dot = limitText.find('.'); dot != std::string::npos) limitText.resize(dot);
-  const double endSpeed = ToDouble(limitText);
+  const double endSpeed = SweepEndSpeedOfLimit(speedLimit());
 
   SRange range;
   const CBasicDouble end(endSpeed);

@@ -9,6 +9,7 @@
 #include "selection-library/builders/internal/RowBuilderFrame.h"
 #include "selection-library/builders/torque-linear/internal/HSPQRVRowBuilder.h"
 #include "selection-library/builders/torque-linear/internal/QRVSweeps.h"
+#include "selection-library/builders/torque-linear/internal/ServoCurrentSet.h"
 #include "selection-library/formulas/Funktionen.h"
 #include "selection-library/interface/Auswahlliste.h"
 #include "selection-library/interface/ResultCollections.h"
@@ -22,26 +23,8 @@
 namespace {
 
 constexpr double kServoQRVNoStandstillLimit = 99999999.0;
-// The acceleration time that keeps the peak current unlimited, and the one shown otherwise.
-constexpr std::u16string_view kServoQRVShortAcceleration = u"400";
-constexpr std::u16string_view kServoQRVLongAcceleration = u"3000";
 constexpr size_t kServoQRVRowColumns = 26;
 constexpr size_t kServoQRVRowColumnsWithSizing = 37;
-
-// One current set's values.
-struct SServoQRVSet {
-  double iCont = 0.0;
-  double mKB = 0.0;
-  double mc = 0.0;
-  double iPeak = 0.0;
-  double mMax = 0.0;
-  double nMmax = 0.0;
-  double nMax = 0.0;
-  double mNmax = 0.0;
-  double tAcc = 0.0;
-  double pDC = 0.0;
-  double pRS = 0.0;
-};
 
 }  // namespace
 
@@ -81,13 +64,13 @@ private:
   double StoredTorque(double current) const {
     return m_formulas.M_I_qrv(m_mn, m_mMot, m_in, MotorNumber(u"I_max"), m_kM, current);
   }
-  bool ShortAcceleration() const { return m_selection.m_beschleunigungszeit == kServoQRVShortAcceleration; }
-  void ComputeSet(SServoQRVSet& set, bool tenSeconds, const std::array<double, 7>& currents);
+  bool ShortAcceleration() const { return m_selection.m_beschleunigungszeit == kServoShortAcceleration; }
+  void ComputeSet(SServoCurrentSet& set, bool tenSeconds, const std::array<double, 7>& currents);
   // Md0 of set k: the standstill torque held to the set's continuous torque.
-  double M0(const SServoQRVSet& set) const { return CAuswahlliste::Min3(set.mc, set.mKB, kQRVNoLimit); }
-  double Md0(const SServoQRVSet& set) const { return CAuswahlliste::Min3(m_md0x, M0(set), kQRVNoLimit); }
+  double M0(const SServoCurrentSet& set) const { return CAuswahlliste::Min3(set.mc, set.mKB, kQRVNoLimit); }
+  double Md0(const SServoCurrentSet& set) const { return CAuswahlliste::Min3(m_md0x, M0(set), kQRVNoLimit); }
   // The set's continuous-current torque lies below the motor's derated rated torque.
-  bool Limited(const SServoQRVSet& set) const {
+  bool Limited(const SServoCurrentSet& set) const {
     return RoundToDigits(set.mKB, 1).Value() < RoundToDigits(m_mnu, 1).Value();
   }
 
@@ -103,7 +86,7 @@ private:
   double m_iol = 0.0;
   double m_kM = 0.0;
   double m_nU = 0.0;
-  std::array<SServoQRVSet, 2> m_sets;
+  std::array<SServoCurrentSet, 2> m_sets;
   double m_pdc = 0.0;
   double m_mkb0 = 0.0;
   double m_md0x = 0.0;
@@ -111,7 +94,7 @@ private:
   CSafeArrayPtr m_table;
 };
 
-void CServoQRVRowBuilder::ComputeSet(SServoQRVSet& set, bool tenSeconds, const std::array<double, 7>& a) {
+void CServoQRVRowBuilder::ComputeSet(SServoCurrentSet& set, bool tenSeconds, const std::array<double, 7>& a) {
   CAuswahlliste& s = m_selection;
   set.iCont = tenSeconds ? m_formulas.Icont_rg_10z(a[0], a[1], a[2], a[3], a[4], a[5], a[6])
                          : m_formulas.Icont_rg_2z(a[0], a[1], a[2], a[3], a[4], a[5], a[6]);
@@ -207,7 +190,7 @@ std::u16string CServoQRVRowBuilder::WorkingPointText(int32_t k) const {
 void CServoQRVRowBuilder::AddRowColumns(_Zeile& row, double zeile) {
   if (zeile != 1.0 && zeile != 2.0) return;
   CAuswahlliste& s = m_selection;
-  const SServoQRVSet& set = m_sets[zeile == 1.0 ? 0 : 1];
+  const SServoCurrentSet& set = m_sets[zeile == 1.0 ? 0 : 1];
   auto number = [&](std::u16string_view symbol, std::u16string_view unit, double value, int32_t digits,
                     std::u16string_view key) {
     AddColumn(row, u"", symbol, unit, CVariantValue(value), digits, key);
@@ -237,7 +220,7 @@ void CServoQRVRowBuilder::AddRowColumns(_Zeile& row, double zeile) {
   number(u"n0", u"min-1", m_n0, 0, u"n0");
   number(u"Md0", u"Nm", Md0(set), 1, u"Md0");
   number(u"Mkb0", u"Nm", m_mkb0, 1, u"Mkb0");
-  text(u"tMmax", u"", ShortAcceleration() ? kServoQRVShortAcceleration : kServoQRVLongAcceleration, u"tMmax");
+  text(u"tMmax", u"", ShortAcceleration() ? kServoShortAcceleration : kServoLongAcceleration, u"tMmax");
   text(u"Motor", m_frame.MotorUnitText(false, u""), s.m_motor, u"Motor");
   AddColumn(row, u"", m_frame.Caption(u"Kuehlart"), u"", CVariantValue(int16_t{0}), 0, u"Kühlart");
   text(m_frame.Caption(u"Regelgeraet"), u"", s.m_regler, u"Regelgerät");

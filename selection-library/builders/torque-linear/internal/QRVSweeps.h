@@ -19,6 +19,21 @@ class CSweepTable;
 // The last speed point of a sweep's table.
 inline constexpr int32_t kQRVLastPoint = 200;
 
+// The loop's speeds of a sweep: from start while not above end, by step. beyondLimit: a working
+// point above the speed limit, whose table holds only its speed. onePoint: a point that is all
+// there is to compute, where the step would not advance the loop.
+struct SSweepRange {
+  double start = 0.0;
+  double end = 0.0;
+  double step = 0.0;
+  bool beyondLimit = false;
+  bool onePoint = false;
+};
+
+// The end speed of a full sweep over the speed limit: the limit's text cut before its first "."
+// and read back; with "," as the decimal separator the fraction stays.
+double SweepEndSpeedOfLimit(double limit);
+
 // The main list's sweep (KennlinieHSPQRV); M_2 is the motor's "M_max".
 struct SQRVMainSweep {
   double n_0 = 0.0;  // zero-torque speed of the curves, which bounds the speed range
@@ -119,7 +134,7 @@ public:
 
 private:
   struct SPowers;
-  struct SRange;
+  using SRange = SSweepRange;
   enum class EList { kMain, kS1, kServo };
   static SPowers Powers(CAuswahlliste& selection, int16_t listenart);
   static SRange Range(CAuswahlliste& selection, EList list, double n_0);
