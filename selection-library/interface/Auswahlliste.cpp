@@ -134,6 +134,11 @@ CAuswahlliste::CAuswahlliste() {
   m_rowBuilders[alS1QXZHS] = [](CAuswahlliste& selection, SRowBuilderCall& call) {
     selection.ErzeugeZeileS1QXZHS(call.kennlinie, call.zeilen, call.zeilenNr, call.variant);
   };
+  // The high-speed servo builder returns the row of one current set, none in working-point mode.
+  m_rowBuilders[alServoQXZHS] = [](CAuswahlliste& selection, SRowBuilderCall& call) {
+    CInterfacePtr<_Zeile> row = selection.ErzeugeZeileServoQXZHS(call.kennlinie, call.variant);
+    if (row) AddUnkeyedRow(call.zeilen, std::move(row));
+  };
 }
 CAuswahlliste::~CAuswahlliste() = default;
 

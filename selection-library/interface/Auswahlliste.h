@@ -266,6 +266,7 @@ private:
   friend class CS1SynRowBuilder;
   friend class CHSPQXZHSRowBuilder;
   friend class CS1QXZHSRowBuilder;
+  friend class CServoQXZHSRowBuilder;
   friend class CHighSpeedMotorModel;
   friend class CHighSpeedClosingColumns;
 
@@ -511,6 +512,14 @@ private:
   // only its speed. A formula's fault or a full sweep whose end speed is 0 raises.
   CSafeArrayPtr KennlinieS1QXZHS(double zeile, const SS1QXZHSCurveArguments& arguments,
                                  int16_t drehzahl) const;
+  // The row of current set zeile (1 or 2) of the current combination for the servo list of the
+  // high-speed spindle motors; another row number gives only the sizing program's values (with
+  // Mekasto) or an empty row. kennlinie receives the limit curve of row zeile (202 points by 8
+  // quantities); in working-point mode no row comes back and Arbeitspunktwerte holds the
+  // standstill values of set 1 or 2 ("Mkb0;Md0;n0"). Any failure leaves kennlinie and
+  // Arbeitspunktwerte as they were and raises kErrorRowBuilder, source "ActiveList", description
+  // "<Regler>: <failure>".
+  CInterfacePtr<_Zeile> ErzeugeZeileServoQXZHS(CSafeArrayPtr& kennlinie, double zeile);
   // The servo limit curve of the high-speed spindle motors: the nominal, maximum and overload
   // characteristics and, for row number 1 or 2, the limits of the row's standstill, maximum and
   // continuous torque, over 202 points (the grid fills 201) or one point at drehzahl (not 0) or

@@ -114,6 +114,9 @@ public:
   void ErzeugeZeileS1QXZHS(CSafeArrayPtr& kennlinie, _Zeilen& zeilen, int16_t& zeilenNr, double zeile) {
     m_selection.ErzeugeZeileS1QXZHS(kennlinie, zeilen, zeilenNr, zeile);
   }
+  CInterfacePtr<_Zeile> ErzeugeZeileServoQXZHS(CSafeArrayPtr& kennlinie, double zeile) {
+    return m_selection.ErzeugeZeileServoQXZHS(kennlinie, zeile);
+  }
   CSafeArrayPtr KennlinieServoQXZHS(double zeile, const SServoQXZHSCurveArguments& arguments,
                                     int16_t drehzahl) {
     return m_selection.KennlinieServoQXZHS(zeile, arguments, drehzahl);

@@ -14,6 +14,26 @@
 #include <string_view>
 #include <utility>
 
+// What the data columns of a servo row show (N·m, min-1, ms, kW).
+struct SServoDataColumns {
+  double m0 = 0.0;
+  double mmax = 0.0;
+  double nMmax = 0.0;
+  double mnmax = 0.0;
+  double nmax = 0.0;
+  double mkb = 0.0;
+  double tacc = 0.0;
+  double pdc = 0.0;
+  double prs = 0.0;
+  double n0 = 0.0;
+  double md0 = 0.0;
+  double mkb0 = 0.0;
+  // The derated rated torque the mark compares the continuous torque with.
+  double ratedTorque = 0.0;
+  // The short acceleration time "400", else "3000".
+  bool shortAcceleration = false;
+};
+
 class CRowBuilderFrame {
 public:
   // builder: the builder's name, as its log lines name it.
@@ -101,6 +121,20 @@ public:
   // of a torque) and the DC-bus power at the actual DC-bus voltage, in 2 digits.
   void AddSynchronousSizingColumns(_Zeile& row, CResumeNextSection& tolerant, std::u16string_view listType,
                                    std::u16string_view temperatureClass, double pdcUAct) const;
+
+  // ---- the servo lists of the built-in motors (ServoColumns.cpp) ----
+
+  // The data columns of a row, from "M0" to "tMmax": the standstill torque m0 (already held to
+  // the continuous torque mkb), the mark of a continuous torque whose one-place rounding lies
+  // below that of the derated rated torque, the duty (m0 / mkb)² x 100 %, the motor's "J_ROT" as
+  // text and the acceleration-time class as text. A missing item or a floating-point fault raises.
+  void AddServoDataColumns(_Zeile& row, const SServoDataColumns& columns) const;
+  // The sizing program's values the servo lists of the built-in motors begin with, each a step
+  // of the tolerant stretch: the cooling letter, the acceleration time (Integer), the temperature
+  // rise "60", the list type "Servo", the factors a and b (Integer 0), the rated torque as stored
+  // and the mains.
+  void AddServoSizingHeadColumns(_Zeile& row, CResumeNextSection& tolerant, bool shortAcceleration,
+                                 double ratedTorque) const;
 
 private:
   void LogSkipped(const CBasicError& error) const;

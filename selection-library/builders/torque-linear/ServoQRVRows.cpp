@@ -199,28 +199,23 @@ void CServoQRVRowBuilder::AddRowColumns(_Zeile& row, double zeile) {
                   std::u16string_view key) {
     AddColumn(row, u"", symbol, unit, CVariantValue(value), 0, key);
   };
-  const double m0 = M0(set);
   const bool limited = Limited(set);
-
-  number(u"M0", u"Nm", m0, 1, u"M0");
-  text(u"Begrenzung", u"", limited ? u"*)" : u" ", u"stern1");
-  number(u"Mmax", u"Nm", set.mMax, 1, u"Mmax");
-  number(u"nMmax", u"min-1", set.nMmax, 0, u"nMmax");
-  number(u"Mnmax", u"Nm", set.mNmax, 1, u"Mnmax");
-  number(u"nmax", u"min-1", set.nMax, 1, u"nmax");
-  number(u"MKB", u"Nm", set.mKB, 1, u"MKB");
-  {
-    const CBasicDouble ratio = CBasicDouble(m0) / set.mKB;
-    number(u"ED", u"%", (ratio * ratio * 100.0).Value(), 0, u"ED");
-  }
-  number(u"tacc", u"ms", set.tAcc, 0, u"tacc");
-  AddColumn(row, u"", u"J", u"kgm2", CVariantValue(std::u16string_view(MotorText(u"J_ROT"))), 7, u"J");
-  number(u"PDC", u"kW", set.pDC, 1, u"PDC");
-  number(u"PRS", u"kW", set.pRS, 1, u"PRS");
-  number(u"n0", u"min-1", m_n0, 0, u"n0");
-  number(u"Md0", u"Nm", Md0(set), 1, u"Md0");
-  number(u"Mkb0", u"Nm", m_mkb0, 1, u"Mkb0");
-  text(u"tMmax", u"", ShortAcceleration() ? kServoShortAcceleration : kServoLongAcceleration, u"tMmax");
+  SServoDataColumns columns;
+  columns.m0 = M0(set);
+  columns.mmax = set.mMax;
+  columns.nMmax = set.nMmax;
+  columns.mnmax = set.mNmax;
+  columns.nmax = set.nMax;
+  columns.mkb = set.mKB;
+  columns.tacc = set.tAcc;
+  columns.pdc = set.pDC;
+  columns.prs = set.pRS;
+  columns.n0 = m_n0;
+  columns.md0 = Md0(set);
+  columns.mkb0 = m_mkb0;
+  columns.ratedTorque = m_mnu;
+  columns.shortAcceleration = ShortAcceleration();
+  m_frame.AddServoDataColumns(row, columns);
   text(u"Motor", m_frame.MotorUnitText(false, u""), s.m_motor, u"Motor");
   AddColumn(row, u"", m_frame.Caption(u"Kuehlart"), u"", CVariantValue(int16_t{0}), 0, u"Kühlart");
   text(m_frame.Caption(u"Regelgeraet"), u"", s.m_regler, u"Regelgerät");
@@ -243,28 +238,12 @@ void CServoQRVRowBuilder::AddRowColumns(_Zeile& row, double zeile) {
 }
 
 void CServoQRVRowBuilder::AddSizingColumns(_Zeile& row) {
-  CAuswahlliste& s = m_selection;
   CResumeNextSection tolerant;
   auto column = [&](std::u16string_view symbol, std::u16string_view unit, auto&& value, int32_t digits,
                     std::u16string_view key) {
     m_frame.AddSizingColumn(row, tolerant, symbol, unit, value, digits, key);
   };
-  column(
-      u"KühlartMotor", u"", [&] { return s.KuehlartKennbuchstabe(); }, 0, u"KühlartMotor");
-  column(
-      u"t_M_max", u"", [&] { return ShortAcceleration() ? int16_t{400} : int16_t{3000}; }, 0, u"t_M_max");
-  column(
-      u"Delta_T", u"", [] { return std::u16string_view(u"60"); }, 0, u"Delta_T");
-  column(
-      u"Auswahllistentyp", u"", [] { return std::u16string_view(u"Servo"); }, 0, u"Auswahllistentyp");
-  column(
-      u"Faktor a", u"", [] { return int16_t{0}; }, 5, u"Faktora");
-  column(
-      u"Faktor b", u"", [] { return int16_t{0}; }, 5, u"Faktorb");
-  column(
-      u"M060", u"Nm", [&] { return m_mn; }, 2, u"M060");
-  column(
-      u"U_Netz", u"", [&] { return u"3 x " + CRowBuilderFrame::NumberText(s.m_spannung); }, 0, u"UNetz");
+  m_frame.AddServoSizingHeadColumns(row, tolerant, ShortAcceleration(), m_mn);
   column(
       u"Nmaxtyp", u"", [&] { return MotorText(u"nmaxtyp"); }, 0, u"nmaxtyp");
   column(

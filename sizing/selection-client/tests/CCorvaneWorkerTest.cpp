@@ -38,6 +38,7 @@ constexpr int32_t kListKindS1Syn = 4;
 constexpr int32_t kListKindTorqueMain = 6;
 constexpr int32_t kListKindTorqueServo = 8;
 constexpr int32_t kListKindSpindleHighSpeed = 10;
+constexpr int32_t kListKindServoHighSpeed = 12;
 constexpr uint32_t kUntouched = std::numeric_limits<uint32_t>::max();
 
 std::string g_shownMessage;
@@ -463,6 +464,30 @@ TEST_F(CCorvaneWorkerTest, MainSpindleListOfTheHighSpeedSpindleMotors) {
       << LastError();
   ASSERT_EQ(203u, curves.GetPoints().size());
   EXPECT_NEAR(18000.01, curves.GetPoints()[201].values[0], 1e-9);
+}
+
+TEST_F(CCorvaneWorkerTest, ServoListOfTheHighSpeedSpindleMotors) {
+  // The same combination in the servo list: the controller's two current sets give the peak
+  // q-currents 47.43 A (the motor's maximum) and 28.46 A against the rated 20 A, with 40 and
+  // 26.17 Nm.
+  CDrives drives;
+  FindDrivesOf("HSM160", "GVZ01", "FVS540", kListKindServoHighSpeed, m_parameters, drives);
+  // The main run and the run with the controller's additional component give both sets each.
+  ASSERT_EQ(4, drives.GetRowCount());
+  std::vector<double> peaks;
+  std::vector<double> torques;
+  for (int index = 0; index < drives.GetRowCount(); ++index) {
+    SCOPED_TRACE(index);
+    const CDrive& found = *drives.GetDrive(index);
+    EXPECT_EQ("HSM160B-____-_", found.GetMotor());
+    EXPECT_EQ("GVZ01-030-__", found.GetRegulator());
+    EXPECT_EQ("FVS540-1", found.GetSupply());
+    // The table's cells are rounded to the columns' digits.
+    peaks.push_back(found.GetAttribute("SB").ToDouble());
+    torques.push_back(found.GetAttribute("Mmax").ToDouble());
+  }
+  EXPECT_EQ((std::vector<double>{237.0, 142.0, 237.0, 142.0}), peaks);
+  EXPECT_EQ((std::vector<double>{40.0, 26.2, 40.0, 26.2}), torques);
 }
 
 TEST_F(CCorvaneWorkerTest, S1ListOfTheSynchronousMotors) {
