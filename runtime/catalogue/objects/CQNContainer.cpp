@@ -24,6 +24,12 @@ bool IsContainerValueRest(const CLunexString& rest) {
   return rest.IsEmpty() || rest == kContainerValueName || rest == kContainerRawName;
 }
 
+// Every read takes "PARENT" for the parent container and "OWNER" for the owner, so an entry of
+// either name could never be read back: what it was given (an object among it) would be lost.
+bool NamesUnreadableEntry(const CContainerPath& path) {
+  return path.first == kContainerParentName || (path.first == kContainerOwnerName && !path.HasRest());
+}
+
 // The child object of an entry, null for a plain entry (a type-100 entry holding null is plain).
 IQNObject* ContainerEntryObject(const CVariant& value) { return value.GetObject(); }
 
@@ -132,6 +138,7 @@ bool CQNContainer::SetValue(const CLunexString& name, const CVariant& value, IQN
   if (path.first == kContainerOwnerName && path.HasRest()) {
     return m_owner != nullptr && m_owner->SetValue(path.rest, value, context);
   }
+  if (NamesUnreadableEntry(path)) return false;
   auto found = m_entries.find(path.first);
   if (found == m_entries.end()) {
     if (!path.HasRest()) return ReplaceEntry(path.first, value, true);
@@ -157,6 +164,7 @@ bool CQNContainer::SetValueText(const CLunexString& name, const CLunexString& te
   if (path.first == kContainerOwnerName && path.HasRest()) {
     return m_owner != nullptr && m_owner->SetValueText(path.rest, text, context);
   }
+  if (NamesUnreadableEntry(path)) return false;
   if (!path.HasRest() && path.first == kContainerRawName) return LoadClass(text);
   auto found = m_entries.find(path.first);
   if (found == m_entries.end()) {

@@ -145,6 +145,14 @@ TEST_F(CQNContainerPathTest, SetValueByPath) {
   EXPECT_EQ(m_container.GetId(), "K2");
   EXPECT_EQ(m_container.GetEntries().at("ID").ToString(-1), "K2");
   EXPECT_FALSE(m_container.SetValue("OWNER.X", CVariant(1), nullptr));
+
+  // Reads take these names for the parent and the owner: an entry under them could never be read.
+  for (const char* name : {"PARENT", "PARENT.X", "OWNER"}) {
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(m_container.SetValue(name, CVariant(1), nullptr));
+    EXPECT_FALSE(m_container.SetValueText(name, "1", nullptr));
+  }
+  EXPECT_EQ(m_container.GetEntries().count("PARENT") + m_container.GetEntries().count("OWNER"), 0u);
 }
 
 TEST_F(CQNContainerPathTest, SetValueTextByPath) {
