@@ -8,6 +8,7 @@
 #include "catalogue/objects/CQNAttribute.h"
 #include "catalogue/objects/CQNRange.h"
 #include "configurator/model/CCFGObject.h"
+#include "configurator/model/CCFGObjectHandles.h"
 #include "configurator/model/CTypeCodeReplacer.h"
 #include "configurator/model/internal/ConfiguratorDatabase.h"
 #include "configurator/model/internal/ConfiguratorObjectSupport.h"
@@ -43,6 +44,8 @@ CVariant* FindRangeElement(CQNRange* range, const CLunexString& value) {
 }  // namespace
 
 CCFGData::CCFGData(const CCFGData& other) : CCFGDataContainer(other), m_valueCounts(other.m_valueCounts) {}
+
+CCFGData::~CCFGData() { CCFGObjectHandles::Forget(this); }
 
 IQNObject* CCFGData::AttributeObject(const CLunexString& attributeName) const {
   auto found = GetEntries().find(attributeName);

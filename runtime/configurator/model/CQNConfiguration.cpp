@@ -14,6 +14,7 @@
 #include "configurator/model/CCFGBom.h"
 #include "configurator/model/CCFGData.h"
 #include "configurator/model/CCFGObject.h"
+#include "configurator/model/CCFGObjectHandles.h"
 #include "configurator/model/CConfiguratorSwitches.h"
 #include "configurator/model/internal/ConfiguratorDatabase.h"
 #include "configurator/model/internal/ConfiguratorObjectSupport.h"
@@ -213,6 +214,8 @@ CQNConfiguration::CQNConfiguration(const CLunexString& ident, const CLunexString
 CQNConfiguration::CQNConfiguration(const CQNConfiguration& other) : CQNConfigurationContainer(other) {
   ResolveRoots();
 }
+
+CQNConfiguration::~CQNConfiguration() { CCFGObjectHandles::Forget(this); }
 
 int CQNConfiguration::OnLoaded() {
   auto session = GetEntries().find("SESSION_");

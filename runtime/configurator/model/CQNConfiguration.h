@@ -34,7 +34,8 @@ public:
   // The values copied, then the node pointers and the trees' ROOT proxies rebuilt for the copy.
   CQNConfiguration(const CQNConfiguration& other);
   CQNConfiguration& operator=(const CQNConfiguration&) = delete;
-  ~CQNConfiguration() override = default;
+  // Forgets the configuration's number (CCFGObjectHandles).
+  ~CQNConfiguration() override;
 
   IQNObject* Clone() const override { return new CQNConfiguration(*this); }
   int GetTypeId() const override { return kObjTypeConfiguration; }
