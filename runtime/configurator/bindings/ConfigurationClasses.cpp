@@ -10,13 +10,11 @@
 #include <typeinfo>
 #include <utility>
 
-#include "catalogue/format/IFormat.h"
 #include "catalogue/objects/CObjProxy.h"
 #include "catalogue/objects/CQNContainer.h"
 #include "catalogue/objects/CQNRange.h"
 #include "catalogue/objects/CQNSeqContainer.h"
 #include "catalogue/objects/CVariant.h"
-#include "catalogue/store/CQNSStore.h"
 #include "configurator/builders/CFGJSONBuilder.h"
 #include "configurator/model/CCFGBom.h"
 #include "configurator/model/CCFGData.h"
@@ -44,16 +42,7 @@ IQNObject* Unproxied(IQNObject* object) {
   return object;
 }
 
-// The object a store path leads to: the object node it ends at, or the object that node gives
-// for the rest of the path (a configuration's current object lies inside the configuration).
-IQNObject* StoreObjectAt(const CLunexString& path) {
-  IQNObject* node = nullptr;
-  CLunexString rest;
-  if (!CQNSStore::FindObjectNode(path, node, rest) || node == nullptr) return nullptr;
-  if (rest.empty()) return Unproxied(node);
-  CVariant value;
-  return node->GetValue(rest, value, nullptr) ? Unproxied(value.GetObject()) : nullptr;
-}
+IQNObject* StoreObjectAt(const CLunexString& path) { return CQNConfiguration::FindStoreObject(path); }
 
 CLunexString SessionEntry(const CLunexString& session, const char* entry) {
   return CLunexString(JoinKey(CString(session.c_str()), CString(entry)).Str());
@@ -160,18 +149,11 @@ CLunexString Bind_ConfiguratorObject::GetID() {
 }
 
 OBVal Bind_ConfiguratorObject::GetValueAt(const CLunexString& path) {
-  IQNObject* bound = GetBound();
-  CVariant value;
-  if (bound == nullptr || !bound->GetValue(path, value, nullptr)) return OBVal(0);
-  return ScriptValueOfVariant(value);
+  return ScriptValueAt(GetBound(), path);
 }
 
 CLunexString Bind_ConfiguratorObject::GetValueAsString(const CLunexString& path, const CLunexString& format) {
-  IQNObject* bound = GetBound();
-  if (bound == nullptr) return {};
-  if (format.empty()) return bound->GetValueText(path, nullptr, nullptr);
-  CFormatString formatter(format);
-  return bound->GetValueText(path, &formatter, nullptr);
+  return ValueTextAt(GetBound(), path, format);
 }
 
 bool Bind_ConfiguratorObject::SetValueAsString(const CLunexString& path, const CLunexString& text) {

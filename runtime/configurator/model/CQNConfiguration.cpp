@@ -7,6 +7,7 @@
 
 #include "catalogue/dataserver/CDataServer.h"
 #include "catalogue/objects/CContextInfo.h"
+#include "catalogue/objects/CObjProxy.h"
 #include "catalogue/objects/CQNAttribute.h"
 #include "catalogue/objects/CQNObjectFactory.h"
 #include "catalogue/objects/CQNRange.h"
@@ -840,6 +841,19 @@ CLunexString CQNConfiguration::ParentNodePath(const CLunexString& path) {
     parent = attribute == CLunexString::npos ? CLunexString() : parent.substr(0, attribute);
   }
   return parent;
+}
+
+IQNObject* CQNConfiguration::FindStoreObject(const CLunexString& path) {
+  const auto unproxied = [](IQNObject* object) {
+    auto* proxy = dynamic_cast<IQNObjProxy*>(object);
+    return proxy != nullptr ? proxy->GetTarget(true) : object;
+  };
+  IQNObject* node = nullptr;
+  CLunexString rest;
+  if (!CQNSStore::FindObjectNode(path, node, rest) || node == nullptr) return nullptr;
+  if (rest.empty()) return unproxied(node);
+  CVariant value;
+  return node->GetValue(rest, value, nullptr) ? unproxied(value.GetObject()) : nullptr;
 }
 
 // ---- Edit transactions --------------------------------------------------------------------------
