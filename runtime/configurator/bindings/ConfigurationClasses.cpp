@@ -108,9 +108,9 @@ IQNObject* Bind_ConfiguratorObject::FindNamedObject(const OBVal& argument, const
     return StoreObjectAt(SessionEntry(session, currentEntry));
   const CLunexString name(argument.GetString());
   if (!configuration) return StoreObjectAt(DotJoin(session, name));
+  // Only where nothing is stored yet is the configuration opened; something else there is kept.
   IQNObject* stored = StoreObjectAt(SessionEntry(session, "CONFIGURATIONS") + "." + name);
-  if (dynamic_cast<CQNConfiguration*>(stored) != nullptr) return stored;
-  return CQNConfiguration::OpenConfiguration(session, name);
+  return stored != nullptr ? stored : CQNConfiguration::OpenConfiguration(session, name);
 }
 
 template <class T>

@@ -139,8 +139,8 @@ int CCFGData::NotifyObject(int phase, IQNObject* object) {
 
 bool CCFGData::OnLoaded() {
   const bool counted = CountValues() > 0;
-  // The script class of configuration data is not there yet, so the event runs without
-  // CFGDATA_THIS.
+  // The event runs without CFGDATA_THIS: a script object of the class CCFGData is made inside a
+  // running script, and the event's run has not started yet.
   RunConfiguratorScriptEvent(*this, kConfigDataLoadedEvent);
   return counted;
 }

@@ -798,8 +798,13 @@ bool CQNConfiguration::EditChildNode(const CLunexString& attributeName, int inde
 }
 
 bool CQNConfiguration::EnterChildNode(const CLunexString& attributeName, int index) {
+  CCFGData* previousData = m_currentData;
   if (!EnterChildData(attributeName, index, false)) return false;
-  if (!EnterChildObject(attributeName, index, false)) return false;
+  if (!EnterChildObject(attributeName, index, false)) {
+    // The data side goes back, so that both current nodes stay a pair.
+    m_currentData = previousData;
+    return false;
+  }
   const CLunexString session = Session();
   const CLunexString level = LevelSuffix(attributeName, index);
   SetSessionAlias(session, kObjectAlias, SessionAlias(session, kObjectAlias) + level);

@@ -85,6 +85,12 @@ TEST_F(ConfigurationClassesTest, ANewConfigurationIdOpensItOnceAndPointsTheSessi
   // An id the catalogue has no object for opens nothing.
   EXPECT_EQ(Run("c = new Configuration('NO_SUCH'); echo('[' + c.getID() + ']');"), "[]");
   EXPECT_FALSE(CQNSStore::Exists("S.CONFIGURATIONS.NO_SUCH"));
+  // Something else stored under the id is no configuration: nothing is bound, and it stays.
+  auto* other = new CQNContainer();
+  ASSERT_TRUE(CQNSStore::SetObject("S.CONFIGURATIONS.C2", other, false));
+  EXPECT_EQ(Run("echo('[' + new Configuration('C2').getID() + ']');"), "[]");
+  ASSERT_TRUE(CQNSStore::GetObject("S.CONFIGURATIONS.C2", stored));
+  EXPECT_EQ(stored, other);
 }
 
 TEST_F(ConfigurationClassesTest, TheConstructorArgumentNamesWhatIsBound) {
@@ -183,6 +189,21 @@ TEST_F(ConfigurationClassesTest, TheCurrentNodeMovesAndTheSessionEntriesFollow) 
       Run("c = new Configuration('C1'); echo(c.getParentAttribute() + '|' + c.setActive('PARENT', 1) + '|' +"
           " c.deleteChild('NONE', 0) + '|' + c.deleteChild('NAME', 0));"),
       "OPT|1|0|0");
+}
+
+// A child whose object side is missing is not entered, and object and data stay a pair.
+TEST_F(ConfigurationClassesTest, AChildWithoutItsObjectIsNotEntered) {
+  CQNConfiguration* configuration = Open();
+  ASSERT_NE(configuration, nullptr);
+  CCFGObject* root = configuration->GetRootObject();
+  CCFGObject* child = configuration->GetChildObject("OPT", 0);
+  ASSERT_NE(child, nullptr);
+  ASSERT_TRUE(root->RemoveChildNode(child));
+  ASSERT_TRUE(root->GetAttrRange("OPT")->RemoveAt(0));
+  EXPECT_EQ(Run("echo(new Configuration('C1').setActive('OPT', 0));"), "0");
+  EXPECT_EQ(configuration->GetCurrentObject(), root);
+  EXPECT_EQ(configuration->GetCurrentData(), configuration->GetRootData());
+  EXPECT_EQ(Alias("CFGDATA_THIS"), "CONFIGURATIONS.C1.CFGDATA.C1");
 }
 
 TEST_F(ConfigurationClassesTest, CardinalitiesAndTheCurrentObjectsQuestions) {
