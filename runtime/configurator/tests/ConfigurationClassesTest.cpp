@@ -177,9 +177,12 @@ TEST_F(ConfigurationClassesTest, AnObjectWhoseConfiguratorObjectWentAnswersNeutr
 TEST_F(ConfigurationClassesTest, TheCurrentNodeMovesAndTheSessionEntriesFollow) {
   CQNConfiguration* configuration = Open();
   ASSERT_NE(configuration, nullptr);
-  EXPECT_EQ(Run("c = new Configuration('C1'); echo([c.getChildIndex(), c.setActive('NONE', 0),"
-                " c.setActive('OPT', 3), c.setActive('PARENT', 1), c.setActive('OPT', 0)].join('|'));"),
-            "-1|0|0|0|1");
+  // An object made before the move stays with what it bound; one made after binds the child.
+  EXPECT_EQ(
+      Run("c = new Configuration('C1'); before = new CCFGObject(undefined); echo([c.getChildIndex(),"
+          " c.setActive('NONE', 0), c.setActive('OPT', 3), c.setActive('PARENT', 1), c.setActive('OPT', 0),"
+          " before.getValue('OWNERATTR'), new CCFGObject(undefined).getValue('OWNERATTR')].join('|'));"),
+      "-1|0|0|0|1|0|OPT");
   EXPECT_NE(configuration->GetCurrentObject(), configuration->GetRootObject());
   EXPECT_EQ(configuration->GetCurrentObject()->GetValueText("OWNERATTR", nullptr, nullptr), "OPT");
   EXPECT_EQ(Alias("CONFIGURATIONS_THIS"), "CONFIGURATIONS.C1.CONFIG.C1.OPT.RANGE.0");
