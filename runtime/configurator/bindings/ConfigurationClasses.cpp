@@ -119,8 +119,8 @@ bool Bind_ConfiguratorObject::BindTarget(bool rebind, const char* currentEntry, 
   T* target = nullptr;
   if (rebind) {
     // The value program code handed over: a pointer to the object.
-    const IValue* held = GetValue();
-    if (held != nullptr && held->Type() == typeid(T*)) target = *static_cast<T**>(held->Get());
+    const IValue* value = GetValue();
+    if (value != nullptr && value->Type() == typeid(T*)) target = *static_cast<T**>(value->Get());
   } else {
     TreeNode* node = GetCreatingNode();
     if (node == nullptr || node->GetChildCount() != 1) return false;
