@@ -227,23 +227,15 @@ TEST_F(ConfigurationClassesTest, CardinalitiesAndTheCurrentObjectsQuestions) {
 }
 
 TEST_F(ConfigurationClassesTest, TheNextActiveRowNamesTheInstanceOfAChildRow) {
+  ShapePrototype("C1", "OPT", "CARD_MAX", 3);
   CQNConfiguration* configuration = Open();
   ASSERT_NE(configuration, nullptr);
   CCFGObject* root = configuration->GetRootObject();
   ASSERT_TRUE(root->SetValue("MAXVIEW_LEVEL", CVariant(5), nullptr));
-  CQNRange* sequence = root->GetSequence();
-  sequence->Clear();
-  for (const char* name : {"OPTION", "AFTER"}) ASSERT_GE(sequence->Add(CVariant(name)), 0);
-  (void)AddObjectItem(*root, "OPTION",
-                      {{"VIEW_LEVEL", CVariant(1)},
-                       {"VISIBLE", CVariant(true)},
-                       {"OBJTYPE", CVariant(1)},
-                       {"CARD_MAX", CVariant(3)}});
-  (void)AddObjectItem(*root, "AFTER", {{"VIEW_LEVEL", CVariant(1)}, {"VISIBLE", CVariant(true)}});
   const struct {
     const char* row;
     const char* next;
-  } cases[] = {{"", "OPTION_0"}, {"OPTION_1", "OPTION_2"}, {"OPTION", "AFTER"}, {"NONE_1", ""}};
+  } cases[] = {{"", "OPT_0"}, {"OPT_1", "OPT_2"}, {"OPT", "NAME"}, {"NONE_1", ""}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.row);
     ASSERT_TRUE(root->SetValue("CFGTABROW", CVariant(c.row), nullptr));
