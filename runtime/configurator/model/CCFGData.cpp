@@ -8,6 +8,7 @@
 #include "catalogue/objects/CQNAttribute.h"
 #include "catalogue/objects/CQNRange.h"
 #include "configurator/model/CCFGObject.h"
+#include "configurator/model/CCFGObjectHandles.h"
 #include "configurator/model/CTypeCodeReplacer.h"
 #include "configurator/model/internal/ConfiguratorDatabase.h"
 #include "configurator/model/internal/ConfiguratorObjectSupport.h"
@@ -43,6 +44,8 @@ CVariant* FindRangeElement(CQNRange* range, const CLunexString& value) {
 }  // namespace
 
 CCFGData::CCFGData(const CCFGData& other) : CCFGDataContainer(other), m_valueCounts(other.m_valueCounts) {}
+
+CCFGData::~CCFGData() { CCFGObjectHandles::Forget(this); }
 
 IQNObject* CCFGData::AttributeObject(const CLunexString& attributeName) const {
   auto found = GetEntries().find(attributeName);
@@ -136,8 +139,8 @@ int CCFGData::NotifyObject(int phase, IQNObject* object) {
 
 bool CCFGData::OnLoaded() {
   const bool counted = CountValues() > 0;
-  // The script class of configuration data is not there yet, so the event runs without
-  // CFGDATA_THIS.
+  // The event runs without CFGDATA_THIS: a script object of the class CCFGData is made inside a
+  // running script, and the event's run has not started yet.
   RunConfiguratorScriptEvent(*this, kConfigDataLoadedEvent);
   return counted;
 }

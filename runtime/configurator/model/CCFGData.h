@@ -43,7 +43,8 @@ public:
   // A deep copy of the container and the value-count index; the child-node index starts empty.
   CCFGData(const CCFGData& other);
   CCFGData& operator=(const CCFGData&) = delete;
-  ~CCFGData() override = default;
+  // Forgets the data's number (CCFGObjectHandles).
+  ~CCFGData() override;
 
   IQNObject* Clone() const override { return new CCFGData(*this); }
   int GetTypeId() const override { return kObjTypeCFGData; }

@@ -1,4 +1,4 @@
-// CCFGObjectHandles.cpp - the per-process table of configuration object numbers.
+// CCFGObjectHandles.cpp - the per-process table of configurator object numbers.
 #include "configurator/model/CCFGObjectHandles.h"
 
 #include <charconv>
@@ -10,8 +10,8 @@
 namespace {
 
 struct CHandleTable {
-  std::unordered_map<const CCFGObject*, uint64_t> numbers;
-  std::unordered_map<uint64_t, CCFGObject*> objects;
+  std::unordered_map<const IQNObject*, uint64_t> numbers;
+  std::unordered_map<uint64_t, IQNObject*> objects;
   uint64_t next = 1;
 };
 
@@ -22,16 +22,26 @@ CHandleTable& HandleTable() {
 
 }  // namespace
 
-CLunexString CCFGObjectHandles::HandleOf(const CCFGObject* object) {
-  if (object == nullptr) return CLunexString();
+uint64_t CCFGObjectHandles::NumberOf(const IQNObject* object) {
+  if (object == nullptr) return 0;
   CHandleTable& table = HandleTable();
   auto found = table.numbers.find(object);
   if (found == table.numbers.end()) {
     const uint64_t number = table.next++;
     found = table.numbers.emplace(object, number).first;
-    table.objects.emplace(number, const_cast<CCFGObject*>(object));
+    table.objects.emplace(number, const_cast<IQNObject*>(object));
   }
-  return CLunexString(std::to_string(found->second));
+  return found->second;
+}
+
+IQNObject* CCFGObjectHandles::ObjectOf(uint64_t number) {
+  const auto found = HandleTable().objects.find(number);
+  return found != HandleTable().objects.end() ? found->second : nullptr;
+}
+
+CLunexString CCFGObjectHandles::HandleOf(const IQNObject* object) {
+  if (object == nullptr) return CLunexString();
+  return CLunexString(std::to_string(NumberOf(object)));
 }
 
 CCFGObject* CCFGObjectHandles::Resolve(const CLunexString& handle) {
@@ -39,11 +49,10 @@ CCFGObject* CCFGObjectHandles::Resolve(const CLunexString& handle) {
   const char* end = handle.data() + handle.size();
   const auto [stop, error] = std::from_chars(handle.data(), end, number);
   if (handle.empty() || error != std::errc() || stop != end) return nullptr;
-  const auto found = HandleTable().objects.find(number);
-  return found != HandleTable().objects.end() ? found->second : nullptr;
+  return dynamic_cast<CCFGObject*>(ObjectOf(number));
 }
 
-void CCFGObjectHandles::Forget(const CCFGObject* object) {
+void CCFGObjectHandles::Forget(const IQNObject* object) {
   CHandleTable& table = HandleTable();
   const auto found = table.numbers.find(object);
   if (found == table.numbers.end()) return;

@@ -1,13 +1,17 @@
-// CCFGObjectHandles.h - the numbers by which pages name configuration objects.
+// CCFGObjectHandles.h - the numbers by which pages and scripts name configurator objects.
 //
 // A page that lists configuration objects (the configuration tree) names each by a number and
-// hands that number back when the user picks the object. The numbers come from this per-process
-// table and never from object addresses: a page learns nothing about memory, and a number that a
-// page or script makes up resolves to nothing unless it names a live object.
+// hands that number back when the user picks the object; the configurator's script classes keep
+// the number of the object they bind and accept one as a constructor argument. The numbers come
+// from this per-process table and never from object addresses: a page learns nothing about
+// memory, and a number that a page or script makes up resolves to nothing unless it names a live
+// object.
 //
 // Design notes:
 //  1. A number is given on first request and stays with the object until the object is
-//     destroyed (CCFGObject's destructor forgets it); numbers are never given twice.
+//     destroyed (the destructors of configuration objects, configuration data and configurations
+//     forget it); numbers are never given twice, so a number of a destroyed object never names
+//     another one.
 //  2. Like all configurator work the table is used from the one thread that serves catalogue
 //     requests and is not locked.
 #pragma once
@@ -17,13 +21,19 @@
 #include "foundation/text/CLunexString.h"
 
 class CCFGObject;
+class IQNObject;
 
 class CCFGObjectHandles {
 public:
   // The object's number as decimal text; empty for null.
-  static CLunexString HandleOf(const CCFGObject* object);
-  // The live object of a number's decimal text; null for any other text.
+  static CLunexString HandleOf(const IQNObject* object);
+  // The live configuration object of a number's decimal text; null for any other text and for a
+  // number of another kind of object.
   static CCFGObject* Resolve(const CLunexString& handle);
+  // The object's number (given now when it has none); 0 for null.
+  static uint64_t NumberOf(const IQNObject* object);
+  // The live object of the number; null for 0 and for a number of no live object.
+  static IQNObject* ObjectOf(uint64_t number);
   // Drops the object's number.
-  static void Forget(const CCFGObject* object);
+  static void Forget(const IQNObject* object);
 };

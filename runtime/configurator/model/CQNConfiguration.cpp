@@ -7,6 +7,7 @@
 
 #include "catalogue/dataserver/CDataServer.h"
 #include "catalogue/objects/CContextInfo.h"
+#include "catalogue/objects/CObjProxy.h"
 #include "catalogue/objects/CQNAttribute.h"
 #include "catalogue/objects/CQNObjectFactory.h"
 #include "catalogue/objects/CQNRange.h"
@@ -14,6 +15,7 @@
 #include "configurator/model/CCFGBom.h"
 #include "configurator/model/CCFGData.h"
 #include "configurator/model/CCFGObject.h"
+#include "configurator/model/CCFGObjectHandles.h"
 #include "configurator/model/CConfiguratorSwitches.h"
 #include "configurator/model/internal/ConfiguratorDatabase.h"
 #include "configurator/model/internal/ConfiguratorObjectSupport.h"
@@ -213,6 +215,8 @@ CQNConfiguration::CQNConfiguration(const CLunexString& ident, const CLunexString
 CQNConfiguration::CQNConfiguration(const CQNConfiguration& other) : CQNConfigurationContainer(other) {
   ResolveRoots();
 }
+
+CQNConfiguration::~CQNConfiguration() { CCFGObjectHandles::Forget(this); }
 
 int CQNConfiguration::OnLoaded() {
   auto session = GetEntries().find("SESSION_");
@@ -794,8 +798,13 @@ bool CQNConfiguration::EditChildNode(const CLunexString& attributeName, int inde
 }
 
 bool CQNConfiguration::EnterChildNode(const CLunexString& attributeName, int index) {
+  CCFGData* previousData = m_currentData;
   if (!EnterChildData(attributeName, index, false)) return false;
-  if (!EnterChildObject(attributeName, index, false)) return false;
+  if (!EnterChildObject(attributeName, index, false)) {
+    // The data side goes back, so that both current nodes stay a pair.
+    m_currentData = previousData;
+    return false;
+  }
   const CLunexString session = Session();
   const CLunexString level = LevelSuffix(attributeName, index);
   SetSessionAlias(session, kObjectAlias, SessionAlias(session, kObjectAlias) + level);
@@ -837,6 +846,19 @@ CLunexString CQNConfiguration::ParentNodePath(const CLunexString& path) {
     parent = attribute == CLunexString::npos ? CLunexString() : parent.substr(0, attribute);
   }
   return parent;
+}
+
+IQNObject* CQNConfiguration::FindStoreObject(const CLunexString& path) {
+  const auto unproxied = [](IQNObject* object) {
+    auto* proxy = dynamic_cast<IQNObjProxy*>(object);
+    return proxy != nullptr ? proxy->GetTarget(true) : object;
+  };
+  IQNObject* node = nullptr;
+  CLunexString rest;
+  if (!CQNSStore::FindObjectNode(path, node, rest) || node == nullptr) return nullptr;
+  if (rest.empty()) return unproxied(node);
+  CVariant value;
+  return node->GetValue(rest, value, nullptr) ? unproxied(value.GetObject()) : nullptr;
 }
 
 // ---- Edit transactions --------------------------------------------------------------------------

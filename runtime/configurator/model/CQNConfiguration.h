@@ -34,7 +34,8 @@ public:
   // The values copied, then the node pointers and the trees' ROOT proxies rebuilt for the copy.
   CQNConfiguration(const CQNConfiguration& other);
   CQNConfiguration& operator=(const CQNConfiguration&) = delete;
-  ~CQNConfiguration() override = default;
+  // Forgets the configuration's number (CCFGObjectHandles).
+  ~CQNConfiguration() override;
 
   IQNObject* Clone() const override { return new CQNConfiguration(*this); }
   int GetTypeId() const override { return kObjTypeConfiguration; }
@@ -97,6 +98,10 @@ public:
   static void SetAttributeNotification(bool on);
   // The path without its last level (".<attr>.RANGE.<index>" or one component).
   static CLunexString ParentNodePath(const CLunexString& path);
+  // The object a store path leads to, a proxy resolved to its target: the object node it ends
+  // at, or the object that node gives for the rest of the path (the session's current object
+  // lies inside its configuration). Null when there is none.
+  static IQNObject* FindStoreObject(const CLunexString& path);
 
   CCFGObject* GetRootObject() const { return m_rootObject; }
   CCFGObject* GetCurrentObject() const { return m_currentObject; }

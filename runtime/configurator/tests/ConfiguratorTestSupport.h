@@ -150,6 +150,24 @@ INSERT INTO SQL_IN_VARS VALUES ('SQL_CFG_OBJ_EXTRAINFO', '@OBJ_IDENT', 'OBJ_IDEN
   ('SQL_BOM_MATNR', '@ID', 'ID', 'text', ''), ('SQL_BOM_MATNR_ALT', '@ID', 'ID', 'text', '');
 )SQL";
 
+// Makes the SQLite catalogue of kConfiguratorCatalogue and the further statements at the path;
+// SQLite's reason when it fails, else "".
+inline std::string WriteConfiguratorCatalogue(const std::string& path,
+                                              const std::string& moreStatements = "") {
+  sqlite3* db = nullptr;
+  if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) {
+    sqlite3_close(db);
+    return "cannot open " + path;
+  }
+  char* error = nullptr;
+  const std::string statements = kConfiguratorCatalogue + moreStatements;
+  const int made = sqlite3_exec(db, statements.c_str(), nullptr, nullptr, &error);
+  std::string reason = made == SQLITE_OK ? "" : error != nullptr ? error : "failed";
+  sqlite3_free(error);
+  sqlite3_close(db);
+  return reason;
+}
+
 // Every statement SQLite starts while a fixture runs, by its text.
 inline std::map<std::string, int>& ConfiguratorStatementRuns() {
   static std::map<std::string, int> runs;
@@ -179,14 +197,7 @@ protected:
     log.Enable();
 
     const std::string database = m_folder.PathOf("catalogue.db");
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(database.c_str(), &db), SQLITE_OK);
-    char* error = nullptr;
-    const int created = sqlite3_exec(db, kConfiguratorCatalogue, nullptr, nullptr, &error);
-    const std::string reason = error != nullptr ? error : "";
-    sqlite3_free(error);
-    sqlite3_close(db);
-    ASSERT_EQ(created, SQLITE_OK) << reason;
+    ASSERT_EQ(WriteConfiguratorCatalogue(database), "");
 
     ASSERT_NE(m_dbServer.InitDB("SQLITE;" + database, CDBServer::kStandardName), nullptr);
     InstallConfigurator();

@@ -18,6 +18,7 @@
 #include "catalogue/store/CXMLSerializator.h"
 #include "catalogue/store/QNStringtable.h"
 #include "catalogue/units/CUnitServer.h"
+#include "configurator/bindings/ConfigurationClasses.h"
 #include "configurator/builders/CCFGGuiBuilder.h"
 #include "configurator/builders/CFGXMLBuilder.h"
 #include "configurator/model/CConfiguratorSwitches.h"
@@ -147,6 +148,7 @@ bool CQuindleUIApp::InitInstance() {
   (void)QNB::LinkHostBuiltins();
   (void)QNB::LinkConfiguratorBuiltins();
   (void)QNB::RegisterTextReplacerClass();
+  (void)QNB::RegisterConfigurationClasses();
   InitProgramPaths();
   // The firewall rule is made once the catalogue has named its program (after LoadCatalog): no
   // setting exists before the initialisation script has run.

@@ -58,16 +58,7 @@ IQNObject* CfgUnproxied(IQNObject* object) {
   return object;
 }
 
-// The object a store path leads to: the object node it ends at, or the object that node gives
-// for the rest of the path. Null when there is none.
-IQNObject* CfgStoreObject(const CLunexString& path) {
-  IQNObject* node = nullptr;
-  CLunexString rest;
-  if (!CQNSStore::FindObjectNode(path, node, rest) || node == nullptr) return nullptr;
-  if (rest.empty()) return CfgUnproxied(node);
-  CVariant value;
-  return node->GetValue(rest, value, nullptr) ? CfgUnproxied(value.GetObject()) : nullptr;
-}
+IQNObject* CfgStoreObject(const CLunexString& path) { return CQNConfiguration::FindStoreObject(path); }
 
 // The value a store path leads to through its object (the store's object-value lookup).
 bool CfgStoreValue(const CLunexString& path, CVariant& value) {

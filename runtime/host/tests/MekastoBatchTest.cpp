@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "configurator/tests/ConfiguratorTestSupport.h"
 #include "foundation/data/CDBServer.h"
 #include "host/tests/HostTestClient.h"
 #include "host/tests/HostTestSupport.h"
@@ -308,6 +309,38 @@ TEST_F(MekastoBatchTest, TheRunScriptCountsDatabaseRowsAndTheElementsOfACatalogu
   EXPECT_EQ(run.status, 5) << run.errors;
   const std::string log = m_folder.Read("log.txt");
   EXPECT_NE(log.find("catalogue elements: 4 parsed\n"), std::string::npos) << log << run.errors;
+}
+
+// Over the configurator's fixture catalogue (with the object ID1) the run script opens a
+// configuration by its id and replaces a placeholder with a dialog variable; its exit status
+// says whether both answered as made.
+TEST_F(MekastoBatchTest, TheRunScriptOpensAConfigurationAndReplacesAPlaceholder) {
+  ASSERT_EQ(
+      WriteConfiguratorCatalogue(
+          m_folder.PathOf("configurator.db"),
+          "INSERT INTO QNTR_CFG_OBJECT VALUES ('ID1', 'TXT_ID1', '', '', '', '', '', '', '');\n"
+          "INSERT INTO QNTR_CFG_OBJECT_STRUCTURE (QNCR_IDENT_CFG_OBJECT, QNCR_OBJ_IDENT, QNCR_ID_OBJ_TYPE,"
+          " QNCR_SORT, QNCR_VIEW_LEVEL) VALUES ('ID1', 'NAME', '2', 1, 1);\n"),
+      "");
+  WriteScript("init.ob",
+              "setstring(\"BATCHMODE\", \"CATALOG\", \"true\");\n"
+              "setstring(\"NAME\", \"CATALOG.DATABASE[0]\", \"CFG\");\n"
+              "setstring(\"CONNECT\", \"CATALOG.DATABASE[0]\", \"SQLITE;$PROGDIR$/configurator.db\");\n"
+              "setstring(\"ID\", \"CATALOG.DEFAULTDATABASE\", \"CFG\");\n");
+  // The run script first caches the configurator's object descriptions, as a catalogue that
+  // describes its classes loads them (the fixture catalogue describes none: they stay empty).
+  WriteScript("RUN_CATALOG.b",
+              "dscopy(\"CFGOBJ\", \"LOADED.A\");\ndscopy(\"CFGOBJITEM_OBJ\", \"LOADED.B\");\n"
+              "dscopy(\"CFGOBJITEM_ATTR\", \"LOADED.C\");\n"
+              "c = new Configuration(\"ID1\");\nsetdlgvar(\"N\", \"v\");\nr = new TextReplacer();\n"
+              "r.init(\"\", \"\", false);\nseen = c.getID() + \"|\" + r.exec(\"x $N$ y\");\n"
+              "writefile(\"" +
+                  m_folder.PathOf("seen.txt") +
+                  "\", seen);\n"
+                  "if (seen == \"ID1|x v y\") setexitcode(7);\nelse setexitcode(1);\nreturn 1;\n");
+  const CMekastoRun run = Run({});
+  EXPECT_EQ(run.status, 7) << run.errors;
+  EXPECT_EQ(m_folder.Read("seen.txt"), "ID1|x v y");
 }
 
 // "--help" and a refused option end the program before the catalogue starts (whose run script

@@ -13,7 +13,9 @@
 #include <set>
 #include <utility>
 
+#include "catalogue/objects/CVariant.h"
 #include "catalogue/store/CQNSStore.h"
+#include "configurator/tests/ConfiguratorTestSupport.h"
 #include "host/app/CQuindleUIApp.h"
 #include "host/catalog/CQNCatalogSystem.h"
 #include "host/catalog/CQNCustomHTMLDialog.h"
@@ -228,6 +230,47 @@ TEST_F(QNInternetSessionTest, TheSubmittedValuesReachProcessOnlyWhenKept) {
                            "=" + hexadecimal("1") + "&" + hexadecimal("X") + "=" + hexadecimal("\xC3\xBC");
   ASSERT_TRUE(Request({{"__qnsubmit_values_utf8__", post}, {"X", "ignored"}}, answer));
   EXPECT_EQ(Text("HT.X"), "\xC3\xBC");
+}
+
+// A configurator page: its first request opens the configuration VIEWS in the session, builds its
+// grid and maps a control to the data it edits (the fixture's empty item descriptions give the grid
+// no controls of its own); the next request posts a value into that control, and the page script
+// reaches the session's configuration, object and data without naming them and hands the posted
+// value to the configuration.
+TEST_F(QNInternetSessionTest, AConfiguratorPageScriptReachesItsSessionsConfiguration) {
+  ASSERT_EQ(WriteConfiguratorCatalogue(m_folder.PathOf("cfg.db")), "");
+  m_folder.Write(
+      "PROCESS.b",
+      "#mode(ecma)\n"
+      "if (current_dlg == \"\") {\n"
+      "  dscopy(\"CFGOBJ\", \"LOADED.A\");\n"
+      "  dscopy(\"CFGOBJITEM_OBJ\", \"LOADED.B\");\n"
+      "  dscopy(\"CFGOBJITEM_ATTR\", \"LOADED.C\");\n"
+      "  c = new Configuration(\"VIEWS\");\n"
+      "  setstring(\"TABLE\", \"ROOT.HT\", c.createTable({tid: \"grid\"}));\n"
+      "  c.setValueAsString(\"CONFIG.VIEWS.DDX.ctl_note\", \"NOTE\");\n"
+      "} else {\n"
+      "  c = new Configuration(undefined);\n"
+      "  posted = c.submit(\"ctl_note\");\n"
+      "  seen = [c.getID(), new CCFGObject(undefined).getID(), new CCFGData(\"\").getID(), posted,\n"
+      "          new CCFGData(undefined).getValueAsString(\"NOTE\", \"\")];\n"
+      "  setstring(\"SEEN\", \"ROOT.HT\", seen.join(\"|\"));\n"
+      "}\n"
+      "new_dlg = \"START\";\n");
+  Start(
+      "setstring(\"NAME\", \"CATALOG.DATABASE[0]\", \"CFG\");\n"
+      "setstring(\"CONNECT\", \"CATALOG.DATABASE[0]\", \"SQLITE;$PROGDIR$/cfg.db\");\n"
+      "setstring(\"ID\", \"CATALOG.DEFAULTDATABASE\", \"CFG\");\n");
+  CLunexString answer;
+  ASSERT_TRUE(Request({}, answer));
+  EXPECT_EQ(Text("HT.TABLE").rfind("{\"ctrltype\":\"table\",\"id\":\"grid\",", 0), 0u) << Text("HT.TABLE");
+  const CLunexString id = Text("SN1.sessionid");
+  ASSERT_TRUE(CQNSStore::SetInt("SN1.QN_KEEP_DLGVARS", 1));
+  ASSERT_TRUE(Request({{"sessionid", id}, {"stateid", "1"}, {"ctl_note", "typed"}}, answer));
+  EXPECT_EQ(Text("HT.SEEN"), "VIEWS|VIEWS|VIEWS|1|typed") << m_scope.LogText();
+  CVariant note;
+  ASSERT_TRUE(CQNSStore::GetObjectValue("SN1.CFGDATA_THIS.NOTE", note, nullptr));
+  EXPECT_EQ(note.ToString(-1), "typed");
 }
 
 TEST_F(QNInternetSessionTest, CDModeCopiesAPageThatIsNoHtmlFileIntoAFreshOne) {

@@ -1,7 +1,9 @@
 // CatalogueValue.cpp - catalogue values as script values.
 #include "script/bindings/CatalogueValue.h"
 
+#include "catalogue/format/IFormat.h"
 #include "catalogue/objects/CVariant.h"
+#include "catalogue/objects/IQNObject.h"
 
 namespace QNB {
 
@@ -16,6 +18,19 @@ OBVal ScriptValueOfVariant(const CVariant& value) {
   if (type == CVariant::kTypeString) return OBVal(value.ToString());
   if (type >= CVariant::kTypeChar && type <= CVariant::kTypeULong) return OBVal(value.ToInt());
   return OBVal(0);
+}
+
+OBVal ScriptValueAt(IQNObject* object, const CLunexString& path) {
+  CVariant value;
+  if (object == nullptr || !object->GetValue(path, value, nullptr)) return OBVal(0);
+  return ScriptValueOfVariant(value);
+}
+
+CLunexString ValueTextAt(IQNObject* object, const CLunexString& path, const CLunexString& format) {
+  if (object == nullptr) return {};
+  if (format.empty()) return object->GetValueText(path, nullptr, nullptr);
+  CFormatString formatter(format);
+  return object->GetValueText(path, &formatter, nullptr);
 }
 
 }  // namespace QNB

@@ -311,19 +311,10 @@ bool Bind_CQNZTable::Update(bool force) {
   return table != nullptr && table->Query(nullptr, force);
 }
 
-OBVal Bind_CQNZTable::ReadValue(const CLunexString& path) {
-  CQNZTable* table = GetZTable();
-  CVariant value;
-  if (table == nullptr || !table->GetValue(path, value, nullptr)) return OBVal(0);
-  return ScriptValueOfVariant(value);
-}
+OBVal Bind_CQNZTable::ReadValue(const CLunexString& path) { return ScriptValueAt(GetZTable(), path); }
 
 CLunexString Bind_CQNZTable::ReadValueAsString(const CLunexString& path, const CLunexString& format) {
-  CQNZTable* table = GetZTable();
-  if (table == nullptr) return {};
-  if (format.empty()) return table->GetValueText(path, nullptr, nullptr);
-  CFormatString formatter(format);
-  return table->GetValueText(path, &formatter, nullptr);
+  return ValueTextAt(GetZTable(), path, format);
 }
 
 bool Bind_CQNZTable::InstProduct(const CLunexString& path) {
