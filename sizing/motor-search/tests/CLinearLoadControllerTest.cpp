@@ -206,6 +206,16 @@ INSERT INTO QNTR_DICTIONARY VALUES ('ERROR_INVALID_MECHANICS_INPUT', 'A mechanic
   void Set(const char* name, double value, const char* unit) {
     SetMechanicsInput(m_mechanics, name, value, unit);
   }
+  // The required values of the axis's cycle as the page shows them ("37" with two decimals).
+  static void ExpectPageValuesOfTheAxis(CLinearLoadController& controller) {
+    controller.WritePageValues("SN3");
+    const auto page = [](const char* key) { return Text(CLunexString("SN3.") + key); };
+    EXPECT_EQ(page(CLinearLoadController::kAverageSpeedKey), "190.986");
+    EXPECT_EQ(page(CLinearLoadController::kMaximumSpeedKey), "381.972");
+    EXPECT_EQ(page(CLinearLoadController::kMaximumInertiaKey), "0.00635");
+    EXPECT_EQ(page(CLinearLoadController::kEffectiveTorqueKey), "0.31");
+    EXPECT_EQ(page(CLinearLoadController::kMaximumTorqueKey), "0.58");
+  }
   // The controller's search data built from phases.
   std::unique_ptr<CLinearLoadTechnicalSearchData> Build(std::vector<CPhaseTechnicalValues> phases,
                                                         bool& built, CSearchReport& report) {
@@ -408,13 +418,7 @@ TEST_F(CLinearLoadControllerTest,
 }
 
 TEST_F(CLinearLoadControllerTest, ThePageShowsTheRequiredValuesOfTheSimulatedDrive) {
-  m_controller.WritePageValues("SN3");
-  const auto page = [](const char* key) { return Text(CLunexString("SN3.") + key); };
-  EXPECT_EQ(page(CLinearLoadController::kAverageSpeedKey), "190.986");
-  EXPECT_EQ(page(CLinearLoadController::kMaximumSpeedKey), "381.972");
-  EXPECT_EQ(page(CLinearLoadController::kMaximumInertiaKey), "0.00635");
-  EXPECT_EQ(page(CLinearLoadController::kEffectiveTorqueKey), "0.31");
-  EXPECT_EQ(page(CLinearLoadController::kMaximumTorqueKey), "0.58");
+  ExpectPageValuesOfTheAxis(m_controller);
   // The refresh keeps its search data while it has no drive caches.
   ASSERT_NE(m_controller.GetSearchData(), nullptr);
   auto* held = static_cast<CLinearLoadTechnicalSearchData*>(m_controller.GetSearchData());
@@ -491,13 +495,7 @@ TEST_F(CLinearLoadControllerTest, AnEvaluatedProfileAndTheLibraryGiveTheDrivesTh
   CLinearLoadBeltAndPulleyController controller;
   controller.SetControllers(&m_mechanics, &profile);
 
-  controller.WritePageValues("SN3");
-  const auto page = [](const char* key) { return Text(CLunexString("SN3.") + key); };
-  EXPECT_EQ(page(CLinearLoadController::kAverageSpeedKey), "190.986");
-  EXPECT_EQ(page(CLinearLoadController::kMaximumSpeedKey), "381.972");
-  EXPECT_EQ(page(CLinearLoadController::kMaximumInertiaKey), "0.00635");
-  EXPECT_EQ(page(CLinearLoadController::kEffectiveTorqueKey), "0.31");
-  EXPECT_EQ(page(CLinearLoadController::kMaximumTorqueKey), "0.58");
+  ExpectPageValuesOfTheAxis(controller);
 
   CLibraryWorker worker;
   ASSERT_TRUE(worker.started);
@@ -522,9 +520,15 @@ TEST_F(CLinearLoadControllerTest, AnEvaluatedProfileAndTheLibraryGiveTheDrivesTh
   const int offered = controller.GetSearchReport().GetReasons().GetDriveCount();
   EXPECT_EQ(offered, results.GetRowCount() - 1) << "every combination carries the light axis";
 
+  // The page's retest of a chosen drive: it still carries the axis as it is, and no longer once
+  // the mass has changed.
+  controller.SetSelectedDrive(results.GetDrive(1));
+  EXPECT_TRUE(controller.RetestSelectedDrive());
+
   // A hundred times the mass asks 56 Nm of acceleration torque, beyond the 25.6 Nm the library
   // gives the combination: every candidate fails on its peak torque.
   Set("MID_SHIFTED_MASS", 1000, "28");
+  EXPECT_FALSE(controller.RetestSelectedDrive());
   controller.RunSearch();
   EXPECT_EQ(controller.GetResults().GetRowCount(), 1);
   EXPECT_EQ(controller.GetSearchReport().GetReasons().CountDrivesWithReason(3, 0x10), offered);

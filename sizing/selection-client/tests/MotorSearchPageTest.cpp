@@ -28,11 +28,6 @@ INSERT INTO QNTR_DICTIONARY VALUES ('SEARCH_INTERNAL_ERROR', 'Internal error');
 // A filter that counts what the page asks of it.
 class CCountingFilter : public CScriptedFilter {
 public:
-  // Choices the filter's check accepts.
-  void AcceptChecks() {
-    m_voltageTolerance = "0";
-    m_loadFactor = "100";
-  }
   ABaseFilter* Clone() const override { return new CCountingFilter(*this); }
   bool WriteDialog(const CLunexString&) override {
     ++written;
