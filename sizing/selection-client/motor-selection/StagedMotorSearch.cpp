@@ -60,10 +60,7 @@ bool CMotorSelectionController::StagedBuildTechnicalSearchData(CLunexString& err
   PrepareProgressManager();
   const bool localMode = IsInternetServerInCDMode();
   if (m_progress != nullptr && localMode) {
-    m_progress->SetText(Translate("motor staged build technical data text"));
-    m_progress->SetRange(1);
-    m_progress->SetPosition(0);
-    m_progress->Show();
+    m_progress->ShowStep(Translate("motor staged build technical data text"));
   }
   std::unique_ptr<ABaseTechnicalSearchData> searchData(CreateTechnicalSearchData());
   if (TraceTechnicalSearchData(*m_searchReport, searchData.get(), filter)) {
@@ -101,11 +98,8 @@ CDrives* CMotorSelectionController::StagedSearch(CLunexString& message, bool& he
   }
   const bool localMode = IsInternetServerInCDMode();
   if (m_progress != nullptr && localMode) {
-    m_progress->SetText(FormatTranslatedText("CMotorSelectionController::StagedSearch()",
-                                             Translate("motor staged search text"), motorType));
-    m_progress->SetRange(1);
-    m_progress->SetPosition(0);
-    m_progress->Show();
+    m_progress->ShowStep(FormatTranslatedText("CMotorSelectionController::StagedSearch()",
+                                              Translate("motor staged search text"), motorType));
   }
   const CCorvaneParameters parameters = filter->FillParameters();
   CDrives candidates;
