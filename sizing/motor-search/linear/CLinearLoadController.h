@@ -65,7 +65,7 @@ public:
                                        ACachedTechnicalSearchData* searchData) override;
 
   // The five required values as texts in their units, without unit, below the path.
-  virtual void WritePageValues(const CLunexString& path);
+  void WritePageValues(const CLunexString& path) override;
   // The five required values of the axis, each assigned with its unit: average and maximum speed,
   // effective and maximum torque of the simulated drive, maximum inertia. Outputs stay as they
   // were when the search data cannot be built. The new search data replaces the controller's

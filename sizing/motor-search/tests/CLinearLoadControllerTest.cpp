@@ -19,6 +19,7 @@
 #include "mechanics/axis/ControllerRegistries.h"
 #include "mechanics/controllers/LinearAxisControllers.h"
 #include "motion/evaluation/CSearchReport.h"
+#include "motion/tests/MotionTestSupport.h"
 #include "motion/tests/PhaseListTestController.h"
 #include "motor-search/linear-load/CLinearLoadTechnicalSearchData.h"
 #include "motor-search/linear-load/CLinearLoadTechnicalSearchDataCache.h"
@@ -29,9 +30,11 @@
 #include "motor-search/types/servo-rotative/CServoRotativeFilter.h"
 #include "motor-search/types/servo-rotative/CServoRotativeTechnicalTester.h"
 #include "platform/framework/CArchive.h"
+#include "selection-client/corvane/CCorvaneWorker.h"
 #include "selection-client/data/CDrive.h"
 #include "selection-client/data/CDrives.h"
 #include "selection-client/data/CWorkingPointsData.h"
+#include "selection-client/tests/CorvaneTestEnvironment.h"
 #include "selection-client/tests/FilterTestSupport.h"
 
 namespace {
@@ -202,6 +205,16 @@ INSERT INTO QNTR_DICTIONARY VALUES ('ERROR_INVALID_MECHANICS_INPUT', 'A mechanic
   }
   void Set(const char* name, double value, const char* unit) {
     SetMechanicsInput(m_mechanics, name, value, unit);
+  }
+  // The required values of the axis's cycle as the page shows them ("37" with two decimals).
+  static void ExpectPageValuesOfTheAxis(CLinearLoadController& controller) {
+    controller.WritePageValues("SN3");
+    const auto page = [](const char* key) { return Text(CLunexString("SN3.") + key); };
+    EXPECT_EQ(page(CLinearLoadController::kAverageSpeedKey), "190.986");
+    EXPECT_EQ(page(CLinearLoadController::kMaximumSpeedKey), "381.972");
+    EXPECT_EQ(page(CLinearLoadController::kMaximumInertiaKey), "0.00635");
+    EXPECT_EQ(page(CLinearLoadController::kEffectiveTorqueKey), "0.31");
+    EXPECT_EQ(page(CLinearLoadController::kMaximumTorqueKey), "0.58");
   }
   // The controller's search data built from phases.
   std::unique_ptr<CLinearLoadTechnicalSearchData> Build(std::vector<CPhaseTechnicalValues> phases,
@@ -405,13 +418,7 @@ TEST_F(CLinearLoadControllerTest,
 }
 
 TEST_F(CLinearLoadControllerTest, ThePageShowsTheRequiredValuesOfTheSimulatedDrive) {
-  m_controller.WritePageValues("SN3");
-  const auto page = [](const char* key) { return Text(CLunexString("SN3.") + key); };
-  EXPECT_EQ(page(CLinearLoadController::kAverageSpeedKey), "190.986");
-  EXPECT_EQ(page(CLinearLoadController::kMaximumSpeedKey), "381.972");
-  EXPECT_EQ(page(CLinearLoadController::kMaximumInertiaKey), "0.00635");
-  EXPECT_EQ(page(CLinearLoadController::kEffectiveTorqueKey), "0.31");
-  EXPECT_EQ(page(CLinearLoadController::kMaximumTorqueKey), "0.58");
+  ExpectPageValuesOfTheAxis(m_controller);
   // The refresh keeps its search data while it has no drive caches.
   ASSERT_NE(m_controller.GetSearchData(), nullptr);
   auto* held = static_cast<CLinearLoadTechnicalSearchData*>(m_controller.GetSearchData());
@@ -444,6 +451,88 @@ TEST_F(CLinearLoadControllerTest, RequiredValuesAreKnownWhenOneTorqueIsAboveZero
     EXPECT_NEAR(maximum, c.accMaxEnd, 1e-12);
     EXPECT_NEAR(rated, c.effEnd, 1e-12);
   }
+}
+
+// The worker with libcorvane.so beside the test program and the library's own technical database;
+// a worker left running after a failed assertion would keep the program from ending.
+class CLibraryWorker {
+public:
+  CLibraryWorker() {
+    CCorvaneWorker::SetCallLogFolder(m_environment.Folder().Path());
+    started = CCorvaneWorker::Start();
+  }
+  ~CLibraryWorker() {
+    if (CCorvaneWorker::GetInstance().IsRunning()) EXPECT_TRUE(CCorvaneWorker::Stop());
+    CCorvaneWorker::SetCallLogFolder("");
+  }
+  CLibraryWorker(const CLibraryWorker&) = delete;
+  CLibraryWorker& operator=(const CLibraryWorker&) = delete;
+  bool started = false;
+
+private:
+  CCorvaneTestEnvironment m_environment;
+};
+
+TEST_F(CLinearLoadControllerTest, AnEvaluatedProfileAndTheLibraryGiveTheDrivesThatCarryTheLoad) {
+  // The cycle as the profile page stores its phases (time, distance, end speed and the
+  // acceleration its calculation found), evaluated by the motion core: accelerate 0 to 1 m/s in
+  // 0.5 s, 1 s at 1 m/s, brake in 0.5 s, wait 1 s.
+  CPhaseListTestController profile;
+  const struct {
+    const char* type;
+    double time, distance, endSpeed, acceleration;
+  } stored[] = {{"ACCELERATE", 0.5, 0.25, 1, 2},
+                {"CONSTANT", 1, 1, 1, 0},
+                {"BRAKE", 0.5, 0.25, 0, 2},
+                {"WAIT", 1, 0, 0, 0}};
+  for (const auto& p : stored) {
+    std::unique_ptr<CStandInLinearMotionPhase> phase =
+        MakeLinearTestPhase(p.type, true, p.time, p.distance, p.endSpeed);
+    const CQNTechvalue acceleration("81", p.acceleration);
+    phase->SetAcceleration(&acceleration);
+    profile.GetMotionProfile().InsertPhase(std::move(phase), -1);
+  }
+  CLinearLoadBeltAndPulleyController controller;
+  controller.SetControllers(&m_mechanics, &profile);
+
+  ExpectPageValuesOfTheAxis(controller);
+
+  CLibraryWorker worker;
+  ASSERT_TRUE(worker.started);
+  ASSERT_TRUE(CQNSStore::SetString("PROJECT.SETTINGS.USE_PREFERRED_TYPES", "false"));
+  ReadInventedCombination(*controller.GetFilter(), "SMP080", "DQS010");
+  ASSERT_FALSE(HasFatalFailure());
+  controller.RunSearch();
+  const CDrives& results = controller.GetResults();
+  ASSERT_GT(results.GetRowCount(), 1) << "the simulated drive and the library's drives that carry 0.58 Nm";
+  EXPECT_TRUE(results.GetDrive(0)->IsSimulated());
+  EXPECT_EQ(results.Headers()[results.Headers().GetSize() - 1], "JExt/JM");
+  for (int i = 1; i < results.GetRowCount(); ++i) {
+    SCOPED_TRACE(i);
+    const CDrive& drive = *results.GetDrive(i);
+    EXPECT_EQ(drive.GetMotor(), "SMP080C-____-_");
+    EXPECT_EQ(drive.GetRegulator().Find("DQS010"), 0);
+    const double inertia = drive.GetAttribute("J").ToDouble();
+    ASSERT_GT(inertia, 0);
+    EXPECT_NEAR(drive.GetAttribute("JExt/JM").ToDouble(), 0.00635 / inertia, 1e-3 * 0.00635 / inertia);
+    EXPECT_GT(drive.GetWorkingPoints().GetRowCount(), 0) << "the library's working points";
+  }
+  const int offered = controller.GetSearchReport().GetReasons().GetDriveCount();
+  EXPECT_EQ(offered, results.GetRowCount() - 1) << "every combination carries the light axis";
+
+  // The page's retest of a chosen drive: it still carries the axis as it is, and no longer once
+  // the mass has changed.
+  controller.SetSelectedDrive(results.GetDrive(1));
+  EXPECT_TRUE(controller.RetestSelectedDrive());
+
+  // A hundred times the mass asks 56 Nm of acceleration torque, beyond the 25.6 Nm the library
+  // gives the combination: every candidate fails on its peak torque.
+  Set("MID_SHIFTED_MASS", 1000, "28");
+  EXPECT_FALSE(controller.RetestSelectedDrive());
+  controller.RunSearch();
+  EXPECT_EQ(controller.GetResults().GetRowCount(), 1);
+  EXPECT_EQ(controller.GetSearchReport().GetReasons().CountDrivesWithReason(3, 0x10), offered);
+  controller.SetControllers(nullptr, nullptr);
 }
 
 TEST(LinearLoadMechanismControllersTest,

@@ -405,11 +405,8 @@ CDrives* ADirectSelectionHandler::StagedSearch(CLunexString& message, bool& head
   }
   const bool localMode = IsInternetServerInCDMode();
   if (m_progress != nullptr && localMode) {
-    m_progress->SetText(FormatTranslatedText("ADirectSelectionHandler::StagedSearch()",
-                                             Translate("motor staged search text"), motorType));
-    m_progress->SetRange(1);
-    m_progress->SetPosition(0);
-    m_progress->Show();
+    m_progress->ShowStep(FormatTranslatedText("ADirectSelectionHandler::StagedSearch()",
+                                              Translate("motor staged search text"), motorType));
   }
   uint32_t duration = 0;
   const CLunexString supply = parameters.GetSupply();

@@ -187,28 +187,6 @@ bool CMotorSelectionController::WriteReportRows(std::vector<CLunexStringList>& /
   return false;
 }
 
-bool CMotorSelectionController::OnDialogEvent(bool& /*handled*/, const CLunexString& /*session*/,
-                                              const CLunexString& /*event*/, const CLunexString& /*dialog*/) {
-  return false;
-}
-
-bool CMotorSelectionController::StagedBuildTechnicalSearchData(CLunexString& /*errorText*/, bool& /*stop*/,
-                                                               const CLunexString& /*session*/) {
-  return false;
-}
-
-bool CMotorSelectionController::FinishSearch(CLunexString& /*errorFile*/, int& /*selectedRow*/,
-                                             const CLunexString& /*session*/) {
-  return false;
-}
-
-CDrives* CMotorSelectionController::StagedSearch(CLunexString& /*message*/, bool& /*headersSet*/,
-                                                 bool& /*cancelled*/, bool& /*stop*/,
-                                                 const CLunexString& /*session*/,
-                                                 const CLunexString& /*motorType*/) {
-  return nullptr;
-}
-
 bool CMotorSelectionController::IsMotorSearchDialog(const CLunexString& dialog) const {
   return dialog == "IDD_MOTORSEARCH_S1" || dialog == "IDD_MOTORSEARCH_LINEAR" ||
          dialog == "IDD_MOTORSEARCH_ROTARY_KNIFE" || dialog == "IDD_MOTORSEARCH_ROTATIVE" ||

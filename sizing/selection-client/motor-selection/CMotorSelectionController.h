@@ -82,8 +82,43 @@ public:
   [[nodiscard]] virtual bool WriteReportRows(std::vector<CLunexStringList>& rows,
                                              const CLunexString& section);
   CLunexString GetApplicationKey() const override { return "COMMON"; }
+
+  // ---- The motor-search page (MotorSearchPage.cpp) ----
+  // The page keys below the session: the selected row ("0" the simulated drive, "-1" none), the
+  // web path of the failure report, and the mark of a visit to the details page.
+  static constexpr const char* kSelectedRowKey = "DLGDATA.DLGVARS.IDD_MOTORSEARCH.MOTOR_SELECTED";
+  static constexpr const char* kFailureReportKey = "DLGDATA.DLGVARS.IDD_MOTORSEARCH.FAILURE_REPORT";
+  static constexpr const char* kNoRetestKey = "TMP.DO_NOT_RETEST_AFTER_DETAILS";
+  // The events of the five motor-search pages and the four details pages (handed to the details
+  // assistant with the selected row); other pages are ignored. handled is false only for
+  // "IDC_SAVE_UNFINISHED_BUTTON". Always true.
   [[nodiscard]] bool OnDialogEvent(bool& handled, const CLunexString& session, const CLunexString& event,
                                    const CLunexString& dialog) override;
+  // The axis's required values onto the page below the session; nothing here.
+  virtual void WritePageValues(const CLunexString& /*session*/) {}
+  // The stored row when its whole text is a decimal number below the number of result rows;
+  // -1 otherwise.
+  int GetSelectedIndex(const CLunexString& session) const;
+  // Row "0" when the simulated drive is the only one, else "1"; nothing without rows.
+  void SelectFirstDrive(const CLunexString& session);
+  // The stored row's drive copied into the selection; nothing without a valid row.
+  void SelectDriveAtIndex(const CLunexString& session);
+  // The first result row equal to the selected drive stored as the page's row; false without
+  // selection or such a row.
+  [[nodiscard]] bool ReselectDrive(const CLunexString& session);
+  // Whether the selected drive still passes for the axis as it is now: the search data built
+  // again must equal the stored one, the drive's new cache the filed one, and a real drive must
+  // pass its tester again. False without search data or a valid selection.
+  [[nodiscard]] bool RetestSelectedDrive();
+  // The search report into a new temporary ".txt" file (registered for clean-up) and its web
+  // path at kFailureReportKey; "" there when it cannot be written.
+  void WriteFailureReport(const CLunexString& session);
+  // The filter's choices read from the page, written to it (with the result table), changed by
+  // one control, or reset to the defaults; nothing without a filter.
+  void ReadFilterFromDialog(const CLunexString& session);
+  void WriteFilterToDialog(const CLunexString& session);
+  void OnFilterComboChanged(const CLunexString& session, const CLunexString& event);
+  void OnFilterChanged(const CLunexString& session);
 
   // ---- What the axis asks (IMotorSelection) ----
   void SetControllers(CBaseController* mechanics, CBaseController* motionProfile) override;
@@ -128,8 +163,18 @@ public:
   void RunSearch();
   // A new result list owned by the caller; null only when no list can be made.
   virtual CDrives* Search(CSearchReport& report);
+  // ---- Staged search for scripts (StagedMotorSearch.cpp) ----
+  // Prepares a staged search: the page's filter read and checked, the controller types of every
+  // stage chosen, the selection dropped (row "-1"), the search data built and the result list
+  // holding the simulated drive. The message, the report's error text and stop tell why the
+  // script must not go on (invalid filter, no controller types, no motion profile, cancel).
+  // Always true.
   [[nodiscard]] virtual bool StagedBuildTechnicalSearchData(CLunexString& errorText, bool& stop,
                                                             const CLunexString& session);
+  // Ends a staged search: with found drives the selection is kept when found again, else the
+  // first found drive is selected, and its row goes to selectedRow; without, the selection goes
+  // and the failure report's web path goes to errorFile. The filter and the table are written to
+  // the page. Always true.
   [[nodiscard]] virtual bool FinishSearch(CLunexString& errorFile, int& selectedRow,
                                           const CLunexString& session);
   // The family's tester of the search data, owned by the caller; null here.
@@ -180,9 +225,17 @@ public:
   // ABaseFilter::Preselect with the page's filter, the search data and the preferred-types
   // setting; the motor list into motors. 0 without a filter.
   virtual int32_t PreselectWithFilter(CLunexString& motors);
-  // One stage of a staged search; a new list owned by the caller, null without a search.
+  // One stage of a staged search: the library asked for the motor type, its passing drives
+  // appended to the result list up to the maximum number of results (message "Msg_TooManyDrives"
+  // and stop when it is reached). Returns a new list owned by the caller with the drives of this
+  // stage that the result list took; headersSet only on the first stage that got this far.
   virtual CDrives* StagedSearch(CLunexString& message, bool& headersSet, bool& cancelled, bool& stop,
                                 const CLunexString& session, const CLunexString& motorType);
+  // StagedSearch for a script: the stage's column titles (first stage only, else none) and its
+  // rows as texts. False, with stop on cancel and otherwise a message, when no list came back.
+  [[nodiscard]] bool SearchForScript(bool& cancelled, CLunexString& message, CLunexStringList& headers,
+                                     std::vector<CLunexStringList>& rows, bool& stop,
+                                     const CLunexString& session, const CLunexString& motorType);
   // The preselected motor types for scripts: on a failed preselection the report's message is
   // set and the error flag raised, the list stays empty. True.
   [[nodiscard]] bool GetMotorsForScript(bool& error, CLunexStringList& motorTypes);
@@ -199,6 +252,9 @@ public:
   // The installed progress prepared for a search (title, text, cancel text, range 1, no cancel
   // button); without one the search shows nothing and is never cancelled.
   void PrepareProgressWindow();
+  // The installed progress prepared for a staged search (title, abort text, cancel text) with its
+  // cancel button.
+  void PrepareProgressManager();
 
   // ---- Lists, results and checks ----
   // The filter's list kind ("ROTATIVE", "LINEAR", ...) into the text, which is returned; "" without
@@ -237,6 +293,13 @@ private:
   // The other's controllers, results, selection, search data and filter (clones); a new report,
   // no progress and no details assistant.
   void CopyFrom(const CMotorSelectionController& other);
+  // "INIT" of the page: the selection kept (back from the details page, or still passing) or
+  // dropped with the results, the required values and the filter's controls written, and the
+  // simulated drive as the result list when there is none.
+  void OpenPage(const CLunexString& session);
+  // The search button: a valid filter searches, a result without found drives writes the failure
+  // report, the selection is kept when it is found again, else the first drive is selected.
+  void SearchFromPage(const CLunexString& session);
   // The cache of the drive (null: the simulated drive) filed in the search data under the
   // tester's id, computed and filed when missing; the id is stored in the carrier, the record
   // that stands for the drive. Null without cached search data, id or cache.
@@ -244,13 +307,15 @@ private:
                                                       ACachedTechnicalSearchData* searchData, CDrive& carrier,
                                                       CDrive* drive, ABaseFilter* filter,
                                                       CSearchReport& report);
-  // The library's candidates judged in order; clones of the passing ones with their working
-  // points, option digit, utilisation, DC-bus and result values appended to the results, until
-  // the maximum is reached or the user cancels.
-  void TestCandidates(CDrives& candidates, CDrives& results, ABaseTechnicalTester& tester,
+  // The library's candidates judged in order (the report's current drive counted from
+  // firstIndex, the progress line from the translation of progressKey); clones of the passing
+  // ones with their working points, option digit, utilisation, DC-bus and result values appended
+  // to kept, until kept holds the maximum number of results (the answer is then true) or the user
+  // cancels (cancelled set).
+  bool TestCandidates(CDrives& candidates, CDrives& kept, ABaseTechnicalTester& tester,
                       ACachedTechnicalSearchData* cached, ABaseTechnicalSearchData* searchData,
                       ABaseFilter* filter, const CCorvaneParameters& parameters, bool usePreferred,
-                      CSearchReport& report);
+                      CSearchReport& report, int firstIndex, const char* progressKey, bool& cancelled);
   // The list kind's default headers of a full search onto the list.
   void SetDefaultHeaders(CDrives& drives);
 

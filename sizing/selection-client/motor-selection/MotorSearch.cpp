@@ -134,8 +134,21 @@ CDrives* CMotorSelectionController::Search(CSearchReport& report) {
           candidates.GetRowCount() == 0) {
         report.AddMessage(CLunexString(), error);
       } else {
-        TestCandidates(candidates, *results, *tester, cached, searchData.get(), filter, parameters,
-                       usePreferred, report);
+        const int count = candidates.GetRowCount();
+        report.GetReasons().SetDriveCount(count);
+        if (m_progress != nullptr && localMode && count > 1) {
+          m_progress->EnableCancel(true);
+          m_progress->SetRange(count);
+          m_progress->SetPosition(0);
+          m_progress->Show();
+        }
+        bool cancelled = false;
+        if (TestCandidates(candidates, *results, *tester, cached, searchData.get(), filter, parameters,
+                           usePreferred, report, 0, "motor test text", cancelled)) {
+          SetErrorMessage(FormatTranslatedInteger("CMotorSelectionController::Search()",
+                                                  Translate("Msg_TooManyDrives"),
+                                                  MaximumSearchResultCount()));
+        }
       }
     }
     if (candidates.GetRowCount() > 0)
@@ -151,30 +164,21 @@ CDrives* CMotorSelectionController::Search(CSearchReport& report) {
   return results.release();
 }
 
-void CMotorSelectionController::TestCandidates(CDrives& candidates, CDrives& results,
-                                               ABaseTechnicalTester& tester,
-                                               ACachedTechnicalSearchData* cached,
-                                               ABaseTechnicalSearchData* searchData, ABaseFilter* filter,
-                                               const CCorvaneParameters& parameters, bool usePreferred,
-                                               CSearchReport& report) {
+bool CMotorSelectionController::TestCandidates(
+    CDrives& candidates, CDrives& kept, ABaseTechnicalTester& tester, ACachedTechnicalSearchData* cached,
+    ABaseTechnicalSearchData* searchData, ABaseFilter* filter, const CCorvaneParameters& parameters,
+    bool usePreferred, CSearchReport& report, int firstIndex, const char* progressKey, bool& cancelled) {
   const int count = candidates.GetRowCount();
-  report.GetReasons().SetDriveCount(count);
   const int maximum = MaximumSearchResultCount();
   const bool localMode = IsInternetServerInCDMode();
-  if (m_progress != nullptr && localMode && count > 1) {
-    m_progress->EnableCancel(true);
-    m_progress->SetRange(count);
-    m_progress->SetPosition(0);
-    m_progress->Show();
-  }
-  const CLunexString progressFormat = Translate("motor test text");
+  const CLunexString progressFormat = Translate(progressKey);
   std::unique_ptr<ABaseDCBusCalculator> calculator(
       CreateDCBusCalculator(searchData, nullptr, filter, nullptr));
-  bool goOn = true;
-  for (int i = 0; i < count && goOn; ++i) {
+  bool full = false;
+  for (int i = 0; i < count && !full && !cancelled; ++i) {
     CDrive* candidate = candidates.GetDrive(i);
     if (candidate == nullptr) continue;
-    report.SetCurrentDrive(i);
+    report.SetCurrentDrive(firstIndex + i);
     CCorvaneParameters working(parameters);
     if (m_progress != nullptr && localMode) {
       m_progress->SetText(FormatTranslatedTexts("CMotorSelectionController::Search()", progressFormat,
@@ -200,16 +204,13 @@ void CMotorSelectionController::TestCandidates(CDrives& candidates, CDrives& res
       // Values that cannot be computed stay not computed, which the result list shows.
       if (calculator) (void)calculator->CalculateForDrive(candidate, clone->GetDCBusValues(), false);
       tester.StoreResultValues(clone.get(), cache);
-      results.Append(clone.release());
+      kept.Append(clone.release());
     }
-    if (m_progress != nullptr && m_progress->IsCancelled()) goOn = false;
-    if (results.GetRowCount() >= maximum) {
-      SetErrorMessage(FormatTranslatedInteger("CMotorSelectionController::Search()",
-                                              Translate("Msg_TooManyDrives"), maximum));
-      goOn = false;
-    }
-    if (m_progress != nullptr) m_progress->SetPosition(goOn ? i + 1 : count);
+    if (m_progress != nullptr && m_progress->IsCancelled()) cancelled = true;
+    if (kept.GetRowCount() >= maximum) full = true;
+    if (m_progress != nullptr) m_progress->SetPosition(full || cancelled ? count : i + 1);
   }
+  return full;
 }
 
 ABaseTechnicalSearchDataCache* CMotorSelectionController::FindOrCalculateCache(

@@ -14,6 +14,13 @@ bool IDirectSelectionServices::ReadSearchHeaders(CLunexStringList& headers,
   return false;
 }
 
+void IDirectSelectionProgress::ShowStep(const CLunexString& text) {
+  SetText(text);
+  SetRange(1);
+  SetPosition(0);
+  Show();
+}
+
 IDirectSelectionServices* GetDirectSelectionServices() { return g_directSelectionServices; }
 
 void SetDirectSelectionServices(IDirectSelectionServices* services) { g_directSelectionServices = services; }

@@ -59,6 +59,8 @@ public:
   virtual bool IsCancelled() = 0;
   // The progress is over; the window goes.
   virtual void Stop() = 0;
+  // One step of a staged search shown with its text: range 1 at position 0.
+  void ShowStep(const CLunexString& text);
 };
 
 // The installed progress the controller gives its handlers, null before start-up; not owned.

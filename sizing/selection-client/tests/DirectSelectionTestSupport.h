@@ -84,20 +84,6 @@ protected:
     ASSERT_NE(nullptr, handler.GetFilter());
     ReadInventedCombination(*handler.GetFilter(), "SMP080", controller);
   }
-  // The same choices read into any filter, with the motor type given.
-  static void ReadInventedCombination(ABaseFilter& filter, const char* motor, const char* controller) {
-    const CLunexString fields = CLunexString(kSession) + ".FILTER_FIELDS";
-    const std::pair<const char*, const char*> values[] = {
-        {"MOTORTYPE", motor},           {"REGELGERAET", controller},
-        {"VERSORGUNG", "DQV120"},       {"TAKTFREQUENZ", "4"},
-        {"VERSORGUNGSSPANNUNG", "400"}, {"SPANNUNGSTOLERANZ_EDIT", "0"},
-        {"BESCHLEUNIGUNGSZEIT", "400"}, {"AUSLASTUNGSFAKTOR_EDIT", "100"},
-        {"DREHZAHL", "1000"},           {"UEBERTEMPERATUR", "60"},
-        {"KUEHLUNG", "ohne Luefter"},   {"ADDITIONAL_KOMPONENT", "---"},
-        {"MOTORFAMILIE", "SMP"},        {"LIST_TYPE", "5"}};
-    for (const auto& [key, value] : values) ASSERT_TRUE(CQNSStore::SetString(fields + "." + key, value));
-    (void)filter.ReadFields(fields, false);
-  }
   // Six points: the given ones, then zero points of condition "0".
   static void SetPoints(ADirectSelectionHandler& handler, std::initializer_list<WorkingPoint> points) {
     std::vector<WorkingPoint>& held = handler.GetWorkingPoints();

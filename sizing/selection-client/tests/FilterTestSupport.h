@@ -8,13 +8,16 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "catalogue/store/CQNSStore.h"
 #include "foundation/text/CLunexStringList.h"
 #include "foundation/text/StoreKeys.h"
 #include "selection-client/corvane/SelectionCatalogueLoader.h"
 #include "selection-client/data/ISelectionApplicationData.h"
 #include "selection-client/data/SelectionCatalogueData.h"
+#include "selection-client/filters/ABaseFilter.h"
 #include "selection-client/filters/CHoldingBrakeOption.h"
 #include "selection-client/filters/CPreselectionTable.h"
 #include "selection-client/filters/FilterQueries.h"
@@ -161,6 +164,22 @@ protected:
   static CLunexString Page(const char* key) { return CLunexString(kBase) + "." + key; }
   static void SetPage(const CLunexString& pagePath, const char* key, const char* text) {
     ASSERT_TRUE(CQNSStore::SetString(pagePath + "." + key, text));
+  }
+  // The choices of the worker tests' servo combination of the library's invented technical
+  // database (supply DQV120, 4 kHz, 400 V, servo list) read into any filter, with the motor and
+  // controller types given.
+  static void ReadInventedCombination(ABaseFilter& filter, const char* motor, const char* controller) {
+    const CLunexString fields = CLunexString(kBase) + ".FILTER_FIELDS";
+    const std::pair<const char*, const char*> values[] = {
+        {"MOTORTYPE", motor},           {"REGELGERAET", controller},
+        {"VERSORGUNG", "DQV120"},       {"TAKTFREQUENZ", "4"},
+        {"VERSORGUNGSSPANNUNG", "400"}, {"SPANNUNGSTOLERANZ_EDIT", "0"},
+        {"BESCHLEUNIGUNGSZEIT", "400"}, {"AUSLASTUNGSFAKTOR_EDIT", "100"},
+        {"DREHZAHL", "1000"},           {"UEBERTEMPERATUR", "60"},
+        {"KUEHLUNG", "ohne Luefter"},   {"ADDITIONAL_KOMPONENT", "---"},
+        {"MOTORFAMILIE", "SMP"},        {"LIST_TYPE", "5"}};
+    for (const auto& [key, value] : values) ASSERT_TRUE(CQNSStore::SetString(fields + "." + key, value));
+    (void)filter.ReadFields(fields, false);
   }
   // The ids of combo NAME below the page path, in order.
   static std::vector<std::string> ComboIds(const CLunexString& pagePath, const CLunexString& name) {

@@ -57,6 +57,11 @@ public:
   bool WriteDialog(const CLunexString&) override { return true; }
   CLunexString GetListName() const override { return "ROTATIVE"; }
   void SetDriveFamily(const char* family) { m_driveFamily = family; }
+  // A supply tolerance and a load factor the filter's check accepts.
+  void AcceptChecks() {
+    m_voltageTolerance = "0";
+    m_loadFactor = "100";
+  }
   // The user's motor, controller and controller family, and the types the controls offer.
   void Choose(const char* motor, const char* controller, const char* controllerType,
               std::initializer_list<const char*> motors, std::initializer_list<const char*> controllers = {},

@@ -27,6 +27,7 @@
 #include "shell/app/CMekastoApplicationShell.h"
 #include "shell/app/CMekastoCatalog.h"
 #include "shell/app/CMekastoDirectSelectionServices.h"
+#include "shell/app/CMekastoScriptMotorSearch.h"
 #include "shell/app/COstryHaldorCatalogSystem.h"
 #include "shell/app/COstryHaldorMainFrame.h"
 #include "shell/app/SelectionWorkerControl.h"
@@ -37,6 +38,7 @@
 #include "shell/data/CPresetChartColors.h"
 #include "shell/data/ProgramConfiguration.h"
 #include "shell/net/ApplicationBuiltins.h"
+#include "shell/net/IScriptMotorSearch.h"
 #include "shell/reports/RtfTempFileBuiltins.h"
 #include "shell/windows/CDirectSelectionProgress.h"
 #include "shell/windows/CMKSplashWnd.h"
@@ -129,6 +131,8 @@ AOstryHaldorApp::~AOstryHaldorApp() {
   if (m_directSelectionServices) {
     SetDirectSelectionServices(nullptr);
     SetDirectSelectionProgress(nullptr);
+    SetScriptMotorSearchLookup(nullptr);
+    SetScriptMotorSearchCatalog(nullptr);
   }
 }
 
@@ -145,6 +149,8 @@ void AOstryHaldorApp::InstallApplicationShell() {
   SetDirectSelectionServices(m_directSelectionServices.get());
   m_directSelectionProgress = std::make_unique<CDirectSelectionProgress>();
   SetDirectSelectionProgress(m_directSelectionProgress.get());
+  SetScriptMotorSearchCatalog(&catalog);
+  SetScriptMotorSearchLookup(&FindMekastoScriptMotorSearch);
 }
 
 bool AOstryHaldorApp::InitInstance() {
