@@ -250,7 +250,12 @@ TEST(EvalCallablesTest, DeclarationsStartEachCallAfresh) {
       {"a local initialised from a parameter and from another local",
        "g(a) { var b = a; var c = b; b = b * 10; a = 0; return a ~ b ~ c }\n{ echo g(1), \" \", g(2) }",
        "0.10.1 0.20.2"},
-      {"a nested function reading an outer local declared with a list",
+      {"the locals of one function gone from the table the next call gets, a method call between",
+       "p(a) { var x = a * 2; var y = x; return y }\nq(a) { return typeof x ~ typeof y ~ a }\n"
+       "{ o = {v: 10, m: function(a) { var z = this.v + a; return z }}; "
+       "echo p(1), q(1), o.m(1), p(2), o.m(2), q(2), p(3) }",
+       "2undefined.undefined.111412undefined.undefined.26"},
+      {"a nested function reading an outer local",
        "o(a) { var m = a * 2; var n = function(k) { var m2 = m + k; return m2 }; return n(1) + n(2) }\n"
        "{ echo o(1), \" \", o(5) }",
        "7 23"},
