@@ -237,6 +237,38 @@ TEST(EvalCallablesTest, LocalsDeclaredInACall) {
   RunCallableCases(std::begin(cases), std::end(cases));
 }
 
+// A declaration's initialiser is read as the right side of an assignment is: a constant or a
+// name where it stands, anything else evaluated afresh. Neither the constant in the tree, nor a
+// value made by an earlier call may show in the next call (the locals a text run inside a call
+// makes or changes: the case locals_text_run_native of the orbisk runner).
+TEST(EvalCallablesTest, DeclarationsStartEachCallAfresh) {
+  const CCallableCase cases[] = {
+      {"a text constant appended to and an object literal changed, call after call",
+       "f(a) { var s = \"x\"; s = s + \"y\"; var o = {n: 0}; o.n = o.n + a; var u; if (a == 1) { u = 5 } "
+       "return s ~ o.n ~ u }\n{ echo f(1), \" \", f(2), \" \", f(1) }",
+       "xy.1.5 xy.2.0 xy.1.5"},
+      {"a local initialised from a parameter and from another local",
+       "g(a) { var b = a; var c = b; b = b * 10; a = 0; return a ~ b ~ c }\n{ echo g(1), \" \", g(2) }",
+       "0.10.1 0.20.2"},
+      {"the locals of one function gone from the table the next call gets, a method call between",
+       "p(a) { var x = a * 2; var y = x; return y }\nq(a) { return typeof x ~ typeof y ~ a }\n"
+       "{ o = {v: 10, m: function(a) { var z = this.v + a; return z }}; "
+       "echo p(1), q(1), o.m(1), p(2), o.m(2), q(2), p(3) }",
+       "2undefined.undefined.111412undefined.undefined.26"},
+      {"a nested function reading an outer local",
+       "o(a) { var m = a * 2; var n = function(k) { var m2 = m + k; return m2 }; return n(1) + n(2) }\n"
+       "{ echo o(1), \" \", o(5) }",
+       "7 23"},
+      {"more and fewer arguments than parameters, arguments not tied to the parameters",
+       "#mode(ecma)\nfunction f(a) { var s = \"p\"; s = s + a; var o = {n: 0}; o.n = o.n + 1; a = 9; "
+       "return s + o.n + arguments[0] + arguments.length; }\n"
+       "function g(a) { var t = typeof q; var q = 1; return t + q; }\n"
+       "var q = \"global\";\necho f(1), \" \", f(2, 3), \" \", g(), \" \", q;",
+       "p1111 p2122 string1 global"},
+  };
+  RunCallableCases(std::begin(cases), std::end(cases));
+}
+
 // Returned values and arguments are moved on from where their expressions left them, and a
 // call's activation comes back from the pool with its slots in place: neither may leave a
 // value behind or take one from another depth.

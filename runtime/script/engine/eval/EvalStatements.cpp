@@ -81,7 +81,10 @@ void StatementDeclare(QNBExecContext& context, TreeNode& node, bool constant) {
   for (int i = 1; i + 1 <= count; i += 2) {
     TreeNode* name = node.GetChild(i);
     TreeNode* initialiser = node.GetChild(i + 1);
-    OBVal value = TreeNode::EvalTake(initialiser, &context);
+    // A constant or a plain name (`var a;`, `var s = 0;`) is read where it stands, as the
+    // right side of an assignment is; what is left in an evaluated initialiser is let go.
+    OBVal value = EvalOperand(initialiser, context);
+    initialiser->ResetResult();
     if (scope == nullptr) continue;
     const int32_t key = FunctionStoreKey(name->GetKey(), value);
     uint32_t high = initialiser->GetFlags() & 0xFFF00000u;

@@ -332,14 +332,16 @@ void QNBExecContext::DeclareLocal(Symt& table, int32_t key, OBVal& value) {
 void QNBExecContext::PoolScopeDroppingLocals(OBVal* value, Symt& table, QNB::SBoundNames& binding) {
   // The walk releases the values in member order, as the release of a table that no binding
   // describes does; the locals' slots are left holding fresh integers, which their erasing
-  // frees without running anything.
+  // frees without running anything. The binding is current (the table holds exactly its names
+  // under its stamp), and a release that changed the table is refused; erasing a local moves no
+  // other node and leaves the special slots as they are, so the parameters' slots and "this"
+  // stay where the binding has them, and the table holds exactly the parameters once it has as
+  // many members.
   bool slotsKept = table.ReleaseMemberValues();
   if (slotsKept) {
     for (int i = binding.count - 1; i >= binding.parameterCount; --i) table.Erase(binding.keys[i]);
     binding.count = binding.parameterCount;
-    QNB::OBVal* thisSlot = nullptr;
-    slotsKept = table.HoldsExactly(binding.keys, binding.count, binding.withThis, binding.slots, &thisSlot) &&
-                thisSlot == binding.thisSlot;
+    slotsKept = table.GetMembers().size() == static_cast<size_t>(binding.parameterCount);
   }
   if (!slotsKept) {
     table.SetOuter(nullptr);
