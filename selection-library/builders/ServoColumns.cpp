@@ -7,12 +7,7 @@
 
 #include <string>
 
-namespace {
-
-constexpr std::u16string_view kServoColumnsShortAcceleration = u"400";
-constexpr std::u16string_view kServoColumnsLongAcceleration = u"3000";
-
-}  // namespace
+namespace {}  // namespace
 
 void CRowBuilderFrame::AddServoDataColumns(_Zeile& row, const SServoDataColumns& c) const {
   auto number = [&](std::u16string_view symbol, std::u16string_view unit, double value, int32_t digits,
@@ -41,8 +36,7 @@ void CRowBuilderFrame::AddServoDataColumns(_Zeile& row, const SServoDataColumns&
   number(u"n0", u"min-1", c.n0, 0, u"n0");
   number(u"Md0", u"Nm", c.md0, 1, u"Md0");
   number(u"Mkb0", u"Nm", c.mkb0, 1, u"Mkb0");
-  text(u"tMmax", u"", c.shortAcceleration ? kServoColumnsShortAcceleration : kServoColumnsLongAcceleration, 0,
-       u"tMmax");
+  text(u"tMmax", u"", c.shortAcceleration ? kServoShortAcceleration : kServoLongAcceleration, 0, u"tMmax");
 }
 
 void CRowBuilderFrame::AddServoSizingHeadColumns(_Zeile& row, CResumeNextSection& tolerant,
@@ -51,7 +45,7 @@ void CRowBuilderFrame::AddServoSizingHeadColumns(_Zeile& row, CResumeNextSection
   AddSizingColumn(
       row, tolerant, u"KühlartMotor", u"", [&] { return s.KuehlartKennbuchstabe(); }, 0, u"KühlartMotor");
   AddSizingColumn(
-      row, tolerant, u"t_M_max", u"", [&] { return shortAcceleration ? int16_t{400} : int16_t{3000}; }, 0,
+      row, tolerant, u"t_M_max", u"", [&] { return static_cast<int16_t>(shortAcceleration ? 400 : 3000); }, 0,
       u"t_M_max");
   AddSizingColumn(
       row, tolerant, u"Delta_T", u"", [] { return std::u16string_view(u"60"); }, 0, u"Delta_T");

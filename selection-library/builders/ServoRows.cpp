@@ -102,7 +102,8 @@ void CServoRowBuilder::BuildRow() {
   number(u"Md0", u"Nm", Doubled(v.Md0), 1, u"Md0");
   number(u"Mkb0", u"Nm", Doubled(v.Mkb0), 1, u"Mkb0");
   AddColumn(row, u"", u"tMmax", u"",
-            CVariantValue(std::u16string_view(ShortAcceleration() ? u"400" : u"3000")), 0, u"tMmax");
+            CVariantValue(ShortAcceleration() ? kServoShortAcceleration : kServoLongAcceleration), 0,
+            u"tMmax");
   const std::u16string motor = m_parallel ? u"2x " + s.m_motor : s.m_motor;
   AddColumn(row, kAsyncServoGroup, u"Motor", m_frame.MotorUnitText(false, u""),
             CVariantValue(std::u16string_view(motor)), 0, u"Motor");

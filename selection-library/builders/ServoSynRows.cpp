@@ -79,9 +79,9 @@ CInterfacePtr<_Zeile> CServoSynRowBuilder::BuildRow(bool second) {
   AddColumn(row, u"KeinAhnung", u"n0", u"min-1", CVariantValue(m_n0), d, u"n0");
   AddColumn(row, u"KeineAhnung", u"Md0", u"Nm", CVariantValue(m_md0), d + 1, u"Md0");
   AddColumn(row, u"KeineAhnung", u"Mkb0", u"Nm", CVariantValue(m_mkb0), d + 1, u"Mkb0");
-  const bool time400 = s.m_beschleunigungszeit == u"400";
-  AddColumn(row, u"", u"tMmax", u"", CVariantValue(std::u16string_view(time400 ? u"400" : u"3000")), 0,
-            u"tMmax");
+  const bool time400 = s.m_beschleunigungszeit == kServoShortAcceleration;
+  AddColumn(row, u"", u"tMmax", u"",
+            CVariantValue(time400 ? kServoShortAcceleration : kServoLongAcceleration), 0, u"tMmax");
   const bool referenced = m_frame.MotorNamesReference(second);
   const std::u16string reference = m_frame.MotorUnitText(referenced, m_dTRef);
   AddColumn(row, u"Motortyp", u"Motor", reference, CVariantValue(std::u16string_view(s.m_motor)), 0,
@@ -141,7 +141,8 @@ void CServoSynRowBuilder::AddSizingColumns(_Zeile& row, const SServoRowValues& v
   column(
       u"KühlartMotor", u"", [&] { return s.KuehlartKennbuchstabe(); }, 0, u"KühlartMotor");
   column(
-      u"t_M_max", u"", [&] { return static_cast<int16_t>(s.m_beschleunigungszeit == u"400" ? 400 : 3000); },
+      u"t_M_max", u"",
+      [&] { return static_cast<int16_t>(s.m_beschleunigungszeit == kServoShortAcceleration ? 400 : 3000); },
       0, u"t_M_max");
   if (second) {
     column(

@@ -153,8 +153,9 @@ void CServoSynRowBuilder::ReadDataItems() {
   const std::u16string pwm = PwmText(s.m_pwmFrequenz);
   m_iPeak1 = ControllerNumber(u"Ipeak1_" + pwm + u"kHz");
   m_icont2Derated = m_formulas.Icont(ControllerNumber(u"Icont2_" + pwm + u"KHz"), s.m_fUmgebRegler);
-  const std::u16string accelerationItem =
-      s.m_beschleunigungszeit == u"400" ? u"Icont1_" + pwm + u"kHZ" : u"Icont60s_Ipeak1_3s_" + pwm + u"Khz";
+  const std::u16string accelerationItem = s.m_beschleunigungszeit == kServoShortAcceleration
+                                              ? u"Icont1_" + pwm + u"kHZ"
+                                              : u"Icont60s_Ipeak1_3s_" + pwm + u"Khz";
   m_icontAcc = m_formulas.Icont(ControllerNumber(accelerationItem), s.m_fUmgebRegler);
 }
 

@@ -52,7 +52,9 @@ double CServoRowBuilder::ControllerShare(std::u16string_view key) const {
 double CServoRowBuilder::Doubled(double value) const {
   return m_parallel ? (CBasicDouble(2.0) * value).Value() : value;
 }
-bool CServoRowBuilder::ShortAcceleration() const { return m_selection.m_beschleunigungszeit == u"400"; }
+bool CServoRowBuilder::ShortAcceleration() const {
+  return m_selection.m_beschleunigungszeit == kServoShortAcceleration;
+}
 
 void CServoRowBuilder::CopySweep(const CSafeArrayPtr& sweep) {
   // Cell by cell, so a table larger than the builder's raises subscript out of range.

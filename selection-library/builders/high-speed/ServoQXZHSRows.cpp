@@ -21,7 +21,6 @@ namespace {
 constexpr const char* kHsServoSourceActiveList = "ActiveList";
 constexpr double kHsServoColumnCap = 99999.0;
 // The acceleration time that keeps the peak current unlimited.
-constexpr std::u16string_view kHsServoShortAcceleration = u"400";
 // The columns of a set's row, and with the sizing program's values.
 constexpr size_t kHsServoRowColumns = 27;
 constexpr size_t kHsServoRowColumnsWithSizing = 38;
@@ -29,7 +28,7 @@ constexpr size_t kHsServoRowColumnsWithSizing = 38;
 }  // namespace
 
 bool CServoQXZHSRowBuilder::ShortAcceleration() const {
-  return m_selection.m_beschleunigungszeit == kHsServoShortAcceleration;
+  return m_selection.m_beschleunigungszeit == kServoShortAcceleration;
 }
 
 bool CServoQXZHSRowBuilder::WorkingPointText(double zeile, std::u16string& text) const {

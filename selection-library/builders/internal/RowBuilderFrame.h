@@ -14,6 +14,11 @@
 #include <string_view>
 #include <utility>
 
+// The acceleration-time classes of the servo rows: the short one keeps the peak current
+// unlimited; the long one is shown otherwise.
+inline constexpr std::u16string_view kServoShortAcceleration = u"400";
+inline constexpr std::u16string_view kServoLongAcceleration = u"3000";
+
 // What the data columns of a servo row show (N·m, min-1, ms, kW).
 struct SServoDataColumns {
   double m0 = 0.0;

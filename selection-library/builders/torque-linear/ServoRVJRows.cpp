@@ -36,8 +36,6 @@ constexpr std::u16string_view kLinearServoParallel = u"true";
 // Min3's third value where only two are compared.
 constexpr double kLinearServoNoLimit = 99999999999.0;
 // The acceleration-time class that keeps the short time, and the texts of the column.
-constexpr std::u16string_view kLinearServoShortAcceleration = u"400";
-constexpr std::u16string_view kLinearServoLongAcceleration = u"3000";
 // The mains voltage the sizing program shows as the range of the upper mains.
 constexpr double kLinearServoRangeMains = 750.0;
 // The curve table: five points by the velocity and four forces.
@@ -295,8 +293,8 @@ void CServoRVJRowBuilder::AddOwnColumns(_Zeile& row) {
   number(u"v0", u"m/min", m_v0, 0, u"v0");
   number(u"Fd0", u"N", m_fd0, 0, u"Fd0");
   number(u"Fkb0", u"N", m_fkb0, 0, u"FKB0");
-  const bool shortAcceleration = m_selection.m_beschleunigungszeit == kLinearServoShortAcceleration;
-  text(u"tMmax", shortAcceleration ? kLinearServoShortAcceleration : kLinearServoLongAcceleration, u"tMmax");
+  const bool shortAcceleration = m_selection.m_beschleunigungszeit == kServoShortAcceleration;
+  text(u"tMmax", shortAcceleration ? kServoShortAcceleration : kServoLongAcceleration, u"tMmax");
   if (mounting) text(u"Anbau", m_selection.m_anbauart, u"Anbau");
 }
 

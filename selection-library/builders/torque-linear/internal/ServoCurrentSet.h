@@ -1,13 +1,9 @@
 // ServoCurrentSet.h - what the servo rows of the built-in torque motors and of the further
-// synchronous family share: the values of one of the controller's two current sets and the
-// acceleration-time classes that decide whether its peak current is limited.
+// synchronous family share: the values of one of the controller's two current sets (the
+// acceleration-time classes that decide whether its peak current is limited are the frame's).
 #pragma once
 
-#include <string_view>
-
-// The acceleration time that keeps the peak current unlimited, and the one shown otherwise.
-inline constexpr std::u16string_view kServoShortAcceleration = u"400";
-inline constexpr std::u16string_view kServoLongAcceleration = u"3000";
+#include "selection-library/builders/internal/RowBuilderFrame.h"
 
 // One current set's values: its continuous and peak currents, the torques and speeds they give
 // and the set's acceleration time and powers.
