@@ -1,6 +1,8 @@
 // TechvalueStore.cpp - technical values written to and read from the store for pages.
 #include "mechanics/framework/TechvalueStore.h"
 
+#include <set>
+
 #include "catalogue/objects/CQNContainer.h"
 #include "catalogue/objects/CQNTechvalue.h"
 #include "catalogue/objects/CVariant.h"
@@ -15,9 +17,14 @@ CLunexString MakeTechvalueUnitList(const CQNTechvalue& techvalue) {
   CLunexStringList units;
   techvalue.GetUnitLists(labels, units);
   CLunexString list;
+  // A unit the formulas need under a second id (a second "ms" of the time) is offered once: the
+  // row that comes first in the unit table keeps its place, later ones with its text are left out.
+  std::set<CLunexString> offered;
   for (int i = 0; i < units.GetSize(); ++i) {
-    if (i > 0) list += "|";
-    list += units[i] + "=" + (i < labels.GetSize() ? labels[i] : CLunexString());
+    const CLunexString label = i < labels.GetSize() ? labels[i] : CLunexString();
+    if (!offered.insert(label).second) continue;
+    if (!list.IsEmpty()) list += "|";
+    list += units[i] + "=" + label;
   }
   return list;
 }

@@ -22,7 +22,8 @@ class CQNTechvalue;
 // data lines keep, so that a posted page sets its "VALUE" and "UNIT" through the path) or as a
 // technical-value node; false, out unchanged, when the path holds neither.
 [[nodiscard]] bool GetTechvalueAt(const CLunexString& path, CQNTechvalue& out);
-// The "<id>=<label>|..." list of the value's selectable units; "" without any.
+// The "<id>=<label>|..." list of the value's selectable units, each label once (the unit that comes
+// first in the unit table); "" without any.
 CLunexString MakeTechvalueUnitList(const CQNTechvalue& techvalue);
 // A value kept as the two plain named values name and name_UNIT, as a technical value shown in
 // the unit: the number in name_UNIT (the given unit when that is absent or empty), switched to

@@ -32,6 +32,19 @@ TEST_F(CBaseDataTest, WritingATechvalueGivesNumberUnitAndUnitList) {
   EXPECT_FALSE(CQNSStore::Exists("AXES.NULL"));
 }
 
+// A second row of a unit the profile already has (the same text) is left out of the choice; the
+// unit that comes first keeps its place, whichever of the two the value is in.
+TEST_F(CBaseDataTest, AUnitTextIsOfferedOnceWithTheFirstOfItsUnits) {
+  ASSERT_TRUE(m_server.Exec(CDBServer::kStandardName,
+                            "INSERT INTO QNTR_UNITPROFILES VALUES ('LENGTH', '304', 0, 0, 0, '', 3)"));
+  ASSERT_TRUE(
+      m_server.Exec(CDBServer::kStandardName, "INSERT INTO QNTR_UNIT_TRANSLATIONS VALUES ('304', 'mm')"));
+  ASSERT_GT(m_labels->Load(""), 0);
+  ASSERT_TRUE(m_labels->SetLanguage("EN"));
+  EXPECT_EQ(MakeTechvalueUnitList(CQNTechvalue("3", 0.5)), "3=m|4=mm");
+  EXPECT_EQ(MakeTechvalueUnitList(CQNTechvalue("304", 0.5)), "3=m|4=mm");
+}
+
 TEST_F(CBaseDataTest, ReadingATechvalueTakesTheNumberThenTheUnit) {
   struct SCase {
     const char* number;  // null: K absent

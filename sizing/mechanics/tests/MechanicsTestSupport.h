@@ -205,10 +205,8 @@ protected:
   void SetUp() override {
     RemoveTestKeys();
     const std::string file = m_folder.PathOf("catalogue.db");
-    WriteMechanicsTestDatabase(file, kMechanicsTestDimensions);
-    WriteMechanicsTestDatabase(file, kMechanicsTestProfiles);
-    WriteMechanicsTestDatabase(file, kMechanicsTestUnitLabels);
-    WriteMechanicsTestDatabase(file, kMechanicsTestUnitFormats);
+    WriteCatalogue(file);
+    ASSERT_FALSE(HasFatalFailure());
     m_connection = m_server.InitDB("SQLITE;" + file, CDBServer::kStandardName);
     ASSERT_NE(m_connection, nullptr);
     SetApplicationDBServer(&m_server);
@@ -220,7 +218,7 @@ protected:
     m_labels = std::make_unique<CQNStringTable>(&m_server, m_connection);
     ASSERT_TRUE(m_labels->SetTable("QNTR_UNIT_TRANSLATIONS"));
     ASSERT_GT(m_labels->Load(""), 0);
-    ASSERT_TRUE(m_labels->SetLanguage("EN"));
+    ASSERT_TRUE(m_labels->SetLanguage(m_language));
     ASSERT_TRUE(m_unitTranslator.SetStringTable(m_labels.get()));
     CQNSUnitProfileServer::Instance().SetUnitTranslator(&m_unitTranslator);
     CRuntimeContext::Instance().SetTranslator(&MechanicsTestTranslate);
@@ -242,6 +240,14 @@ protected:
     RemoveTestKeys();
   }
 
+  // The catalogue database the fixture reads: the invented unit tables unless a test brings its own.
+  virtual void WriteCatalogue(const std::string& file) {
+    WriteMechanicsTestDatabase(file, kMechanicsTestDimensions);
+    WriteMechanicsTestDatabase(file, kMechanicsTestProfiles);
+    WriteMechanicsTestDatabase(file, kMechanicsTestUnitLabels);
+    WriteMechanicsTestDatabase(file, kMechanicsTestUnitFormats);
+  }
+
   static void RemoveTestKeys() {
     for (const char* key : {"CATALOG", "SN0", "SN3", "AXES"}) (void)CQNSStore::Remove(key);
   }
@@ -257,4 +263,6 @@ protected:
   std::map<CLunexString, std::unique_ptr<COpTechvalue>> m_operators;
   std::unique_ptr<CQNStringTable> m_labels;
   COpTranslator m_unitTranslator;
+  // The column of the unit labels.
+  CLunexString m_language = "EN";
 };

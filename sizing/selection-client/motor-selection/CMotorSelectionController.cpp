@@ -2,6 +2,7 @@
 // values of the axis's other controllers.
 #include "selection-client/motor-selection/CMotorSelectionController.h"
 
+#include <cmath>
 #include <ostream>
 #include <utility>
 
@@ -294,11 +295,15 @@ CQNTechvalue CMotorSelectionController::GetMovedMass(const CPhaseTechnicalValues
   CQNTechvalue mass = GetMechanicsValue("MID_SHIFTED_MASS", "28");
   CQNTechvalue additional("28", 0.0);
   if (phase != nullptr) additional = phase->additionalMass;
-  CQNTechvalue result("28", 0.0);
-  // The bound number writes the checked sum into the result: an invalid part gives 0.
-  CPQCalc sum = result.ToPQCalc("28");
-  sum = mass.ToPQCalc("28") + additional.ToPQCalc("28");
-  return result;
+  // An invalid part (not a number) makes the sum invalid, and an invalid sum is stored as 0: a
+  // bound number would not write it back and leave one of the parts in the result.
+  const auto checked = [](const CQNTechvalue& value) {
+    CPQCalc number(value.GetValue("28"));
+    if (std::isnan(number.m_value)) number.m_valid = false;
+    return number;
+  };
+  const CPQCalc sum = checked(mass) + checked(additional);
+  return CQNTechvalue("28", sum.m_valid ? sum.m_value : 0.0);
 }
 
 // ---- Factories and family answers the base gives when a family has none ----

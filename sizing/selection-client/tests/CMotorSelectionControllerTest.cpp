@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <sstream>
 
@@ -382,6 +383,9 @@ TEST_F(CMotorSelectionControllerTest, TheAxisPairsItsControllersAndTheMassIsTheM
   EXPECT_DOUBLE_EQ(17, selection->GetMovedMass(&phase).GetValue("28"));
   // Without mechanics the moved mass is the phase's alone.
   EXPECT_DOUBLE_EQ(5, CScriptedMotorSelection().GetMovedMass(&phase).GetValue("28"));
+  // An additional mass that is not a number makes the sum invalid: 0, not the shifted mass.
+  phase.additionalMass = CQNTechvalue("28", std::numeric_limits<double>::quiet_NaN());
+  EXPECT_EQ(0, selection->GetMovedMass(&phase).GetValue("28"));
 
   EXPECT_TRUE(selection->IsMotorSearchDialog("IDD_MOTORSEARCH_LINEAR"));
   EXPECT_FALSE(selection->IsMotorSearchDialog("IDD_DETAILS_ROTATIVE"));

@@ -64,10 +64,17 @@ bool AOstryHaldorUnitDataServer::ReadUnitsOfDimension(CTextPairList& units, cons
     units.clear();
     return false;
   }
-  return SelectPairs(units, "SELECT DISTINCT D.QNCR_UNITID, T." + SqlIdentifier(language) +
+  // A unit the formulas need under a second id (a second "ms" of the time) is offered once: of the
+  // rows with the same text the one that comes first in the table stays.
+  const CLunexString column = SqlIdentifier(language);
+  return SelectPairs(units, "SELECT DISTINCT D.QNCR_UNITID, T." + column +
                                 " FROM QNTR_DIMENSIONS D, QNTR_UNIT_TRANSLATIONS T"
                                 " WHERE T.QNCR_CODE = D.QNCR_UNITID AND D.QNCR_ID = " +
-                                SqlLiteral(dimension) + " ORDER BY D.QNCR_UNITID ASC");
+                                SqlLiteral(dimension) +
+                                " AND NOT EXISTS (SELECT 1 FROM QNTR_DIMENSIONS E, QNTR_UNIT_TRANSLATIONS U"
+                                " WHERE U.QNCR_CODE = E.QNCR_UNITID AND E.QNCR_ID = D.QNCR_ID AND U." +
+                                column + " = T." + column +
+                                " AND E.rowid < D.rowid) ORDER BY D.QNCR_UNITID ASC");
 }
 
 bool AOstryHaldorUnitDataServer::UnitExists(const CLunexString& unit) {

@@ -27,7 +27,8 @@ public:
   [[nodiscard]] bool ReadDimensions(CTextPairList& dimensions, const CLunexString& language);
   // Whether QNTR_DIMENSIONS has the dimension id, exactly.
   bool DimensionExists(const CLunexString& dimension);
-  // (unit id, its name in the language) of the dimension's units, by unit id.
+  // (unit id, its name in the language) of the dimension's units, by unit id; of units with the same
+  // name only the one that comes first in the table.
   [[nodiscard]] bool ReadUnitsOfDimension(CTextPairList& units, const CLunexString& dimension,
                                           const CLunexString& language);
   // Whether QNTR_DIMENSIONS has the unit id, exactly.

@@ -113,3 +113,13 @@ TEST_F(CDefaultUnitsTest, UnitFormatsForTheCatalogue) {
 }
 
 }  // namespace
+
+// A second row of a unit (the formulas' own id for it, the same text) is not offered twice: of
+// the rows with one text the one that comes first in the table stays, in unit-id order.
+TEST_F(CDefaultUnitsTest, AUnitTextIsOfferedOnceWithItsFirstRow) {
+  Exec("SYSTEM_DB", "INSERT INTO QNTR_DIMENSIONS VALUES ('LENGTH', '35', 0, 1, 0, 0.001, 0)");
+  Exec("SYSTEM_DB", "INSERT INTO QNTR_UNIT_TRANSLATIONS VALUES ('35', 'mm')");
+  CTextPairList units;
+  ASSERT_TRUE(m_unitServer.ReadUnitsOfDimension(units, "LENGTH", "EN"));
+  EXPECT_EQ(units, (CTextPairList{{"3", "m"}, {"4", "mm"}}));
+}

@@ -374,14 +374,22 @@ class DefaultUnitsPage:
         """label: "Metric" or "Imperial"."""
         self.browser.click(label)
 
-    def unit_of(self, dimension):
-        """The unit chosen for the dimension: the select in the cell after its name."""
+    def unit_choice(self, dimension):
+        """The dimension's unit choice: the select in the cell after its name."""
         from selenium.webdriver.common.by import By
         from selenium.webdriver.support.ui import Select
         cells = self.browser.driver.find_elements(
             By.XPATH, f"//table[@id='MASSEINHEITEN']//td[normalize-space(.)='{dimension}']/following-sibling::td[1]//select")
         expect(len(cells) == 1, f"the default units show {len(cells)} unit choices for '{dimension}'")
-        return Select(cells[0]).first_selected_option.text.strip()
+        return Select(cells[0])
+
+    def unit_of(self, dimension):
+        """The unit chosen for the dimension."""
+        return self.unit_choice(dimension).first_selected_option.text.strip()
+
+    def units_offered(self, dimension):
+        """The texts of the units the dimension's choice offers, in order."""
+        return [option.text.strip() for option in self.unit_choice(dimension).options]
 
     def apply(self):
         self.browser.click("Apply")
@@ -632,6 +640,10 @@ def units_imperial_then_metric(walk):
     page.preset("Metric")
     expect(page.unit_of("Length") == "mm", f"metric length unit: '{page.unit_of('Length')}', not 'mm'")
     expect(page.unit_of("Mass") == "kg", f"metric mass unit: '{page.unit_of('Mass')}', not 'kg'")
+    # The catalogue knows ms and W under more than one id; a person sees each unit once.
+    for dimension, units in (("Time", ["s", "ms"]), ("Power", ["W", "kW", "hp"])):
+        expect(page.units_offered(dimension) == units,
+               f"the units offered for '{dimension}': {page.units_offered(dimension)}, not {units}")
     page.apply()
     Navigation(walk).go("Default units")
     expect(page.unit_of("Length") == "mm", f"the applied length unit came back as '{page.unit_of('Length')}'")
