@@ -314,6 +314,23 @@ TEST_F(CCorvaneWorkerTest, MainSpindleListOfTheSynchronousMotors) {
                                                            &driveSupply, kListKindSpindleSyn))
       << LastError();
   EXPECT_EQ(202u, curves.GetPoints().size());
+
+  // The working points of the row found: at 7000 min-1, above the motor's maximum speed of
+  // 6000 min-1, the combination has no torque, so a point there fails against the curves.
+  CWorkingPointsData points;
+  const CLunexString speeds = "3000;7000";
+  ASSERT_TRUE(CCorvaneWorker::GetWorkingPointData(&points, &speeds, &settings, &driveMotor, &driveController,
+                                                  &driveSupply, kListKindSpindleSyn))
+      << LastError();
+  EXPECT_EQ(2, points.GetRowCount());
+  for (const char* curve : {"Mmax", "Mkb", "Md"}) {
+    SCOPED_TRACE(curve);
+    double below = 0.0, above = -1.0;
+    ASSERT_TRUE(points.GetValueAtSpeed(below, "3000", curve));
+    ASSERT_TRUE(points.GetValueAtSpeed(above, "7000", curve));
+    EXPECT_LT(0.0, below);
+    EXPECT_EQ(0.0, above);
+  }
 }
 
 TEST_F(CCorvaneWorkerTest, MainSpindleListOfTheAsynchronousMotors) {
