@@ -333,6 +333,20 @@ TEST_F(CCorvaneWorkerTest, MainSpindleListOfTheSynchronousMotors) {
   }
 }
 
+TEST_F(CCorvaneWorkerTest, AMotorHoldingTheKitCodeByChanceFailsSayingWhy) {
+  // A spindle motor whose option field reads "TXB0" is taken for a kit motor, and its data name
+  // no kit parts: the sizing program learns why the drive cannot be computed.
+  CWorkingPointsData points;
+  const CLunexString speeds = "3000";
+  CLunexString motor = "SPQ160B-TXB0-0", controller = "DQC060-1-NN", supply = "FVS540-1";
+  EXPECT_FALSE(CCorvaneWorker::GetWorkingPointData(&points, &speeds, &m_parameters, &motor, &controller,
+                                                   &supply, kListKindSpindleSyn));
+  EXPECT_NE(std::string::npos,
+            LastError().find("SPQ160B-TXB0-0: Der Typcode nennt einen Bausatzmotor, seine Daten nennen aber "
+                             "die Typen seiner Teile nicht: Parameter 'Typ_Elektronik' nicht gefunden!"))
+      << LastError();
+}
+
 TEST_F(CCorvaneWorkerTest, MainSpindleListOfTheAsynchronousMotors) {
   // The asynchronous spindle motor ASM132, the controller DQC018 and the table supply TVS540 by
   // short type with the default settings (4 kHz, 400 V, -5 %): the DC bus at 537.738 V, the
