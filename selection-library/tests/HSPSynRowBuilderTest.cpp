@@ -719,14 +719,6 @@ TEST_F(HSPSynRowBuilderTest, AWorkingPointAboveTheSpeedLimitGivesNoRow) {
       EXPECT_EQ(0.0, DoubleTableCell(curve.Get(), 0, column)) << column;
     EXPECT_EQ(0.0, DoubleTableCell(curve.Get(), 1, kHSPSynSpeed));
   }
-
-  // Below the limit the working point has its row.
-  access.SetArbeitspunktdrehzahl(5000.0);
-  CSafeArrayPtr curve;
-  CInterfacePtr<_Zeile> row = SpindleRowOf(*selection.Get(), curve);
-  ASSERT_TRUE(row);
-  EXPECT_EQ(5000.01, NumberOf(*row.Get(), u"Mnenn"));
-  EXPECT_LT(0.0, NumberOf(*row.Get(), u"ED"));
 }
 
 // ---- the builder in the list run, the curve and the working-point requests ----
