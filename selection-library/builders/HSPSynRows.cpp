@@ -97,6 +97,12 @@ CInterfacePtr<_Zeile> CAuswahlliste::ErzeugeZeileHSPSyn(CSafeArrayPtr& kennlinie
   builder.ReadVoltageItems();
   try {
     builder.ComputeValues();
+    if (builder.WorkingPointWithoutTorque()) {
+      // The curve holds the working point with every torque 0, which is what the caller reads;
+      // a row's figures would be formed from those zeros, the duty cycle as 0 / 0.
+      kennlinie = builder.TakeCurve();
+      return {};
+    }
     CInterfacePtr<_Zeile> row = builder.BuildRow();
     kennlinie = builder.TakeCurve();
     return row;

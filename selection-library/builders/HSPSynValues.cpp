@@ -181,3 +181,7 @@ void CHSPSynRowBuilder::ComputeValues() {
     m_points.md =
         DoubleTableCell(rated.Get(), 0, kHSPSynThermalNatural + static_cast<int32_t>(s.m_coolingType));
 }
+
+bool CHSPSynRowBuilder::WorkingPointWithoutTorque() const {
+  return m_selection.m_arbeitspunktmodus && m_points.mkb == 0.0;
+}

@@ -642,7 +642,9 @@ INSERT INTO ZUSATZKOMPONENTE (TYPENSCHLUESSEL, ZUSATZKOMPONENTE) VALUES
 INSERT INTO translation (SCHLUESSEL, GERMAN, ENGLISH) VALUES
   ('fehlerspannungtechdata', 'Die Netzspannung ist nicht angegeben', 'The mains voltage is not given'),
   ('fehlerspannungstoleranztechdata', 'Die Spannungstoleranz liegt nicht zwischen -20 % und 20 %',
-    'The voltage tolerance does not lie between -20 % and 20 %');
+    'The voltage tolerance does not lie between -20 % and 20 %'),
+  ('fehlerbausatzmotorteile', 'Der Typcode nennt einen Bausatzmotor, seine Daten nennen aber die Typen seiner Teile nicht',
+    'The type code names a kit motor, but its data do not name the types of its parts');
 
 -- ==== the servo list of the synchronous motors ====
 --

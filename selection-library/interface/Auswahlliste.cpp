@@ -118,9 +118,12 @@ CAuswahlliste::CAuswahlliste() {
     selection.ErzeugeZeileServo(call.kennlinie, row, call.variant);
     if (row) AddUnkeyedRow(call.zeilen, std::move(row));
   };
-  // The main-spindle builder returns its one row; its callers take the last row they are given.
+  // The main-spindle builder returns its one row, none for a working point where the
+  // combination has no torque (above the motor's speed limit); its callers take the last row
+  // they are given.
   m_rowBuilders[alHSPSyn] = [](CAuswahlliste& selection, SRowBuilderCall& call) {
-    AddUnkeyedRow(call.zeilen, selection.ErzeugeZeileHSPSyn(call.kennlinie));
+    CInterfacePtr<_Zeile> row = selection.ErzeugeZeileHSPSyn(call.kennlinie);
+    if (row) AddUnkeyedRow(call.zeilen, std::move(row));
   };
   // The S1 builder adds the rows it keeps itself and advances the running number.
   m_rowBuilders[alS1Syn] = [](CAuswahlliste& selection, SRowBuilderCall& call) {

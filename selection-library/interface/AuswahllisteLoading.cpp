@@ -176,9 +176,20 @@ void CAuswahlliste::SetMotor(std::u16string_view code) {
     std::u16string kitElectronics = m_kitElektronikTyp;
     if (CodeHoldsRole(code, "Kit.Family")) {
       // The kit's data are those of its motor part; its electronics serve as the controller.
-      kitElectronics =
-          DataItemText(*data.Get(), LoadingCode("Kit.ElectronicsItem")) + LoadingCode("Kit.ElectronicsMask");
-      kitMotor = DataItemText(*data.Get(), LoadingCode("Kit.MotorItem")) + LoadingCode("Kit.MotorMask");
+      // Any code that holds the kit family code is a kit motor, so a motor whose code holds it
+      // by chance has no items naming the parts: the failure says why the motor does not load.
+      auto partType = [&](const char* itemRole) {
+        try {
+          return DataItemText(*data.Get(), LoadingCode(itemRole));
+        } catch (const CBasicError& error) {
+          if (error.Number() != kErrorDataItemNotFound) throw;
+          RaiseError(kErrorLoadingData, kSourceMotorData,
+                     Utf16ToUtf8(code) + ": " + TranslatedText("fehlerbausatzmotorteile") + ": " +
+                         error.Description());
+        }
+      };
+      kitElectronics = partType("Kit.ElectronicsItem") + LoadingCode("Kit.ElectronicsMask");
+      kitMotor = partType("Kit.MotorItem") + LoadingCode("Kit.MotorMask");
       data = ReadProductData(kitMotor, tdAuswahldaten, kNoComponent, std::nullopt);
     }
     m_motorDaten = std::move(data);

@@ -254,6 +254,38 @@ TEST_F(AuswahllisteLoadingTest, KitMotorLoadsItsPartsAndServesAsItsOwnController
   }
 }
 
+TEST_F(AuswahllisteLoadingTest, AMotorWhoseDataNameNoKitPartsFailsSayingWhy) {
+  // Every code that holds the kit family code loads as a kit motor: a spindle motor whose option
+  // field happens to read "TXB0" has data of its own but none naming a motor part or
+  // electronics, and a kit whose data lack its motor part cannot load either. Both keep the
+  // motor loaded before.
+  struct SCase {
+    const char* statements;
+    const char16_t* code;
+    const char* error;
+  };
+  const SCase cases[] = {
+      {nullptr, u"SPQ160B-TXB0-0",
+       "Motor-Daten:|SPQ160B-TXB0-0: Der Typcode nennt einen Bausatzmotor, seine Daten nennen aber die Typen "
+       "seiner Teile nicht: Parameter 'Typ_Elektronik' nicht gefunden!"},
+      {"DELETE FROM TECHNISCHEDATEN WHERE TYPENSCHLUESSEL = 'TXB080-____' AND LFDNR = 37", u"TXB080-0000",
+       "Motor-Daten:|TXB080-0000: Der Typcode nennt einen Bausatzmotor, seine Daten nennen aber die Typen "
+       "seiner Teile nicht: Parameter 'Typ_Motorteil' nicht gefunden!"},
+  };
+  for (const SCase& testCase : cases) {
+    SCOPED_TRACE(Utf16ToUtf8(testCase.code));
+    CTechDatabaseCopy database(testCase.statements);
+    CInterfacePtr<CAuswahlliste> selection = database.OpenSelection();
+    CAuswahllisteTestAccess access(*selection.Get());
+    ASSERT_EQ(S_OK, PutLoadedCode(&CAuswahlliste::put_motor, *selection.Get(), u"SPQ160B-1500-0"));
+    _Daten* loaded = access.MotorDaten();
+    EXPECT_EQ(kLoadingError, PutLoadedCode(&CAuswahlliste::put_motor, *selection.Get(), testCase.code));
+    EXPECT_EQ(testCase.error, TakeLoadingError());
+    EXPECT_EQ("SPQ160B-1500-0", LoadedCodeOf(&CAuswahlliste::get_motor, *selection.Get()));
+    EXPECT_EQ(loaded, access.MotorDaten());
+  }
+}
+
 TEST(AuswahllisteLoadingWithoutDatabaseTest, SettersBeforeTheSetUpFailWithTheirSource) {
   CInterfacePtr<CAuswahlliste> selection = CInterfacePtr<CAuswahlliste>::Adopt(new CAuswahlliste());
   ASSERT_EQ(S_OK, selection->put_Spannung(400.0));

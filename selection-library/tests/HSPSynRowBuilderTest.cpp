@@ -693,6 +693,34 @@ TEST_F(HSPSynRowBuilderTest, AWorkingPointGivesItsRowAndOnePointOfCurve) {
   EXPECT_EQ(0.0, DoubleTableCell(curve.Get(), 1, 0));
 }
 
+TEST_F(HSPSynRowBuilderTest, AWorkingPointAboveTheSpeedLimitGivesNoRow) {
+  // Above "n_max" = 6000 min-1 the combination has no torque, so there is no short-time torque
+  // to form the duty cycle from: the builder hands over the curve, whose torques and powers at
+  // the working point are 0, and no row. Above min("n_max", "n_UDCmax_M0") the sweep computes
+  // nothing and the curve holds the working point's speed alone; at 6000 min-1 it computes the
+  // point at 6000.01 min-1, just above "n_max".
+  struct SCase {
+    double speed;
+    double curveSpeed;
+  };
+  const SCase cases[] = {{7000.0, 7000.0}, {6000.0, 6000.01}};
+  CInterfacePtr<CAuswahlliste> selection = Combination(m_database);
+  CAuswahllisteTestAccess access(*selection.Get());
+  access.SetArbeitspunktmodus(true);
+  for (const SCase& testCase : cases) {
+    SCOPED_TRACE(testCase.speed);
+    access.SetArbeitspunktdrehzahl(testCase.speed);
+    CSafeArrayPtr curve;
+    EXPECT_FALSE(SpindleRowOf(*selection.Get(), curve));
+    ASSERT_TRUE(curve);
+    EXPECT_EQ(testCase.curveSpeed, DoubleTableCell(curve.Get(), 0, kHSPSynSpeed));
+    for (int32_t column : {kHSPSynContinuousPower, kHSPSynContinuousTorque, kHSPSynShortTimeTorque,
+                           kHSPSynShortTimePower, kHSPSynMaxTorque, kHSPSynMotorThermalPower})
+      EXPECT_EQ(0.0, DoubleTableCell(curve.Get(), 0, column)) << column;
+    EXPECT_EQ(0.0, DoubleTableCell(curve.Get(), 1, kHSPSynSpeed));
+  }
+}
+
 // ---- the builder in the list run, the curve and the working-point requests ----
 
 TEST_F(HSPSynRowBuilderTest, TheListRunAddsTheRowOrItsFailureLine) {
@@ -745,18 +773,22 @@ TEST_F(HSPSynRowBuilderTest, CurveAndWorkingPointsOfTheCombination) {
   EXPECT_EQ(3000.01, DoubleTableCell(curve.Get(), 100, 0));
 
   // The working point at 3000 min-1 shows the maximum, short-time and continuous torque and the
-  // motor's thermal power of the curve's point at 3000.01 min-1.
-  CBstr speeds(u"3000");
+  // motor's thermal power of the curve's point at 3000.01 min-1; the one at 7000 min-1, above
+  // the motor's speed limit, shows no torque and no power.
+  CBstr speeds(u"3000;7000");
   CSafeArrayPtr table;
   VARIANT_BOOL ok = VARIANT_FALSE;
   ASSERT_EQ(S_OK, selection->BerechneArbeitspunkte(speeds.Get(), table.Receive(), motor.Get(),
                                                    controller.Get(), supply.Get(), alHSPSyn, &ok));
   ASSERT_TRUE(ok != VARIANT_FALSE) << ErrorStringOf(*selection.Get());
+  ASSERT_EQ(2, TableBound(table.Get(), 1));
   EXPECT_EQ("3000", ToText(TableCell(table.Get(), 1, 0).Get()));
   int32_t column = 1;
   for (int32_t quantity : {17, 15, 14, 18}) {
     SCOPED_TRACE(quantity);
-    EXPECT_EQ(DoubleTableCell(curve.Get(), 100, quantity),
-              ToDouble(TableCell(table.Get(), 1, column++).Get()));
+    EXPECT_EQ(DoubleTableCell(curve.Get(), 100, quantity), ToDouble(TableCell(table.Get(), 1, column).Get()));
+    EXPECT_EQ(0.0, ToDouble(TableCell(table.Get(), 2, column++).Get()));
   }
+  EXPECT_EQ("7000", ToText(TableCell(table.Get(), 2, 0).Get()));
+  EXPECT_EQ("SPQ160B-1500-0", ToText(TableCell(table.Get(), 2, 5).Get()));
 }

@@ -99,6 +99,10 @@ public:
   // The supply power, the motor model, both sweeps and the characteristic points.
   void ComputeValues();
 
+  // In working-point mode: whether the combination has no short-time torque at the working
+  // point, as above the motor's speed limit, where the sweeps leave every torque 0.
+  bool WorkingPointWithoutTorque() const;
+
   const SHSPSynSweep& Sweep() const { return m_sweep; }
   const SHSPSynPoints& Points() const { return m_points; }
 

@@ -314,6 +314,37 @@ TEST_F(CCorvaneWorkerTest, MainSpindleListOfTheSynchronousMotors) {
                                                            &driveSupply, kListKindSpindleSyn))
       << LastError();
   EXPECT_EQ(202u, curves.GetPoints().size());
+
+  // The working points of the row found: at 7000 min-1, above the motor's maximum speed of
+  // 6000 min-1, the combination has no torque, so a point there fails against the curves.
+  CWorkingPointsData points;
+  const CLunexString speeds = "3000;7000";
+  ASSERT_TRUE(CCorvaneWorker::GetWorkingPointData(&points, &speeds, &settings, &driveMotor, &driveController,
+                                                  &driveSupply, kListKindSpindleSyn))
+      << LastError();
+  EXPECT_EQ(2, points.GetRowCount());
+  for (const char* curve : {"Mmax", "Mkb", "Md"}) {
+    SCOPED_TRACE(curve);
+    double below = 0.0, above = -1.0;
+    ASSERT_TRUE(points.GetValueAtSpeed(below, "3000", curve));
+    ASSERT_TRUE(points.GetValueAtSpeed(above, "7000", curve));
+    EXPECT_LT(0.0, below);
+    EXPECT_EQ(0.0, above);
+  }
+}
+
+TEST_F(CCorvaneWorkerTest, AMotorHoldingTheKitCodeByChanceFailsSayingWhy) {
+  // A spindle motor whose option field reads "TXB0" is taken for a kit motor, and its data name
+  // no kit parts: the sizing program learns why the drive cannot be computed.
+  CWorkingPointsData points;
+  const CLunexString speeds = "3000";
+  CLunexString motor = "SPQ160B-TXB0-0", controller = "DQC060-1-NN", supply = "FVS540-1";
+  EXPECT_FALSE(CCorvaneWorker::GetWorkingPointData(&points, &speeds, &m_parameters, &motor, &controller,
+                                                   &supply, kListKindSpindleSyn));
+  EXPECT_NE(std::string::npos,
+            LastError().find("SPQ160B-TXB0-0: Der Typcode nennt einen Bausatzmotor, seine Daten nennen aber "
+                             "die Typen seiner Teile nicht: Parameter 'Typ_Elektronik' nicht gefunden!"))
+      << LastError();
 }
 
 TEST_F(CCorvaneWorkerTest, MainSpindleListOfTheAsynchronousMotors) {
