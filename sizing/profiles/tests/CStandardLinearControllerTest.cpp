@@ -392,6 +392,73 @@ TEST_F(CStandardLinearControllerTest, TheMotorSearchSplitsPhasesOnlyWhileTheLimi
   }
 }
 
+// A profile built in code, as the motor search's callers build one: every phase says which of
+// its values are given, as a new phase takes its time and its distance as given (distance 0). The
+// editor completes the phases from the start speed on, and the motor search's records carry the
+// completed values.
+TEST_F(CStandardLinearControllerTest, AFourPhaseProfileBuiltInCodeGivesTheMotorSearchItsValues) {
+  struct Given {
+    const char* type;
+    double time, distance, endSpeed;  // a value below 0 is not given
+  };
+  const auto makePhase = [](const Given& given) {
+    auto phase = std::make_unique<CLinearMotionPhase>();
+    phase->SetPhaseType(given.type);
+    phase->SetMotionLaw(kLawLinear);
+    const CQNTechvalue t("16", given.time), s("3", given.distance), v("20", given.endSpeed);
+    if (given.time >= 0) phase->SetTime(&t);
+    if (given.distance >= 0) phase->SetDistance(&s);
+    if (given.endSpeed >= 0) phase->SetEndSpeed(&v);
+    phase->SetTimeChecked(given.time >= 0);
+    phase->SetDistanceChecked(given.distance >= 0);
+    phase->SetSpeedChecked(given.endSpeed >= 0);
+    phase->SetAccelerationChecked(false);
+    return phase;
+  };
+
+  // From rest to 1 m/s in 0.5 s, 1 s at that speed, back to rest in 0.5 s, 0.3 s standing.
+  const Given profile[] = {
+      {"ACCELERATE", 0.5, -1, 1}, {"CONSTANT", 1, -1, -1}, {"BRAKE", 0.5, -1, 0}, {"WAIT", 0.3, -1, -1}};
+  CMotionProfile& phases = m_editor->GetMotionProfile();
+  for (const Given& given : profile) phases.InsertPhase(makePhase(given), -1);
+  m_editor->RecalculateFrom(phases, 0);
+
+  std::vector<CPhaseTechnicalValues> records;
+  ASSERT_TRUE(BuildPhaseTable(records, m_editor.get()));
+  const struct {
+    const char* type;
+    double time, distance, startSpeed, endSpeed, acceleration;
+  } expected[] = {{"ACCELERATE", 0.5, 0.25, 0, 1, 2},
+                  {"CONSTANT", 1, 1, 1, 1, 0},
+                  {"BRAKE", 0.5, 0.25, 1, 0, -2},
+                  {"WAIT", 0.3, 0, 0, 0, 0}};
+  ASSERT_EQ(records.size(), std::size(expected));
+  for (size_t i = 0; i < records.size(); ++i) {
+    SCOPED_TRACE(expected[i].type);
+    EXPECT_EQ(records[i].info.phaseType, expected[i].type);
+    EXPECT_NEAR(records[i].phaseTime.GetValue("16"), expected[i].time, 1e-12);
+    EXPECT_NEAR(records[i].distance.GetValue("3"), expected[i].distance, 1e-12);
+    EXPECT_NEAR(records[i].speedBegin.GetValue("20"), expected[i].startSpeed, 1e-12);
+    EXPECT_NEAR(records[i].speedEnd.GetValue("20"), expected[i].endSpeed, 1e-12);
+    EXPECT_NEAR(records[i].maxAccelerationBegin.GetValue("81"), expected[i].acceleration, 1e-12);
+  }
+  EXPECT_DOUBLE_EQ(GetMaxPhaseSpeed(records).GetValue("20"), 1);
+  EXPECT_DOUBLE_EQ(GetMaxPhaseAcceleration(records).GetValue("81"), 2);
+
+  // Left with a new phase's given distance of 0, the ramp's first complete pair of given values
+  // is distance and end speed: no time and no acceleration, so the phase becomes CONSTANT.
+  auto untold = std::make_unique<CLinearMotionPhase>();
+  untold->SetPhaseType("ACCELERATE");
+  untold->SetMotionLaw(kLawLinear);
+  const CQNTechvalue halfSecond("16", 0.5), metrePerSecond("20", 1), rest("20", 0);
+  untold->SetTime(&halfSecond);
+  untold->SetEndSpeed(&metrePerSecond);
+  untold->SetSpeedChecked(true);
+  EXPECT_TRUE(untold->Calculate(&rest));
+  EXPECT_EQ(untold->GetPhaseType(), "CONSTANT");
+  EXPECT_EQ(untold->GetTime()->GetValue("16"), 0);
+}
+
 TEST_F(CStandardLinearControllerTest, TheJerkTravelAndSeries) {
   Send("INIT");
   // 1 s at 2 m/s² (1 m), 1 s at 2 m/s (2 m): plain travel 3 m.

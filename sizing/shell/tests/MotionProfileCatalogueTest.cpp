@@ -1,15 +1,22 @@
 // The motion-profile page of a linear axis in the built sizing catalogue: its templates, every text
 // they and the profile editors show in both languages, the report texts that are patterns fit
-// the values the report gives them, and the units of the page's fields.
+// the values the report gives them, the units of the page's fields, and the law choices as the
+// page shows them.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <regex>
 #include <set>
 #include <string>
 #include <utility>
 
+#include "catalogue/store/CQNSStore.h"
 #include "foundation/text/FormatCheck.h"
+#include "host/page/PantraBuiltins.h"
+#include "host/tests/HostTestSupport.h"
+#include "script/engine/manager/QNBExecuter.h"
+#include "script/engine/values/OBVal.h"
 #include "shell/tests/CatalogueDatabaseSupport.h"
 
 namespace {
@@ -196,4 +203,74 @@ TEST(MotionProfileCatalogueTest, TheFieldsOfThePageHaveTheirUnits) {
   }
   // The picture's scale steps.
   EXPECT_FALSE(QueryCatalogue("SELECT STEP FROM DIAGRAM_VALUES WHERE STEP >= 0.001 ORDER BY STEP").empty());
+}
+
+// The page as the program serves it: the catalogue's component patterns (init.ob) and its
+// transform script applied to the template. While the jerk limit forces the linear law, the four
+// law choices are disabled, so the browser greys them and no other law can be chosen; without
+// the limit they are open.
+TEST(MotionProfileCatalogueTest, TheLawChoicesAreDisabledWhileTheJerkLimitIsOn) {
+  EXPECT_GT(QNB::LinkHostBuiltins(), 0);
+  CHostTestScope scope;
+  CHostProgramFolder folder;
+  const std::string program = MEKASTO_PROGRAM_FOLDER;
+  // Scripts end in ".b" until the settings name their own ending, ".ob".
+  folder.Write("scripts/init.b", CHostProgramFolder::ReadHostFile(program + "/init.ob"));
+  // The page file the script would take from the program's temporary files is named here.
+  std::string transform = CHostProgramFolder::ReadHostFile(program + "/scripts/PANTRATRANSFORM.ob");
+  const std::string tempFile = "gettempfile(\"\", \"htm\")";
+  ASSERT_NE(transform.find(tempFile), std::string::npos);
+  transform.replace(transform.find(tempFile), tempFile.size(), "\"" + folder.PathOf("page.htm") + "\"");
+  folder.Write("scripts/PANTRATRANSFORM.ob", transform);
+  folder.Write("page.xml", CatalogueTemplates({"IDD_MOTION_PROFILE"}).at("IDD_MOTION_PROFILE"));
+  std::filesystem::current_path(folder.Path());
+  {
+    QNBExecuter executer;
+    QNB::TextMap texts;
+    QNB::OBVal result;
+    // The settings script runs before any session, on the store's root.
+    executer.ExecScript(result, &texts, nullptr, "init", nullptr);
+  }
+  ASSERT_TRUE(CQNSStore::Exists("PANTRA.MAP_COMPONENTS.combobox")) << scope.LogText();
+
+  const std::string page = "SN1.DLGDATA.DLGVARS.IDD_MOTION_PROFILE.";
+  ASSERT_TRUE(
+      CQNSStore::SetString("SN1.TEMP.MP_MOTION_LAW_ITEMS", "LAW_LINEAR=Linear|LAW_POLYNOM_5=Polynomial"));
+  ASSERT_TRUE(CQNSStore::SetString("SN1.PANTRATRANSFORM.DLG_ID", "IDD_MOTION_PROFILE"));
+  ASSERT_TRUE(CQNSStore::SetString("SN1.PANTRATRANSFORM.INFILE", folder.PathOf("page.xml")));
+  const std::regex lawChoice(
+      R"re(<select name="\*\.DLGDATA\.DLGVARS\.IDD_MOTION_PROFILE\.MOTION_LAW[A-Z_]*"([^>]*)>(.*?)</select>)re");
+  for (const char* disabled : {"true", "false"}) {
+    SCOPED_TRACE(disabled);
+    ASSERT_TRUE(CQNSStore::SetString(page + "MOTION_LAWS_DISABLED", disabled));
+    for (const char* law :
+         {"MOTION_LAW", "MOTION_LAW_TRAPEZE", "MOTION_LAW_ONETHIRD_TRAPEZE", "MOTION_LAW_TRIANGLE"})
+      ASSERT_TRUE(CQNSStore::SetString(page + law, "LAW_LINEAR"));
+    std::filesystem::remove(folder.PathOf("page.htm"));
+    {
+      QNBExecuter executer;
+      QNB::TextMap texts;
+      QNB::OBVal result;
+      executer.ExecScript(result, &texts, "SN1", "PANTRATRANSFORM", nullptr);
+    }
+    const std::string html = folder.Read("page.htm");
+    int choices = 0;
+    for (std::sregex_iterator it(html.begin(), html.end(), lawChoice), end; it != end; ++it, ++choices) {
+      const std::string attributes = (*it)[1];
+      EXPECT_EQ(attributes.find(" disabled") != std::string::npos, std::string(disabled) == "true")
+          << (*it)[0];
+      EXPECT_NE((*it)[2].str().find("<option value=\"LAW_LINEAR\" selected>Linear</option>"),
+                std::string::npos)
+          << (*it)[0];
+    }
+    EXPECT_EQ(choices, 4) << html << scope.LogText();
+    // Nothing else of the page is disabled by it: the four choices are all.
+    size_t disabledControls = 0;
+    for (size_t at = html.find(" disabled"); at != std::string::npos; at = html.find(" disabled", at + 1))
+      ++disabledControls;
+    EXPECT_EQ(disabledControls, std::string(disabled) == "true" ? 4u : 0u);
+  }
+  CQNSStore::RemoveIfPresent("PANTRA");
+  CQNSStore::RemoveIfPresent("PANTRATRANSFORM");
+  CQNSStore::RemoveIfPresent("MIMETYPE");
 }

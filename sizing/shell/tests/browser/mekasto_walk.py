@@ -347,6 +347,25 @@ class MotionProfilePage:
         picture = self.browser.driver.find_element("id", "MOTION_PROFILE_IMAGE")
         return picture.get_attribute("src")
 
+    def law_choice(self, key):
+        """The motion-law choice of a tab (MOTION_LAW, MOTION_LAW_TRAPEZE, ...)."""
+        return self.browser.driver.find_element("id", self.FIELDS + key)
+
+    def click_law(self, key, text):
+        """Opens the law choice with a click and clicks the law's option, as a user picks one;
+        the law chosen afterwards. A disabled choice takes no click."""
+        from selenium.common.exceptions import WebDriverException
+        choice = self.law_choice(key)
+        option = next((entry for entry in choice.find_elements("tag name", "option") if entry.text.strip() == text),
+                      None)
+        expect(option is not None, f"the law choice '{key}' offers no '{text}'")
+        for target in (choice, option):
+            try:
+                target.click()
+            except WebDriverException:
+                pass
+        return self.law_choice(key).get_attribute("value")
+
 
 def near(text, expected, places=4):
     """Whether the page's number text is expected to the given significant places."""
@@ -999,6 +1018,41 @@ def jerk_report(walk):
     expect(not walk.browser.driver.find_elements("id", "JERK_REPORT"), "the report's link stays after Apply")
 
 
+def motion_laws_greyed_while_the_jerk_is_limited(walk):
+    """Limiting the jerk allows the linear motion law alone: the law choices of every tab are
+    greyed, and clicking another law leaves the linear one chosen."""
+    page = MotionProfilePage(walk)
+    page.tick("JERK_ENABLED")
+    walk.browser.type_into("Jerk", "100")
+    walk.browser.click("Apply")
+    page.check()
+    expect(page.message() == "", f"limiting the jerk says '{page.message()}'")
+    for key in ("MOTION_LAW", "MOTION_LAW_TRAPEZE", "MOTION_LAW_ONETHIRD_TRAPEZE", "MOTION_LAW_TRIANGLE"):
+        choice = page.law_choice(key)
+        expect(not choice.is_enabled(), f"the law choice '{key}' is open while the jerk is limited")
+        expect(choice.get_attribute("value") == "LAW_LINEAR", f"the law choice '{key}' shows '{choice.get_attribute('value')}'")
+    chosen = page.click_law("MOTION_LAW_TRAPEZE", "Polynomial of degree 5")
+    expect(chosen == "LAW_LINEAR", f"a click on the greyed law choice chose '{chosen}'")
+    colour = walk.browser.driver.execute_script(
+        "return getComputedStyle(arguments[0]).color;", page.law_choice("MOTION_LAW_TRAPEZE"))
+    open_colour = walk.browser.driver.execute_script(
+        "return getComputedStyle(arguments[0]).color;", walk.browser.driver.find_element("name", page.FIELDS + "TIME_TRAPEZE_UNIT"))
+    expect(colour != open_colour, f"the greyed law choice is drawn in the colour of an open one ({colour})")
+
+
+def motion_laws_open_without_the_jerk_limit(walk):
+    """Without the limit every law can be chosen again."""
+    page = MotionProfilePage(walk)
+    page.tick("JERK_ENABLED", False)
+    walk.browser.click("Apply")
+    page.check()
+    choice = page.law_choice("MOTION_LAW_TRAPEZE")
+    expect(choice.is_enabled(), "the law choice stays greyed without the jerk limit")
+    chosen = page.click_law("MOTION_LAW_TRAPEZE", "Polynomial of degree 5")
+    expect(chosen == "LAW_POLYNOM_5", f"a click on the open law choice chose '{chosen}'")
+    page.click_law("MOTION_LAW_TRAPEZE", "Linear (constant acceleration)")
+
+
 def motion_profile_saved_and_reopened(walk):
     """Saved with the new axis, the project opened again shows the axis's three phases."""
     walk.browser.click("Save with the new axis")
@@ -1221,6 +1275,8 @@ PARTS = {
         Step("a linear axis to its motion profile", linear_axis_to_the_motion_profile),
         Step("a trapeze inserted", trapeze_inserted),
         Step("the jerk-data report", jerk_report),
+        Step("motion laws greyed while the jerk is limited", motion_laws_greyed_while_the_jerk_is_limited),
+        Step("motion laws open without the jerk limit", motion_laws_open_without_the_jerk_limit),
         Step("the motion profile saved and reopened", motion_profile_saved_and_reopened),
         Step("next and back from the motion profile", motion_profile_next_and_back),
         Step("exit button", exit_button),
