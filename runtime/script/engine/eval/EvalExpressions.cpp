@@ -408,9 +408,20 @@ void ExprApply(NodeKind kind, OBVal& left, const OBVal& right, QNBExecContext& c
     case NodeKind::Node_IncOp:
       left.AddInt(right.ToInt());
       return;
-    case NodeKind::Node_Mod:
+    case NodeKind::Node_Mod: {
+      // Two integers without a double view read as their integers, which ExprRemainder takes
+      // as whole numbers; only the conversions to double and back are left out.
+      constexpr uint32_t kViews = OBVal::kKindMask | OBVal::kIntView | OBVal::kDoubleView;
+      if ((left.GetTypeWord() & kViews) == OBVal::kTypeInteger &&
+          (right.GetTypeWord() & kViews) == OBVal::kTypeInteger && right.ToInt() != 0) {
+        const int64_t dividend = left.ToInt();
+        const int64_t remainder = dividend % right.ToInt();
+        left = OBVal(remainder != 0 ? static_cast<double>(remainder) : (dividend < 0 ? -0.0 : 0.0));
+        return;
+      }
       left = OBVal(ExprRemainder(left.GetDouble(), right.GetDouble()));
       return;
+    }
     case NodeKind::Node_BitAnd:
       left = OBVal(static_cast<int>(ExprInt32(left) & ExprInt32(right)));
       return;
