@@ -551,6 +551,26 @@ void ExprBinary(QNBExecContext& context, TreeNode& node) {
     }
   }
   OBVal left = ExprOperand(leftNode, context);
+  if constexpr (kKind == NodeKind::Node_Mod || kKind == NodeKind::Node_BitAnd ||
+                kKind == NodeKind::Node_BitOr || kKind == NodeKind::Node_BitXor ||
+                kKind == NodeKind::Node_ShiftLeft || kKind == NodeKind::Node_ShiftRight ||
+                kKind == NodeKind::Node_ShiftRightUnsigned) {
+    // A number read in place on the right (`i & 1023`, `s % m`) is used where it is stored:
+    // these operators read a number through its views without changing them (GetDouble,
+    // ToInteger) and run no script, so the copy ExprOperand makes would give the same result.
+    if (rightNode != nullptr) {
+      if (const OBVal* source = ExprInPlace(rightNode, context)) {
+        if (source->IsNumber()) {
+          ExprApply(kKind, left, *source, context);
+        } else {
+          const OBVal right(*source);
+          ExprApply(kKind, left, right, context);
+        }
+        ExprSetResult(node, left);
+        return;
+      }
+    }
+  }
   const OBVal right = ExprOperand(rightNode, context);
   ExprApply(kKind, left, right, context);
   ExprSetResult(node, left);
