@@ -269,6 +269,40 @@ TEST(EvalCallablesTest, DeclarationsStartEachCallAfresh) {
   RunCallableCases(std::begin(cases), std::end(cases));
 }
 
+// A number stored into a name, and a counter stepped by ++, go straight into the slot the
+// name's node kept from its last lookup while that slot is still the scope's own: a slot that
+// stops being the name's (a declaration making a local of the same name, a new activation; a
+// text run doing so is the case locals_text_run_native of the orbisk runner), a const, a
+// counter overflowing into a double and a closure changing the local between two stores must
+// each give what the full lookup gives.
+TEST(EvalCallablesTest, StoresIntoKeptSlots) {
+  const CCallableCase cases[] = {
+      {"a name stored in a loop before and after a declaration of it",
+       "f() { var out = 0; for (var k = 0; k < 4; k++) { u = k; if (k == 1) { var u = 10 }"
+       " out = out * 10 + u } return out }\n{ u = 7; echo f(), \" \", u }",
+       "1023 7"},
+      {"a counter whose old value is used, overflowing into a double",
+       "g(n) { var s = \"\"; var i = 2147483646; for (var k = 0; k < n; k++) {"
+       " var x = i++; s = s ~ x ~ \":\" } return s ~ i }\n{ echo g(3) }",
+       "2147483646.:.2147483647.:.2147483648.:.2147483649"},
+      {"a local changed by a closure between the loop's stores",
+       "h() { var c = 0; var inc = function() { c = c + 10; return c }; var r = 0;"
+       " for (var k = 0; k < 3; k++) { r = r + inc(); c = c + 1 } return r ~ c }\n{ echo h() }",
+       "63.33"},
+      {"numbers stored over a text, a parameter and a function",
+       "t(a) { var v = \"x\"; for (var i = 0; i < 3; i++) { v = i; a = a * 2 }"
+       " var fn = function() { return 1 }; fn = 5; return v ~ a ~ fn }\n{ echo t(1), \" \", t(3) }",
+       "2.8.5 2.24.5"},
+      {"a const assigned in a loop",
+       "k() { const c = 1; for (var i = 0; i < 3; i++) { c = i } return c }\n{ echo k() }", "1"},
+      {"a parameter as the counter and a global stored from the loop",
+       "#mode(ecma)\nfunction f(n) { var s = 0; for (n = n; n < 5; n++) { s = s * 10 + n; g = n }"
+       " return s * 100 + n * 10 + g; }\nvar g = 0;\necho f(2), \" \", g, \" \", f(4, 9);",
+       "23454 4 454"},
+  };
+  RunCallableCases(std::begin(cases), std::end(cases));
+}
+
 // Returned values and arguments are moved on from where their expressions left them, and a
 // call's activation comes back from the pool with its slots in place: neither may leave a
 // value behind or take one from another depth.

@@ -130,6 +130,25 @@ TEST(EvalExpressionsTest, CountersChangeWhereTheyAreStored) {
   RunExpressionCases(std::begin(cases), std::end(cases));
 }
 
+// A name on the right of a remainder or bitwise operator is read where it is stored: a zero or
+// negative divisor, a text that reads as a number and a double whose integer part is used
+// must give what a copy gives, and the name must keep its value and type.
+TEST(EvalExpressionsTest, NamesReadInPlaceOnTheRight) {
+  const CExpressionCase cases[] = {
+      {"globals",
+       "#mode(ecma)\nvar a = -6; var b = 3; var z = 0; var t = \"4\"; var d = 3.75; var h = 33;\n"
+       "echo 1 / (a % b) < 0, \" \", a % z, \" \", 7 % t, \" \", typeof t, \" \", 13 & d, \" \", d, \" \","
+       " 1 << h, \" \", -16 >> b, \" \", -1 >>> h, \" \", 7.5 % d, \" \", 5 ^ t;",
+       "1 NaN 3 string 1 3.75 2 -2 2147483647 0 1"},
+      {"parameters and locals in a loop",
+       "#mode(ecma)\nfunction f(a, b) { var z = 0; var t = \"4\"; var d = 3.75; var r = \"\";"
+       " for (var i = 0; i < 2; i++) { r = r + (1 / (a % b) < 0) + (a % z) + (7 % t) + (13 & d) + d"
+       " + (1 << b) + (a >> b) + (i ^ t) + typeof t + \",\"; } return r; }\necho f(-6, 3), \" \", f(7, 33);",
+       "1NaN313.758-14string,1NaN313.758-15string, 0NaN313.75234string,0NaN313.75235string,"},
+  };
+  RunExpressionCases(std::begin(cases), std::end(cases));
+}
+
 // The remainder has the magnitude and sign fmod gives: the dividend's sign also on a zero
 // result (seen through the sign of 1 / r), NaN for a zero divisor, and exact beyond the 32-bit
 // integers.

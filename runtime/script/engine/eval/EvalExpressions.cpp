@@ -93,6 +93,36 @@ OrbiskUserFn* ExprSetSessionData() {
 
 // ---- Targets ---------------------------------------------------------------------------------
 
+namespace {
+
+// The slot of a plain name (an identifier without member path) when it is surely an ordinary
+// member of scope itself, else null: the node's kept answer while it is the scope's own slot
+// under the scope's stamp (only cacheable tables are kept), or a name of the running call's
+// bound frame while the frame holds exactly its names (ExprLookupInScope), which the node then
+// keeps. Either is the slot that Lookup and an own-only lookup of the name answer first.
+inline __attribute__((always_inline)) OBVal* ExprOwnMemberSlot(QNBExecContext& context, Symt& scope,
+                                                               TreeNode& target) {
+  const int32_t key = target.GetKey();
+  CLookupCache& cache = target.LookupCache();
+  const uint64_t stamp = scope.GetChangeStamp();
+  if (cache.owner == &scope && cache.ownerStamp == stamp && cache.key == key &&
+      (cache.flags & ~Symt::kOwnOnly) == 0) {
+    return cache.slot != nullptr && Symt::IsOrdinaryKey(key) ? cache.slot : nullptr;
+  }
+  const SBoundNames* frame = context.GetBoundFrame();
+  if (frame == nullptr || frame->table != &scope || frame->stamp != stamp) return nullptr;
+  for (int i = 0; i < frame->count; ++i) {
+    if (frame->keys[i] == key) {
+      if (!Symt::IsOrdinaryKey(key)) return nullptr;
+      cache = CLookupCache{&scope, stamp, frame->slots[i], key, 0};
+      return frame->slots[i];
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 OBVal* EvalTargetGet(QNBExecContext& context, TreeNode& target, bool create) {
   OBVal* found = nullptr;
   const uint8_t code = target.GetKindCode();
@@ -134,6 +164,16 @@ void EvalTargetSet(QNBExecContext& context, TreeNode& target, OBVal& value, bool
   if (code != kKindCodeIdentifier) return;
   Symt* scope = context.GetScopeTable();
   if (scope == nullptr) return;
+  // A number into a name whose slot is the scope's own member (a local or a parameter): the
+  // store PutCached would make into the slot its own-only lookup answers. A number keeps the
+  // name's key, and an ordinary key's slot is a map member, which StoreInto writes as
+  // StoreIntoMember does.
+  if (value.IsNumber()) {
+    if (OBVal* slot = ExprOwnMemberSlot(context, *scope, target)) {
+      if (slot != &value) slot->Assign(value, true);
+      return;
+    }
+  }
   // EvalPutValue through the target's cache, which its reads share.
   const int32_t key = FunctionStoreKey(target.GetKey(), value);
   if (move && !value.IsNumber()) {
@@ -368,9 +408,20 @@ void ExprApply(NodeKind kind, OBVal& left, const OBVal& right, QNBExecContext& c
     case NodeKind::Node_IncOp:
       left.AddInt(right.ToInt());
       return;
-    case NodeKind::Node_Mod:
+    case NodeKind::Node_Mod: {
+      // Two integers without a double view read as their integers, which ExprRemainder takes
+      // as whole numbers; only the conversions to double and back are left out.
+      constexpr uint32_t kViews = OBVal::kKindMask | OBVal::kIntView | OBVal::kDoubleView;
+      if ((left.GetTypeWord() & kViews) == OBVal::kTypeInteger &&
+          (right.GetTypeWord() & kViews) == OBVal::kTypeInteger && right.ToInt() != 0) {
+        const int64_t dividend = left.ToInt();
+        const int64_t remainder = dividend % right.ToInt();
+        left = OBVal(remainder != 0 ? static_cast<double>(remainder) : (dividend < 0 ? -0.0 : 0.0));
+        return;
+      }
       left = OBVal(ExprRemainder(left.GetDouble(), right.GetDouble()));
       return;
+    }
     case NodeKind::Node_BitAnd:
       left = OBVal(static_cast<int>(ExprInt32(left) & ExprInt32(right)));
       return;
@@ -500,6 +551,26 @@ void ExprBinary(QNBExecContext& context, TreeNode& node) {
     }
   }
   OBVal left = ExprOperand(leftNode, context);
+  if constexpr (kKind == NodeKind::Node_Mod || kKind == NodeKind::Node_BitAnd ||
+                kKind == NodeKind::Node_BitOr || kKind == NodeKind::Node_BitXor ||
+                kKind == NodeKind::Node_ShiftLeft || kKind == NodeKind::Node_ShiftRight ||
+                kKind == NodeKind::Node_ShiftRightUnsigned) {
+    // A number read in place on the right (`i & 1023`, `s % m`) is used where it is stored:
+    // these operators read a number through its views without changing them (GetDouble,
+    // ToInteger) and run no script, so the copy ExprOperand makes would give the same result.
+    if (rightNode != nullptr) {
+      if (const OBVal* source = ExprInPlace(rightNode, context)) {
+        if (source->IsNumber()) {
+          ExprApply(kKind, left, *source, context);
+        } else {
+          const OBVal right(*source);
+          ExprApply(kKind, left, right, context);
+        }
+        ExprSetResult(node, left);
+        return;
+      }
+    }
+  }
   const OBVal right = ExprOperand(rightNode, context);
   ExprApply(kKind, left, right, context);
   ExprSetResult(node, left);
@@ -829,8 +900,23 @@ void ExprCompoundAssign(QNBExecContext& context, TreeNode& node) {
                               : nullptr;
   if (constant == nullptr) evaluated = ExprOperand(rightNode, context);
   const OBVal& right = constant != nullptr ? *constant : evaluated;
-  OBVal* slot = EvalTargetGet(context, *target, true);
   const uint8_t code = operatorNode->GetKindCode();
+  // The counter of a loop whose slot is the scope's own integer member: the lookup below would
+  // answer that slot, and the store-into-itself case changes it where it is stored.
+  if (code == kKindCodeIncOp && target->GetKindCode() == kKindCodeIdentifier &&
+      target->GetChildCount() == 0) {
+    Symt* scope = context.GetScopeTable();
+    OBVal* kept = scope != nullptr ? ExprOwnMemberSlot(context, *scope, *target) : nullptr;
+    if (kept != nullptr && kept->IsInteger() && !kept->IsWriteProtected()) {
+      if (ExprValueUsed(node)) {
+        OBVal old(*kept);
+        ExprSetResult(node, old);
+      }
+      kept->AddInt(right.ToInt());
+      return;
+    }
+  }
+  OBVal* slot = EvalTargetGet(context, *target, true);
   if (ExprValueUsed(node)) {
     OBVal old = code == kKindCodeIncOp && !slot->IsInteger() ? OBVal(slot->GetDouble()) : OBVal(*slot);
     ExprSetResult(node, old);

@@ -38,8 +38,8 @@ bool MembersIsIndexSegment(const TreeNode& segment) {
 // Whether the key of a segment is found without running script: a name, or an index that is
 // a constant or a plain name, while no enter hook but the context's runs as it is read (the
 // debugger's may stop there and let its client change the path).
-bool MembersKeyRunsNoScript(const TreeNode& segment) {
-  if (!MembersIsIndexSegment(segment)) return true;
+bool MembersKeyRunsNoScript(const TreeNode& segment, bool isIndex) {
+  if (!isIndex) return true;
   const TreeNode* index = segment.GetChild(1);
   const QNB::NodeEnterHook hook = QNB::g_treeEnterHook;
   if (index == nullptr || index->GetChildCount() != 0 || (hook != nullptr && hook != &QNB::ContextEnterHook))
@@ -48,14 +48,18 @@ bool MembersKeyRunsNoScript(const TreeNode& segment) {
   return code == QNB::kKindCodeConstant || code == QNB::kKindCodeIdentifier;
 }
 
+TreeNode* MembersNextSegment(const TreeNode& segment, bool isIndex) {
+  return isIndex ? segment.GetChild(2) : segment.GetChild(1);
+}
+
 TreeNode* MembersNextSegment(const TreeNode& segment) {
-  return MembersIsIndexSegment(segment) ? segment.GetChild(2) : segment.GetChild(1);
+  return MembersNextSegment(segment, MembersIsIndexSegment(segment));
 }
 
 // The key a segment names within table: an identifier its key, an index its expression's
-// value turned into a member key.
-int32_t MembersSegmentKey(TreeNode& segment, const Symt* table, QNBExecContext& context) {
-  if (!MembersIsIndexSegment(segment)) return segment.GetKey();
+// value turned into a member key. isIndex tells which the segment is (MembersIsIndexSegment).
+int32_t MembersSegmentKey(TreeNode& segment, bool isIndex, const Symt* table, QNBExecContext& context) {
+  if (!isIndex) return segment.GetKey();
   const OBVal index = TreeNode::EvalTake(segment.GetChild(1), &context);
   return index.ToKey(table);
 }
@@ -240,9 +244,11 @@ QNB::OBVal* QNBObjRT::AccessPath(TreeNode& pathNode, const OBVal* assigned, int 
   const QNB::CObjRTKeys& keys = QNB::ObjRTKeys();
   while (segment != nullptr) {
     Symt* table = walked->GetObject();
-    if (!MembersKeyRunsNoScript(*segment) || table->TestFlags(kFlagMeta)) holdWalked();
-    const int32_t key = MembersSegmentKey(*segment, table, m_context);
-    TreeNode* next = MembersNextSegment(*segment);
+    // Asked once per link: the kind of a segment is read through its evaluator.
+    const bool isIndex = MembersIsIndexSegment(*segment);
+    if (!MembersKeyRunsNoScript(*segment, isIndex) || table->TestFlags(kFlagMeta)) holdWalked();
+    const int32_t key = MembersSegmentKey(*segment, isIndex, table, m_context);
+    TreeNode* next = MembersNextSegment(*segment, isIndex);
     if (next == nullptr) {
       if (assigned != nullptr) return WriteMember(holder, key, *assigned);
       OBVal* found = table->FindOwn(key, 0);
@@ -450,7 +456,8 @@ void QNBObjRT::CallMember() {
   TreeNode* segment = MembersNextSegment(*m_objectNode);
   for (; segment != nullptr && reached && object.IsObject(); segment = MembersNextSegment(*segment)) {
     failedPart = segment;
-    const int32_t key = MembersSegmentKey(*segment, object.GetObject(), m_context);
+    const int32_t key =
+        MembersSegmentKey(*segment, MembersIsIndexSegment(*segment), object.GetObject(), m_context);
     if (key == keys.parentCall) {
       parentCall = true;
       break;
