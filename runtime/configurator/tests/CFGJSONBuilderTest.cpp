@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "configurator/tests/CfgGuiTestSupport.h"
+#include "configurator/tests/SessionScriptSupport.h"
 #include "foundation/text/JsonTokenizer.h"
 
 namespace {
@@ -22,19 +23,19 @@ protected:
                       {"CFG_ACTION_COPY", "Copy"},
                       {"CFG_ACTION_DELETE", "Delete"},
                       {"KEY", "Explained"}};
+    m_scripts = std::make_unique<CSessionScripts>(m_folder);
   }
   void TearDown() override {
+    m_scripts.reset();
     CCFGGuiBuilder::SetFocusMarkerOn(true);
     CfgGuiFixture::TearDown();
   }
+  // The grid as a page script of the session asks for it.
   std::string Table() {
-    CFGJSONBuilder builder(m_configuration);
-    EXPECT_TRUE(builder.Prepare("S", "", nullptr));
-    builder.SetTableAttributes("T", "S", "M");
-    CLunexString out;
-    EXPECT_GE(builder.BuildTable(out), 0);
-    return out;
+    return m_scripts->Run(
+        "echo(new Configuration('C1').createTable({builder: 'json', tid: 'T', 'class': 'S', colmod: 'M'}));");
   }
+  std::unique_ptr<CSessionScripts> m_scripts;
   static bool Has(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
   }
