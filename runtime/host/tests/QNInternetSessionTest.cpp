@@ -273,6 +273,48 @@ TEST_F(QNInternetSessionTest, AConfiguratorPageScriptReachesItsSessionsConfigura
   EXPECT_EQ(note.ToString(-1), "typed");
 }
 
+// The configuration tree of a page names objects by numbers that the page posts back. The numbers of
+// every session come from one table, so a page of one session can post a number it saw in
+// another: it reaches nothing there, while the session's own numbers reach its objects.
+TEST_F(QNInternetSessionTest, APostedObjectNumberReachesOnlyTheSessionsOwnObjects) {
+  ASSERT_EQ(WriteConfiguratorCatalogue(m_folder.PathOf("cfg.db")), "");
+  m_folder.Write("PROCESS.b",
+                 "#mode(ecma)\n"
+                 "if (current_dlg == \"\") {\n"
+                 "  dscopy(\"CFGOBJ\", \"LOADED.A\");\n"
+                 "  dscopy(\"CFGOBJITEM_OBJ\", \"LOADED.B\");\n"
+                 "  dscopy(\"CFGOBJITEM_ATTR\", \"LOADED.C\");\n"
+                 "  setstring(\"TREE\", \"\", cfgCreateGUITree({Root: \"VIEWS\"}));\n"
+                 "} else {\n"
+                 "  picked = [new CCFGObject(Number(getdlgvar(\"CFG_TREE\"))).getID(),\n"
+                 "            new CCFGObject(Number(getdlgvar(\"OWN\"))).getID()];\n"
+                 "  setstring(\"PICKED\", \"\", picked.join(\"|\"));\n"
+                 "}\n"
+                 "new_dlg = \"START\";\n");
+  Start(
+      "setstring(\"NAME\", \"CATALOG.DATABASE[0]\", \"CFG\");\n"
+      "setstring(\"CONNECT\", \"CATALOG.DATABASE[0]\", \"SQLITE;$PROGDIR$/cfg.db\");\n"
+      "setstring(\"ID\", \"CATALOG.DEFAULTDATABASE\", \"CFG\");\n");
+  CLunexString answer;
+  ASSERT_TRUE(Request({}, answer));
+  ASSERT_TRUE(Request({}, answer));
+  // The root's item of each session's tree.
+  const auto rootId = [](const CLunexString& tree) -> CLunexString {
+    const size_t start = tree.find("ID=\"");
+    if (start == CLunexString::npos) return CLunexString();
+    return CLunexString(tree.substr(start + 4, tree.find('"', start + 4) - start - 4));
+  };
+  const CLunexString own = rootId(Text("SN1.TREE"));
+  const CLunexString other = rootId(Text("SN2.TREE"));
+  ASSERT_NE(own, "") << Text("SN1.TREE") << m_scope.LogText();
+  ASSERT_NE(other, "") << Text("SN2.TREE");
+  ASSERT_NE(own, other);
+  ASSERT_TRUE(CQNSStore::SetInt("SN1.QN_KEEP_DLGVARS", 1));
+  ASSERT_TRUE(Request(
+      {{"sessionid", Text("SN1.sessionid")}, {"stateid", "1"}, {"CFG_TREE", other}, {"OWN", own}}, answer));
+  EXPECT_EQ(Text("SN1.PICKED"), "|VIEWS") << m_scope.LogText();
+}
+
 TEST_F(QNInternetSessionTest, CDModeCopiesAPageThatIsNoHtmlFileIntoAFreshOne) {
   Start();
   ASSERT_TRUE(CQNSStore::SetString("CATALOG.HTMLTEMP", m_folder.PathOf("html")));
