@@ -1,4 +1,5 @@
-// CFGJSONBuilderTest.cpp - the configurator grid as a JSON table: head, rows, cells, escaping.
+// CFGJSONBuilderTest.cpp - the configurator grid as a page script asks for it: head, rows, cells,
+// escaping, and the controls it binds for what the page posts.
 #include "configurator/builders/CFGJSONBuilder.h"
 
 #include <gtest/gtest.h>
@@ -174,6 +175,25 @@ TEST_F(CFGJSONBuilderTest, AnIntervalEditCarriesItsBounds) {
                   "\"value\":\"\",\"Lb\":{\"dVal\":0,\"bIncl\":true,\"strMsg\":\"too small\"},"
                   "\"Ub\":{\"dVal\":10,\"bIncl\":true,\"strMsg\":\"too large\"}}"))
       << table;
+}
+
+// The grid binds each control it writes to the data value it edits; what the page posts for it
+// reaches that value through the configuration's submit, and a control the grid did not write, or
+// one the page did not post, changes nothing.
+TEST_F(CFGJSONBuilderTest, APostedControlOfTheGridReachesItsValueThroughSubmit) {
+  for (const char* name : {"WIDTH", "DEPTH"}) {
+    AddItem(name, {{"CONTROL_TYPE", CVariant("EDIT")}, {"CTRLSEQUENCE", CVariant("CTRL")}});
+    AddInterval(name);
+  }
+  const std::string table = Table();
+  ASSERT_TRUE(Has(table, "\"id\":\"C1_ROOT_WIDTH_CTRL\"")) << table;
+  ASSERT_TRUE(Has(table, "\"id\":\"C1_ROOT_DEPTH_CTRL\"")) << table;
+  EXPECT_EQ(m_scripts->Run("c = new Configuration('C1'); echo([c.submit('C1_ROOT_WIDTH_CTRL'), "
+                           "c.submit('C1_ROOT_OTHER_CTRL'), c.submit('C1_ROOT_DEPTH_CTRL')].join('|'));",
+                           {{"C1_ROOT_WIDTH_CTRL", "7"}, {"C1_ROOT_OTHER_CTRL", "8"}}),
+            "1|0|0");
+  EXPECT_EQ(m_data->GetValueText("WIDTH.RAW", nullptr, nullptr), "7");
+  EXPECT_EQ(m_data->GetValueText("DEPTH.RAW", nullptr, nullptr), "");
 }
 
 TEST_F(CFGJSONBuilderTest, EscapedTextsReadBackAsTyped) {

@@ -377,18 +377,4 @@ TEST_F(ConfigurationClassesTest, TheGridOfTheCurrentObject) {
   EXPECT_NE(table.find("T1"), std::string::npos) << table;
 }
 
-TEST_F(ConfigurationClassesTest, ASubmittedControlReachesTheDataThroughTheControlMap) {
-  CQNConfiguration* configuration = Open();
-  ASSERT_NE(configuration, nullptr);
-  ASSERT_TRUE(configuration->GetCurrentData()->AddChild("NAME", new CQNAttribute()));
-  for (const char* control : {"ctl_name", "ctl_unsent"})
-    ASSERT_TRUE(
-        configuration->GetCurrentObject()->GetDDX()->SetValue(control, CVariant("NAME.RAW"), nullptr));
-  EXPECT_EQ(Run("c = new Configuration('C1'); echo([c.submit('ctl_name'), c.submit('ctl_other'),"
-                " c.submit('ctl_unsent')].join('|'));",
-                {{"ctl_name", "typed"}, {"ctl_other", "x"}}),
-            "1|0|0");
-  EXPECT_EQ(configuration->GetCurrentData()->GetValueText("NAME.RAW", nullptr, nullptr), "typed");
-}
-
 }  // namespace
