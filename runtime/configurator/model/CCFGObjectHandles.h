@@ -38,7 +38,8 @@ public:
   // number taken from NumberOf by the caller itself; a number from outside goes through the
   // session's ObjectOf.
   static IQNObject* ObjectOf(uint64_t number);
-  // The live object of the number when it belongs to the session; null otherwise.
+  // The live object of the number when it belongs to the session (an object of no session only
+  // for the empty session, which no page or page script runs in); null otherwise.
   static IQNObject* ObjectOf(uint64_t number, const CLunexString& session);
   // The session an object belongs to: the SESSION of the configuration it is (or lies in); empty
   // for an object in no configuration, which belongs to no session.
