@@ -96,12 +96,14 @@ CLunexString Bind_ConfiguratorObject::GetSessionPath() const {
 IQNObject* Bind_ConfiguratorObject::FindNamedObject(const OBVal& argument, const char* currentEntry,
                                                     bool configuration) {
   const CLunexString session = GetContext()->GetSessionPath();
-  // A whole number names a numbered object, never an address; one beyond every number names none.
-  if (argument.IsInteger()) return CCFGObjectHandles::ObjectOf(argument.ToInt() > 0 ? argument.ToInt() : 0);
+  // A whole number names a numbered object of the session, never an address; one beyond every
+  // number names none.
+  if (argument.IsInteger())
+    return CCFGObjectHandles::ObjectOf(argument.ToInt() > 0 ? argument.ToInt() : 0, session);
   if (argument.IsNumber() && std::trunc(argument.GetDouble()) == argument.GetDouble()) {
     const double number = argument.GetDouble();
     return number >= 1 && number <= kLargestExactNumber
-               ? CCFGObjectHandles::ObjectOf(static_cast<uint64_t>(number))
+               ? CCFGObjectHandles::ObjectOf(static_cast<uint64_t>(number), session)
                : nullptr;
   }
   if (!argument.IsString() || argument.GetString().empty())

@@ -4,9 +4,9 @@
 // Each object binds one existing configurator object once, when it is made, and never owns it.
 // The one constructor argument names it: a non-empty text is a path below the session (for a
 // Configuration the id of a configuration of the session, opened when there is none yet); an
-// integer is an object number of CCFGObjectHandles, never an address; anything else takes the
-// session's current one (CFGDATA_THIS, CONFIGURATIONS_THIS, CFG_THIS). Any other number of
-// arguments refuses the object.
+// integer is an object number of CCFGObjectHandles, never an address, and names only an object of
+// the session the script object is made in; anything else takes the session's current one
+// (CFGDATA_THIS, CONFIGURATIONS_THIS, CFG_THIS). Any other number of arguments refuses the object.
 //
 // Design notes:
 //  1. An object keeps the number of what it bound, not a pointer, and looks the object up at every

@@ -4,7 +4,8 @@
 // configurator grid: the configuration's root object and its child objects down to three levels
 // below it, each item linking back through the page script qnCFGTreeSubmit('CFG_TREE', id). The
 // id is the object's number in the handle table (CCFGObjectHandles), which the catalogue's
-// scripts resolve back to the object. A builder serves one call of the tree built-in.
+// scripts of the same session resolve back to the object. A builder serves one call of the tree
+// built-in.
 #pragma once
 
 #include "foundation/text/CLunexString.h"

@@ -139,9 +139,8 @@ int CCFGData::NotifyObject(int phase, IQNObject* object) {
 
 bool CCFGData::OnLoaded() {
   const bool counted = CountValues() > 0;
-  // The event runs without CFGDATA_THIS: a script object of the class CCFGData is made inside a
-  // running script, and the event's run has not started yet.
-  RunConfiguratorScriptEvent(*this, kConfigDataLoadedEvent);
+  RunConfiguratorScriptEvent(*this, CCFGObjectHandles::NumberOf(this), kConfigDataLoadedEvent, "CFGDATA_THIS",
+                             "CCFGData");
   return counted;
 }
 

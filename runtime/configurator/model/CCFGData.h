@@ -53,7 +53,8 @@ public:
   int NotifyObject(int phase, IQNObject* object) override;
 
   // Counts the values and runs the script event "OnConfigDataLoaded" in the configuration's
-  // session; true when a value was counted.
+  // session with CFGDATA_THIS, a script object of the class CCFGData bound to this data; true when
+  // a value was counted.
   [[nodiscard]] virtual bool OnLoaded();
   virtual bool IsChildObjectItem(IQNObject* object);
   virtual bool IsChildObjectAttr(const CLunexString& attributeName);

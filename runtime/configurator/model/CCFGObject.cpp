@@ -118,9 +118,8 @@ CQNContainer* CCFGObject::GetItemPrototype(bool childObjectItem) {
 void CCFGObject::ResetItemPrototypes() { ConfigItemPrototypes() = CConfigItemPrototypes(); }
 
 int CCFGObject::OnLoaded() {
-  // The event runs without CONFIGURATIONS_THIS: a script object of the class CCFGObject is made
-  // inside a running script, and the event's run has not started yet.
-  RunConfiguratorScriptEvent(*this, kConfigObjectLoadedEvent);
+  RunConfiguratorScriptEvent(*this, CCFGObjectHandles::NumberOf(this), kConfigObjectLoadedEvent,
+                             "CONFIGURATIONS_THIS", "CCFGObject");
   // False only for an object without a bill or with bills switched off.
   (void)LinkBOM(false);
   return 0;

@@ -54,7 +54,8 @@ public:
   IQNObject* Clone() const override { return new CCFGObject(*this); }
   int GetTypeId() const override { return kObjTypeCFGObject; }
 
-  // Runs the catalogue script "OnConfigObjLoaded" in the configuration's session, then LinkBOM
+  // Runs the catalogue script "OnConfigObjLoaded" in the configuration's session with
+  // CONFIGURATIONS_THIS, a script object of the class CCFGObject bound to this object, then LinkBOM
   // without recursion. A missing or failing script is the executer's to log. Answers 0.
   virtual int OnLoaded();
 

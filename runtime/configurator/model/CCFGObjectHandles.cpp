@@ -39,17 +39,29 @@ IQNObject* CCFGObjectHandles::ObjectOf(uint64_t number) {
   return found != HandleTable().objects.end() ? found->second : nullptr;
 }
 
+IQNObject* CCFGObjectHandles::ObjectOf(uint64_t number, const CLunexString& session) {
+  IQNObject* object = ObjectOf(number);
+  return object != nullptr && SessionOf(object) == session ? object : nullptr;
+}
+
+CLunexString CCFGObjectHandles::SessionOf(IQNObject* object) {
+  if (object == nullptr) return CLunexString();
+  IQNObject* configuration =
+      object->GetTypeId() == kObjTypeConfiguration ? object : object->GetOwner(kObjTypeConfiguration);
+  return configuration != nullptr ? configuration->GetValueText("SESSION", nullptr, nullptr) : CLunexString();
+}
+
 CLunexString CCFGObjectHandles::HandleOf(const IQNObject* object) {
   if (object == nullptr) return CLunexString();
   return CLunexString(std::to_string(NumberOf(object)));
 }
 
-CCFGObject* CCFGObjectHandles::Resolve(const CLunexString& handle) {
+CCFGObject* CCFGObjectHandles::Resolve(const CLunexString& handle, const CLunexString& session) {
   uint64_t number = 0;
   const char* end = handle.data() + handle.size();
   const auto [stop, error] = std::from_chars(handle.data(), end, number);
   if (handle.empty() || error != std::errc() || stop != end) return nullptr;
-  return dynamic_cast<CCFGObject*>(ObjectOf(number));
+  return dynamic_cast<CCFGObject*>(ObjectOf(number, session));
 }
 
 void CCFGObjectHandles::Forget(const IQNObject* object) {

@@ -133,7 +133,10 @@ TEST_F(CCFGTreeBuilderTest, IdsAreLiveHandlesAndNoAddresses) {
   const CCFGObject* objects[] = {configuration->GetRootObject(), configuration->GetChildObject("OPT", 0),
                                  configuration->GetChildObject("OPT", 1)};
   for (size_t i = 0; i < items.size(); ++i) {
-    EXPECT_EQ(CCFGObjectHandles::Resolve(items[i].id), objects[i]);
+    EXPECT_EQ(CCFGObjectHandles::Resolve(items[i].id, kSession), objects[i]);
+    // Another session's page posting the id reaches nothing.
+    EXPECT_EQ(CCFGObjectHandles::Resolve(items[i].id, "S_OTHER"), nullptr);
+    EXPECT_EQ(CCFGObjectHandles::Resolve(items[i].id, ""), nullptr);
     EXPECT_NE(items[i].id, std::to_string(reinterpret_cast<uintptr_t>(objects[i])));
   }
   // The same object keeps its id in the next tree.
@@ -143,9 +146,9 @@ TEST_F(CCFGTreeBuilderTest, IdsAreLiveHandlesAndNoAddresses) {
 
   // Unknown, malformed and dead ids resolve to nothing, and the dead one's number is not reused.
   for (const char* text : {"", "0", "-1", "1x", " 1", "99999999999", "18446744073709551616"})
-    EXPECT_EQ(CCFGObjectHandles::Resolve(text), nullptr) << text;
+    EXPECT_EQ(CCFGObjectHandles::Resolve(text, kSession), nullptr) << text;
   ASSERT_TRUE(configuration->DeleteChildNode("OPT", 1));
-  EXPECT_EQ(CCFGObjectHandles::Resolve(items[2].id), nullptr);
+  EXPECT_EQ(CCFGObjectHandles::Resolve(items[2].id, kSession), nullptr);
   ASSERT_EQ(configuration->NewChildNode("OPT", 0), 1);
   EXPECT_NE(CCFGObjectHandles::HandleOf(configuration->GetChildObject("OPT", 1)), items[2].id);
 }

@@ -1,4 +1,5 @@
-// CFGJSONBuilderTest.cpp - the configurator grid as a JSON table: head, rows, cells, escaping.
+// CFGJSONBuilderTest.cpp - the configurator grid as a page script asks for it: head, rows, cells,
+// escaping, and the controls it binds for what the page posts.
 #include "configurator/builders/CFGJSONBuilder.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "configurator/tests/CfgGuiTestSupport.h"
+#include "configurator/tests/SessionScriptSupport.h"
 #include "foundation/text/JsonTokenizer.h"
 
 namespace {
@@ -22,19 +24,19 @@ protected:
                       {"CFG_ACTION_COPY", "Copy"},
                       {"CFG_ACTION_DELETE", "Delete"},
                       {"KEY", "Explained"}};
+    m_scripts = std::make_unique<CSessionScripts>(m_folder);
   }
   void TearDown() override {
+    m_scripts.reset();
     CCFGGuiBuilder::SetFocusMarkerOn(true);
     CfgGuiFixture::TearDown();
   }
+  // The grid as a page script of the session asks for it.
   std::string Table() {
-    CFGJSONBuilder builder(m_configuration);
-    EXPECT_TRUE(builder.Prepare("S", "", nullptr));
-    builder.SetTableAttributes("T", "S", "M");
-    CLunexString out;
-    EXPECT_GE(builder.BuildTable(out), 0);
-    return out;
+    return m_scripts->Run(
+        "echo(new Configuration('C1').createTable({builder: 'json', tid: 'T', 'class': 'S', colmod: 'M'}));");
   }
+  std::unique_ptr<CSessionScripts> m_scripts;
   static bool Has(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
   }
@@ -173,6 +175,25 @@ TEST_F(CFGJSONBuilderTest, AnIntervalEditCarriesItsBounds) {
                   "\"value\":\"\",\"Lb\":{\"dVal\":0,\"bIncl\":true,\"strMsg\":\"too small\"},"
                   "\"Ub\":{\"dVal\":10,\"bIncl\":true,\"strMsg\":\"too large\"}}"))
       << table;
+}
+
+// The grid binds each control it writes to the data value it edits; what the page posts for it
+// reaches that value through the configuration's submit, and a control the grid did not write, or
+// one the page did not post, changes nothing.
+TEST_F(CFGJSONBuilderTest, APostedControlOfTheGridReachesItsValueThroughSubmit) {
+  for (const char* name : {"WIDTH", "DEPTH"}) {
+    AddItem(name, {{"CONTROL_TYPE", CVariant("EDIT")}, {"CTRLSEQUENCE", CVariant("CTRL")}});
+    AddInterval(name);
+  }
+  const std::string table = Table();
+  ASSERT_TRUE(Has(table, "\"id\":\"C1_ROOT_WIDTH_CTRL\"")) << table;
+  ASSERT_TRUE(Has(table, "\"id\":\"C1_ROOT_DEPTH_CTRL\"")) << table;
+  EXPECT_EQ(m_scripts->Run("c = new Configuration('C1'); echo([c.submit('C1_ROOT_WIDTH_CTRL'), "
+                           "c.submit('C1_ROOT_OTHER_CTRL'), c.submit('C1_ROOT_DEPTH_CTRL')].join('|'));",
+                           {{"C1_ROOT_WIDTH_CTRL", "7"}, {"C1_ROOT_OTHER_CTRL", "8"}}),
+            "1|0|0");
+  EXPECT_EQ(m_data->GetValueText("WIDTH.RAW", nullptr, nullptr), "7");
+  EXPECT_EQ(m_data->GetValueText("DEPTH.RAW", nullptr, nullptr), "");
 }
 
 TEST_F(CFGJSONBuilderTest, EscapedTextsReadBackAsTyped) {

@@ -4,8 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
+#include <memory>
 #include <string>
 
 #include "catalogue/objects/CContextInfo.h"
@@ -16,7 +15,7 @@
 #include "configurator/model/CCFGObject.h"
 #include "configurator/model/CConfiguratorSwitches.h"
 #include "configurator/tests/ConfiguratorTestSupport.h"
-#include "script/engine/manager/QNBExecuter.h"
+#include "configurator/tests/SessionScriptSupport.h"
 
 namespace {
 
@@ -25,17 +24,15 @@ protected:
   void SetUp() override {
     ConfigurationSessionFixture::SetUp();
     // "Config" records the submit event it saw; C2's own script marks that it ran.
-    m_previousFolder = std::filesystem::current_path();
-    std::filesystem::create_directories(m_folder.PathOf("scripts"));
-    std::ofstream(m_folder.PathOf("scripts/Config.b"))
-        << "#mode(ecma)\nsetstring(\"SEEN\", \"T\", getstring(\"QNSUBMITEVENT\", \"\") + \"|\" + "
-           "getstring(\"QNSUBMITEVENTPAR1\", \"\"));\n";
-    std::ofstream(m_folder.PathOf("scripts/Meta.b")) << "#mode(ecma)\nsetstring(\"META\", \"T\", \"ran\");\n";
-    std::filesystem::current_path(m_folder.PathOf(""));
+    m_scripts = std::make_unique<CSessionScripts>(m_folder);
+    m_scripts->Write("Config",
+                     "setstring(\"SEEN\", \"T\", getstring(\"QNSUBMITEVENT\", \"\") + \"|\" + "
+                     "getstring(\"QNSUBMITEVENTPAR1\", \"\"));");
+    m_scripts->Write("Meta", "setstring(\"META\", \"T\", \"ran\");");
   }
 
   void TearDown() override {
-    std::filesystem::current_path(m_previousFolder);
+    m_scripts.reset();
     ConfigurationSessionFixture::TearDown();
   }
 
@@ -59,8 +56,7 @@ protected:
     return {objects != nullptr ? objects->GetSize() : -1, datas != nullptr ? datas->GetSize() : -1};
   }
 
-  std::filesystem::path m_previousFolder;
-  QNBExecuter m_executer;
+  std::unique_ptr<CSessionScripts> m_scripts;
 };
 
 // ---- Switches -------------------------------------------------------------------------------------
@@ -360,18 +356,27 @@ TEST_F(CQNConfigurationTest, LeaveLevelsClimbsTheAbsoluteCount) {
     ASSERT_NE(configuration->GetCurrentObject()->GetAttrRange("DEEP"), nullptr);
     ASSERT_TRUE(configuration->EditChildNode("DEEP", 0));
     EXPECT_EQ(Alias("CONFIGURATIONS_THIS"), "CONFIGURATIONS.C1.CONFIG.C1.OPT.RANGE.0.DEEP.RANGE.0");
-    EXPECT_TRUE(configuration->LeaveLevels(count));
+    // A page script climbs through its configuration.
+    EXPECT_EQ(
+        m_scripts->Run("echo(new Configuration('C1').setActive('PARENT', " + std::to_string(count) + "));"),
+        "1");
     EXPECT_EQ(configuration->GetCurrentObject(), configuration->GetRootObject());
     EXPECT_EQ(configuration->GetCurrentData(), configuration->GetRootData());
     EXPECT_EQ(Alias("CONFIGURATIONS_THIS"), "CONFIGURATIONS.C1.CONFIG.C1");
     EXPECT_EQ(Alias("CFGDATA_THIS"), "CONFIGURATIONS.C1.CFGDATA.C1");
   }
-  ASSERT_TRUE(configuration->EnterChildNode("OPT", 0));
-  EXPECT_FALSE(configuration->LeaveLevels(2));
+  // One level down, two up: it climbs the one and answers false.
+  EXPECT_EQ(
+      m_scripts->Run(
+          "c = new Configuration('C1'); echo([c.setActive('OPT', 0), c.setActive('PARENT', 2)].join('|'));"),
+      "1|0");
   EXPECT_EQ(configuration->GetCurrentObject(), configuration->GetRootObject());
   EXPECT_EQ(Alias("CONFIGURATIONS_THIS"), "CONFIGURATIONS.C1.CONFIG.C1");
-  EXPECT_FALSE(configuration->LeaveLevels(0));
-  EXPECT_FALSE(configuration->EnterChildNode("OPT", 4));
+  EXPECT_EQ(
+      m_scripts->Run(
+          "c = new Configuration('C1'); echo([c.setActive('PARENT', 0), c.setActive('OPT', 4)].join('|'));"),
+      "0|0");
+  EXPECT_EQ(configuration->GetCurrentObject(), configuration->GetRootObject());
 }
 
 TEST_F(CQNConfigurationTest, ParentNodePathDropsOneLevel) {

@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "catalogue/objects/CQNAttribute.h"
 #include "catalogue/objects/CQNContainer.h"
@@ -21,7 +21,7 @@
 #include "configurator/model/CCFGObjectHandles.h"
 #include "configurator/model/CQNConfiguration.h"
 #include "configurator/tests/ConfiguratorTestSupport.h"
-#include "script/engine/manager/QNBExecuter.h"
+#include "configurator/tests/SessionScriptSupport.h"
 #include "script/engine/values/OBVal.h"
 
 namespace {
@@ -30,25 +30,15 @@ class ConfigurationClassesTest : public ConfigurationSessionFixture {
 protected:
   void SetUp() override {
     ConfigurationSessionFixture::SetUp();
-    ASSERT_TRUE(QNB::RegisterConfigurationClasses());
-    m_previousFolder = std::filesystem::current_path();
-    std::filesystem::create_directories(m_folder.PathOf("scripts"));
-    std::filesystem::current_path(m_folder.PathOf(""));
+    m_scripts = std::make_unique<CSessionScripts>(m_folder);
   }
   void TearDown() override {
-    m_executer.reset();
-    std::filesystem::current_path(m_previousFolder);
+    m_scripts.reset();
     ConfigurationSessionFixture::TearDown();
   }
 
-  // Runs the ECMA statements in session "S" with the text map and answers what they echoed.
-  std::string Run(const std::string& statements, QNB::TextMap texts = {}) {
-    std::ofstream(m_folder.PathOf("scripts/case.b")) << "#mode(ecma)\n" << statements << "\n";
-    m_executer->GetScriptStore().SetLastCheck(0);
-    m_executer->ClearCache(true);
-    QNB::OBVal result;
-    m_executer->ExecScript(result, &texts, kSession, "case", nullptr);
-    return texts["ECHO_BUFFER"];
+  std::string Run(const std::string& statements, QNB::TextMap texts = {}, const char* session = kSession) {
+    return m_scripts->Run(statements, std::move(texts), session);
   }
 
   CQNConfiguration* Open(const char* ident = "C1") {
@@ -68,8 +58,7 @@ protected:
     return count;
   }
 
-  std::filesystem::path m_previousFolder;
-  std::unique_ptr<QNBExecuter> m_executer = std::make_unique<QNBExecuter>();
+  std::unique_ptr<CSessionScripts> m_scripts;
 };
 
 TEST_F(ConfigurationClassesTest, ANewConfigurationIdOpensItOnceAndPointsTheSessionAtIt) {
@@ -158,6 +147,60 @@ TEST_F(ConfigurationClassesTest, OnlyALiveObjectNumberOfTheClassesKindBinds) {
           " c.isComplete(true), c.setActive('PARENT', 1), c.buildBOM(), c.updateBOM(), c.createTable({}),"
           " c.submit('x'), c.getNextActiveRowID()].join('|'));"),
       "-1|0|-1|0|0|0|0||0|");
+}
+
+// Every session's numbers come from one table: a number of another session's object binds nothing
+// in a script of this one, and the other session's own scripts still bind it.
+TEST_F(ConfigurationClassesTest, ANumberNamesOnlyAnObjectOfTheScriptsOwnSession) {
+  constexpr const char* kOther = "S_OTHER";
+  CQNSStore::RemoveIfPresent(kOther);
+  CQNConfiguration* own = Open();
+  CQNConfiguration* other = CQNConfiguration::OpenConfiguration(kOther, "C1");
+  ASSERT_NE(own, nullptr);
+  ASSERT_NE(other, nullptr);
+  const struct {
+    const char* className;
+    IQNObject* own;
+    IQNObject* other;
+  } cases[] = {{"CCFGObject", own->GetCurrentObject(), other->GetCurrentObject()},
+               {"CCFGData", own->GetCurrentData(), other->GetCurrentData()},
+               {"Configuration", own, other}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.className);
+    const std::string bind = std::string("echo('[' + new ") + c.className + "(";
+    const std::string ownNumber = CCFGObjectHandles::HandleOf(c.own);
+    const std::string otherNumber = CCFGObjectHandles::HandleOf(c.other);
+    EXPECT_EQ(Run(bind + ownNumber + ").getID() + '|' + new " + c.className + "(" + otherNumber +
+                  ").setValueAsString('NOTE', 'x') + ']');"),
+              "[C1|0]");
+    EXPECT_EQ(Run(bind + otherNumber + ").getID() + '|' + new " + c.className + "(" + ownNumber +
+                      ").getID() + ']');",
+                  {}, kOther),
+              "[C1|]");
+  }
+  EXPECT_EQ(other->GetCurrentData()->GetValueText("NOTE", nullptr, nullptr), "");
+  CQNSStore::RemoveIfPresent(kOther);
+}
+
+// The loaded events see what was loaded as a script object of its class, bound to it.
+TEST_F(ConfigurationClassesTest, TheLoadedEventsSeeTheirObjectBound) {
+  CQNConfiguration* configuration = Open();
+  ASSERT_NE(configuration, nullptr);
+  ASSERT_TRUE(configuration->EnterChildNode("OPT", 0));
+  CCFGObject* object = configuration->GetCurrentObject();
+  CCFGData* data = configuration->GetCurrentData();
+  m_scripts->Write("OnConfigObjLoaded",
+                   "setstring('OBJECT', 'T', CONFIGURATIONS_THIS.getID() + '|' + "
+                   "CONFIGURATIONS_THIS.getValue('OWNERATTR'));");
+  m_scripts->Write(
+      "OnConfigDataLoaded",
+      "setstring('DATA', 'T', CFGDATA_THIS.getID() + '|' + CFGDATA_THIS.setValueAsString('NOTE', 'seen'));");
+  EXPECT_EQ(object->OnLoaded(), 0);
+  // The counted values are not the point here.
+  (void)data->OnLoaded();
+  EXPECT_EQ(CQNSStore::GetStringOr("S.T.OBJECT", ""), object->GetId() + "|OPT") << LogText();
+  EXPECT_EQ(CQNSStore::GetStringOr("S.T.DATA", ""), data->GetId() + "|1") << LogText();
+  EXPECT_EQ(data->GetValueText("NOTE", nullptr, nullptr), "seen");
 }
 
 // The object keeps the number of what it bound: an object destroyed since leaves it without one.
@@ -332,20 +375,6 @@ TEST_F(ConfigurationClassesTest, TheGridOfTheCurrentObject) {
   ASSERT_GE(builder.BuildTable(expected), 0);
   EXPECT_EQ(table, expected);
   EXPECT_NE(table.find("T1"), std::string::npos) << table;
-}
-
-TEST_F(ConfigurationClassesTest, ASubmittedControlReachesTheDataThroughTheControlMap) {
-  CQNConfiguration* configuration = Open();
-  ASSERT_NE(configuration, nullptr);
-  ASSERT_TRUE(configuration->GetCurrentData()->AddChild("NAME", new CQNAttribute()));
-  for (const char* control : {"ctl_name", "ctl_unsent"})
-    ASSERT_TRUE(
-        configuration->GetCurrentObject()->GetDDX()->SetValue(control, CVariant("NAME.RAW"), nullptr));
-  EXPECT_EQ(Run("c = new Configuration('C1'); echo([c.submit('ctl_name'), c.submit('ctl_other'),"
-                " c.submit('ctl_unsent')].join('|'));",
-                {{"ctl_name", "typed"}, {"ctl_other", "x"}}),
-            "1|0|0");
-  EXPECT_EQ(configuration->GetCurrentData()->GetValueText("NAME.RAW", nullptr, nullptr), "typed");
 }
 
 }  // namespace

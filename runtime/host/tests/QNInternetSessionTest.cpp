@@ -68,6 +68,24 @@ protected:
     ASSERT_TRUE(m_app->InitInstance()) << m_scope.LogText();
   }
 
+  // Starts the application over the configurator's fixture catalogue with a PROCESS script that
+  // loads the configurator's object descriptions and runs firstPage on a session's first request
+  // and nextPage on every later one; both pages go to "START".
+  void StartConfiguratorPages(const std::string& firstPage, const std::string& nextPage) {
+    ASSERT_EQ(WriteConfiguratorCatalogue(m_folder.PathOf("cfg.db")), "");
+    m_folder.Write("PROCESS.b",
+                   "#mode(ecma)\n"
+                   "if (current_dlg == \"\") {\n"
+                   "  dscopy(\"CFGOBJ\", \"LOADED.A\");\n"
+                   "  dscopy(\"CFGOBJITEM_OBJ\", \"LOADED.B\");\n"
+                   "  dscopy(\"CFGOBJITEM_ATTR\", \"LOADED.C\");\n" +
+                       firstPage + "} else {\n" + nextPage + "}\nnew_dlg = \"START\";\n");
+    Start(
+        "setstring(\"NAME\", \"CATALOG.DATABASE[0]\", \"CFG\");\n"
+        "setstring(\"CONNECT\", \"CATALOG.DATABASE[0]\", \"SQLITE;$PROGDIR$/cfg.db\");\n"
+        "setstring(\"ID\", \"CATALOG.DEFAULTDATABASE\", \"CFG\");\n");
+  }
+
   // One request through the static entry, as the executor makes it.
   bool Request(CFormValueMap request, CLunexString& answer) {
     return HostCatalogueRequest(std::move(request), answer);
@@ -238,29 +256,15 @@ TEST_F(QNInternetSessionTest, TheSubmittedValuesReachProcessOnlyWhenKept) {
 // reaches the session's configuration, object and data without naming them and hands the posted
 // value to the configuration.
 TEST_F(QNInternetSessionTest, AConfiguratorPageScriptReachesItsSessionsConfiguration) {
-  ASSERT_EQ(WriteConfiguratorCatalogue(m_folder.PathOf("cfg.db")), "");
-  m_folder.Write(
-      "PROCESS.b",
-      "#mode(ecma)\n"
-      "if (current_dlg == \"\") {\n"
-      "  dscopy(\"CFGOBJ\", \"LOADED.A\");\n"
-      "  dscopy(\"CFGOBJITEM_OBJ\", \"LOADED.B\");\n"
-      "  dscopy(\"CFGOBJITEM_ATTR\", \"LOADED.C\");\n"
+  StartConfiguratorPages(
       "  c = new Configuration(\"VIEWS\");\n"
       "  setstring(\"TABLE\", \"ROOT.HT\", c.createTable({tid: \"grid\"}));\n"
-      "  c.setValueAsString(\"CONFIG.VIEWS.DDX.ctl_note\", \"NOTE\");\n"
-      "} else {\n"
+      "  c.setValueAsString(\"CONFIG.VIEWS.DDX.ctl_note\", \"NOTE\");\n",
       "  c = new Configuration(undefined);\n"
       "  posted = c.submit(\"ctl_note\");\n"
       "  seen = [c.getID(), new CCFGObject(undefined).getID(), new CCFGData(\"\").getID(), posted,\n"
       "          new CCFGData(undefined).getValueAsString(\"NOTE\", \"\")];\n"
-      "  setstring(\"SEEN\", \"ROOT.HT\", seen.join(\"|\"));\n"
-      "}\n"
-      "new_dlg = \"START\";\n");
-  Start(
-      "setstring(\"NAME\", \"CATALOG.DATABASE[0]\", \"CFG\");\n"
-      "setstring(\"CONNECT\", \"CATALOG.DATABASE[0]\", \"SQLITE;$PROGDIR$/cfg.db\");\n"
-      "setstring(\"ID\", \"CATALOG.DEFAULTDATABASE\", \"CFG\");\n");
+      "  setstring(\"SEEN\", \"ROOT.HT\", seen.join(\"|\"));\n");
   CLunexString answer;
   ASSERT_TRUE(Request({}, answer));
   EXPECT_EQ(Text("HT.TABLE").rfind("{\"ctrltype\":\"table\",\"id\":\"grid\",", 0), 0u) << Text("HT.TABLE");
@@ -271,6 +275,34 @@ TEST_F(QNInternetSessionTest, AConfiguratorPageScriptReachesItsSessionsConfigura
   CVariant note;
   ASSERT_TRUE(CQNSStore::GetObjectValue("SN1.CFGDATA_THIS.NOTE", note, nullptr));
   EXPECT_EQ(note.ToString(-1), "typed");
+}
+
+// The configuration tree of a page names objects by numbers that the page posts back. The numbers of
+// every session come from one table, so a page of one session can post a number it saw in
+// another: it reaches nothing there, while the session's own numbers reach its objects.
+TEST_F(QNInternetSessionTest, APostedObjectNumberReachesOnlyTheSessionsOwnObjects) {
+  StartConfiguratorPages("  setstring(\"TREE\", \"\", cfgCreateGUITree({Root: \"VIEWS\"}));\n",
+                         "  picked = [new CCFGObject(Number(getdlgvar(\"CFG_TREE\"))).getID(),\n"
+                         "            new CCFGObject(Number(getdlgvar(\"OWN\"))).getID()];\n"
+                         "  setstring(\"PICKED\", \"\", picked.join(\"|\"));\n");
+  CLunexString answer;
+  ASSERT_TRUE(Request({}, answer));
+  ASSERT_TRUE(Request({}, answer));
+  // The root's item of each session's tree.
+  const auto rootId = [](const CLunexString& tree) -> CLunexString {
+    const size_t start = tree.find("ID=\"");
+    if (start == CLunexString::npos) return CLunexString();
+    return CLunexString(tree.substr(start + 4, tree.find('"', start + 4) - start - 4));
+  };
+  const CLunexString own = rootId(Text("SN1.TREE"));
+  const CLunexString other = rootId(Text("SN2.TREE"));
+  ASSERT_NE(own, "") << Text("SN1.TREE") << m_scope.LogText();
+  ASSERT_NE(other, "") << Text("SN2.TREE");
+  ASSERT_NE(own, other);
+  ASSERT_TRUE(CQNSStore::SetInt("SN1.QN_KEEP_DLGVARS", 1));
+  ASSERT_TRUE(Request(
+      {{"sessionid", Text("SN1.sessionid")}, {"stateid", "1"}, {"CFG_TREE", other}, {"OWN", own}}, answer));
+  EXPECT_EQ(Text("SN1.PICKED"), "|VIEWS") << m_scope.LogText();
 }
 
 TEST_F(QNInternetSessionTest, CDModeCopiesAPageThatIsNoHtmlFileIntoAFreshOne) {

@@ -1,12 +1,19 @@
 // ConfiguratorObjectSupport.cpp - owned children, ranges and script events of configurator objects.
 #include "configurator/model/internal/ConfiguratorObjectSupport.h"
 
+#include <mutex>
+
 #include "catalogue/objects/CObjProxy.h"
 #include "catalogue/objects/CQNContainer.h"
 #include "catalogue/objects/CQNObjectFactory.h"
 #include "catalogue/objects/CQNRange.h"
+#include "script/engine/eval/ExecContext.h"
 #include "script/engine/manager/QNBExecuter.h"
+#include "script/engine/symbols/Symt.h"
+#include "script/engine/tree/TreeNode.h"
+#include "script/engine/values/CritSection.h"
 #include "script/engine/values/OBVal.h"
+#include "script/engine/values/ValueRuntime.h"
 
 void AddConfiguratorChildren(CQNContainer& container,
                              std::initializer_list<std::pair<const char*, int>> children) {
@@ -60,16 +67,34 @@ CLunexString ReplaceWithConfiguratorPrototype(CQNContainer& object, const CQNCon
   return ownerAttribute;
 }
 
-void RunConfiguratorScriptEvent(const IQNObject& object, const char* scriptName) {
+void RunConfiguratorScriptEvent(const IQNObject& object, uint64_t objectNumber, const char* scriptName,
+                                const char* objectName, const char* className) {
   CLunexString session;
   if (IQNObject* configuration = object.GetOwner(kObjTypeConfiguration)) {
     session = configuration->GetValueText("SESSION", nullptr, nullptr);
   }
-  if (QNBExecuter* executer = QNBExecuter::GetInstance()) {
-    QNB::OBVal result;
-    // A missing or failing script is the executer's to log.
+  QNBExecuter* executer = QNBExecuter::GetInstance();
+  if (executer == nullptr) return;
+  QNB::OBVal result;
+  // A missing or failing script is the executer's to log; a missing one needs no script object.
+  if (!executer->ScriptExists(scriptName)) {
     (void)executer->ExecScript(result, nullptr, session.c_str(), scriptName, nullptr);
+    return;
   }
+  // A script object is made in a running context, here one of the event's session, where the
+  // object's number names it: as a script's new <class>(number). The context outlives the run, so
+  // the object's context stays valid for as long as the event's script can use it.
+  std::lock_guard<QNB::CritSection> lock(QNB::GetScriptLock());
+  QNBExecContext context(nullptr, session.c_str(), nullptr, scriptName);
+  Symt arguments(false, 0);
+  QNB::OBVal* slot = arguments.Get(objectName);
+  if (slot != nullptr) {
+    // Every number is a whole number far below 2^53, so a double holds it exactly.
+    const QNB::OBVal number(static_cast<double>(objectNumber));
+    Node_ArgList creating(&number);
+    QNB::NewRuntimeObject(context.GetObjRT(), *slot, QNB::InternKey(className), &creating);
+  }
+  (void)executer->ExecScript(result, nullptr, session.c_str(), scriptName, &arguments);
 }
 
 void KeepConfiguratorBackup(CQNContainer& object, std::unique_ptr<IQNObject>& backup, const char* proxyName) {

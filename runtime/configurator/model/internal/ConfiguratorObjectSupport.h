@@ -5,6 +5,7 @@
 // in its configuration's session.
 #pragma once
 
+#include <cstdint>
 #include <initializer_list>
 #include <memory>
 #include <utility>
@@ -39,8 +40,11 @@ T* ConfigRangeElement(CQNRange* range, int position) {
 // Answers the kept OWNERATTR.
 CLunexString ReplaceWithConfiguratorPrototype(CQNContainer& object, const CQNContainer& prototype);
 // Runs the catalogue script of that name in the session of the configuration above the object
-// (none without one). A missing or failing script is the executer's to log.
-void RunConfiguratorScriptEvent(const IQNObject& object, const char* scriptName);
+// (none without one), with the global objectName: a script object of the class className bound to
+// the object through its number, objectNumber (CCFGObjectHandles), or a plain one when the class
+// binds nothing. A missing or failing script is the executer's to log.
+void RunConfiguratorScriptEvent(const IQNObject& object, uint64_t objectNumber, const char* scriptName,
+                                const char* objectName, const char* className);
 // Keeps a Clone of the object as its backup, replacing an older one; with a proxy name the
 // object also gets a proxy of that name naming the backup.
 void KeepConfiguratorBackup(CQNContainer& object, std::unique_ptr<IQNObject>& backup, const char* proxyName);
