@@ -53,3 +53,22 @@ TEST(MotorSearchCatalogueTest, EveryTextOfThePageAndItsTableIsThereInBothLanguag
   }
   ExpectInBothLanguages(keys);
 }
+
+// The filter starts with the default family, drive family and controller of the rotary list: a
+// default that no row of the logic table offers, or a supply without its voltage tolerance,
+// leaves the search without a motor to ask the library for.
+TEST(MotorSearchCatalogueTest, TheRotaryFilterStartsWithACombinationItsLogicTableOffers) {
+  const auto defaults =
+      QueryCatalogue("SELECT CODE, VALUE, VALUE2 FROM SELECTION_CATALOG_DATA WHERE ENTRY = 'DEFAULT_ROTARY'");
+  ASSERT_EQ(defaults.size(), 1u);
+  const auto rows = QueryCatalogue("SELECT Versorgung FROM Logik_SR WHERE motorkurztype = '" +
+                                   defaults[0][0] + "' AND Antriebsfamilie = '" + defaults[0][1] +
+                                   "' AND Regelgeraet = '" + defaults[0][2] + "'");
+  ASSERT_FALSE(rows.empty()) << defaults[0][0] << " " << defaults[0][1] << " " << defaults[0][2];
+  for (const CatalogueRow& row : rows) {
+    EXPECT_FALSE(
+        QueryCatalogue("SELECT LOWER_BOUND FROM VOLTAGE_TOLERANCE WHERE '" + row[0] + "' LIKE SUPPLY || '%'")
+            .empty())
+        << row[0] << " has no voltage tolerance";
+  }
+}

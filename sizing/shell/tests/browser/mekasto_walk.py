@@ -1080,11 +1080,46 @@ def motor_search_opened(walk):
     for element in ("EFFECTIVE_TORQUE", "MAXIMUM_TORQUE"):
         expect(page.required(element) > 0, f"{element} shows no torque")
     walk.browser.assert_text("External moment of inertia [kg·m²]")
-    expect(page.headings() == ["Utilisation Meff", "Utilisation Mmax", "Motor", "JExt/JM"],
+    expect(page.headings() == ["Utilisation Meff [%]", "Utilisation Mmax [%]", "Motor"],
            f"the result table's headings are {page.headings()}")
     rows = page.rows()
     # The requirement has no utilisation and no motor of its own.
-    expect(rows == [["-", "-", "none", "-"]], f"the result table holds {rows} before a search")
+    expect(rows == [["-", "-", "none"]], f"the result table holds {rows} before a search")
+
+
+# The heads of the rotary list after a search: the utilisations, the library's columns with
+# their units, and the ratio of the load's inertia to the motor's.
+MOTOR_SEARCH_HEADINGS = [
+    "Utilisation Meff [%]", "Utilisation Mmax [%]", "M0 [Nm]", "Limited", "Mmax [Nm]", "nMmax [rpm]",
+    "Mnmax [Nm]", "Nmax [rpm]", "Mkb [Nm]", "ED [%]", "tacc [ms]", "J [kg·m²]", "PDC [kW]", "PRS [kW]",
+    "n0 [rpm]", "Md0 [Nm]", "Mkb0 [Nm]", "tMmax [ms]", "Motor", "Cooling", "Controller", "PWM [kHz]",
+    "SB [%]", "Supply", "Mains [V]", "Additional component", "Status", "JExt/JM"]
+
+
+def motor_search_run(walk):
+    """The search button asks the selection library for the drives that carry the axis: the
+    requirement's row first, then each drive found with its motor, controller and supply, its
+    utilisations below 100 % and the load's inertia over the motor's (0.00625 kg m^2 / J)."""
+    walk.browser.click("Search for drives")
+    page = MotorSearchPage(walk)
+    page.check()
+    expect(walk.browser.read_text("message") == "", f"the search says '{walk.browser.read_text('message')}'")
+    headings = page.headings()
+    expect(headings == MOTOR_SEARCH_HEADINGS, f"the result table's headings are {headings}")
+    column = {heading: index for index, heading in enumerate(headings)}
+    rows = page.rows()
+    expect(len(rows) > 1, f"the search found no drive: {rows}")
+    expect(rows[0][column["Motor"]] == "none", f"the first row is {rows[0]}, not the requirement")
+    for row in rows[1:]:
+        expect(row[column["Motor"]].startswith("SMP080"), f"a row shows the motor '{row[column['Motor']]}'")
+        expect(row[column["Controller"]].startswith("DQS010"), f"a row shows the controller {row}")
+        expect(row[column["Supply"]].startswith("DQV120"), f"a row shows the supply {row}")
+        for utilisation in ("Utilisation Meff [%]", "Utilisation Mmax [%]"):
+            shown = number_in(row[column[utilisation]], utilisation)
+            expect(0 < shown < 100, f"{utilisation} shows {shown}")
+        ratio = number_in(row[column["JExt/JM"]], "JExt/JM")
+        inertia = number_in(row[column["J [kg·m²]"]], "J")
+        expect(abs(ratio - 0.00625 / inertia) <= 0.01 * ratio, f"JExt/JM shows {ratio} for J = {inertia}")
 
 
 # ---- The mechanics kinds, each reached through the application page ----
@@ -1288,6 +1323,7 @@ PARTS = {
         Step("a linear axis to its motion profile", linear_axis_to_the_motion_profile),
         Step("a trapeze inserted", trapeze_inserted),
         Step("the motor search opened", motor_search_opened),
+        Step("a search for drives", motor_search_run),
         Step("exit button", exit_button),
     ],
     "kinds": [
