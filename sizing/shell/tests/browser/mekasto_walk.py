@@ -1074,14 +1074,106 @@ def motion_profile_saved_and_reopened(walk):
 
 
 def motion_profile_next_and_back(walk):
-    """"Next" stays on the page and says that the motor search is not there yet; "Back" returns to
-    the mechanics page."""
+    """"Next" leads to the motor search, whose "Back" returns to the profile; the profile's "Back"
+    returns to the mechanics page."""
     walk.browser.click("Next")
+    MotorSearchPage(walk).check()
+    walk.browser.click("Back")
     page = MotionProfilePage(walk)
     page.check()
-    walk.browser.assert_text("This step is not available yet in this version.")
+    check_trapeze_phases(page, 10.0)
     walk.browser.click("Back")
     MechanicsPage(walk).check(BELT)
+
+
+# ---- The motor search of the linear axis ----
+
+class MotorSearchPage:
+    """The motor search of an axis on rotary servo motors: the five values the axis requires of a
+    motor and the result table, whose first row is the requirement itself."""
+
+    HEADING = "Motor search"
+    TABLE = "MOTORS"
+
+    def __init__(self, walk):
+        self.walk = walk
+        self.browser = walk.browser
+
+    def check(self):
+        self.browser.assert_title("Motor search - Mekasto")
+        self.browser.assert_heading(self.HEADING)
+
+    def required(self, element):
+        """The number shown for one required value (its label names the unit)."""
+        return number_in(self.browser.read_text(element), element)
+
+    def headings(self):
+        """The texts of the table's head row (the column description)."""
+        return self.browser.read_table(self.TABLE)[0]
+
+    def rows(self):
+        """The drive rows below the head, as lists of cell texts."""
+        return self.browser.read_table(self.TABLE)[1:]
+
+
+# The trapeze of the profile part on the 50 mm pulley (travel pi * 50 mm a revolution) with 10 kg:
+# top speed 0.75 m/s gives 0.75 / (pi 0.05) * 60 = 286.479 rpm, the mean speed 1 m in 2 s
+# 0.5 / (pi 0.05) * 60 = 190.986 rpm, the load's inertia 10 * 0.025^2 = 0.00625 kg m^2.
+MOTOR_SEARCH_REQUIRED = {"AVERAGE_SPEED": 190.986, "MAXIMUM_SPEED": 286.479, "MAXIMUM_INERTIA": 0.00625}
+
+
+def motor_search_opened(walk):
+    """"Next" on the motion profile opens the motor search: it shows what the axis requires of a
+    motor and a result table that holds only the requirement until a search."""
+    walk.browser.click("Next")
+    page = MotorSearchPage(walk)
+    page.check()
+    for element, expected in MOTOR_SEARCH_REQUIRED.items():
+        shown = page.required(element)
+        expect(close_to(shown, expected, 5), f"{element} shows {shown}, not {expected:g}")
+    for element in ("EFFECTIVE_TORQUE", "MAXIMUM_TORQUE"):
+        expect(page.required(element) > 0, f"{element} shows no torque")
+    walk.browser.assert_text("External moment of inertia [kg·m²]")
+    expect(page.headings() == ["Utilisation Meff [%]", "Utilisation Mmax [%]", "Motor"],
+           f"the result table's headings are {page.headings()}")
+    rows = page.rows()
+    # The requirement has no utilisation and no motor of its own.
+    expect(rows == [["-", "-", "none"]], f"the result table holds {rows} before a search")
+
+
+# The heads of the rotary list after a search: the utilisations, the library's columns with
+# their units, and the ratio of the load's inertia to the motor's.
+MOTOR_SEARCH_HEADINGS = [
+    "Utilisation Meff [%]", "Utilisation Mmax [%]", "M0 [Nm]", "Limited", "Mmax [Nm]", "nMmax [rpm]",
+    "Mnmax [Nm]", "Nmax [rpm]", "Mkb [Nm]", "ED [%]", "tacc [ms]", "J [kg·m²]", "PDC [kW]", "PRS [kW]",
+    "n0 [rpm]", "Md0 [Nm]", "Mkb0 [Nm]", "tMmax [ms]", "Motor", "Cooling", "Controller", "PWM [kHz]",
+    "SB [%]", "Supply", "Mains [V]", "Additional component", "Status", "JExt/JM"]
+
+
+def motor_search_run(walk):
+    """The search button asks the selection library for the drives that carry the axis: the
+    requirement's row first, then each drive found with its motor, controller and supply, its
+    utilisations below 100 % and the load's inertia over the motor's (0.00625 kg m^2 / J)."""
+    walk.browser.click("Search for drives")
+    page = MotorSearchPage(walk)
+    page.check()
+    expect(walk.browser.read_text("message") == "", f"the search says '{walk.browser.read_text('message')}'")
+    headings = page.headings()
+    expect(headings == MOTOR_SEARCH_HEADINGS, f"the result table's headings are {headings}")
+    column = {heading: index for index, heading in enumerate(headings)}
+    rows = page.rows()
+    expect(len(rows) > 1, f"the search found no drive: {rows}")
+    expect(rows[0][column["Motor"]] == "none", f"the first row is {rows[0]}, not the requirement")
+    for row in rows[1:]:
+        expect(row[column["Motor"]].startswith("SMP080"), f"a row shows the motor '{row[column['Motor']]}'")
+        expect(row[column["Controller"]].startswith("DQS010"), f"a row shows the controller {row}")
+        expect(row[column["Supply"]].startswith("DQV120"), f"a row shows the supply {row}")
+        for utilisation in ("Utilisation Meff [%]", "Utilisation Mmax [%]"):
+            shown = number_in(row[column[utilisation]], utilisation)
+            expect(0 < shown < 100, f"{utilisation} shows {shown}")
+        ratio = number_in(row[column["JExt/JM"]], "JExt/JM")
+        inertia = number_in(row[column["J [kg·m²]"]], "J")
+        expect(abs(ratio - 0.00625 / inertia) <= 0.01 * ratio, f"JExt/JM shows {ratio} for J = {inertia}")
 
 
 # ---- The mechanics kinds, each reached through the application page ----
@@ -1279,6 +1371,15 @@ PARTS = {
         Step("motion laws open without the jerk limit", motion_laws_open_without_the_jerk_limit),
         Step("the motion profile saved and reopened", motion_profile_saved_and_reopened),
         Step("next and back from the motion profile", motion_profile_next_and_back),
+        Step("exit button", exit_button),
+    ],
+    "motorsearch": [
+        Step("start page", start_page),
+        Step("metric default units", metric_units),
+        Step("a linear axis to its motion profile", linear_axis_to_the_motion_profile),
+        Step("a trapeze inserted", trapeze_inserted),
+        Step("the motor search opened", motor_search_opened),
+        Step("a search for drives", motor_search_run),
         Step("exit button", exit_button),
     ],
     "kinds": [
