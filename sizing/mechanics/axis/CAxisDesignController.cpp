@@ -224,10 +224,16 @@ CLunexString CAxisDesignController::GetMotorSelectionSummary() const {
   return motorSelection != nullptr ? motorSelection->GetSummaryText() : CLunexString();
 }
 
+CDetailsAssistent* CAxisDesignController::GetDetailsAssistant() const {
+  IMotorSelection* motorSelection = GetMotorSelection();
+  return motorSelection != nullptr ? motorSelection->GetDetailsAssistant() : nullptr;
+}
+
 bool CAxisDesignController::Print(WindowHandle /*window*/) {
   SetErrorMessage("");
-  // The printout belongs to the details assistant, which does not exist yet.
-  return GetDetailsAssistant() != nullptr;
+  // The printout belongs to the details assistant, and no assistant has one yet: nothing is
+  // printed, whether or not an assistant exists.
+  return false;
 }
 
 bool CAxisDesignController::PrintPreview(WindowHandle window) { return Print(window); }
@@ -236,8 +242,19 @@ bool CAxisDesignController::WriteSummaryRow(const CLunexString& row) {
   SetStoreText(JoinStoreKey(row, "NAME"), GetAxisName());
   SetStoreText(JoinStoreKey(row, "userdata"), "");
   SetStoreText(JoinStoreKey(row, "style"), "");
-  // The drive's texts come from the details assistant; without one the row shows the
-  // unfinished texts, as for an axis without a selected drive.
+  IMotorSelection* motorSelection = GetMotorSelection();
+  DriveTexts texts;
+  if (motorSelection != nullptr && motorSelection->HasSelectedDrive() &&
+      motorSelection->GetDriveTexts(texts)) {
+    SetStoreText(JoinStoreKey(row, "MOTOR"), texts.motor);
+    SetStoreText(JoinStoreKey(row, "SERIES"), texts.series);
+    SetStoreText(JoinStoreKey(row, "REGULATOR"), texts.controller);
+    SetStoreText(JoinStoreKey(row, "ADDITIONAL"), texts.additional);
+    SetStoreText(JoinStoreKey(row, "COOLING"), texts.cooling);
+    return true;
+  }
+  // Without a selected drive, or without an assistant to name it, the row shows the unfinished
+  // texts.
   static constexpr const char* kUnfinishedTexts[][2] = {
       {"MOTOR", "UNFINISHED_MOTOR"},         {"SERIES", "UNFINISHED_SERIES"},
       {"REGULATOR", "UNFINISHED_REGULATOR"}, {"ADDITIONAL", "UNFINISHED_ADDITIONAL"},

@@ -15,8 +15,8 @@
 //
 // The motor-selection controller is reached through IMotorSelection and the motion-profile
 // controller's kind through IMotionProfileKind; a controller without them gives the neutral
-// answers. The details assistant of the results presentation does not exist here yet, so every
-// question about it gets the answer for an axis without one.
+// answers. The details assistant is the motor selection's; its printout does not exist yet, so
+// printing and the questions about the printout get the answers for an axis without one.
 #pragma once
 
 #include <memory>
@@ -83,17 +83,19 @@ public:
   bool IsDirectSelection() const;
   bool HasSelectedDrive() const;
   CLunexString GetMotorSelectionSummary() const;
-  // The details assistant of the selected drive; none exists yet (null).
-  CDetailsAssistent* GetDetailsAssistant() const { return nullptr; }
-  // Clear the session's error line and print (or preview) the details printout; false without a
-  // details assistant.
+  // The motor selection's details assistant (made on first use, refreshed with the selected
+  // drive); null without a motor selection or without details.
+  CDetailsAssistent* GetDetailsAssistant() const;
+  // Clear the session's error line and print (or preview) the details printout; false, as there
+  // is no printout yet.
   [[nodiscard]] bool Print(WindowHandle window);
   [[nodiscard]] bool PrintPreview(WindowHandle window);
   // The details printout's layout key; the axis's application key without a details assistant.
   CLunexString GetPrintLayoutKey() const { return GetApplicationKey(); }
   // The details assistant's application type; "" without one.
   CLunexString GetApplicationType() const { return {}; }
-  // The axis's row of the project list below the row path; true.
+  // The axis's row of the project list below the row path: the name and, with a selected drive,
+  // the details assistant's texts of it, else the unfinished texts; true.
   [[nodiscard]] bool WriteSummaryRow(const CLunexString& row);
 
   // ---- The application-selection page (keys below the session) ----

@@ -2,12 +2,24 @@
 //
 // The motor search stands on this library: its motor-selection controller base implements this
 // interface, and the axis reaches the controller it holds as a CBaseController through it. A
-// controller without it answers as if it had nothing selected and no search list.
+// controller without it answers as if it had nothing selected and no search list. The details
+// assistant is the motor search's own type; the axis only hands it on, and reads the drive's
+// texts through DriveTexts, so this library needs none of the motor search's headers.
 #pragma once
 
 #include "foundation/text/CLunexString.h"
 
 class CBaseController;
+class CDetailsAssistent;
+
+// What the project list shows of a selected drive, as its details assistant names it.
+struct DriveTexts {
+  CLunexString motor;
+  CLunexString series;
+  CLunexString controller;
+  CLunexString additional;
+  CLunexString cooling;
+};
 
 class IMotorSelection {
 public:
@@ -23,4 +35,10 @@ public:
   virtual CLunexString GetSearchListType() = 0;
   // The one-line summary of the selection; "" when there is none.
   virtual CLunexString GetSummaryText() = 0;
+  // The details assistant of the selected drive, made on first use and refreshed with the
+  // selection; owned by the controller. A controller without details gives none.
+  virtual CDetailsAssistent* GetDetailsAssistant() { return nullptr; }
+  // The details assistant's texts of the selected drive; false, and the texts untouched, without
+  // a selected drive or an assistant.
+  [[nodiscard]] virtual bool GetDriveTexts(DriveTexts& /*texts*/) { return false; }
 };

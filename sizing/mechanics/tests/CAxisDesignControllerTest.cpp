@@ -197,3 +197,37 @@ TEST_F(CAxisDesignControllerTest, WithoutDetailsTheSummaryRowShowsTheUnfinishedT
   EXPECT_EQ(axis.GetPrintLayoutKey(), "COMMON");
   EXPECT_FALSE(axis.Print(nullptr));
 }
+
+// The row names the drive only when one is selected and the details assistant names it; a
+// selection without an assistant, or an assistant that outlived its selection, shows the
+// unfinished texts. Printing stays refused: no assistant has a printout.
+TEST_F(CAxisDesignControllerTest, TheSummaryRowNamesTheSelectedDriveWithItsDetails) {
+  struct Case {
+    bool selected;
+    bool details;
+    const char* motor;
+    const char* cooling;
+  };
+  for (const Case& row :
+       {Case{true, true, "SMP080C", "fan"}, Case{true, false, "UNFINISHED_MOTOR", "UNFINISHED_COOLING"},
+        Case{false, true, "UNFINISHED_MOTOR", "UNFINISHED_COOLING"}}) {
+    SCOPED_TRACE(std::string(row.selected ? "selected" : "none") + (row.details ? ", details" : ""));
+    CAxisDesignController axis;
+    axis.SetAxisName("Feed");
+    MakeFullAxis(axis, "A", "P1");
+    CTestMotorSelection* motor = dynamic_cast<CTestMotorSelection*>(axis.GetMotorSelectionController());
+    ASSERT_NE(motor, nullptr);
+    motor->m_selected = row.selected;
+    motor->m_hasDetails = row.details;
+    motor->m_texts = {"SMP080C", "DQ-Servo", "DQS010", "brake", "fan"};
+    ASSERT_TRUE(axis.WriteSummaryRow("AXES.ROW"));
+    EXPECT_EQ(Text("AXES.ROW.NAME"), "Feed");
+    EXPECT_EQ(Text("AXES.ROW.MOTOR"), row.motor);
+    EXPECT_EQ(Text("AXES.ROW.COOLING"), row.cooling);
+    const bool named = row.selected && row.details;
+    EXPECT_EQ(Text("AXES.ROW.SERIES"), named ? "DQ-Servo" : "UNFINISHED_SERIES");
+    EXPECT_EQ(Text("AXES.ROW.REGULATOR"), named ? "DQS010" : "UNFINISHED_REGULATOR");
+    EXPECT_EQ(Text("AXES.ROW.ADDITIONAL"), named ? "brake" : "UNFINISHED_ADDITIONAL");
+    EXPECT_FALSE(axis.Print(nullptr));
+  }
+}

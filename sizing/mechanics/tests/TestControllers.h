@@ -60,7 +60,12 @@ public:
     m_motionProfile = motionProfile;
   }
   bool IsDirectSelection() const override { return GetClassName() == "CDirectSelectionController"; }
-  bool HasSelectedDrive() override { return false; }
+  bool HasSelectedDrive() override { return m_selected; }
+  bool GetDriveTexts(DriveTexts& texts) override {
+    if (!m_hasDetails) return false;
+    texts = m_texts;
+    return true;
+  }
   CLunexString GetSearchListType() override { return "ROTATIVE"; }
   CLunexString GetSummaryText() override { return "summary"; }
   bool WriteShortDescription(std::ostream& stream, const CLunexString& indent) override {
@@ -69,6 +74,10 @@ public:
   }
   CBaseController* m_mechanics = nullptr;
   CBaseController* m_motionProfile = nullptr;
+  // A selected drive, and a details assistant that names it with the texts.
+  bool m_selected = false;
+  bool m_hasDetails = false;
+  DriveTexts m_texts;
 };
 
 inline std::unique_ptr<CObject> CreateTestMechanicsA();

@@ -20,6 +20,7 @@
 #include "motor-search/linear-load/CLinearLoadTechnicalSearchDataCache.h"
 #include "motor-search/linear/ALinearLoadCalculationHelper.h"
 #include "motor-search/linear/LinearLoadValues.h"
+#include "motor-search/types/servo-rotative/CServoRotativeDetailsAssistent.h"
 #include "motor-search/types/servo-rotative/CServoRotativeTechnicalTester.h"
 #include "motor-search/types/servo-rotative/ServoRotativeLimitChecks.h"
 #include "selection-client/data/CDrive.h"
@@ -156,6 +157,10 @@ ALinearLoadCalculationHelper* CLinearLoadController::GetCalculationHelper() {
 ABaseTechnicalTester* CLinearLoadController::CreateTester(ABaseFilter* filter,
                                                           ABaseTechnicalSearchData* searchData) {
   return new CServoRotativeTechnicalTester(this, filter, searchData);
+}
+
+CDetailsAssistent* CLinearLoadController::CreateDetailsAssistant() {
+  return new CServoRotativeDetailsAssistent();
 }
 
 ABaseTechnicalSearchData* CLinearLoadController::CreateTechnicalSearchData() {

@@ -44,6 +44,8 @@ public:
   // A new CServoRotativeTechnicalTester of the filter and search data.
   [[nodiscard]] ABaseTechnicalTester* CreateTester(ABaseFilter* filter,
                                                    ABaseTechnicalSearchData* searchData) override;
+  // A new CServoRotativeDetailsAssistent, owned by the caller.
+  [[nodiscard]] CDetailsAssistent* CreateDetailsAssistant() override;
   // A new, empty CLinearLoadTechnicalSearchData.
   [[nodiscard]] ABaseTechnicalSearchData* CreateTechnicalSearchData() override;
   // The motion profile read, then one record per phase of the loads at the motor shaft and the

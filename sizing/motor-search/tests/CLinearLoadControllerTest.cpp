@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "catalogue/store/CQNSStore.h"
+#include "mechanics/axis/CAxisDesignController.h"
 #include "mechanics/axis/ControllerRegistries.h"
 #include "mechanics/controllers/LinearAxisControllers.h"
 #include "motion/evaluation/CSearchReport.h"
@@ -27,6 +28,7 @@
 #include "motor-search/linear/CLinearLoadRPBPCalculationHelper.h"
 #include "motor-search/linear/CLinearLoadRollFeedCalculationHelper.h"
 #include "motor-search/linear/LinearLoadMechanismControllers.h"
+#include "motor-search/types/servo-rotative/CServoRotativeDetailsAssistent.h"
 #include "motor-search/types/servo-rotative/CServoRotativeFilter.h"
 #include "motor-search/types/servo-rotative/CServoRotativeTechnicalTester.h"
 #include "platform/framework/CArchive.h"
@@ -524,6 +526,20 @@ TEST_F(CLinearLoadControllerTest, AnEvaluatedProfileAndTheLibraryGiveTheDrivesTh
   // the mass has changed.
   controller.SetSelectedDrive(results.GetDrive(1));
   EXPECT_TRUE(controller.RetestSelectedDrive());
+
+  // Under an axis, the details assistant names the chosen drive for the project list: its
+  // motor, controller and additional component, the filter's family and the drive's cooling.
+  CAxisDesignController axis;
+  controller.SetOwner(&axis);
+  DriveTexts texts;
+  ASSERT_TRUE(controller.GetDriveTexts(texts));
+  EXPECT_NE(dynamic_cast<CServoRotativeDetailsAssistent*>(controller.GetDetailsAssistant()), nullptr);
+  EXPECT_EQ(texts.motor, results.GetDrive(1)->GetMotorOrUIMotor());
+  EXPECT_EQ(texts.controller, results.GetDrive(1)->GetRegulator());
+  EXPECT_EQ(texts.additional, results.GetDrive(1)->GetAdditionalComponents());
+  EXPECT_EQ(texts.series, controller.GetFilter()->GetDriveFamily());
+  EXPECT_FALSE(texts.cooling.empty());
+  controller.SetOwner(nullptr);
 
   // A hundred times the mass asks 56 Nm of acceleration torque, beyond the 25.6 Nm the library
   // gives the combination: every candidate fails on its peak torque.

@@ -236,6 +236,19 @@ CDetailsAssistent* CMotorSelectionController::GetDetailsAssistant() {
   return m_detailsAssistant.get();
 }
 
+bool CMotorSelectionController::GetDriveTexts(DriveTexts& texts) {
+  if (!HasSelectedDrive()) return false;
+  const CDetailsAssistent* assistant = GetDetailsAssistant();
+  // An assistant made without an axis is not initialised and holds no drive to name.
+  if (assistant == nullptr || !assistant->HasDrive()) return false;
+  texts.motor = assistant->GetMotorType();
+  texts.series = assistant->GetSeries();
+  texts.controller = assistant->GetControllerType();
+  texts.additional = assistant->GetAdditionalComponent();
+  texts.cooling = assistant->GetCoolingText();
+  return true;
+}
+
 void CMotorSelectionController::DeleteDetailsAssistant() { m_detailsAssistant.reset(); }
 
 void CMotorSelectionController::RefreshDetailsAssistant() {

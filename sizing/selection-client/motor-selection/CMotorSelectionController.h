@@ -128,12 +128,16 @@ public:
   CLunexString GetSearchListType() override;
   // WriteResultLabels.
   CLunexString GetSummaryText() override { return WriteResultLabels(); }
+  // The details assistant's motor type, series, controller type, additional component and
+  // cooling text of the selected drive; false without a selected drive or an assistant that
+  // holds it.
+  [[nodiscard]] bool GetDriveTexts(DriveTexts& texts) override;
 
   // ---- Selection and details ----
   virtual CDrive* GetSelectedDrive() { return m_selectedDrive.get(); }
   // The assistant refreshed with the selected drive, the filter and the search data; made with
   // CreateDetailsAssistant (and, under an axis, initialised) on first use. Null without one.
-  virtual CDetailsAssistent* GetDetailsAssistant();
+  CDetailsAssistent* GetDetailsAssistant() override;
   // A clone of the drive replaces the selection; null changes nothing.
   void SetSelectedDrive(const CDrive* drive);
   void DeleteDetailsAssistant();
