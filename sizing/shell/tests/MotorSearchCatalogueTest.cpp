@@ -3,10 +3,16 @@
 // and every text of the page and of its table in both languages.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "catalogue/store/CQNSStore.h"
+#include "host/page/PantraBuiltins.h"
+#include "host/tests/HostTestSupport.h"
+#include "script/engine/manager/QNBExecuter.h"
+#include "script/engine/values/OBVal.h"
 #include "shell/tests/CatalogueDatabaseSupport.h"
 
 namespace {
@@ -22,6 +28,49 @@ std::vector<std::string> SimulatedHeaders(const std::string& list) {
 }
 
 }  // namespace
+
+// The choice of a row as the page script makes it when the motor search is shown: one item a row
+// of the table the page shows, by its index, the requirement first, then each drive by its motor,
+// controller and utilisations, whichever columns they stand in. Without a dictionary the texts
+// are their keys.
+TEST(MotorSearchCatalogueTest, TheDriveChoiceNamesEveryRowOfTheShownTable) {
+  EXPECT_GT(QNB::LinkHostBuiltins(), 0);
+  CHostTestScope scope;
+  CHostProgramFolder folder;
+  // Scripts end in ".b" until the settings name their own ending, ".ob".
+  folder.Write(
+      "scripts/BuildDlgVars.b",
+      CHostProgramFolder::ReadHostFile(std::string(MEKASTO_PROGRAM_FOLDER) + "/scripts/BuildDlgVars.ob"));
+  std::filesystem::current_path(folder.Path());
+  ASSERT_TRUE(CQNSStore::SetString("SN1.AKTUELLE_MASKE", "IDD_MOTORSEARCH_ROTATIVE"));
+  const std::string table = "SN1.DLGDATA.DLGVARS.IDD_MOTORSEARCH.MOTORS.";
+  const std::vector<std::string> heads = {"HEADER_Motor", "HEADER_UTILIZATION_FACTOR_MCONT", "HEADER_Cooling",
+                                          "HEADER_Regelgeraet", "HEADER_UTILIZATION_FACTOR_MMAX"};
+  for (size_t column = 0; column < heads.size(); ++column)
+    ASSERT_TRUE(CQNSStore::SetString(table + "HEADER[" + std::to_string(column) + "].TITLE", heads[column]));
+  const std::vector<std::vector<std::string>> rows = {{"none", "-", "0", "none", "-"},
+                                                      {"SMP080C", "3.46", "1", "DQS010", "1.31"},
+                                                      {"SMP080C", "3.46", "1", "DQS010", "1.71"}};
+  for (size_t row = 0; row < rows.size(); ++row) {
+    for (size_t column = 0; column < heads.size(); ++column) {
+      ASSERT_TRUE(CQNSStore::SetString(
+          table + "DRIVES[" + std::to_string(row) + "].ATTRIBUTE[" + std::to_string(column) + "]",
+          rows[row][column]));
+    }
+  }
+  {
+    QNBExecuter executer;
+    QNB::TextMap texts;
+    QNB::OBVal result;
+    executer.ExecScript(result, &texts, "SN1", "BuildDlgVars", nullptr);
+  }
+  EXPECT_EQ(CQNSStore::GetStringOr("SN1.TEMP.MS_DRIVE_ITEMS", "absent"),
+            "0=0: TEXT_MS_REQUIREMENT"
+            "|1=1: SMP080C / DQS010, TEXT_MS_UTILISATION 3.46 % / 1.31 %"
+            "|2=2: SMP080C / DQS010, TEXT_MS_UTILISATION 3.46 % / 1.71 %")
+      << scope.LogText();
+  CQNSStore::RemoveIfPresent("SN1");
+}
 
 // The page shows the result table of the search's store node; the requirement's row has a motor
 // column (the text of a drive without one) before a search has found any drive.
@@ -42,13 +91,15 @@ TEST(MotorSearchCatalogueTest, TheRotaryPageExpandsTheResultTableOfTheSearch) {
 }
 
 // A column's head is the translation of "HEADER_" and its name; without one the page would show
-// the store's name. The utilisation columns lead every list.
+// the store's name. The utilisation columns lead every list. The choice of a row and the refusal
+// of "Next" without one have their texts too.
 TEST(MotorSearchCatalogueTest, EveryTextOfThePageAndItsTableIsThereInBothLanguages) {
   std::set<std::string> keys = TemplateTextKeys(CatalogueTemplates({"IDD_MOTORSEARCH_"}));
   for (const std::string& header : SimulatedHeaders("ROTATIVE")) keys.insert("HEADER_" + header);
-  for (const char* key : {"HEADER_UTILIZATION_FACTOR_MCONT", "HEADER_UTILIZATION_FACTOR_MMAX",
-                          "TOOLTIP_UTILIZATION_FACTOR_MCONT", "TOOLTIP_UTILIZATION_FACTOR_MMAX",
-                          "CLICK_TO_SORT", "DRIVE_WITHOUT"}) {
+  for (const char* key :
+       {"HEADER_UTILIZATION_FACTOR_MCONT", "HEADER_UTILIZATION_FACTOR_MMAX",
+        "TOOLTIP_UTILIZATION_FACTOR_MCONT", "TOOLTIP_UTILIZATION_FACTOR_MMAX", "CLICK_TO_SORT",
+        "DRIVE_WITHOUT", "TEXT_MS_REQUIREMENT", "TEXT_MS_UTILISATION", "MSG_SelectDrive"}) {
     keys.insert(key);
   }
   ExpectInBothLanguages(keys);

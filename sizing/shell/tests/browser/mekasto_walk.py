@@ -1176,6 +1176,78 @@ def motor_search_run(walk):
         expect(abs(ratio - 0.00625 / inertia) <= 0.01 * ratio, f"JExt/JM shows {ratio} for J = {inertia}")
 
 
+def motor_search_choices(rows):
+    """The labels the choice gives the rows: the number, then the requirement, or a drive's motor,
+    controller and its two utilisations as the table shows them."""
+    column = {heading: index for index, heading in enumerate(MOTOR_SEARCH_HEADINGS)}
+    labels = ["0: Requirement of the axis (no motor)"]
+    for index, row in enumerate(rows[1:], start=1):
+        labels.append(f"{index}: {row[column['Motor']]} / {row[column['Controller']]}, utilisation "
+                      f"{row[column['Utilisation Meff [%]']]} % / {row[column['Utilisation Mmax [%]']]} %")
+    return labels
+
+
+def motor_search_drive_chosen(walk):
+    """The search chose the first drive found; the choice names every row by its number, the
+    requirement first. A drive that differs from the first is chosen."""
+    page = MotorSearchPage(walk)
+    rows = page.rows()
+    labels = motor_search_choices(rows)
+    chosen = walk.browser.read_value("Chosen drive")
+    expect(chosen == labels[1], f"the search chose '{chosen}', not '{labels[1]}'")
+    for label in labels:
+        walk.browser.assert_text(label)
+    # The library may list one drive twice; the reopened search selects the first row equal to
+    # the taken drive, so a drive unlike the first is taken.
+    other = [index for index, label in enumerate(labels)
+             if index > 1 and label.split(": ", 1)[1] != labels[1].split(": ", 1)[1]]
+    expect(other, f"the search found no drive other than the first: {labels}")
+    walk.browser.choose("Chosen drive", labels[other[0]])
+    expect(walk.browser.read_value("Chosen drive") == labels[other[0]], f"'{labels[other[0]]}' could not be chosen")
+    walk.taken_motor = rows[other[0]][MOTOR_SEARCH_HEADINGS.index("Motor")]
+    walk.taken_choice = labels[other[0]]
+    walk.taken_rows = rows
+
+
+def motor_search_drive_taken(walk):
+    """"Next" takes the chosen drive into the project: the project list shows the axis with the
+    motor of the chosen row."""
+    walk.browser.click("Next")
+    walk.browser.assert_heading("Project organisation")
+    check_axis_motor(walk)
+
+
+def check_axis_motor(walk):
+    axes = ProjectListPage(walk).axes()
+    expect(len(axes) == 1, f"the project holds the axes {axes}")
+    expect(axes[0][-1] == walk.taken_motor, f"the project's axis shows {axes[0]}, not the motor {walk.taken_motor}")
+
+
+def motor_search_drive_saved_and_reopened(walk):
+    """The project saved with its axis and opened again after a new project still shows the axis
+    with the taken motor; its motor search still holds the result list and the chosen drive."""
+    projects = ProjectListPage(walk)
+    projects.save()
+    saved = StartPage(walk).active_project_name()
+    expect(saved != "unnamed", "the saved project is still unnamed")
+    projects.new_project()
+    Navigation(walk).go("Project organisation")
+    expect(projects.axes() == [], f"the new project has axes: {projects.axes()}")
+    projects.open_saved(saved)
+    StartPage(walk).active_project(saved)
+    Navigation(walk).go("Project organisation")
+    check_axis_motor(walk)
+    projects.edit_axis("1 unnamed")
+    ApplicationSelectionPage(walk).next()
+    walk.browser.click("Next")
+    walk.browser.click("Next")
+    page = MotorSearchPage(walk)
+    page.check()
+    expect(page.rows() == walk.taken_rows, f"the reopened search holds {page.rows()}")
+    chosen = walk.browser.read_value("Chosen drive")
+    expect(chosen == walk.taken_choice, f"the reopened search chose '{chosen}', not '{walk.taken_choice}'")
+
+
 # ---- The mechanics kinds, each reached through the application page ----
 
 @dataclass
@@ -1380,6 +1452,9 @@ PARTS = {
         Step("a trapeze inserted", trapeze_inserted),
         Step("the motor search opened", motor_search_opened),
         Step("a search for drives", motor_search_run),
+        Step("a drive chosen", motor_search_drive_chosen),
+        Step("the drive taken", motor_search_drive_taken),
+        Step("the drive saved and reopened", motor_search_drive_saved_and_reopened),
         Step("exit button", exit_button),
     ],
     "kinds": [

@@ -84,3 +84,7 @@ INSERT INTO Logik_SR VALUES
   ('ohne Luefter', '1', 'SMP', 'DQ-Servo', 'DQV120', '400', '4', '400', '60', 'DQS010', '', '', '5', 'false');
 CREATE TABLE VOLTAGE_TOLERANCE (SUPPLY TEXT, LOWER_BOUND INTEGER, UPPER_BOUND INTEGER);
 INSERT INTO VOLTAGE_TOLERANCE VALUES ('DQV', -15, 10);
+INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_MS_CHOOSE_DRIVE', 'Gewählter Antrieb', 'Chosen drive');
+INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_MS_UTILISATION', 'Auslastung', 'utilisation');
+INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_MS_REQUIREMENT', 'Anforderung der Achse (ohne Motor)', 'Requirement of the axis (no motor)');
+INSERT INTO QNTR_DICTIONARY VALUES ('MSG_SelectDrive', 'Bitte einen Antrieb wählen.', 'Please choose a drive.');
