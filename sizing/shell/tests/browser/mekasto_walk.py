@@ -1124,7 +1124,8 @@ MOTOR_SEARCH_REQUIRED = {"AVERAGE_SPEED": 190.986, "MAXIMUM_SPEED": 286.479, "MA
 
 def motor_search_opened(walk):
     """"Next" on the motion profile opens the motor search: it shows what the axis requires of a
-    motor and a result table that holds only the requirement until a search."""
+    motor and a result table that holds only the requirement until a search; its own "Next"
+    refuses to go on while no drive is chosen."""
     walk.browser.click("Next")
     page = MotorSearchPage(walk)
     page.check()
@@ -1139,6 +1140,12 @@ def motor_search_opened(walk):
     rows = page.rows()
     # The requirement has no utilisation and no motor of its own.
     expect(rows == [["-", "-", "none"]], f"the result table holds {rows} before a search")
+    # Before a search no row is chosen: "Next" keeps the page and asks for a drive.
+    expect(walk.browser.read_value("Chosen drive") == "", "a row is chosen before a search")
+    walk.browser.click("Next")
+    page.check()
+    message = walk.browser.read_text("message")
+    expect(message == "Please choose a drive.", f"Next without a chosen drive says '{message}'")
 
 
 # The heads of the rotary list after a search: the utilisations, the library's columns with
