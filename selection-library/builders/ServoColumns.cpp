@@ -7,8 +7,6 @@
 
 #include <string>
 
-namespace {}  // namespace
-
 void CRowBuilderFrame::AddServoDataColumns(_Zeile& row, const SServoDataColumns& c) const {
   auto number = [&](std::u16string_view symbol, std::u16string_view unit, double value, int32_t digits,
                     std::u16string_view key) {
