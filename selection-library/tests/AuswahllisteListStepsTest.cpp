@@ -252,12 +252,22 @@ TEST_F(AuswahllisteListStepsTest, ServoListOfTheAsynchronousMotors) {
   EXPECT_EQ(2, RowNumberOf(*Row(3).Get()));
   EXPECT_EQ("", ErrorStringOf(*selection.Get()));
 
-  // RVJAnordnung never set is no Boolean: the run ends with a type error.
+  // RVJAnordnung never set is its empty default, the single motor: the candidate is tried as
+  // with "false". A text that is no Boolean ends the run with a type error.
   CInterfacePtr<CAuswahlliste> unset = m_database.OpenSelection();
   ASSERT_EQ(S_OK, unset->put_PWMFrequenz(8));
   CBstr time(u"1,5");
   BSTR rawTime = time.Get();
   ASSERT_EQ(S_OK, unset->put_Beschleunigungszeit(&rawTime));
+  CAuswahllisteTestAccess(*unset.Get()).SetRowBuilder(alServo, &ScriptedBuilder);
+  g_script = {};
+  g_script.steps = {{0, {{u"SB", 100}, {u"MKB0", 5}}}};
+  ASSERT_EQ(S_OK, Run(*unset.Get(), u"AMX100B-0150-0", kController, alServo));
+  EXPECT_EQ(1, Count());
+  EXPECT_EQ("", ErrorStringOf(*unset.Get()));
+  CBstr noBoolean(u"maybe");
+  BSTR rawNoBoolean = noBoolean.Get();
+  ASSERT_EQ(S_OK, unset->put_RVJAnordnung(&rawNoBoolean));
   EXPECT_EQ(HResultOfErrorNumber(kErrorTypeMismatch),
             Run(*unset.Get(), u"AMX100B-0150-0", kController, alServo));
 }
@@ -532,7 +542,8 @@ TEST_F(AuswahllisteListStepsTest, S1ListsOfTorqueAndSpindleMotors) {
 
 TEST_F(AuswahllisteListStepsTest, AsynchronousServoWindow) {
   // sqrt(7² + 24²) = 25 A against Icont 30 A (equality passes); I_max 30 A x 4.3 = 129 A against
-  // the peak current (equality drops). A motor pair halves both controller currents.
+  // the peak current (equality drops). A motor pair halves both controller currents; the empty
+  // arrangement is a single motor.
   struct SCase {
     const char* continuous;
     const char* peak;
@@ -541,7 +552,8 @@ TEST_F(AuswahllisteListStepsTest, AsynchronousServoWindow) {
   };
   const SCase cases[] = {{"25", "60", u"false", true},   {"24.9", "60", u"false", false},
                          {"30", "129", u"false", false}, {"30", "128.9", u"false", true},
-                         {"60", "258", u"true", false},  {"60", "257.9", u"true", true}};
+                         {"60", "258", u"true", false},  {"60", "257.9", u"true", true},
+                         {"25", "60", u"", true},        {"60", "257.9", u"", false}};
   for (const SCase& testCase : cases) {
     SCOPED_TRACE(std::string(testCase.continuous) + " " + testCase.peak + " " +
                  Utf16ToUtf8(testCase.arrangement));

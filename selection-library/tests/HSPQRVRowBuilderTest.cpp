@@ -14,6 +14,7 @@
 // 500 x 0.4^((T - 100) / 100) min-1, so 200 Nm up to 200 min-1 and 144.25 Nm up to 333.33 min-1.
 #include "selection-library/interface/Auswahlliste.h"
 
+#include "platform/automation/ErrorInfo.h"
 #include "selection-library/builders/internal/SweepTable.h"
 #include "selection-library/builders/torque-linear/internal/HSPQRVRowBuilder.h"
 #include "selection-library/builders/torque-linear/internal/QRVSweeps.h"
@@ -986,6 +987,35 @@ TEST_F(S1QRVRowBuilderTest, ListOfTheKindHoldsTheKeptClasses) {
   EXPECT_EQ(3, RowNumberOf(*RowOf(*rows.Get(), u"2").Get()));
   ExpectTorqueFigure(80.0, NumberOf(*RowOf(*rows.Get(), u"1").Get(), u"Mdn1"));
   ExpectTorqueFigure(100.0, NumberOf(*RowOf(*rows.Get(), u"2").Get(), u"Mdn1"));
+}
+
+TEST_F(S1QRVRowBuilderTest, ListOfTheKindRefusesAMissingOperatingSpeed) {
+  // The operating speed 0 is one never given: the run ends with the check's error, not with a
+  // division by zero for every candidate; the slowest speed given still has its rows.
+  struct SCase {
+    int16_t speed;
+    HRESULT result;
+  };
+  const SCase cases[] = {{0, static_cast<HRESULT>(0x800403EAu)}, {1, S_OK}};
+  for (const SCase& testCase : cases) {
+    SCOPED_TRACE(testCase.speed);
+    CInterfacePtr<CAuswahlliste> selection = S1Combination(m_database, testCase.speed);
+    CInterfacePtr<_Zeilen> rows;
+    ASSERT_EQ(testCase.result,
+              RunListOf(*selection.Get(), kTorqueMotor, kTorqueController, kTorqueSupply, alS1QRV, rows));
+    if (testCase.result == S_OK) {
+      ASSERT_TRUE(rows);
+      EXPECT_LE(1, CountOf(*rows.Get()));
+      EXPECT_EQ("", ErrorStringOf(*selection.Get()));
+      continue;
+    }
+    CErrorInformation info;
+    ASSERT_TRUE(GetErrorInfo(info));
+    EXPECT_EQ("ErzeugeListe", info.source);
+    EXPECT_EQ("Die Betriebsdrehzahl fehlt", info.description);
+    EXPECT_FALSE(rows);
+    EXPECT_EQ("", ErrorStringOf(*selection.Get()));
+  }
 }
 
 // ---- the servo list ----
