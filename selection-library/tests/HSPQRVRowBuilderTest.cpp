@@ -1018,6 +1018,23 @@ TEST_F(S1QRVRowBuilderTest, ListOfTheKindRefusesAMissingOperatingSpeed) {
   }
 }
 
+TEST_F(S1QRVRowBuilderTest, WorkingPointsDoNotNeedTheOperatingSpeed) {
+  // At 100 min-1 class 1's 10 s torque is its ceiling; the operating speed, given or not, takes
+  // no part in a working point.
+  for (int16_t operatingSpeed : {int16_t{300}, int16_t{0}}) {
+    SCOPED_TRACE(operatingSpeed);
+    CInterfacePtr<CAuswahlliste> selection = S1Combination(m_database, operatingSpeed);
+    ASSERT_EQ(S_OK, selection->put_ZeilenNummer(1.0));
+    CBstr motor(kTorqueMotor), controller(kTorqueController), supply(kTorqueSupply), speeds(u"100");
+    CSafeArrayPtr table;
+    VARIANT_BOOL ok = VARIANT_FALSE;
+    ASSERT_EQ(S_OK, selection->BerechneArbeitspunkte(speeds.Get(), table.Receive(), motor.Get(),
+                                                     controller.Get(), supply.Get(), alS1QRV, &ok));
+    ASSERT_TRUE(ok != VARIANT_FALSE) << ErrorStringOf(*selection.Get());
+    ExpectTorqueFigure(kS1TenSeconds[0], ToDouble(TableCell(table.Get(), 1, 1).Get()));
+  }
+}
+
 // ---- the servo list ----
 //
 // The controller formulas give set 1 17.5 A continuous and 25 A peak, set 2 20 A for both; the
