@@ -125,6 +125,19 @@ protected:
   static CInterfacePtr<_Zeile> RowOfBuilder(CAuswahlliste& selection, CSafeArrayPtr& curve) {
     return CAuswahllisteTestAccess(selection).ErzeugeZeileHSPQRV(curve);
   }
+  // The working-point table of the worked combination at the speeds; none when the calculation
+  // fails, whose ErrorString the failure shows.
+  static CSafeArrayPtr WorkingPointsOf(CAuswahlliste& selection, std::u16string_view speeds,
+                                       Listenarten kind) {
+    CBstr motor(kTorqueMotor), controller(kTorqueController), supply(kTorqueSupply), speedText(speeds);
+    CSafeArrayPtr table;
+    VARIANT_BOOL ok = VARIANT_FALSE;
+    EXPECT_EQ(S_OK, selection.BerechneArbeitspunkte(speedText.Get(), table.Receive(), motor.Get(),
+                                                    controller.Get(), supply.Get(), kind, &ok));
+    if (ok != VARIANT_FALSE) return table;
+    ADD_FAILURE() << ErrorStringOf(selection);
+    return {};
+  }
 
   CDecimalSeparatorScope m_separator{'.'};
   CTechDatabaseCopy m_database;
@@ -1025,12 +1038,8 @@ TEST_F(S1QRVRowBuilderTest, WorkingPointsDoNotNeedTheOperatingSpeed) {
     SCOPED_TRACE(operatingSpeed);
     CInterfacePtr<CAuswahlliste> selection = S1Combination(m_database, operatingSpeed);
     ASSERT_EQ(S_OK, selection->put_ZeilenNummer(1.0));
-    CBstr motor(kTorqueMotor), controller(kTorqueController), supply(kTorqueSupply), speeds(u"100");
-    CSafeArrayPtr table;
-    VARIANT_BOOL ok = VARIANT_FALSE;
-    ASSERT_EQ(S_OK, selection->BerechneArbeitspunkte(speeds.Get(), table.Receive(), motor.Get(),
-                                                     controller.Get(), supply.Get(), alS1QRV, &ok));
-    ASSERT_TRUE(ok != VARIANT_FALSE) << ErrorStringOf(*selection.Get());
+    CSafeArrayPtr table = WorkingPointsOf(*selection.Get(), u"100", alS1QRV);
+    ASSERT_TRUE(table);
     ExpectTorqueFigure(kS1TenSeconds[0], ToDouble(TableCell(table.Get(), 1, 1).Get()));
   }
 }
@@ -1193,14 +1202,9 @@ TEST_F(ServoQRVRowBuilderTest, WorkingPointQueryOfTheS1AndServoLists) {
     SCOPED_TRACE(kind);
     CInterfacePtr<CAuswahlliste> selection = ServoCombination(u"1,5");
     ASSERT_EQ(S_OK, selection->put_ZeilenNummer(1.0));
-    // The S1 builder works out the operating speed's data before the working point.
     ASSERT_EQ(S_OK, selection->put_Betriebsdrehzahl(300));
-    CBstr motor(kTorqueMotor), controller(kTorqueController), supply(kTorqueSupply), speeds(u"300");
-    CSafeArrayPtr table;
-    VARIANT_BOOL ok = VARIANT_FALSE;
-    ASSERT_EQ(S_OK, selection->BerechneArbeitspunkte(speeds.Get(), table.Receive(), motor.Get(),
-                                                     controller.Get(), supply.Get(), kind, &ok));
-    ASSERT_TRUE(ok != VARIANT_FALSE) << ErrorStringOf(*selection.Get());
+    CSafeArrayPtr table = WorkingPointsOf(*selection.Get(), u"300", kind);
+    ASSERT_TRUE(table);
     if (kind == alS1QRV) ExpectTorqueFigure(kS1TenSeconds[0], ToDouble(TableCell(table.Get(), 1, 1).Get()));
     EXPECT_EQ("119.897784671579", ToText(TableCell(table.Get(), 1, 5).Get()));
     EXPECT_EQ("100", ToText(TableCell(table.Get(), 1, 6).Get()));
