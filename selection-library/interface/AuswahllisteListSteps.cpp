@@ -280,8 +280,9 @@ CAuswahlliste::EListOutcome CAuswahlliste::ServoListStep(SListRun& run) {
   _Daten& motor = *RequireObject(m_motorDaten.Get());
   CBasicDouble peak = DataItemNumber(*RequireObject(m_reglerDaten.Get()),
                                      u"Ipeak1_" + Utf8ToUtf16(std::to_string(m_pwmFrequenz)) + u"kHz");
-  // Two motors share one controller; a text that is no Boolean (never set) ends the run.
-  if (ToBoolean(std::string_view(Utf16ToUtf8(m_rvjAnordnung)))) peak /= 2.0;
+  // Two motors share one controller. An arrangement never set is the single motor of its
+  // empty default; any other text that is no Boolean ends the run.
+  if (!m_rvjAnordnung.empty() && ToBoolean(std::string_view(Utf16ToUtf8(m_rvjAnordnung)))) peak /= 2.0;
   const double magnetising = DataItemNumber(motor, u"I_mag");
   const double maximum = DataItemNumber(motor, u"I_max");
   const double lower = AsynchronousLowerBound(magnetising);
@@ -305,6 +306,10 @@ CAuswahlliste::EListOutcome CAuswahlliste::HSPQRVListStep(SListRun& run) {
 }
 
 CAuswahlliste::EListOutcome CAuswahlliste::S1QRVListStep(SListRun& run) {
+  // The S1 data are taken at the operating speed, and 0 is the speed never given: the list is
+  // refused as the asynchronous S1 list refuses it, not run into a division by zero per candidate.
+  if (m_betriebsdrehzahl == 0)
+    RaiseError(kErrorListGeneration, kSourceListSteps, TranslatedText("fehlerbetriebsdrehzahl"));
   {
     // The pre-pass only stores the builder's reference current; every way out ends it.
     CPrePassScope prePass(m_nurVorberechnung);

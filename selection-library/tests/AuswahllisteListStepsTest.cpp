@@ -22,9 +22,9 @@
 
 namespace {
 
-constexpr const char16_t* kController = u"DQS030-1-NN";
-constexpr const char16_t* kSupply = u"DQV120-1";
-constexpr const char* kNothingFound = "Keine passende Kombination gefunden";
+constexpr const char16_t* kListStepController = u"DQS030-1-NN";
+constexpr const char16_t* kListStepSupply = u"DQV120-1";
+constexpr const char* kListStepNothingFound = "Keine passende Kombination gefunden";
 
 // What one call of the scripted builder does: raise the error (when not 0) or give a row of
 // "motor" and the values.
@@ -56,13 +56,13 @@ void ScriptedBuilder(CAuswahlliste& selection, SRowBuilderCall& call) {
 }
 
 // A main-list row: 16 values after "motor", all equal to value.
-SScriptStep MainRow(double value) {
+SScriptStep ListStepMainRow(double value) {
   SScriptStep step;
   for (int position = 2; position <= 17; ++position)
     step.values.emplace_back(Utf8ToUtf16('v' + std::to_string(position)), value);
   return step;
 }
-SScriptStep Failure(int32_t error) { return SScriptStep{error, {}}; }
+SScriptStep ListStepFailure(int32_t error) { return SScriptStep{error, {}}; }
 
 class AuswahllisteListStepsTest : public ::testing::Test {
 protected:
@@ -87,7 +87,7 @@ protected:
 
   HRESULT Run(CAuswahlliste& selection, std::u16string_view motors, std::u16string_view controllers,
               Listenarten kind) {
-    return RunListOf(selection, motors, controllers, kSupply, kind, m_rows);
+    return RunListOf(selection, motors, controllers, kListStepSupply, kind, m_rows);
   }
 
   int32_t Count() const { return RowCountOf(*m_rows.Get()); }
@@ -146,11 +146,11 @@ TEST_F(AuswahllisteListStepsTest, AsynchronousMainListWindowIsStrictOnBothSides)
   for (const SCase& testCase : cases) {
     SCOPED_TRACE(testCase.continuous);
     CTechDatabaseCopy database(ControllerUpdate(2, testCase.continuous).c_str());
-    CInterfacePtr<CAuswahlliste> selection = Selection(database, alHSP, {MainRow(1.0)});
-    ASSERT_EQ(S_OK, Run(*selection.Get(), u"AMX100B-0150-0", kController, alHSP));
+    CInterfacePtr<CAuswahlliste> selection = Selection(database, alHSP, {ListStepMainRow(1.0)});
+    ASSERT_EQ(S_OK, Run(*selection.Get(), u"AMX100B-0150-0", kListStepController, alHSP));
     EXPECT_EQ(testCase.passes ? 1 : 0, Count());
     EXPECT_EQ(testCase.passes ? 1u : 0u, g_script.variants.size());
-    EXPECT_EQ(testCase.passes ? "" : kNothingFound, ErrorStringOf(*selection.Get()));
+    EXPECT_EQ(testCase.passes ? "" : kListStepNothingFound, ErrorStringOf(*selection.Get()));
   }
 }
 
@@ -165,7 +165,7 @@ TEST_F(AuswahllisteListStepsTest, MainListRowEqualToTheMotorsRowBeforeEndsTheMot
       {alHSP, u"AMX100B-0150-0"}, {alHSPQRV, u"QRV2345-1"}, {alHSPQXZHS, u"HSM120A-0300-0"}};
   for (const SCase& testCase : cases) {
     SCOPED_TRACE(testCase.kind);
-    CInterfacePtr<CAuswahlliste> selection = Selection(m_database, testCase.kind, {MainRow(1.0)});
+    CInterfacePtr<CAuswahlliste> selection = Selection(m_database, testCase.kind, {ListStepMainRow(1.0)});
     ASSERT_EQ(S_OK,
               Run(*selection.Get(), testCase.motor, u"DQS030-1-NN:DQS030-1-NN:DQS030-1-NN", testCase.kind));
     EXPECT_EQ(1, Count());
@@ -179,7 +179,7 @@ TEST_F(AuswahllisteListStepsTest, S1ListShowsTheBestOverloadClasses) {
   auto classRow = [](double torque, double shortTime) {
     return SScriptStep{0, {{u"Mdn1", torque}, {u"Mkz(10s)", shortTime}, {u"Md0", 1.0}, {u"Mkb0", 1.0}}};
   };
-  const SScriptStep noTorque = Failure(kErrorS1NoTorqueCurrent);
+  const SScriptStep noTorque = ListStepFailure(kErrorS1NoTorqueCurrent);
   struct SCase {
     const char* name;
     std::vector<SScriptStep> classes;
@@ -198,7 +198,7 @@ TEST_F(AuswahllisteListStepsTest, S1ListShowsTheBestOverloadClasses) {
     SCOPED_TRACE(testCase.name);
     CTechDatabaseCopy database;
     CInterfacePtr<CAuswahlliste> selection = Selection(database, alS1, testCase.classes);
-    ASSERT_EQ(S_OK, Run(*selection.Get(), u"AMX100B-0150-0", kController, alS1));
+    ASSERT_EQ(S_OK, Run(*selection.Get(), u"AMX100B-0150-0", kListStepController, alS1));
     EXPECT_EQ((std::vector<double>{1.0, 2.0, 3.0}), g_script.variants);
     ASSERT_EQ(static_cast<int32_t>(testCase.shown.size()), Count());
     for (size_t index = 0; index < testCase.shown.size(); ++index)
@@ -219,12 +219,13 @@ TEST_F(AuswahllisteListStepsTest, S1ListFactorOfZeroEndsTheRun) {
                          {nullptr, "Die Betriebsdrehzahl fehlt"}};
   for (const SCase& testCase : cases) {
     SCOPED_TRACE(testCase.description);
-    CInterfacePtr<CAuswahlliste> selection = Selection(m_database, alS1, {MainRow(1.0)});
+    CInterfacePtr<CAuswahlliste> selection = Selection(m_database, alS1, {ListStepMainRow(1.0)});
     if (testCase.put != nullptr)
       ASSERT_EQ(S_OK, (selection.Get()->*testCase.put)(0.0));
     else
       ASSERT_EQ(S_OK, selection->put_Betriebsdrehzahl(0));
-    EXPECT_EQ(static_cast<HRESULT>(0x800403EAu), Run(*selection.Get(), u"AMX100B-0150-0", kController, alS1));
+    EXPECT_EQ(static_cast<HRESULT>(0x800403EAu),
+              Run(*selection.Get(), u"AMX100B-0150-0", kListStepController, alS1));
     CErrorInformation info;
     ASSERT_TRUE(GetErrorInfo(info));
     EXPECT_EQ("ErzeugeListe", info.source);
@@ -232,14 +233,14 @@ TEST_F(AuswahllisteListStepsTest, S1ListFactorOfZeroEndsTheRun) {
     EXPECT_FALSE(m_rows);
     EXPECT_TRUE(g_script.variants.empty());
     // A kind without the factor checks runs.
-    ASSERT_EQ(S_OK, Run(*selection.Get(), u"AMX100B-0150-0", kController, alHSP));
+    ASSERT_EQ(S_OK, Run(*selection.Get(), u"AMX100B-0150-0", kListStepController, alHSP));
   }
 }
 
 TEST_F(AuswahllisteListStepsTest, ServoListOfTheAsynchronousMotors) {
   // Variant 1 not served: variant 2's row takes the candidate's own number, after the rows of
   // the candidate before.
-  const SScriptStep notServed = Failure(kErrorRowNotServed);
+  const SScriptStep notServed = ListStepFailure(kErrorRowNotServed);
   CInterfacePtr<CAuswahlliste> selection = Selection(m_database, alServo,
                                                      {{0, {{u"SB", 100}, {u"MKB0", 5}}},
                                                       {0, {{u"SB", 90}, {u"MKB0", 4}}},
@@ -252,14 +253,24 @@ TEST_F(AuswahllisteListStepsTest, ServoListOfTheAsynchronousMotors) {
   EXPECT_EQ(2, RowNumberOf(*Row(3).Get()));
   EXPECT_EQ("", ErrorStringOf(*selection.Get()));
 
-  // RVJAnordnung never set is no Boolean: the run ends with a type error.
+  // RVJAnordnung never set is its empty default, the single motor: the candidate is tried as
+  // with "false". A text that is no Boolean ends the run with a type error.
   CInterfacePtr<CAuswahlliste> unset = m_database.OpenSelection();
   ASSERT_EQ(S_OK, unset->put_PWMFrequenz(8));
   CBstr time(u"1,5");
   BSTR rawTime = time.Get();
   ASSERT_EQ(S_OK, unset->put_Beschleunigungszeit(&rawTime));
+  CAuswahllisteTestAccess(*unset.Get()).SetRowBuilder(alServo, &ScriptedBuilder);
+  g_script = {};
+  g_script.steps = {{0, {{u"SB", 100}, {u"MKB0", 5}}}};
+  ASSERT_EQ(S_OK, Run(*unset.Get(), u"AMX100B-0150-0", kListStepController, alServo));
+  EXPECT_EQ(1, Count());
+  EXPECT_EQ("", ErrorStringOf(*unset.Get()));
+  CBstr noBoolean(u"maybe");
+  BSTR rawNoBoolean = noBoolean.Get();
+  ASSERT_EQ(S_OK, unset->put_RVJAnordnung(&rawNoBoolean));
   EXPECT_EQ(HResultOfErrorNumber(kErrorTypeMismatch),
-            Run(*unset.Get(), u"AMX100B-0150-0", kController, alServo));
+            Run(*unset.Get(), u"AMX100B-0150-0", kListStepController, alServo));
 }
 
 // ---- the two-row servo rule (kinds 8 and 12) ----
@@ -283,7 +294,9 @@ TEST_F(AuswahllisteListStepsTest, TwoRowServoRule) {
       // The first candidate's second call fails: none of its rows stays; the second candidate's
       // row has the key 1.
       {"second call fails",
-       {{0, {{u"SB", 100}, {u"MKB", 5}}}, Failure(kErrorRowBuilder), {0, {{u"SB", 100}, {u"MKB", 6}}}},
+       {{0, {{u"SB", 100}, {u"MKB", 5}}},
+        ListStepFailure(kErrorRowBuilder),
+        {0, {{u"SB", 100}, {u"MKB", 6}}}},
        1,
        {1},
        failureLine},
@@ -324,11 +337,11 @@ TEST_F(AuswahllisteListStepsTest, TorqueMotorWithoutRatedCurrentIsDroppedWithIts
   for (const SCase& testCase : cases) {
     SCOPED_TRACE(testCase.statement);
     CTechDatabaseCopy database(testCase.statement);
-    CInterfacePtr<CAuswahlliste> selection = Selection(database, alHSPQRV, {MainRow(1.0)});
-    ASSERT_EQ(S_OK, Run(*selection.Get(), u"QRV2345-1", kController, alHSPQRV));
+    CInterfacePtr<CAuswahlliste> selection = Selection(database, alHSPQRV, {ListStepMainRow(1.0)});
+    ASSERT_EQ(S_OK, Run(*selection.Get(), u"QRV2345-1", kListStepController, alHSPQRV));
     EXPECT_EQ(0, Count());
     EXPECT_TRUE(g_script.variants.empty());
-    EXPECT_EQ(testCase.errorText + kNothingFound, ErrorStringOf(*selection.Get()));
+    EXPECT_EQ(testCase.errorText + kListStepNothingFound, ErrorStringOf(*selection.Get()));
   }
 }
 
@@ -354,9 +367,9 @@ TEST_F(AuswahllisteListStepsTest, LinearMotorCurrentWindow) {
     ASSERT_EQ(S_OK, selection->put_fUmgeb(80.0));
     CBstr mounting(u"Standard");
     ASSERT_EQ(S_OK, selection->put_Anbauart(mounting.Get()));
-    ASSERT_EQ(S_OK, Run(*selection.Get(), testCase.motor, kController, alServoRVJ));
+    ASSERT_EQ(S_OK, Run(*selection.Get(), testCase.motor, kListStepController, alServoRVJ));
     EXPECT_EQ(testCase.passes ? 1 : 0, Count());
-    EXPECT_EQ(testCase.passes ? "" : kNothingFound, ErrorStringOf(*selection.Get()));
+    EXPECT_EQ(testCase.passes ? "" : kListStepNothingFound, ErrorStringOf(*selection.Get()));
   }
 }
 
@@ -367,7 +380,7 @@ TEST_F(AuswahllisteListStepsTest, LinearMotorRowsAreSortedAndUnserved) {
   // The builder does not serve the second pair: no row, no message.
   CInterfacePtr<CAuswahlliste> selection =
       Selection(m_database, alServoRVJ,
-                {forceRow(300, 2), Failure(kErrorRowNotServed), forceRow(100, 5), forceRow(300, 1)});
+                {forceRow(300, 2), ListStepFailure(kErrorRowNotServed), forceRow(100, 5), forceRow(300, 1)});
   CBstr mounting(u"Standard");
   ASSERT_EQ(S_OK, selection->put_Anbauart(mounting.Get()));
   ASSERT_EQ(S_OK, Run(*selection.Get(), u"YVN050-0100:ZVT050-0100", u"DQS030-1-NN:DQS030-1-NN", alServoRVJ));
@@ -406,10 +419,10 @@ TEST_F(AuswahllisteListStepsTest, SpindleBrakingCurrentCheck) {
                                      MotorUpdate("HSM120A-____-_", 43, 76, testCase.factor);
       CTechDatabaseCopy database(statements.c_str());
       CInterfacePtr<CAuswahlliste> selection =
-          Selection(database, kind, {kind == alServoQXZHS ? servoRow : MainRow(1.0)});
-      ASSERT_EQ(S_OK, Run(*selection.Get(), u"HSM120A-0300-0", kController, kind));
+          Selection(database, kind, {kind == alServoQXZHS ? servoRow : ListStepMainRow(1.0)});
+      ASSERT_EQ(S_OK, Run(*selection.Get(), u"HSM120A-0300-0", kListStepController, kind));
       EXPECT_EQ(testCase.passes ? 1 : 0, Count());
-      EXPECT_EQ(testCase.passes ? "" : kNothingFound, ErrorStringOf(*selection.Get()));
+      EXPECT_EQ(testCase.passes ? "" : kListStepNothingFound, ErrorStringOf(*selection.Get()));
     }
   }
 }
@@ -418,12 +431,13 @@ TEST_F(AuswahllisteListStepsTest, SpindleWithoutBrakingResistanceIsDroppedWithAM
   CTechDatabaseCopy database(MotorUpdate("HSM120A-____-_", 43, 74, "0").c_str());
   for (Listenarten kind : {alHSPQXZHS, alS1QXZHS, alServoQXZHS}) {
     SCOPED_TRACE(kind);
-    CInterfacePtr<CAuswahlliste> selection = Selection(database, kind, {MainRow(1.0)});
-    ASSERT_EQ(S_OK, Run(*selection.Get(), u"HSM120A-0300-0", kController, kind));
+    CInterfacePtr<CAuswahlliste> selection = Selection(database, kind, {ListStepMainRow(1.0)});
+    ASSERT_EQ(S_OK, Run(*selection.Get(), u"HSM120A-0300-0", kListStepController, kind));
     EXPECT_EQ(0, Count());
     EXPECT_TRUE(g_script.variants.empty());
-    EXPECT_EQ("HSM120A-0300-0: " + RuntimeErrorDescription(kErrorDivisionByZero) + "\r\n" + kNothingFound,
-              ErrorStringOf(*selection.Get()));
+    EXPECT_EQ(
+        "HSM120A-0300-0: " + RuntimeErrorDescription(kErrorDivisionByZero) + "\r\n" + kListStepNothingFound,
+        ErrorStringOf(*selection.Get()));
   }
 }
 
@@ -442,7 +456,7 @@ TEST_F(AuswahllisteListStepsTest, SpindleServoWindowReadsTheStored4kHzValues) {
     CInterfacePtr<CAuswahlliste> selection =
         Selection(database, alServoQXZHS, {{0, {{u"SB", 100}, {u"MKB", 5}}}});
     ASSERT_EQ(S_OK, selection->put_PWMFrequenz(pwm));
-    ASSERT_EQ(S_OK, Run(*selection.Get(), u"HSM120A-0300-0", kController, alServoQXZHS));
+    ASSERT_EQ(S_OK, Run(*selection.Get(), u"HSM120A-0300-0", kListStepController, alServoQXZHS));
     EXPECT_EQ(1, Count());
   }
 }
@@ -464,10 +478,10 @@ TEST_F(AuswahllisteListStepsTest, TorqueMotorSaturationAllowsEquality) {
     SCOPED_TRACE(std::to_string(testCase.kind) + " " + testCase.rated);
     CTechDatabaseCopy database(MotorUpdate("XWG2345-_", 43, 66, testCase.rated).c_str());
     CInterfacePtr<CAuswahlliste> selection =
-        Selection(database, testCase.kind, {testCase.kind == alServoQRV ? servoRow : MainRow(1.0)});
-    ASSERT_EQ(S_OK, Run(*selection.Get(), u"QRV2345-1", kController, testCase.kind));
+        Selection(database, testCase.kind, {testCase.kind == alServoQRV ? servoRow : ListStepMainRow(1.0)});
+    ASSERT_EQ(S_OK, Run(*selection.Get(), u"QRV2345-1", kListStepController, testCase.kind));
     EXPECT_EQ(testCase.passes ? 1 : 0, Count());
-    EXPECT_EQ(testCase.passes ? "" : kNothingFound, ErrorStringOf(*selection.Get()));
+    EXPECT_EQ(testCase.passes ? "" : kListStepNothingFound, ErrorStringOf(*selection.Get()));
   }
 }
 
@@ -506,9 +520,9 @@ TEST_F(AuswahllisteListStepsTest, S1ListsOfTorqueAndSpindleMotors) {
   const std::string failure = ": DQS030-1-NN: scripted failure\r\n";
   const SCase cases[] = {
       {alS1QRV, u"QRV2345-1", 3000, false, 1, ""},
-      {alS1QRV, u"QRV2345-1", 3001, false, 0, "QRV2345-1" + tooFast + kNothingFound},
+      {alS1QRV, u"QRV2345-1", 3001, false, 0, "QRV2345-1" + tooFast + kListStepNothingFound},
       {alS1QXZHS, u"HSM120A-0300-0", 18000, false, 1, ""},
-      {alS1QXZHS, u"HSM120A-0300-0", 18001, false, 0, "HSM120A-0300-0" + tooFast + kNothingFound},
+      {alS1QXZHS, u"HSM120A-0300-0", 18001, false, 0, "HSM120A-0300-0" + tooFast + kListStepNothingFound},
       // The first candidate's builder adds a row and fails: the row goes, the second
       // candidate's row has the key 1.
       {alS1QRV, u"QRV2345-1", 3000, true, 1, "QRV2345-1" + failure},
@@ -521,7 +535,8 @@ TEST_F(AuswahllisteListStepsTest, S1ListsOfTorqueAndSpindleMotors) {
     access.SetRowBuilder(testCase.kind, &ScriptedS1Builder);
     g_s1BuilderFails = testCase.builderFails;
     ASSERT_EQ(S_OK, selection->put_Betriebsdrehzahl(testCase.speed));
-    const std::u16string controllers = testCase.builderFails ? u"DQS030-1-NN:DQS030-1-NN" : kController;
+    const std::u16string controllers =
+        testCase.builderFails ? u"DQS030-1-NN:DQS030-1-NN" : kListStepController;
     ASSERT_EQ(S_OK, Run(*selection.Get(), testCase.motor, controllers, testCase.kind));
     EXPECT_EQ(testCase.rows, Count());
     ExpectKeysArePositions();
@@ -532,7 +547,8 @@ TEST_F(AuswahllisteListStepsTest, S1ListsOfTorqueAndSpindleMotors) {
 
 TEST_F(AuswahllisteListStepsTest, AsynchronousServoWindow) {
   // sqrt(7² + 24²) = 25 A against Icont 30 A (equality passes); I_max 30 A x 4.3 = 129 A against
-  // the peak current (equality drops). A motor pair halves both controller currents.
+  // the peak current (equality drops). A motor pair halves both controller currents; the empty
+  // arrangement is a single motor.
   struct SCase {
     const char* continuous;
     const char* peak;
@@ -541,7 +557,8 @@ TEST_F(AuswahllisteListStepsTest, AsynchronousServoWindow) {
   };
   const SCase cases[] = {{"25", "60", u"false", true},   {"24.9", "60", u"false", false},
                          {"30", "129", u"false", false}, {"30", "128.9", u"false", true},
-                         {"60", "258", u"true", false},  {"60", "257.9", u"true", true}};
+                         {"60", "258", u"true", false},  {"60", "257.9", u"true", true},
+                         {"25", "60", u"", true},        {"60", "257.9", u"", false}};
   for (const SCase& testCase : cases) {
     SCOPED_TRACE(std::string(testCase.continuous) + " " + testCase.peak + " " +
                  Utf16ToUtf8(testCase.arrangement));
@@ -552,7 +569,7 @@ TEST_F(AuswahllisteListStepsTest, AsynchronousServoWindow) {
     CBstr arrangement(testCase.arrangement);
     BSTR rawArrangement = arrangement.Get();
     ASSERT_EQ(S_OK, selection->put_RVJAnordnung(&rawArrangement));
-    ASSERT_EQ(S_OK, Run(*selection.Get(), u"AMX100B-0150-0", kController, alServo));
+    ASSERT_EQ(S_OK, Run(*selection.Get(), u"AMX100B-0150-0", kListStepController, alServo));
     EXPECT_EQ(testCase.passes ? 1 : 0, Count());
   }
 }
@@ -594,7 +611,8 @@ TEST_F(AuswahllisteListStepsTest, ServoListsWithoutAccelerationTimeGiveALinePerC
               Run(*selection.Get(), testCase.motor, u"DQS030-1-NN:DQS030-1-NN:DQS030-1-NN", testCase.kind));
     EXPECT_EQ(0, Count());
     EXPECT_TRUE(g_script.variants.empty());
-    EXPECT_EQ(testCase.line + testCase.line + testCase.line + kNothingFound, ErrorStringOf(*selection.Get()));
+    EXPECT_EQ(testCase.line + testCase.line + testCase.line + kListStepNothingFound,
+              ErrorStringOf(*selection.Get()));
   }
 }
 

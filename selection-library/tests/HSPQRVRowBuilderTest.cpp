@@ -14,6 +14,7 @@
 // 500 x 0.4^((T - 100) / 100) min-1, so 200 Nm up to 200 min-1 and 144.25 Nm up to 333.33 min-1.
 #include "selection-library/interface/Auswahlliste.h"
 
+#include "platform/automation/ErrorInfo.h"
 #include "selection-library/builders/internal/SweepTable.h"
 #include "selection-library/builders/torque-linear/internal/HSPQRVRowBuilder.h"
 #include "selection-library/builders/torque-linear/internal/QRVSweeps.h"
@@ -123,6 +124,19 @@ protected:
   }
   static CInterfacePtr<_Zeile> RowOfBuilder(CAuswahlliste& selection, CSafeArrayPtr& curve) {
     return CAuswahllisteTestAccess(selection).ErzeugeZeileHSPQRV(curve);
+  }
+  // The working-point table of the worked combination at the speeds; none when the calculation
+  // fails, whose ErrorString the failure shows.
+  static CSafeArrayPtr WorkingPointsOf(CAuswahlliste& selection, std::u16string_view speeds,
+                                       Listenarten kind) {
+    CBstr motor(kTorqueMotor), controller(kTorqueController), supply(kTorqueSupply), speedText(speeds);
+    CSafeArrayPtr table;
+    VARIANT_BOOL ok = VARIANT_FALSE;
+    EXPECT_EQ(S_OK, selection.BerechneArbeitspunkte(speedText.Get(), table.Receive(), motor.Get(),
+                                                    controller.Get(), supply.Get(), kind, &ok));
+    if (ok != VARIANT_FALSE) return table;
+    ADD_FAILURE() << ErrorStringOf(selection);
+    return {};
   }
 
   CDecimalSeparatorScope m_separator{'.'};
@@ -988,6 +1002,48 @@ TEST_F(S1QRVRowBuilderTest, ListOfTheKindHoldsTheKeptClasses) {
   ExpectTorqueFigure(100.0, NumberOf(*RowOf(*rows.Get(), u"2").Get(), u"Mdn1"));
 }
 
+TEST_F(S1QRVRowBuilderTest, ListOfTheKindRefusesAMissingOperatingSpeed) {
+  // The operating speed 0 is one never given: the run ends with the check's error, not with a
+  // division by zero for every candidate; the slowest speed given still has its rows.
+  struct SCase {
+    int16_t speed;
+    HRESULT result;
+  };
+  const SCase cases[] = {{0, static_cast<HRESULT>(0x800403EAu)}, {1, S_OK}};
+  for (const SCase& testCase : cases) {
+    SCOPED_TRACE(testCase.speed);
+    CInterfacePtr<CAuswahlliste> selection = S1Combination(m_database, testCase.speed);
+    CInterfacePtr<_Zeilen> rows;
+    ASSERT_EQ(testCase.result,
+              RunListOf(*selection.Get(), kTorqueMotor, kTorqueController, kTorqueSupply, alS1QRV, rows));
+    if (testCase.result == S_OK) {
+      ASSERT_TRUE(rows);
+      EXPECT_LE(1, CountOf(*rows.Get()));
+      EXPECT_EQ("", ErrorStringOf(*selection.Get()));
+      continue;
+    }
+    CErrorInformation info;
+    ASSERT_TRUE(GetErrorInfo(info));
+    EXPECT_EQ("ErzeugeListe", info.source);
+    EXPECT_EQ("Die Betriebsdrehzahl fehlt", info.description);
+    EXPECT_FALSE(rows);
+    EXPECT_EQ("", ErrorStringOf(*selection.Get()));
+  }
+}
+
+TEST_F(S1QRVRowBuilderTest, WorkingPointsDoNotNeedTheOperatingSpeed) {
+  // At 100 min-1 class 1's 10 s torque is its ceiling; the operating speed, given or not, takes
+  // no part in a working point.
+  for (int16_t operatingSpeed : {int16_t{300}, int16_t{0}}) {
+    SCOPED_TRACE(operatingSpeed);
+    CInterfacePtr<CAuswahlliste> selection = S1Combination(m_database, operatingSpeed);
+    ASSERT_EQ(S_OK, selection->put_ZeilenNummer(1.0));
+    CSafeArrayPtr table = WorkingPointsOf(*selection.Get(), u"100", alS1QRV);
+    ASSERT_TRUE(table);
+    ExpectTorqueFigure(kS1TenSeconds[0], ToDouble(TableCell(table.Get(), 1, 1).Get()));
+  }
+}
+
 // ---- the servo list ----
 //
 // The controller formulas give set 1 17.5 A continuous and 25 A peak, set 2 20 A for both; the
@@ -1146,14 +1202,9 @@ TEST_F(ServoQRVRowBuilderTest, WorkingPointQueryOfTheS1AndServoLists) {
     SCOPED_TRACE(kind);
     CInterfacePtr<CAuswahlliste> selection = ServoCombination(u"1,5");
     ASSERT_EQ(S_OK, selection->put_ZeilenNummer(1.0));
-    // The S1 builder works out the operating speed's data before the working point.
     ASSERT_EQ(S_OK, selection->put_Betriebsdrehzahl(300));
-    CBstr motor(kTorqueMotor), controller(kTorqueController), supply(kTorqueSupply), speeds(u"300");
-    CSafeArrayPtr table;
-    VARIANT_BOOL ok = VARIANT_FALSE;
-    ASSERT_EQ(S_OK, selection->BerechneArbeitspunkte(speeds.Get(), table.Receive(), motor.Get(),
-                                                     controller.Get(), supply.Get(), kind, &ok));
-    ASSERT_TRUE(ok != VARIANT_FALSE) << ErrorStringOf(*selection.Get());
+    CSafeArrayPtr table = WorkingPointsOf(*selection.Get(), u"300", kind);
+    ASSERT_TRUE(table);
     if (kind == alS1QRV) ExpectTorqueFigure(kS1TenSeconds[0], ToDouble(TableCell(table.Get(), 1, 1).Get()));
     EXPECT_EQ("119.897784671579", ToText(TableCell(table.Get(), 1, 5).Get()));
     EXPECT_EQ("100", ToText(TableCell(table.Get(), 1, 6).Get()));

@@ -230,13 +230,15 @@ void CAuswahlliste::ErzeugeZeileS1QRV(CSafeArrayPtr& kennlinie, _Zeilen& zeilen,
       handOverTable();
       return;
     }
-    builder.ComputeAtOperatingSpeed();
+    // A working point is the sweep's point and the standstill values; the S1 data at the
+    // operating speed belong to the rows alone, so an operating speed not given (0) cannot fail it.
     if (m_arbeitspunktmodus) {
       if (m_zeilenNummer == 1.0 || m_zeilenNummer == 2.0 || m_zeilenNummer == 3.0)
         m_arbeitspunktwerte = builder.WorkingPointText(static_cast<int32_t>(m_zeilenNummer));
       handOverTable();
       return;
     }
+    builder.ComputeAtOperatingSpeed();
     builder.BuildCandidates(*candidates.Get());
     HandOverS1Candidates(*candidates.Get(), zeilen, zeilenNr, false);
   } catch (const CBasicError& error) {

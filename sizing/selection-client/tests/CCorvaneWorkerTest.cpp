@@ -36,6 +36,7 @@ constexpr int32_t kListKindServo = 5;
 constexpr int32_t kListKindSpindleSyn = 3;
 constexpr int32_t kListKindS1Syn = 4;
 constexpr int32_t kListKindTorqueMain = 6;
+constexpr int32_t kListKindTorqueS1 = 7;
 constexpr int32_t kListKindTorqueServo = 8;
 constexpr int32_t kListKindSpindleHighSpeed = 10;
 constexpr int32_t kListKindServoHighSpeed = 12;
@@ -435,6 +436,31 @@ TEST_F(CCorvaneWorkerTest, ServoListOfTheTorqueMotors) {
     peaks.push_back(found.GetAttribute("SB").ToDouble());
   }
   EXPECT_EQ((std::vector<double>{250.0, 200.0, 250.0, 200.0}), peaks);
+}
+
+TEST_F(CCorvaneWorkerTest, S1ListOfTheTorqueMotorsNeedsAnOperatingSpeed) {
+  // At 300 min-1 each run keeps the rows of the controller's class 2.0 (80 Nm continuous) and
+  // of its continuous current alone (100 Nm). An operating speed of 0 is none given: the search
+  // fails and says so instead of finding no combination.
+  CCorvaneParameters settings = m_parameters;
+  settings.operatingSpeed = 300;
+  CDrives drives;
+  FindDrivesOf("QRV150", "DQC020", "FVS540", kListKindTorqueS1, settings, drives);
+  // The main run and the run with the controller's additional component give two rows each.
+  ASSERT_EQ(4, drives.GetRowCount());
+  for (int index = 0; index < drives.GetRowCount(); ++index) {
+    SCOPED_TRACE(index);
+    EXPECT_DOUBLE_EQ(index % 2 == 0 ? 80.0 : 100.0, drives.GetDrive(index)->GetAttribute("Mdn1").ToDouble());
+  }
+
+  settings.operatingSpeed = 0;
+  CDrives none;
+  uint32_t duration = kUntouched;
+  CLunexString motor = "QRV150", controller = "DQC020", supply = "FVS540";
+  EXPECT_FALSE(CCorvaneWorker::FindCombinations(&duration, &none, &settings, &motor, &controller, &supply,
+                                                kListKindTorqueS1));
+  EXPECT_NE(std::string::npos, LastError().find("Die Betriebsdrehzahl fehlt")) << LastError();
+  EXPECT_EQ(0, none.GetRowCount());
 }
 
 TEST_F(CCorvaneWorkerTest, ServoListOfTheLinearMotors) {
