@@ -4,7 +4,6 @@
 // page shows them.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <map>
 #include <regex>
 #include <set>
@@ -13,11 +12,9 @@
 
 #include "catalogue/store/CQNSStore.h"
 #include "foundation/text/FormatCheck.h"
-#include "host/page/PantraBuiltins.h"
 #include "host/tests/HostTestSupport.h"
-#include "script/engine/manager/QNBExecuter.h"
-#include "script/engine/values/OBVal.h"
 #include "shell/tests/CatalogueDatabaseSupport.h"
+#include "shell/tests/CataloguePageSupport.h"
 
 namespace {
 
@@ -210,34 +207,13 @@ TEST(MotionProfileCatalogueTest, TheFieldsOfThePageHaveTheirUnits) {
 // law choices are disabled, so the browser greys them and no other law can be chosen; without
 // the limit they are open.
 TEST(MotionProfileCatalogueTest, TheLawChoicesAreDisabledWhileTheJerkLimitIsOn) {
-  EXPECT_GT(QNB::LinkHostBuiltins(), 0);
   CHostTestScope scope;
-  CHostProgramFolder folder;
-  const std::string program = MEKASTO_PROGRAM_FOLDER;
-  // Scripts end in ".b" until the settings name their own ending, ".ob".
-  folder.Write("scripts/init.b", CHostProgramFolder::ReadHostFile(program + "/init.ob"));
-  // The page file the script would take from the program's temporary files is named here.
-  std::string transform = CHostProgramFolder::ReadHostFile(program + "/scripts/PANTRATRANSFORM.ob");
-  const std::string tempFile = "gettempfile(\"\", \"htm\")";
-  ASSERT_NE(transform.find(tempFile), std::string::npos);
-  transform.replace(transform.find(tempFile), tempFile.size(), "\"" + folder.PathOf("page.htm") + "\"");
-  folder.Write("scripts/PANTRATRANSFORM.ob", transform);
-  folder.Write("page.xml", CatalogueTemplates({"IDD_MOTION_PROFILE"}).at("IDD_MOTION_PROFILE"));
-  std::filesystem::current_path(folder.Path());
-  {
-    QNBExecuter executer;
-    QNB::TextMap texts;
-    QNB::OBVal result;
-    // The settings script runs before any session, on the store's root.
-    executer.ExecScript(result, &texts, nullptr, "init", nullptr);
-  }
-  ASSERT_TRUE(CQNSStore::Exists("PANTRA.MAP_COMPONENTS.combobox")) << scope.LogText();
+  const CCataloguePageRenderer renderer("IDD_MOTION_PROFILE");
+  ASSERT_FALSE(HasFailure()) << scope.LogText();
 
   const std::string page = "SN1.DLGDATA.DLGVARS.IDD_MOTION_PROFILE.";
   ASSERT_TRUE(
       CQNSStore::SetString("SN1.TEMP.MP_MOTION_LAW_ITEMS", "LAW_LINEAR=Linear|LAW_POLYNOM_5=Polynomial"));
-  ASSERT_TRUE(CQNSStore::SetString("SN1.PANTRATRANSFORM.DLG_ID", "IDD_MOTION_PROFILE"));
-  ASSERT_TRUE(CQNSStore::SetString("SN1.PANTRATRANSFORM.INFILE", folder.PathOf("page.xml")));
   const std::regex lawChoice(
       R"re(<select name="\*\.DLGDATA\.DLGVARS\.IDD_MOTION_PROFILE\.MOTION_LAW[A-Z_]*"([^>]*)>(.*?)</select>)re");
   for (const char* disabled : {"true", "false"}) {
@@ -246,14 +222,7 @@ TEST(MotionProfileCatalogueTest, TheLawChoicesAreDisabledWhileTheJerkLimitIsOn) 
     for (const char* law :
          {"MOTION_LAW", "MOTION_LAW_TRAPEZE", "MOTION_LAW_ONETHIRD_TRAPEZE", "MOTION_LAW_TRIANGLE"})
       ASSERT_TRUE(CQNSStore::SetString(page + law, "LAW_LINEAR"));
-    std::filesystem::remove(folder.PathOf("page.htm"));
-    {
-      QNBExecuter executer;
-      QNB::TextMap texts;
-      QNB::OBVal result;
-      executer.ExecScript(result, &texts, "SN1", "PANTRATRANSFORM", nullptr);
-    }
-    const std::string html = folder.Read("page.htm");
+    const std::string html = renderer.Render("SN1");
     int choices = 0;
     for (std::sregex_iterator it(html.begin(), html.end(), lawChoice), end; it != end; ++it, ++choices) {
       const std::string attributes = (*it)[1];
@@ -270,7 +239,4 @@ TEST(MotionProfileCatalogueTest, TheLawChoicesAreDisabledWhileTheJerkLimitIsOn) 
       ++disabledControls;
     EXPECT_EQ(disabledControls, std::string(disabled) == "true" ? 4u : 0u);
   }
-  CQNSStore::RemoveIfPresent("PANTRA");
-  CQNSStore::RemoveIfPresent("PANTRATRANSFORM");
-  CQNSStore::RemoveIfPresent("MIMETYPE");
 }

@@ -1,19 +1,28 @@
 // The motor-search page of an axis on rotary servo motors in the built sizing catalogue: its
-// template, the result table it expands, the columns the requirement's row shows before a search
-// and every text of the page and of its table in both languages.
+// template, the result table it expands, the columns the requirement's row shows before a search,
+// every text of the page and of its table in both languages, and the motor filter on the
+// catalogue's own filter data as the page shows it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
+#include <regex>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "catalogue/store/CQNSStore.h"
+#include "foundation/app/CRuntimeContext.h"
+#include "foundation/data/CDBServer.h"
 #include "host/page/PantraBuiltins.h"
 #include "host/tests/HostTestSupport.h"
-#include "script/engine/manager/QNBExecuter.h"
-#include "script/engine/values/OBVal.h"
+#include "motor-search/types/servo-rotative/CServoRotativeFilter.h"
+#include "platform/tests/support/TempFolder.h"
+#include "selection-client/corvane/SelectionCatalogueLoader.h"
+#include "selection-client/data/SelectionCatalogueData.h"
 #include "shell/tests/CatalogueDatabaseSupport.h"
+#include "shell/tests/CataloguePageSupport.h"
 
 namespace {
 
@@ -58,12 +67,7 @@ TEST(MotorSearchCatalogueTest, TheDriveChoiceNamesEveryRowOfTheShownTable) {
           rows[row][column]));
     }
   }
-  {
-    QNBExecuter executer;
-    QNB::TextMap texts;
-    QNB::OBVal result;
-    executer.ExecScript(result, &texts, "SN1", "BuildDlgVars", nullptr);
-  }
+  RunCatalogueScript("SN1", "BuildDlgVars");
   EXPECT_EQ(CQNSStore::GetStringOr("SN1.TEMP.MS_DRIVE_ITEMS", "absent"),
             "0=0: TEXT_MS_REQUIREMENT"
             "|1=1: SMP080C / DQS010, TEXT_MS_UTILISATION 3.46 % / 1.31 %"
@@ -123,3 +127,191 @@ TEST(MotorSearchCatalogueTest, TheRotaryFilterStartsWithACombinationItsLogicTabl
         << row[0] << " has no voltage tolerance";
   }
 }
+
+namespace {
+
+std::map<std::string, std::string> g_englishTexts;
+
+CLunexString EnglishCatalogueText(const CLunexString& key) {
+  const auto found = g_englishTexts.find(std::string(key));
+  return found == g_englishTexts.end() ? key : CLunexString(found->second.c_str());
+}
+
+// The rotary filter on the catalogue's own data: a copy of its database (the build's file stays
+// as it is) open as the filter database and the application database, its dictionary's English
+// texts as the translations. No selection library runs, so the choices the library gives (frame
+// sizes, motor types, controllers) find nothing and are left out.
+class MotorSearchFilterCatalogueTest : public testing::Test {
+protected:
+  static constexpr const char* kSession = "SN1";
+  static constexpr const char* kPage = "SN1.DLGDATA.DLGVARS.IDD_MOTORSEARCH";
+
+  void SetUp() override {
+    const std::string copy = m_data.PathOf("mekasto.db");
+    std::filesystem::copy_file(std::string(MEKASTO_PROGRAM_FOLDER) + "/catalog/mekasto.db", copy);
+    for (const char* alias : {"FILTER_DB", "MEKASTO_DB"})
+      ASSERT_NE(m_server.InitDB(CLunexString("SQLITE;") + copy.c_str(), alias), nullptr) << alias;
+    SetApplicationDBServer(&m_server);
+    for (const auto& [key, texts] : CatalogueDictionary()) g_englishTexts[key] = texts.second;
+    CRuntimeContext::Instance().SetTranslator(&EnglishCatalogueText);
+    ASSERT_TRUE(LoadSelectionCatalogueData());
+    ASSERT_TRUE(m_filter.SetDefaults());
+  }
+  void TearDown() override {
+    CRuntimeContext::Instance().SetTranslator(nullptr);
+    g_englishTexts.clear();
+    GetSelectionCatalogueData() = CSelectionCatalogueData();
+    SetApplicationDBServer(nullptr);
+    EXPECT_TRUE(m_server.CloseAll());
+  }
+
+  static std::string PageText(const std::string& key) {
+    return std::string(CQNSStore::GetStringOr(std::string(kPage) + "." + key, "absent"));
+  }
+  static void SetPage(const std::string& key, const char* text) {
+    ASSERT_TRUE(CQNSStore::SetString(std::string(kPage) + "." + key, text));
+  }
+  // The ids of the combo box's items as the filter wrote them.
+  static std::vector<std::string> ComboIds(const std::string& name) {
+    std::vector<std::string> ids;
+    const std::string items = std::string(kPage) + "." + name + "_COMBO." + name + "_ITEMS[";
+    for (int index = 0; CQNSStore::Exists(items + std::to_string(index) + "].id"); ++index)
+      ids.push_back(std::string(CQNSStore::GetStringOr(items + std::to_string(index) + "].id", "")));
+    return ids;
+  }
+  // The filter writes its choices, as the page's controller does when the page opens or after an event.
+  void WritePage() { ASSERT_TRUE(m_filter.WriteDialog(kSession)); }
+  void ReadPage() { ASSERT_TRUE(m_filter.ReadDialog(kSession)); }
+
+  CHostTestScope m_scope;
+  CTempFolder m_data{"motor-filter"};
+  CDBServer m_server;
+  CServoRotativeFilter m_filter;
+};
+
+// The filter fills its choices from the catalogue's logic table, and the page shows each with its
+// items in the order given, the filter's choice selected, greyed when there is only one, and the
+// event it posts when it changes. A choice without items (the library's, here) is left out.
+TEST_F(MotorSearchFilterCatalogueTest, ThePageShowsEveryChoiceOfTheFilterWithItsItems) {
+  ASSERT_TRUE(m_filter.FillControls(kSession, false));
+  WritePage();
+  const CCataloguePageRenderer renderer("IDD_MOTORSEARCH_ROTATIVE");
+  renderer.BuildDialogVariables(kSession);
+  const std::string html = renderer.Render(kSession);
+  const struct {
+    const char* name;
+    const char* event;
+    std::vector<std::string> ids;
+    std::vector<std::string> texts;
+    const char* selected;
+  } combos[] = {
+      {"KUEHLUNG",
+       "KUEHLART_MOTOR_COMBO",
+       {"ohne Luefter", "mit Luefter"},
+       {"Without fan", "With fan"},
+       "ohne Luefter"},
+      {"MOTORFAMILIE", "MOTORFAMILIE_COMBO", {"SMP"}, {"SMP"}, "SMP"},
+      {"UEBERTEMPERATUR", "UEBERTEMPERATUR_COMBO", {"60", "100"}, {"60 K", "100 K"}, "60"},
+      {"ANTRIEBSFAMILIE", "ANTRIEBSFAMILIE_COMBO", {"DQ-Servo"}, {"DQ-Servo"}, "DQ-Servo"},
+      {"VERSORGUNG", "VERSORGUNG_COMBO", {"DQV120"}, {"DQV120"}, "DQV120"},
+      {"VERSORGUNGSSPANNUNG", "VERSORGUNGSSPANNUNG_COMBO", {"400"}, {"400 V mains"}, "400"},
+      {"TAKTFREQUENZ", "TAKTFREQUENZ_COMBO", {"4"}, {"4"}, "4"},
+      {"BESCHLEUNIGUNGSZEIT", "BESCHLEUNIGUNGSZEIT_COMBO", {"1,5", "400"}, {"1,5", "400"}, "400"},
+      {"HOLDINGBRAKE", "HALTEBREMSE_COMBO", {"BRAKE_NONE"}, {"No holding brake"}, "BRAKE_NONE"},
+  };
+  for (const auto& combo : combos) {
+    SCOPED_TRACE(combo.name);
+    if (std::string(combo.name) != "HOLDINGBRAKE") EXPECT_EQ(ComboIds(combo.name), combo.ids);
+    const std::regex select("<select name=\"\\*\\.DLGDATA\\.DLGVARS\\.IDD_MOTORSEARCH\\." +
+                            std::string(combo.name) + "\"([^>]*)>(.*?)</select>");
+    std::smatch found;
+    ASSERT_TRUE(std::regex_search(html, found, select)) << html;
+    const std::string attributes = found[1];
+    EXPECT_NE(attributes.find(std::string("data-submit-event=\"") + combo.event + "\""), std::string::npos)
+        << attributes;
+    EXPECT_NE(attributes.find("data-submit-on-change=\"true\""), std::string::npos) << attributes;
+    EXPECT_EQ(attributes.find(" disabled") != std::string::npos, combo.ids.size() == 1) << attributes;
+    std::string options;
+    for (size_t index = 0; index < combo.ids.size(); ++index) {
+      options += "<option value=\"" + combo.ids[index] + "\"" +
+                 (combo.ids[index] == combo.selected ? " selected" : "") + ">" + combo.texts[index] +
+                 "</option>";
+    }
+    EXPECT_EQ(found[2].str(), options);
+  }
+  for (const char* absent : {"MOTORGROESSE", "MOTORTYPE", "REGELGERAET", "OPTION"}) {
+    EXPECT_EQ(html.find(std::string("IDD_MOTORSEARCH.") + absent + "\""), std::string::npos) << absent;
+  }
+  // The tolerance with the supply's range beside it, the additional component's box (none to
+  // add, so greyed) with its event, the defaults button and the script that posts the events.
+  EXPECT_NE(html.find("value=\"-5\""), std::string::npos);
+  EXPECT_NE(html.find("[%] (-15 to +10)"), std::string::npos) << html;
+  const std::regex additional(
+      "<input type=\"checkbox\" name=\"\\*\\.DLGDATA\\.DLGVARS\\.IDD_MOTORSEARCH\\."
+      "ZUSATZKOMPONENTE\"[^>]*>");
+  std::smatch box;
+  ASSERT_TRUE(std::regex_search(html, box, additional)) << html;
+  EXPECT_NE(box.str().find("data-submit-event=\"ZUSATZ_CHECK\""), std::string::npos) << box.str();
+  EXPECT_NE(box.str().find(" disabled"), std::string::npos) << box.str();
+  EXPECT_NE(html.find("With additional component: none"), std::string::npos);
+  EXPECT_NE(html.find("value=\"IDC_VOREINSTELLUNG_BUTTON\""), std::string::npos);
+  EXPECT_NE(html.find("<script src=\"/mechanics.js\"></script>"), std::string::npos);
+}
+
+// A cooling change, posted with the page's other values, renews what follows the cooling and
+// keeps the rest; the search then asks for a fan-cooled motor. A tolerance outside the supply's
+// range is refused with the catalogue's message, and the defaults restore the filter.
+TEST_F(MotorSearchFilterCatalogueTest, ACoolingChangeRenewsTheFilterAndDefaultsRestoreIt) {
+  ASSERT_TRUE(m_filter.FillControls(kSession, false));
+  WritePage();
+  SetPage("KUEHLUNG", "mit Luefter");
+  SetPage("SPANNUNGSTOLERANZ_EDIT", "-10");
+  SetPage("BESCHLEUNIGUNGSZEIT", "1,5");
+  ReadPage();
+  ASSERT_TRUE(m_filter.OnComboChanged(kSession, "KUEHLART_MOTOR_COMBO", false));
+  WritePage();
+  EXPECT_EQ(PageText("KUEHLUNG"), "mit Luefter");
+  EXPECT_EQ(PageText("SPANNUNGSTOLERANZ_EDIT"), "-10");
+  EXPECT_EQ(PageText("BESCHLEUNIGUNGSZEIT"), "1,5");
+  EXPECT_EQ(ComboIds("MOTORFAMILIE"), std::vector<std::string>{"SMP"});
+  EXPECT_EQ(ComboIds("UEBERTEMPERATUR"), (std::vector<std::string>{"60", "100"}));
+  const CCorvaneParameters parameters = m_filter.FillParameters();
+  EXPECT_EQ(parameters.cooling, CCorvaneParameters::kCoolingSurface);
+  EXPECT_EQ(parameters.GetAccelerationTime(), "1,5");
+  CLunexString error;
+  EXPECT_TRUE(m_filter.Validate(error, kSession)) << error;
+
+  SetPage("SPANNUNGSTOLERANZ_EDIT", "-20");
+  ReadPage();
+  error.clear();
+  EXPECT_FALSE(m_filter.Validate(error, kSession));
+  EXPECT_EQ(error, "The voltage tolerance must lie between -15 % and 10 %.");
+
+  ASSERT_TRUE(m_filter.ResetControls(kSession, false));
+  WritePage();
+  EXPECT_EQ(PageText("KUEHLUNG"), "ohne Luefter");
+  EXPECT_EQ(PageText("SPANNUNGSTOLERANZ_EDIT"), "-5");
+  EXPECT_EQ(PageText("BESCHLEUNIGUNGSZEIT"), "400");
+  EXPECT_EQ(m_filter.FillParameters().cooling, CCorvaneParameters::kCoolingNone);
+}
+
+// A catalogue without filter data (its logic table empty) offers no choice, and the filter keeps
+// the choices it holds rather than falling back to anything: the cooling, family, supply,
+// tolerance and acceleration time of the page stay, and the controller type stays the one they
+// name.
+TEST_F(MotorSearchFilterCatalogueTest, WithoutFilterDataTheFilterKeepsItsChoices) {
+  ASSERT_TRUE(m_server.Exec(m_server.GetDB("FILTER_DB"), "DELETE FROM Logik_SR"));
+  const std::vector<std::pair<const char*, const char*>> choices = {
+      {"KUEHLUNG", "mit Luefter"},    {"MOTORFAMILIE", "SMP"},           {"VERSORGUNG", "DQV120"},
+      {"VERSORGUNGSSPANNUNG", "400"}, {"SPANNUNGSTOLERANZ_EDIT", "-10"}, {"BESCHLEUNIGUNGSZEIT", "1,5"},
+      {"REGULATOR_TYPE", "DQS010"}};
+  for (const auto& [key, text] : choices) SetPage(key, text);
+  ReadPage();
+  ASSERT_TRUE(m_filter.FillControls(kSession, false));
+  WritePage();
+  for (const auto& [key, text] : choices) EXPECT_EQ(PageText(key), text) << key;
+  for (const char* combo : {"KUEHLUNG", "MOTORFAMILIE", "VERSORGUNG", "BESCHLEUNIGUNGSZEIT"})
+    EXPECT_TRUE(ComboIds(combo).empty()) << combo;
+}
+
+}  // namespace

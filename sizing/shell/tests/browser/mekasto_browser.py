@@ -692,20 +692,25 @@ class MekastoBrowser:
             element.send_keys(Keys.TAB)
             self._wait_for_next_page(old_origin, f"leaving the field '{field}'")
 
-    def choose(self, field, option):
-        """Chooses option (its visible text, else its value) in the select or radio group named field."""
+    def choose(self, field, option, navigates=False):
+        """Chooses option (its visible text, else its value) in the select or radio group named field.
+
+        With navigates (a select whose change sends its page), waits for the next page."""
         matches = self._field(field, {"select", "radio"})
         if self._kind(matches[0]) == "select":
             if len(matches) > 1:
                 raise WalkFailure(f"'{field}' names {len(matches)} selects; name one by its id")
             select = Select(matches[0])
             texts = [choice.text.strip() for choice in select.options]
+            old_origin = self._page_origin()
             if option in texts:
                 select.select_by_visible_text(option)
             elif option in [choice.get_attribute("value") for choice in select.options]:
                 select.select_by_value(option)
             else:
                 raise WalkFailure(f"the select '{field}' offers no '{option}' (it offers {texts})")
+            if navigates:
+                self._wait_for_next_page(old_origin, f"choosing '{option}' in '{field}'")
             return
         texts = self._radio_texts(matches)
         for radio, (text, value) in zip(matches, texts):
@@ -738,6 +743,13 @@ class MekastoBrowser:
                 box = self._field(field, {"checkbox"})[0]
         if box.is_selected() != checked:
             raise WalkFailure(f"the check box '{field}' is not {'checked' if checked else 'unchecked'} after the click")
+
+    def options(self, field):
+        """The visible texts of the options of the one select named field."""
+        matches = self._field(field, {"select"})
+        if len(matches) > 1:
+            raise WalkFailure(f"'{field}' names {len(matches)} selects; name one by its id")
+        return [choice.text.strip() for choice in Select(matches[0]).options]
 
     def read_value(self, field):
         """A field's current value: a text field's text, a select's chosen option text, the chosen

@@ -1255,6 +1255,95 @@ def motor_search_drive_saved_and_reopened(walk):
     expect(chosen == walk.taken_choice, f"the reopened search chose '{chosen}', not '{walk.taken_choice}'")
 
 
+# The motor filter as a new axis opens it: the rotary list's servo family on its controller and
+# supply, every choice open ("All"), the voltage tolerance of the filter's defaults within the
+# supply's range (-15 % to +10 %), the load factor 100 % and the factors and ratios of the torque
+# filter's defaults.
+FILTER_DEFAULTS = {
+    "Motor cooling": "Without fan", "Motor family": "SMP", "Temperature rise": "60 K", "Frame size": "All",
+    "Motor type": "All", "Holding brake": "No holding brake", "Drive family": "DQ-Servo",
+    "Drive controller": "All", "Supply unit": "DQV120", "Mains voltage": "400 V mains",
+    "Voltage tolerance": "-5", "PWM frequency [kHz]": "4", "Acceleration time [ms]": "400",
+    "Load factor [%]": "100", "Safety factor, effective torque": "1", "Safety factor, maximum torque": "1",
+    "Smallest ratio JLoad / JMotor": "0", "Largest ratio JLoad / JMotor": "10"}
+
+
+def check_filter(walk, expected):
+    for field, value in expected.items():
+        shown = walk.browser.read_value(field)
+        expect(shown == value, f"the filter's '{field}' shows '{shown}', not '{value}'")
+
+
+def motor_filter_defaults(walk):
+    """The motor search shows its filter above the required values: each choice with its label,
+    at the filter's defaults, the cooling offered with and without a fan, the supply's tolerance
+    range beside the tolerance."""
+    page = MotorSearchPage(walk)
+    page.check()
+    walk.browser.assert_text("Filter")
+    check_filter(walk, FILTER_DEFAULTS)
+    cooling = walk.browser.options("Motor cooling")
+    expect(cooling == ["Without fan", "With fan"], f"the cooling offers {cooling}")
+    walk.browser.assert_text("[%] (-15 to +10)")
+
+
+def drive_rows_by_heading(page):
+    rows = page.rows()
+    expect(page.headings() == MOTOR_SEARCH_HEADINGS, f"the result table's headings are {page.headings()}")
+    expect(len(rows) > 1, f"the search found no drive: {rows}")
+    return [dict(zip(MOTOR_SEARCH_HEADINGS, row)) for row in rows[1:]]
+
+
+def motor_filter_search_without_fan(walk):
+    """A search at the defaults finds the servo motor cooled without a fan (cooling kind 0)."""
+    walk.browser.click("Search for drives")
+    drives = drive_rows_by_heading(MotorSearchPage(walk))
+    expect(all(drive["Cooling"] == "0" for drive in drives), f"the drives are cooled {[d['Cooling'] for d in drives]}")
+    walk.utilisation_without_fan = min(number_in(drive["Utilisation Meff [%]"], "Meff") for drive in drives)
+
+
+def motor_filter_fan_chosen(walk):
+    """Choosing the fan by a click sends the page at once: it comes back with the fan chosen and
+    the rest of the filter as it was, the choices that follow the cooling offered again."""
+    walk.browser.choose("Motor cooling", "With fan", navigates=True)
+    MotorSearchPage(walk).check()
+    check_filter(walk, dict(FILTER_DEFAULTS, **{"Motor cooling": "With fan"}))
+    expect(walk.browser.options("Motor family") == ["SMP"], f"the families are {walk.browser.options('Motor family')}")
+
+
+def motor_filter_search_with_fan(walk):
+    """The search honours the fan: every drive is cooled by a fan (cooling kind 1), and the fan
+    lets the motor give more torque continuously, so the axis uses less of it."""
+    walk.browser.click("Search for drives")
+    expect(walk.browser.read_text("message") == "", f"the search says '{walk.browser.read_text('message')}'")
+    drives = drive_rows_by_heading(MotorSearchPage(walk))
+    expect(all(drive["Cooling"] == "1" for drive in drives), f"the drives are cooled {[d['Cooling'] for d in drives]}")
+    with_fan = max(number_in(drive["Utilisation Meff [%]"], "Meff") for drive in drives)
+    expect(with_fan < walk.utilisation_without_fan,
+           f"with a fan the axis uses {with_fan} % of the motor, without one {walk.utilisation_without_fan} %")
+    check_filter(walk, {"Motor cooling": "With fan"})
+
+
+def motor_filter_tolerance_refused(walk):
+    """A voltage tolerance outside the supply's range is refused with the range, and no search
+    is made: the table keeps the drives found before."""
+    rows = MotorSearchPage(walk).rows()
+    walk.browser.type_into("Voltage tolerance", "-20")
+    walk.browser.click("Search for drives")
+    message = walk.browser.read_text("message")
+    expect(message == "The voltage tolerance must lie between -15 % and 10 %.", f"the search says '{message}'")
+    expect(MotorSearchPage(walk).rows() == rows, "the refused search changed the table")
+    expect(walk.browser.read_value("Voltage tolerance") == "-20", "the refused tolerance is not shown again")
+
+
+def motor_filter_defaults_restored(walk):
+    """"Defaults" gives the filter its defaults again: no fan, the tolerance of -5 %."""
+    walk.browser.click("Defaults")
+    MotorSearchPage(walk).check()
+    expect(walk.browser.read_text("message") == "", f"Defaults says '{walk.browser.read_text('message')}'")
+    check_filter(walk, FILTER_DEFAULTS)
+
+
 # ---- The mechanics kinds, each reached through the application page ----
 
 @dataclass
@@ -1462,6 +1551,20 @@ PARTS = {
         Step("a drive chosen", motor_search_drive_chosen),
         Step("the drive taken", motor_search_drive_taken),
         Step("the drive saved and reopened", motor_search_drive_saved_and_reopened),
+        Step("exit button", exit_button),
+    ],
+    "filter": [
+        Step("start page", start_page),
+        Step("metric default units", metric_units),
+        Step("a linear axis to its motion profile", linear_axis_to_the_motion_profile),
+        Step("a trapeze inserted", trapeze_inserted),
+        Step("the motor search opened", motor_search_opened),
+        Step("the filter at its defaults", motor_filter_defaults),
+        Step("a search without a fan", motor_filter_search_without_fan),
+        Step("a fan chosen", motor_filter_fan_chosen),
+        Step("a search with the fan", motor_filter_search_with_fan),
+        Step("a tolerance out of range refused", motor_filter_tolerance_refused),
+        Step("the defaults restored", motor_filter_defaults_restored),
         Step("exit button", exit_button),
     ],
     "kinds": [

@@ -75,16 +75,77 @@ INSERT INTO QNTR_DICTIONARY VALUES ('DRIVE_WITHOUT', 'keiner', 'none');
 INSERT INTO QNTR_DICTIONARY VALUES ('IDC_ANTRIEB_SUCHEN_BUTTON', 'Antriebe suchen', 'Search for drives');
 
 -- The motor filter of the rotary list: the combinations of motor family, drive family, supply
--- and controller the library's technical database holds (the servo family "SMP" on the
--- controller "DQS010" with the supply "DQV120") and the tolerance of the supply's voltage.
+-- and controller the library's technical database holds for its servo list, and the tolerance
+-- of the supply's voltage. Its servo family "SMP" runs on the controller "DQS010" of the drive
+-- family "DQ-Servo" and the supply "DQV120" at 400 V and 4 kHz, in both acceleration-time
+-- classes; its motor carries standstill torques for 60 K and 100 K and a factor for a fan, so it
+-- may be cooled with or without one.
 CREATE TABLE Logik_SR (motorkuehlart TEXT, motorkuehlart_zahl TEXT, motorkurztype TEXT, Antriebsfamilie TEXT,
   Versorgung TEXT, Spannung TEXT, Taktfrequenz TEXT, ms TEXT, K TEXT, Regelgeraet TEXT,
   Typenschluesseloption TEXT, anbauart TEXT, Listenart TEXT, parallelbetrieb TEXT);
-INSERT INTO Logik_SR VALUES
-  ('ohne Luefter', '1', 'SMP', 'DQ-Servo', 'DQV120', '400', '4', '400', '60', 'DQS010', '', '', '5', 'false');
+INSERT INTO Logik_SR
+  SELECT cooling.kind, cooling.number, 'SMP', 'DQ-Servo', 'DQV120', '400', '4', class.ms, rise.k, 'DQS010', '', '',
+    '5', 'false'
+  FROM (SELECT 'ohne Luefter' AS kind, '1' AS number UNION ALL SELECT 'mit Luefter', '2') AS cooling,
+    (SELECT '400' AS ms UNION ALL SELECT '1,5') AS class,
+    (SELECT '60' AS k UNION ALL SELECT '100') AS rise
+  ORDER BY cooling.number;
 CREATE TABLE VOLTAGE_TOLERANCE (SUPPLY TEXT, LOWER_BOUND INTEGER, UPPER_BOUND INTEGER);
 INSERT INTO VOLTAGE_TOLERANCE VALUES ('DQV', -15, 10);
 INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_MS_CHOOSE_DRIVE', 'Gewählter Antrieb', 'Chosen drive');
 INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_MS_UTILISATION', 'Auslastung', 'utilisation');
 INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_MS_REQUIREMENT', 'Anforderung der Achse (ohne Motor)', 'Requirement of the axis (no motor)');
 INSERT INTO QNTR_DICTIONARY VALUES ('MSG_SelectDrive', 'Bitte einen Antrieb wählen.', 'Please choose a drive.');
+
+-- The motor filter: its group, the labels of its choices and the texts of the choices the filter
+-- translates (cooling, temperature rise, mains, holding brake), its labels with values and its
+-- messages.
+INSERT INTO QNTR_DICTIONARY VALUES ('GROUP_MS_FILTER', 'Filter', 'Filter');
+INSERT INTO QNTR_DICTIONARY VALUES ('GROUP_MS_FILTER_MOTOR', 'Motor', 'Motor');
+INSERT INTO QNTR_DICTIONARY VALUES ('GROUP_MS_FILTER_DRIVE', 'Regelgerät und Versorgung', 'Drive controller and supply');
+INSERT INTO QNTR_DICTIONARY VALUES ('GROUP_MS_FILTER_LIMITS', 'Grenzen der Prüfung', 'Limits of the check');
+INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_MS_FILTER_HINT',
+  'Nach welchen Motoren, Regelgeräten und Versorgungen die Suche fragt. Eine geänderte Wahl bietet die übrigen neu an, die zu ihr passen.',
+  'Which motors, drive controllers and supplies the search asks for. A changed choice offers again the others that go with it.');
+INSERT INTO QNTR_DICTIONARY VALUES ('IDC_VOREINSTELLUNG_BUTTON', 'Voreinstellung', 'Defaults');
+INSERT INTO QNTR_DICTIONARY VALUES ('LABEL_MS_KUEHLUNG', 'Kühlung des Motors', 'Motor cooling');
+INSERT INTO QNTR_DICTIONARY VALUES ('LABEL_MS_MOTORFAMILIE', 'Motorfamilie', 'Motor family');
+INSERT INTO QNTR_DICTIONARY VALUES ('LABEL_MS_UEBERTEMPERATUR', 'Übertemperatur', 'Temperature rise');
+INSERT INTO QNTR_DICTIONARY VALUES ('LABEL_MS_MOTORGROESSE', 'Baugröße', 'Frame size');
+INSERT INTO QNTR_DICTIONARY VALUES ('LABEL_MS_MOTORTYPE', 'Motortyp', 'Motor type');
+INSERT INTO QNTR_DICTIONARY VALUES ('LABEL_MS_HOLDINGBRAKE', 'Haltebremse', 'Holding brake');
+INSERT INTO QNTR_DICTIONARY VALUES ('LABEL_MS_HOLDINGBRAKE_EDIT', 'Haltemoment [Nm] oder Faktor', 'Holding torque [Nm] or factor');
+INSERT INTO QNTR_DICTIONARY VALUES ('LABEL_MS_PARALLEL', 'Zwei Motoren parallel', 'Two motors side by side');
+INSERT INTO QNTR_DICTIONARY VALUES ('LABEL_MS_ANTRIEBSFAMILIE', 'Antriebsfamilie', 'Drive family');
+INSERT INTO QNTR_DICTIONARY VALUES ('LABEL_MS_REGELGERAET', 'Regelgerät', 'Drive controller');
+INSERT INTO QNTR_DICTIONARY VALUES ('LABEL_MS_VERSORGUNG', 'Versorgung', 'Supply unit');
+INSERT INTO QNTR_DICTIONARY VALUES ('LABEL_MS_VERSORGUNGSSPANNUNG', 'Netzspannung', 'Mains voltage');
+INSERT INTO QNTR_DICTIONARY VALUES ('LABEL_MS_SPANNUNGSTOLERANZ_EDIT', 'Spannungstoleranz', 'Voltage tolerance');
+INSERT INTO QNTR_DICTIONARY VALUES ('LABEL_MS_TAKTFREQUENZ', 'Taktfrequenz [kHz]', 'PWM frequency [kHz]');
+INSERT INTO QNTR_DICTIONARY VALUES ('LABEL_MS_BESCHLEUNIGUNGSZEIT', 'Beschleunigungszeit [ms]', 'Acceleration time [ms]');
+INSERT INTO QNTR_DICTIONARY VALUES ('LABEL_MS_OPTION', 'Option des Typschlüssels', 'Type code option');
+INSERT INTO QNTR_DICTIONARY VALUES ('LABEL_MS_AUSLASTUNGSFAKTOR_EDIT', 'Auslastungsfaktor [%]', 'Load factor [%]');
+INSERT INTO QNTR_DICTIONARY VALUES ('LABEL_MS_EFFECTIVE_TORQUE_FACTOR', 'Sicherheitsfaktor Effektivmoment', 'Safety factor, effective torque');
+INSERT INTO QNTR_DICTIONARY VALUES ('LABEL_MS_MAXIMUM_TORQUE_FACTOR', 'Sicherheitsfaktor Maximalmoment', 'Safety factor, maximum torque');
+INSERT INTO QNTR_DICTIONARY VALUES ('LABEL_MS_MIN_JLAST_JMOTOR', 'Kleinstes Verhältnis JLast / JMotor', 'Smallest ratio JLoad / JMotor');
+INSERT INTO QNTR_DICTIONARY VALUES ('LABEL_MS_MAX_JLAST_JMOTOR', 'Größtes Verhältnis JLast / JMotor', 'Largest ratio JLoad / JMotor');
+INSERT INTO QNTR_DICTIONARY VALUES ('_ALL_', 'Alle', 'All');
+INSERT INTO QNTR_DICTIONARY VALUES ('COOLING_ohne Luefter', 'Ohne Lüfter', 'Without fan');
+INSERT INTO QNTR_DICTIONARY VALUES ('COOLING_mit Luefter', 'Mit Lüfter', 'With fan');
+INSERT INTO QNTR_DICTIONARY VALUES ('UEBERTEMPERATUR_60', '60 K', '60 K');
+INSERT INTO QNTR_DICTIONARY VALUES ('UEBERTEMPERATUR_100', '100 K', '100 K');
+INSERT INTO QNTR_DICTIONARY VALUES ('NETZ_400', '400 V Netz', '400 V mains');
+INSERT INTO QNTR_DICTIONARY VALUES ('BRAKE_NONE', 'Ohne Haltebremse', 'No holding brake');
+INSERT INTO QNTR_DICTIONARY VALUES ('BRAKE_AT_LEAST', 'Haltemoment mindestens', 'Holding torque at least');
+INSERT INTO QNTR_DICTIONARY VALUES ('BRAKE_WEIGHT_MOMENT', 'Gewichtsmoment mal Faktor', 'Weight torque times a factor');
+INSERT INTO QNTR_DICTIONARY VALUES ('ZUSATZKOMPONENTE', 'keine', 'none');
+INSERT INTO QNTR_DICTIONARY VALUES ('IDC_ZUSATZKOMPONENTE_LABEL', 'Mit Zusatzkomponente: %s', 'With additional component: %s');
+INSERT INTO QNTR_DICTIONARY VALUES ('IDC_SPANNUNGSTOLERANZ_BEREICH_LABEL', '[%%] (%d bis +%d)', '[%%] (%d to +%d)');
+INSERT INTO QNTR_DICTIONARY VALUES ('ERROR_NO_VOLTAGE_TOLERANCE', 'Bitte eine Spannungstoleranz angeben.',
+  'Please enter a voltage tolerance.');
+INSERT INTO QNTR_DICTIONARY VALUES ('ERROR_VOLTAGE_TOLERANCE_RANGE',
+  'Die Spannungstoleranz muss zwischen %d %% und %d %% liegen.', 'The voltage tolerance must lie between %d %% and %d %%.');
+INSERT INTO QNTR_DICTIONARY VALUES ('ERROR_NO_LOAD_FACTOR', 'Bitte einen Auslastungsfaktor angeben.',
+  'Please enter a load factor.');
+INSERT INTO QNTR_DICTIONARY VALUES ('ERROR_LOAD_FACTOR_RANGE', 'Der Auslastungsfaktor muss zwischen 70 % und 100 % liegen.',
+  'The load factor must lie between 70 % and 100 %.');
