@@ -1239,9 +1239,9 @@ def check_axis_motor(walk):
     expect(axes[0][-1] == walk.taken_motor, f"the project's axis shows {axes[0]}, not the motor {walk.taken_motor}")
 
 
-def motor_search_drive_saved_and_reopened(walk):
-    """The project saved with its axis and opened again after a new project still shows the axis
-    with the taken motor; its motor search still holds the result list and the chosen drive."""
+def saved_and_reopened_to_the_motor_search(walk):
+    """Saves the project, opens a new one and then the saved one again, whose list shows the axis
+    with the taken motor; the axis edited again, its pages followed to the motor search."""
     projects = ProjectListPage(walk)
     projects.save()
     saved = StartPage(walk).active_project_name()
@@ -1255,10 +1255,19 @@ def motor_search_drive_saved_and_reopened(walk):
     check_axis_motor(walk)
     projects.edit_axis("1 unnamed")
     ApplicationSelectionPage(walk).next()
+    MechanicsPage(walk).check(BELT)
     walk.browser.click("Next")
+    MotionProfilePage(walk).check()
     walk.browser.click("Next")
     page = MotorSearchPage(walk)
     page.check()
+    return page
+
+
+def motor_search_drive_saved_and_reopened(walk):
+    """The project saved with its axis and opened again after a new project still shows the axis
+    with the taken motor; its motor search still holds the result list and the chosen drive."""
+    page = saved_and_reopened_to_the_motor_search(walk)
     expect(page.rows() == walk.taken_rows, f"the reopened search holds {page.rows()}")
     chosen = walk.browser.read_value("Chosen drive")
     expect(chosen == walk.taken_choice, f"the reopened search chose '{chosen}', not '{walk.taken_choice}'")
@@ -1306,9 +1315,11 @@ def result_columns(walk):
     expect(table, "the result table has no head")
     head, rows = table[0], table[1:]
     expect(len(set(head)) == len(head), f"the result table's heads repeat: {head}")
-    for row in rows:
-        expect(len(row) == len(head), f"a result row has {len(row)} cells under {len(head)} heads: {row}")
-    return {heading: [row[index] for row in rows] for index, heading in enumerate(head)}, len(rows)
+    # The requirement's row has no motor and may join cells; a drive fills every column.
+    for row in rows[1:]:
+        expect(len(row) == len(head), f"a drive's row has {len(row)} cells under {len(head)} heads: {row}")
+    return {heading: [row[index] if index < len(row) else "" for row in rows]
+            for index, heading in enumerate(head)}, len(rows)
 
 
 def road_axis_mechanics(walk):
@@ -1408,33 +1419,10 @@ def road_next(walk):
     check_axis_motor(walk)
 
 
-def road_to_the_motor_search(walk):
-    """From the project list the axis is edited again and its pages followed to the motor search."""
-    ProjectListPage(walk).edit_axis("1 unnamed")
-    ApplicationSelectionPage(walk).next()
-    MechanicsPage(walk).check(BELT)
-    walk.browser.click("Next")
-    MotionProfilePage(walk).check()
-    walk.browser.click("Next")
-    MotorSearchPage(walk).check()
-
-
 def road_saved_and_reopened(walk):
     """Saved, and opened again after a new project, the project holds the axis with its motor;
     its motor search shows the same result table with the same drive chosen."""
-    projects = ProjectListPage(walk)
-    projects.save()
-    saved = StartPage(walk).active_project_name()
-    expect(saved != "unnamed", "the saved project is still unnamed")
-    projects.new_project()
-    Navigation(walk).go("Project organisation")
-    expect(projects.axes() == [], f"the new project holds the axes {projects.axes()}")
-    projects.open_saved(saved)
-    StartPage(walk).active_project(saved)
-    Navigation(walk).go("Project organisation")
-    check_axis_motor(walk)
-    road_to_the_motor_search(walk)
-    rows = MotorSearchPage(walk).rows_with_head()
+    rows = saved_and_reopened_to_the_motor_search(walk).rows_with_head()
     expect(rows == walk.road_rows, f"the reopened search holds {rows}, not {walk.road_rows}")
     chosen = walk.browser.read_value("Chosen drive")
     expect(chosen == walk.road_choice, f"the reopened search chose '{chosen}', not '{walk.road_choice}'")
