@@ -1352,23 +1352,40 @@ def road_axis_mechanics(walk):
                              "Static load torque": (0.0, "Nm")})
 
 
+def type_phase(page, kind, given):
+    """On the single-phase tab: the kind chosen, only the given quantities ticked and typed, and
+    the phase inserted."""
+    page.tab("Single phase")
+    page.browser.choose("Kind of phase", kind)
+    ticked = {box for box, *_ in given}
+    for box in PHASE_CHECKS:
+        page.tick(box, box in ticked)
+    for _, label, value, unit in given:
+        page.enter(label, value, unit)
+    page.browser.click("Insert the phase")
+    page.check()
+
+
 def road_phases_typed(walk):
-    """"Next" leads to the motion profile; each phase is typed on the single-phase tab, its two
-    given quantities ticked, and inserted; the table then shows the four phases with the values
-    worked out from them."""
+    """"Next" leads to the motion profile; each phase is typed on the single-phase tab, its given
+    quantities ticked (two for a change of speed, one at constant speed or at rest, as the tab
+    says and a refused phase repeats), and inserted; the table then shows the four phases with the
+    values worked out from them."""
     walk.browser.click("Next")
     page = MotionProfilePage(walk)
     page.check()
-    for kind, given in ROAD_PHASES:
-        page.tab("Single phase")
-        walk.browser.choose("Kind of phase", kind)
-        ticked = {box for box, *_ in given}
-        for box in PHASE_CHECKS:
-            page.tick(box, box in ticked)
-        for _, label, value, unit in given:
-            page.enter(label, value, unit)
-        walk.browser.click("Insert the phase")
-        page.check()
+    hint = walk.browser.read_text("HINT_SINGLE_PHASE")
+    expect("two to accelerate" in hint and "one for constant speed" in hint,
+           f"the single-phase tab says '{hint}'")
+    for number, (kind, given) in enumerate(ROAD_PHASES):
+        if kind == "Constant speed":
+            # Its end speed is not the user's to give: two ticks are refused, and the message says
+            # how many the phase takes.
+            type_phase(page, kind, given + [("ENDSPEED_CHECKED", "End speed", "1", "m/s")])
+            expect(page.message() == "Please tick exactly one quantity of the phase.",
+                   f"a constant phase with two quantities says '{page.message()}'")
+            expect(len(page.phases()) == number, f"the refused phase was inserted: {page.phases()}")
+        type_phase(page, kind, given)
         expect(page.message() == "", f"inserting the phase '{kind}' says '{page.message()}'")
     rows = page.phases()
     expect([row[0] for row in rows] == [row[0] for row in ROAD_PHASE_ROWS], f"the phase table holds {rows}")
