@@ -109,6 +109,75 @@ TEST(MotorSearchCatalogueTest, EveryTextOfThePageAndItsTableIsThereInBothLanguag
   ExpectInBothLanguages(keys);
 }
 
+// The report a rotary motor search without a drive links from its page: its title and the lines
+// without a count are texts, each counted line takes the number of drives as its one integer
+// conversion in both languages (any other conversion would be refused and the line shown bare).
+TEST(MotorSearchCatalogueTest, TheFailureReportOfARotarySearchIsTranslatedWithItsCounts) {
+  const std::set<std::string> plain = {"REASON_TITLE",
+                                       "REASON_NO_MOTION_PROFILE_DATA",
+                                       "REASON_NO_SEARCH_RESULTS",
+                                       "REASON_NO_SEARCH_RESULTS_PRESELECTION",
+                                       "REASON_NO_FILTER_CAUSES",
+                                       "REASON_NO_TECHNICAL_CAUSES"};
+  const std::set<std::string> counted = {"REASON_TOTAL_NUMBER_OF_DRIVES",
+                                         "REASON_FILTER_BRAKE",
+                                         "REASON_ERROR_START_INTERPOLATION",
+                                         "REASON_ERROR_END_INTERPOLATION",
+                                         "REASON_ERROR_DATABASE",
+                                         "REASON_ERROR_ON_CALCULATION_OF_WORKING_POINTS",
+                                         "REASON_INVALID_MEFF",
+                                         "REASON_INVALID_MCONT",
+                                         "REASON_INVALID_MKB",
+                                         "REASON_INVALID_TMAXM",
+                                         "REASON_INVALID_MRESULT_BEGIN",
+                                         "REASON_INVALID_MRESULT_END",
+                                         "REASON_INVALID_TOTAL_PHASETIME",
+                                         "REASON_INVALID_MMAX",
+                                         "REASON_INVALID_M100",
+                                         "REASON_INVALID_N100",
+                                         "REASON_INVALID_NMAX",
+                                         "REASON_INVALID_AMAX",
+                                         "REASON_INVALID_BMAX",
+                                         "REASON_INVALID_JMAX_JMOTORMIN",
+                                         "REASON_INVALID_JMAX_JMOTORMAX",
+                                         "REASON_INVALID_JMAX_JMOTOR",
+                                         "REASON_TECHNICAL_START_SPEED_ABOVE",
+                                         "REASON_TECHNICAL_END_SPEED_ABOVE",
+                                         "REASON_TECHNICAL_MCONT_SMALLER_MEFF",
+                                         "REASON_TECHNICAL_MRESULT_BIGGER_MKB",
+                                         "REASON_TECHNICAL_AMAX_BIGGER_MMAX",
+                                         "REASON_TECHNICAL_BMAX_BIGGER_NMAX",
+                                         "REASON_TECHNICAL_JMAX_JMOTOR_NOT_IN_RANGE",
+                                         "REASON_TECHNICAL_MAXSPEED_BIGGER_NMAX",
+                                         "REASON_TECHNICAL_MACC_BIGGER_MMAX",
+                                         "REASON_TECHNICAL_MBRAKE_BIGGER_MMAX",
+                                         "REASON_TECHNICAL_MSPG_BIGGER_MMAX",
+                                         "REASON_TECHNICAL_MWORK_BIGGER_MMAX",
+                                         "REASON_TECHNICAL_MWWP_BIGGER_MMAX",
+                                         "REASON_TECHNICAL_MWWOP_BIGGER_MMAX",
+                                         "REASON_TECHNICAL_MAXMW_BIGGER_MDN",
+                                         "REASON_TECHNICAL_MRESULT_BIGGER_MKB0",
+                                         "REASON_TECHNICAL_MRESULT_BIGGER_MD0"};
+  std::set<std::string> keys = plain;
+  keys.insert(counted.begin(), counted.end());
+  ExpectInBothLanguages(keys);
+  const std::regex conversion("%[^%]|%%");
+  const auto texts = CatalogueDictionary();
+  for (const std::string& key : keys) {
+    const auto found = texts.find(key);
+    if (found == texts.end()) continue;
+    for (const std::string& text : {found->second.first, found->second.second}) {
+      SCOPED_TRACE(key + ": " + text);
+      std::vector<std::string> conversions;
+      for (auto match = std::sregex_iterator(text.begin(), text.end(), conversion);
+           match != std::sregex_iterator(); ++match)
+        conversions.push_back(match->str());
+      EXPECT_EQ(conversions,
+                counted.count(key) ? std::vector<std::string>{"%d"} : std::vector<std::string>{});
+    }
+  }
+}
+
 // The filter starts with the default family, drive family and controller of the rotary list: a
 // default that no row of the logic table offers, or a supply without its voltage tolerance,
 // leaves the search without a motor to ask the library for.

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # first-meeting.sh - Mekasto as a new user meets it: the assembled program folder started in
 # main-window mode on a free loopback port without a display, its start page and static files
-# fetched with curl, then page events posted to "/quin": the project list, a new axis, a save, a
-# new project, the saved entry opened and saved twice more, and the exit button.
+# fetched with curl, and a report of its temporary folder, then page events posted to "/quin": the
+# project list, a new axis, a save, a new project, the saved entry opened and saved twice more,
+# and the exit button.
 #
 # Usage: first-meeting.sh PROGRAM_FOLDER
 # The program folder is copied first, so this run's logs, user settings and projects stay apart.
@@ -60,6 +61,26 @@ grep -qF "Welcome to Mekasto" "$work/start.html" || fail "the start page lacks i
 "$tools/check-served-types.sh" "http://127.0.0.1:$port" "$work/program/htdocs" ||
   fail "a static file is answered with the wrong type"
 grep -qF "Active project: unnamed" "$work/start.html" || fail "the start page lacks the active project"
+
+# The temporary folder, where the program writes the reports and pictures its pages link, is
+# served under "/tmp/": a report there in UTF-8 text, and nothing beyond the folder, neither by
+# ".." nor through a link in it that leads out.
+temp_folder="$work/tmp/mekasto"
+[ -d "$temp_folder" ] || fail "the program made no temporary folder $temp_folder"
+report=$(mktemp "$temp_folder/report-XXXXXX.txt")
+printf 'Geprüfte Antriebe: 4\n' >"$report"
+echo "not to be served" >"$work/tmp/outside.txt"
+ln -s "$work/tmp/outside.txt" "$temp_folder/link-out.txt"
+answer=$(curl -s -o "$work/report.txt" -w '%{http_code} %{content_type}' --max-time 30 \
+  "http://127.0.0.1:$port/tmp/$(basename "$report")")
+[ "$answer" = "200 text/plain; charset=utf-8" ] || fail "the report in the temporary folder answered '$answer'"
+cmp -s "$report" "$work/report.txt" || fail "the report came back as '$(cat "$work/report.txt")'"
+for url in /tmp/link-out.txt /tmp/../outside.txt /tmp/%2e%2e/outside.txt; do
+  answer=$(curl -s --path-as-is -o "$work/outside-answer" -w '%{http_code}' --max-time 30 "http://127.0.0.1:$port$url")
+  [ "$answer" = 404 ] || fail "$url answered $answer"
+  grep -qF "not to be served" "$work/outside-answer" && fail "$url served the file outside the temporary folder"
+done
+rm -f "$temp_folder/link-out.txt" "$report"
 session=$(sed -n 's/.*name="sessionid" value="\([^"]*\)".*/\1/p' "$work/start.html" | head -n 1)
 [ -n "$session" ] || fail "the start page names no session"
 

@@ -1115,6 +1115,15 @@ class MotorSearchPage:
         """The drive rows below the head, as lists of cell texts."""
         return self.browser.read_table(self.TABLE)[1:]
 
+    # Every row of the table with its head, header cells or not, as the texts a user reads.
+    TABLE_SCRIPT = ("return Array.from(document.querySelectorAll('#' + arguments[0] + ' tr'), row =>"
+                    " Array.from(row.querySelectorAll('th, td'), cell => cell.innerText.trim()));")
+
+    def rows_with_head(self):
+        """The head row, then the drive rows, as lists of cell texts, in one pass of the page."""
+        return self.browser.wait_for(
+            lambda: self.browser.driver.execute_script(self.TABLE_SCRIPT, self.TABLE) or None, "no result table")
+
 
 # The trapeze of the profile part on the 50 mm pulley (travel pi * 50 mm a revolution) with 10 kg:
 # top speed 0.75 m/s gives 0.75 / (pi 0.05) * 60 = 286.479 rpm, the mean speed 1 m in 2 s
@@ -1230,9 +1239,9 @@ def check_axis_motor(walk):
     expect(axes[0][-1] == walk.taken_motor, f"the project's axis shows {axes[0]}, not the motor {walk.taken_motor}")
 
 
-def motor_search_drive_saved_and_reopened(walk):
-    """The project saved with its axis and opened again after a new project still shows the axis
-    with the taken motor; its motor search still holds the result list and the chosen drive."""
+def saved_and_reopened_to_the_motor_search(walk):
+    """Saves the project, opens a new one and then the saved one again, whose list shows the axis
+    with the taken motor; the axis edited again, its pages followed to the motor search."""
     projects = ProjectListPage(walk)
     projects.save()
     saved = StartPage(walk).active_project_name()
@@ -1246,10 +1255,19 @@ def motor_search_drive_saved_and_reopened(walk):
     check_axis_motor(walk)
     projects.edit_axis("1 unnamed")
     ApplicationSelectionPage(walk).next()
+    MechanicsPage(walk).check(BELT)
     walk.browser.click("Next")
+    MotionProfilePage(walk).check()
     walk.browser.click("Next")
     page = MotorSearchPage(walk)
     page.check()
+    return page
+
+
+def motor_search_drive_saved_and_reopened(walk):
+    """The project saved with its axis and opened again after a new project still shows the axis
+    with the taken motor; its motor search still holds the result list and the chosen drive."""
+    page = saved_and_reopened_to_the_motor_search(walk)
     expect(page.rows() == walk.taken_rows, f"the reopened search holds {page.rows()}")
     chosen = walk.browser.read_value("Chosen drive")
     expect(chosen == walk.taken_choice, f"the reopened search chose '{chosen}', not '{walk.taken_choice}'")
@@ -1342,6 +1360,226 @@ def motor_filter_defaults_restored(walk):
     MotorSearchPage(walk).check()
     expect(walk.browser.read_text("message") == "", f"Defaults says '{walk.browser.read_text('message')}'")
     check_filter(walk, FILTER_DEFAULTS)
+
+
+# ---- The road of a new user: one axis from the project list to a drive in the saved project ----
+
+# The axis of the road: the belt-and-pulley mechanics of the mechanics part without the changed
+# ambient temperature, and a profile typed phase by phase: accelerate from 0 to 1 m/s in 0.5 s,
+# 1 s at 1 m/s, brake to a standstill in 0.5 s, wait 1 s.
+ROAD_PHASES = [
+    # kind of phase, the quantities given: (check box, label, value, unit)
+    ("Accelerate", [("TIME_CHECKED", "Time", "0.5", "s"), ("ENDSPEED_CHECKED", "End speed", "1", "m/s")]),
+    # A phase at constant speed or at rest takes its speed from the phase before: its time alone.
+    ("Constant speed", [("TIME_CHECKED", "Time", "1", "s")]),
+    ("Brake", [("TIME_CHECKED", "Time", "0.5", "s"), ("ENDSPEED_CHECKED", "End speed", "0", "m/s")]),
+    ("Wait", [("TIME_CHECKED", "Time", "1", "s")]),
+]
+PHASE_CHECKS = ("TIME_CHECKED", "PHASE_DISTANCE_CHECKED", "ENDSPEED_CHECKED", "PHASE_ACCELERATION_CHECKED")
+# What the table shows of the phases: (kind, distance m, time s, acceleration m/s^2, start and
+# end speed m/s); the distances 1/2 a t^2 = 0.25 m while the speed changes, 1 m at 1 m/s.
+ROAD_PHASE_ROWS = [("Accelerate", 0.25, 0.5, 2.0, 0.0, 1.0), ("Constant speed", 1.0, 1.0, 0.0, 1.0, 1.0),
+                   ("Brake", 0.25, 0.5, -2.0, 1.0, 0.0), ("Wait", 0.0, 1.0, 0.0, 0.0, 0.0)]
+
+# What the axis requires of a motor, by hand. One motor revolution moves the load pi d = 0.15708 m:
+#   mean speed 1.5 m in 3 s = 0.5 m/s: 0.5 / 0.15708 * 60 = 190.986 rpm; top speed 381.972 rpm;
+#   load inertia (d/2)^2 m + J_p = 0.025^2 * 10 + 0.0001 = 0.00635 kg m^2;
+#   angular acceleration 2 / 0.025 = 80 rad/s^2, and the simulated drive's own motor inertia
+#   J_M = 0.0002 kg m^2 (the dummy motor's) is accelerated too:
+#   accelerating (m a d/2 + J_p alpha) / eta + J_M alpha = (0.5 + 0.008) / 0.9 + 0.016 = 0.580444 Nm,
+#   braking (0.5 + 0.008) * 0.9 + 0.016 = 0.4732 Nm returned (magnitude);
+#   effective sqrt((0.580444^2 * 0.5 + 0.4732^2 * 0.5) / 3) = 0.305732 Nm.
+ROAD_REQUIRED = {"AVERAGE_SPEED": 190.986, "MAXIMUM_SPEED": 381.972, "MAXIMUM_INERTIA": 0.00635,
+                 "EFFECTIVE_TORQUE": 0.305732, "MAXIMUM_TORQUE": 0.580444}
+ROAD_LOAD_INERTIA = 0.00635
+# With a tonne on the belt no servo motor of the database keeps up.
+ROAD_HEAVY_MASS = "1000"
+
+
+def result_columns(walk):
+    """The result table by its head: heading -> the cells of that column, row by row below the
+    head. The columns are named, not counted, so an order of them the table may change to is
+    read alike."""
+    table = MotorSearchPage(walk).rows_with_head()
+    expect(table, "the result table has no head")
+    head, rows = table[0], table[1:]
+    expect(len(set(head)) == len(head), f"the result table's heads repeat: {head}")
+    # The requirement's row has no motor and may join cells; a drive fills every column.
+    for row in rows[1:]:
+        expect(len(row) == len(head), f"a drive's row has {len(row)} cells under {len(head)} heads: {row}")
+    return {heading: [row[index] if index < len(row) else "" for row in rows]
+            for index, heading in enumerate(head)}, len(rows)
+
+
+def road_axis_mechanics(walk):
+    """A new project's drive calculation ("New axis" on the project list): belt and pulley with the
+    standard linear profile; on its mechanics page a 50 mm pulley of 0.0001 kg m^2 moving 10 kg,
+    efficiency 0.9, horizontal, without friction and without a connection element."""
+    Navigation(walk).go("Project organisation")
+    projects = ProjectListPage(walk)
+    projects.new_project()
+    expect(projects.axes() == [], f"the new project holds the axes {projects.axes()}")
+    projects.new_axis()
+    selection = ApplicationSelectionPage(walk)
+    selection.check()
+    selection.choose_mechanics(BELT)
+    selection.choose_profile("Standard profile, linear")
+    selection.next()
+    page = MechanicsPage(walk)
+    page.check(BELT)
+    page.enter(BELT, "Moved mass", "10", "kg")
+    page.enter(BELT, "Pulley diameter", "50", "mm")
+    page.enter(BELT, "Moment of inertia of the pulleys", "0.0001", "kg·m²")
+    page.enter(BELT, "Efficiency", "0.9")
+    page.apply()
+    for quantity in ("Inclination of the axis", "Friction coefficient of the guide", "Friction force",
+                     "Friction torque"):
+        expect(page.value(BELT, quantity)[0] == "0", f"'{quantity}' shows {page.value(BELT, quantity)}")
+    elements = walk.browser.driver.find_elements("css selector", "#arrangement button.area")
+    expect(not elements, f"the arrangement holds {[element.get_attribute('title') for element in elements]}")
+    check_motor_shaft(page, {"Moment of inertia of the load": (63.5, "kg·cm²"),
+                             "Static load torque": (0.0, "Nm")})
+
+
+def type_phase(page, kind, given):
+    """On the single-phase tab: the kind chosen, only the given quantities ticked and typed, and
+    the phase inserted."""
+    page.tab("Single phase")
+    page.browser.choose("Kind of phase", kind)
+    ticked = {box for box, *_ in given}
+    for box in PHASE_CHECKS:
+        page.tick(box, box in ticked)
+    for _, label, value, unit in given:
+        page.enter(label, value, unit)
+    page.browser.click("Insert the phase")
+    page.check()
+
+
+def road_phases_typed(walk):
+    """"Next" leads to the motion profile; each phase is typed on the single-phase tab, its given
+    quantities ticked (two for a change of speed, one at constant speed or at rest, as the tab
+    says and a refused phase repeats), and inserted; the table then shows the four phases with the
+    values worked out from them."""
+    walk.browser.click("Next")
+    page = MotionProfilePage(walk)
+    page.check()
+    hint = walk.browser.read_text("HINT_SINGLE_PHASE")
+    expect("two to accelerate" in hint and "one for constant speed" in hint,
+           f"the single-phase tab says '{hint}'")
+    for number, (kind, given) in enumerate(ROAD_PHASES):
+        if kind == "Constant speed":
+            # Its end speed is not the user's to give: two ticks are refused, and the message says
+            # how many the phase takes.
+            type_phase(page, kind, given + [("ENDSPEED_CHECKED", "End speed", "1", "m/s")])
+            expect(page.message() == "Please tick exactly one quantity of the phase.",
+                   f"a constant phase with two quantities says '{page.message()}'")
+            expect(len(page.phases()) == number, f"the refused phase was inserted: {page.phases()}")
+        type_phase(page, kind, given)
+        expect(page.message() == "", f"inserting the phase '{kind}' says '{page.message()}'")
+    rows = page.phases()
+    expect([row[0] for row in rows] == [row[0] for row in ROAD_PHASE_ROWS], f"the phase table holds {rows}")
+    for row, (kind, distance, time_, acceleration, start, end) in zip(rows, ROAD_PHASE_ROWS):
+        for shown, expected, what in ((row[2], distance, "distance"), (row[3], time_, "time"),
+                                      (row[4], acceleration, "acceleration"), (row[5], start, "start speed"),
+                                      (row[6], end, "end speed"), (row[7], 10.0, "mass")):
+            expect(near(shown.lstrip("+"), expected, 3), f"the {kind} phase's {what} shows '{shown}', not {expected:g}")
+
+
+def road_search(walk):
+    """"Next" opens the motor search with the five values the axis requires; the search button
+    fills the result table: the requirement's row, then one row a drive found, each with the load's
+    inertia over its motor's (0.00635 kg m^2 / J); the first drive found is chosen."""
+    walk.browser.click("Next")
+    page = MotorSearchPage(walk)
+    page.check()
+    for element, expected in ROAD_REQUIRED.items():
+        shown = page.required(element)
+        expect(close_to(shown, expected, 6), f"{element} shows {shown}, not {expected:g}")
+    walk.browser.click("Search for drives")
+    page.check()
+    expect(walk.browser.read_text("message") == "", f"the search says '{walk.browser.read_text('message')}'")
+    expect(not walk.browser.driver.find_elements("id", "FAILURE_REPORT"), "a search that found drives links a failure report")
+    columns, count = result_columns(walk)
+    expect(count > 1, f"the search found no drive: {columns}")
+    for row in range(1, count):
+        inertia = number_in(columns["J [kg·m²]"][row], "J")
+        ratio = number_in(columns["JExt/JM"][row], "JExt/JM")
+        expect(abs(ratio - ROAD_LOAD_INERTIA / inertia) <= 0.01 * ratio,
+               f"row {row}: JExt/JM shows {ratio} for J = {inertia}, not {ROAD_LOAD_INERTIA / inertia:.4g}")
+        expect(columns["Motor"][row].startswith("SMP"), f"row {row} shows the motor '{columns['Motor'][row]}'")
+    choices = walk.browser.driver.find_elements(
+        "css selector", "input[type=radio][name='*.DLGDATA.DLGVARS.IDD_MOTORSEARCH.MOTOR_SELECTED']")
+    expect(len(choices) == count, f"the choice offers {len(choices)} rows for a table of {count}")
+    chosen = walk.browser.read_value("Chosen drive")
+    expect(chosen.startswith(f"1: {columns['Motor'][1]} / {columns['Controller'][1]}"),
+           f"the search chose '{chosen}', not the first drive found")
+    walk.road_rows = MotorSearchPage(walk).rows_with_head()
+    walk.road_choice = chosen
+    walk.taken_motor = columns["Motor"][1]
+
+
+def road_next(walk):
+    """"Next" takes the chosen drive: the project list shows the axis with its motor."""
+    walk.browser.click("Next")
+    walk.browser.assert_heading("Project organisation")
+    check_axis_motor(walk)
+
+
+def road_saved_and_reopened(walk):
+    """Saved, and opened again after a new project, the project holds the axis with its motor;
+    its motor search shows the same result table with the same drive chosen."""
+    rows = saved_and_reopened_to_the_motor_search(walk).rows_with_head()
+    expect(rows == walk.road_rows, f"the reopened search holds {rows}, not {walk.road_rows}")
+    chosen = walk.browser.read_value("Chosen drive")
+    expect(chosen == walk.road_choice, f"the reopened search chose '{chosen}', not '{walk.road_choice}'")
+
+
+def road_heavy_axis_without_drive(walk):
+    """Back on the mechanics page the mass becomes a tonne; the search finds no drive, says so and
+    links the report of why."""
+    walk.browser.click("Back")
+    MotionProfilePage(walk).check()
+    walk.browser.click("Back")
+    mechanics = MechanicsPage(walk)
+    mechanics.check(BELT)
+    mechanics.enter(BELT, "Moved mass", ROAD_HEAVY_MASS, "kg")
+    mechanics.apply()
+    walk.browser.click("Next")
+    MotionProfilePage(walk).check()
+    walk.browser.click("Next")
+    page = MotorSearchPage(walk)
+    page.check()
+    walk.browser.click("Search for drives")
+    page.check()
+    _, count = result_columns(walk)
+    expect(count == 1, f"a tonne on the belt still finds {count - 1} drives")
+    link = walk.browser.driver.find_element("id", "FAILURE_REPORT")
+    expect(link.text.strip() == "Why no drive was found", f"the report's link reads '{link.text}'")
+    expect("/tmp/" in link.get_attribute("href") and link.get_attribute("href").endswith(".txt"),
+           f"the report's link leads to '{link.get_attribute('href')}'")
+
+
+def road_failure_report_read(walk):
+    """The link opens the report in the browser: its title, the number of drives tested and, as
+    a tonne needs some 1000 * 2 * 0.025 / 0.9 = 55.6 Nm to accelerate, every one of them failed
+    at its maximum torque; no line is left untranslated."""
+    walk.browser.click("Why no drive was found")
+    lines = [line.strip() for line in walk.browser.read_text().splitlines() if line.strip()]
+    expect(lines[:1] == ["Why no drive was found"], f"the report reads {lines}")
+    expect(not [line for line in lines if "REASON_" in line], f"the report shows untranslated lines: {lines}")
+    tested = [line for line in lines if line.startswith("Drives tested: ")]
+    expect(len(tested) == 1, f"the report names no number of drives tested: {lines}")
+    count = int(number_in(tested[0][len("Drives tested: "):], "the drives tested"))
+    expect(count > 0, f"the report says '{tested[0]}'")
+    torque = f"Largest torque of the profile above the maximum torque of the motor: {count}"
+    expect(torque in lines, f"the report has no line '{torque}': {lines}")
+
+
+def road_back_from_the_report(walk):
+    """The browser's back button returns to the search page, which still links the report."""
+    walk.browser.driver.back()
+    MotorSearchPage(walk).check()
+    expect(walk.browser.driver.find_elements("id", "FAILURE_REPORT"), "back on the page the report's link is gone")
 
 
 # ---- The mechanics kinds, each reached through the application page ----
@@ -1565,6 +1803,19 @@ PARTS = {
         Step("a search with the fan", motor_filter_search_with_fan),
         Step("a tolerance out of range refused", motor_filter_tolerance_refused),
         Step("the defaults restored", motor_filter_defaults_restored),
+        Step("exit button", exit_button),
+    ],
+    "road": [
+        Step("start page", start_page),
+        Step("metric default units", metric_units),
+        Step("a new project's belt axis on its mechanics page", road_axis_mechanics),
+        Step("the motion profile typed phase by phase", road_phases_typed),
+        Step("the motor search of the axis", road_search),
+        Step("the drive taken into the project list", road_next),
+        Step("the project saved and reopened", road_saved_and_reopened),
+        Step("a tonne on the belt finds no drive", road_heavy_axis_without_drive),
+        Step("the failure report read in the browser", road_failure_report_read),
+        Step("back from the report to the search", road_back_from_the_report),
         Step("exit button", exit_button),
     ],
     "kinds": [

@@ -114,7 +114,7 @@ INSERT INTO QNTR_DICTIONARY VALUES ('TAB_MP_SINGLE_PHASE', 'Einzelne Phase', 'Si
 INSERT INTO QNTR_DICTIONARY VALUES ('TAB_MP_TRAPEZE', 'Trapez', 'Trapeze');
 INSERT INTO QNTR_DICTIONARY VALUES ('TAB_MP_ONETHIRD_TRAPEZE', 'Drittel-Trapez', 'One-third trapeze');
 INSERT INTO QNTR_DICTIONARY VALUES ('TAB_MP_TRIANGLE', 'Dreieck', 'Triangle');
-INSERT INTO QNTR_DICTIONARY VALUES ('HINT_MP_SINGLE_PHASE', 'Eine Phase: Kreuzen Sie die zwei Größen an, die Sie vorgeben; die übrigen berechnet das Programm aus der Endgeschwindigkeit der vorigen Phase.', 'One phase: tick the two quantities you give; the program works out the others from the end speed of the phase before.');
+INSERT INTO QNTR_DICTIONARY VALUES ('HINT_MP_SINGLE_PHASE', 'Eine Phase: Kreuzen Sie die Größen an, die Sie vorgeben, zwei zum Beschleunigen, Bremsen oder für eine Startgeschwindigkeit, eine für konstante Geschwindigkeit, Warten oder eine andere Bewegung; die übrigen berechnet das Programm aus der Endgeschwindigkeit der vorigen Phase.', 'One phase: tick the quantities you give, two to accelerate, to brake or for a start speed, one for constant speed, a wait or another motion; the program works out the others from the end speed of the phase before.');
 INSERT INTO QNTR_DICTIONARY VALUES ('HINT_MP_TRAPEZE', 'Beschleunigen, konstant fahren, bremsen bis zum Stillstand: Kreuzen Sie drei der vier Größen an.', 'Accelerate, move at constant speed, brake to a standstill: tick three of the four quantities.');
 INSERT INTO QNTR_DICTIONARY VALUES ('HINT_MP_ONETHIRD_TRAPEZE', 'Ein Trapez aus drei gleich langen Phasen, gegeben durch Weg und Zeit.', 'A trapeze of three phases of equal length, given by distance and time.');
 INSERT INTO QNTR_DICTIONARY VALUES ('HINT_MP_TRIANGLE', 'Beschleunigen und gleich wieder bremsen bis zum Stillstand: Kreuzen Sie zwei der vier Größen an.', 'Accelerate and brake again at once to a standstill: tick two of the four quantities.');
@@ -185,9 +185,9 @@ INSERT INTO QNTR_DICTIONARY VALUES ('MSG_NegativeEndSpeedAcceleration', 'Mit die
 INSERT INTO QNTR_DICTIONARY VALUES ('MSG_NegativeEndSpeedDistance', 'Mit diesen Werten würde die Endgeschwindigkeit negativ: Der Weg muss mindestens %s betragen.', 'With these values the end speed would be negative: the distance must be at least %s.');
 INSERT INTO QNTR_DICTIONARY VALUES ('MSG_NegativeTime', 'Mit diesen Werten würde die Zeit der Phase negativ.', 'With these values the time of the phase would be negative.');
 INSERT INTO QNTR_DICTIONARY VALUES ('MSG_NegativeDistance', 'Mit diesen Werten würde der Weg der Phase negativ.', 'With these values the distance of the phase would be negative.');
-INSERT INTO QNTR_DICTIONARY VALUES ('MSG_AssistentPhaseValuesChecked', 'Bitte genau zwei Größen der Phase ankreuzen.', 'Please tick exactly two quantities of the phase.');
+INSERT INTO QNTR_DICTIONARY VALUES ('MSG_AssistentPhaseValuesChecked', 'Bitte genau eine Größe der Phase ankreuzen.', 'Please tick exactly one quantity of the phase.');
 INSERT INTO QNTR_DICTIONARY VALUES ('MSG_AssistentTrapezeValuesChecked', 'Bitte genau drei Größen des Trapezes ankreuzen.', 'Please tick exactly three quantities of the trapeze.');
-INSERT INTO QNTR_DICTIONARY VALUES ('MSG_AssistentTriangleValuesChecked', 'Bitte genau zwei Größen des Dreiecks ankreuzen.', 'Please tick exactly two quantities of the triangle.');
+INSERT INTO QNTR_DICTIONARY VALUES ('MSG_AssistentTriangleValuesChecked', 'Bitte genau zwei Größen ankreuzen.', 'Please tick exactly two quantities.');
 INSERT INTO QNTR_DICTIONARY VALUES ('MSG_NO_FORCE_ON_OTHER', 'Eine andere Bewegung hat keine Prozesskraft.', 'Another motion has no process force.');
 INSERT INTO QNTR_DICTIONARY VALUES ('MSG_FEED_FORCE_NEGATIVE', 'Die Prozesskraft darf nicht negativ sein.', 'The process force must not be negative.');
 INSERT INTO QNTR_DICTIONARY VALUES ('MSG_NO_TIME', 'Bitte eine Zeit größer als 0 eingeben.', 'Please enter a time greater than 0.');

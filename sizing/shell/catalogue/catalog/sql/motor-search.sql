@@ -73,6 +73,8 @@ INSERT INTO QNTR_DICTIONARY VALUES ('CLICK_TO_SORT', 'Zum Sortieren klicken', 'C
 -- The motor of a row that has none: the requirement itself.
 INSERT INTO QNTR_DICTIONARY VALUES ('DRIVE_WITHOUT', 'keiner', 'none');
 INSERT INTO QNTR_DICTIONARY VALUES ('IDC_ANTRIEB_SUCHEN_BUTTON', 'Antriebe suchen', 'Search for drives');
+-- The link to the report of a search that found no drive: what it looked for and why each candidate failed.
+INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_MS_FAILURE_REPORT', 'Warum kein Antrieb gefunden wurde', 'Why no drive was found');
 
 -- The motor filter of the rotary list: the combinations of motor family, drive family, supply
 -- and controller the library's technical database holds for its servo list, and the tolerance
@@ -149,3 +151,51 @@ INSERT INTO QNTR_DICTIONARY VALUES ('ERROR_NO_LOAD_FACTOR', 'Bitte einen Auslast
   'Please enter a load factor.');
 INSERT INTO QNTR_DICTIONARY VALUES ('ERROR_LOAD_FACTOR_RANGE', 'Der Auslastungsfaktor muss zwischen 70 % und 100 % liegen.',
   'The load factor must lie between 70 % and 100 %.');
+
+-- The report of a search that found no drive: its title, what the search tested, and per cause
+-- the number of drives it failed (each counted text takes that number once, as "%d").
+INSERT INTO QNTR_DICTIONARY VALUES ('REASON_TITLE', 'Warum kein Antrieb gefunden wurde', 'Why no drive was found');
+INSERT INTO QNTR_DICTIONARY VALUES ('REASON_TOTAL_NUMBER_OF_DRIVES', 'Geprüfte Antriebe: %d', 'Drives tested: %d');
+INSERT INTO QNTR_DICTIONARY VALUES ('REASON_NO_MOTION_PROFILE_DATA', 'Das Bewegungsprofil der Achse gibt der Suche keine Werte.', 'The motion profile of the axis gives the search no values.');
+INSERT INTO QNTR_DICTIONARY VALUES ('REASON_NO_SEARCH_RESULTS', 'Die Suche hat keinen Antrieb gefunden.', 'The search found no drive.');
+INSERT INTO QNTR_DICTIONARY VALUES ('REASON_NO_SEARCH_RESULTS_PRESELECTION', 'Die Vorauswahl lässt keinen Motor zu.', 'The preselection leaves no motor.');
+INSERT INTO QNTR_DICTIONARY VALUES ('REASON_NO_FILTER_CAUSES', 'Der Filter hat keinen Antrieb ausgeschlossen.', 'The filter excluded no drive.');
+INSERT INTO QNTR_DICTIONARY VALUES ('REASON_FILTER_BRAKE', 'Ohne die verlangte Haltebremse: %d', 'Without the holding brake asked for: %d');
+INSERT INTO QNTR_DICTIONARY VALUES ('REASON_NO_TECHNICAL_CAUSES', 'Kein Antrieb ist an seinen technischen Grenzen gescheitert.', 'No drive failed at its technical limits.');
+INSERT INTO QNTR_DICTIONARY VALUES ('REASON_ERROR_START_INTERPOLATION', 'Kennlinie am Anfang einer Phase nicht auswertbar: %d', 'Characteristic curve not readable at the start of a phase: %d');
+INSERT INTO QNTR_DICTIONARY VALUES ('REASON_ERROR_END_INTERPOLATION', 'Kennlinie am Ende einer Phase nicht auswertbar: %d', 'Characteristic curve not readable at the end of a phase: %d');
+INSERT INTO QNTR_DICTIONARY VALUES ('REASON_ERROR_DATABASE', 'Fehler beim Lesen der technischen Daten: %d', 'Errors reading the technical data: %d');
+INSERT INTO QNTR_DICTIONARY VALUES ('REASON_ERROR_ON_CALCULATION_OF_WORKING_POINTS', 'Fehler beim Berechnen der Arbeitspunkte: %d', 'Errors calculating the working points: %d');
+INSERT INTO QNTR_DICTIONARY VALUES ('REASON_INVALID_MEFF', 'Effektivmoment nicht berechenbar: %d', 'Effective torque not computable: %d');
+INSERT INTO QNTR_DICTIONARY VALUES ('REASON_INVALID_MCONT', 'Dauermoment des Motors ungültig: %d', 'Continuous torque of the motor invalid: %d');
+INSERT INTO QNTR_DICTIONARY VALUES ('REASON_INVALID_MKB', 'Mkb des Motors ungültig: %d', 'Mkb of the motor invalid: %d');
+INSERT INTO QNTR_DICTIONARY VALUES ('REASON_INVALID_TMAXM', 'tMmax des Motors oder Phasenzeit ungültig: %d', 'tMmax of the motor or a phase time invalid: %d');
+INSERT INTO QNTR_DICTIONARY VALUES ('REASON_INVALID_MRESULT_BEGIN', 'Moment am Anfang einer Phase nicht berechenbar: %d', 'Torque at the start of a phase not computable: %d');
+INSERT INTO QNTR_DICTIONARY VALUES ('REASON_INVALID_MRESULT_END', 'Moment am Ende einer Phase nicht berechenbar: %d', 'Torque at the end of a phase not computable: %d');
+INSERT INTO QNTR_DICTIONARY VALUES ('REASON_INVALID_TOTAL_PHASETIME', 'Zykluszeit ungültig: %d', 'Cycle time invalid: %d');
+INSERT INTO QNTR_DICTIONARY VALUES ('REASON_INVALID_MMAX', 'Maximalmoment des Motors ungültig: %d', 'Maximum torque of the motor invalid: %d');
+INSERT INTO QNTR_DICTIONARY VALUES ('REASON_INVALID_M100', 'M100 des Motors ungültig: %d', 'M100 of the motor invalid: %d');
+INSERT INTO QNTR_DICTIONARY VALUES ('REASON_INVALID_N100', 'N100 des Motors ungültig: %d', 'N100 of the motor invalid: %d');
+INSERT INTO QNTR_DICTIONARY VALUES ('REASON_INVALID_NMAX', 'Höchstdrehzahl des Motors ungültig: %d', 'Maximum speed of the motor invalid: %d');
+INSERT INTO QNTR_DICTIONARY VALUES ('REASON_INVALID_AMAX', 'Größtes Moment des Profils nicht berechenbar: %d', 'Largest torque of the profile not computable: %d');
+INSERT INTO QNTR_DICTIONARY VALUES ('REASON_INVALID_BMAX', 'Größte Drehzahl des Profils nicht berechenbar: %d', 'Largest speed of the profile not computable: %d');
+INSERT INTO QNTR_DICTIONARY VALUES ('REASON_INVALID_JMAX_JMOTORMIN', 'Kleinstes Trägheitsverhältnis ungültig: %d', 'Smallest inertia ratio invalid: %d');
+INSERT INTO QNTR_DICTIONARY VALUES ('REASON_INVALID_JMAX_JMOTORMAX', 'Größtes Trägheitsverhältnis ungültig: %d', 'Largest inertia ratio invalid: %d');
+INSERT INTO QNTR_DICTIONARY VALUES ('REASON_INVALID_JMAX_JMOTOR', 'Trägheitsverhältnis nicht berechenbar: %d', 'Inertia ratio not computable: %d');
+INSERT INTO QNTR_DICTIONARY VALUES ('REASON_TECHNICAL_START_SPEED_ABOVE', 'Arbeitspunkt am Anfang einer Phase über der Kennlinie: %d', 'Working point at the start of a phase above the curve: %d');
+INSERT INTO QNTR_DICTIONARY VALUES ('REASON_TECHNICAL_END_SPEED_ABOVE', 'Arbeitspunkt am Ende einer Phase über der Kennlinie: %d', 'Working point at the end of a phase above the curve: %d');
+INSERT INTO QNTR_DICTIONARY VALUES ('REASON_TECHNICAL_MCONT_SMALLER_MEFF', 'Dauermoment kleiner als das Effektivmoment: %d', 'Continuous torque below the effective torque: %d');
+INSERT INTO QNTR_DICTIONARY VALUES ('REASON_TECHNICAL_MRESULT_BIGGER_MKB', 'Moment einer Phase über Mkb: %d', 'Torque of a phase above Mkb: %d');
+INSERT INTO QNTR_DICTIONARY VALUES ('REASON_TECHNICAL_AMAX_BIGGER_MMAX', 'Größtes Moment des Profils über dem Maximalmoment des Motors: %d', 'Largest torque of the profile above the maximum torque of the motor: %d');
+INSERT INTO QNTR_DICTIONARY VALUES ('REASON_TECHNICAL_BMAX_BIGGER_NMAX', 'Größte Drehzahl des Profils über der Höchstdrehzahl des Motors: %d', 'Largest speed of the profile above the maximum speed of the motor: %d');
+INSERT INTO QNTR_DICTIONARY VALUES ('REASON_TECHNICAL_JMAX_JMOTOR_NOT_IN_RANGE', 'Verhältnis der Trägheitsmomente von Last und Motor außerhalb des erlaubten Bereichs: %d', 'Ratio of the load''s to the motor''s moment of inertia outside the allowed range: %d');
+INSERT INTO QNTR_DICTIONARY VALUES ('REASON_TECHNICAL_MAXSPEED_BIGGER_NMAX', 'Höchstgeschwindigkeit über der Höchstdrehzahl des Motors: %d', 'Top speed above the maximum speed of the motor: %d');
+INSERT INTO QNTR_DICTIONARY VALUES ('REASON_TECHNICAL_MACC_BIGGER_MMAX', 'Beschleunigungsmoment über dem Maximalmoment: %d', 'Acceleration torque above the maximum torque: %d');
+INSERT INTO QNTR_DICTIONARY VALUES ('REASON_TECHNICAL_MBRAKE_BIGGER_MMAX', 'Bremsmoment über dem Maximalmoment: %d', 'Braking torque above the maximum torque: %d');
+INSERT INTO QNTR_DICTIONARY VALUES ('REASON_TECHNICAL_MSPG_BIGGER_MMAX', 'Moment einer Phase konstanter Geschwindigkeit über dem Maximalmoment: %d', 'Torque of a phase at constant speed above the maximum torque: %d');
+INSERT INTO QNTR_DICTIONARY VALUES ('REASON_TECHNICAL_MWORK_BIGGER_MMAX', 'Arbeitsmoment über dem Maximalmoment: %d', 'Working torque above the maximum torque: %d');
+INSERT INTO QNTR_DICTIONARY VALUES ('REASON_TECHNICAL_MWWP_BIGGER_MMAX', 'Moment einer Wartephase mit Prozesskraft über dem Maximalmoment: %d', 'Torque of a wait with process force above the maximum torque: %d');
+INSERT INTO QNTR_DICTIONARY VALUES ('REASON_TECHNICAL_MWWOP_BIGGER_MMAX', 'Moment einer Wartephase ohne Prozesskraft über dem Maximalmoment: %d', 'Torque of a wait without process force above the maximum torque: %d');
+INSERT INTO QNTR_DICTIONARY VALUES ('REASON_TECHNICAL_MAXMW_BIGGER_MDN', 'Gewichtsmoment über dem Stillstandsmoment: %d', 'Weight torque above the standstill torque: %d');
+INSERT INTO QNTR_DICTIONARY VALUES ('REASON_TECHNICAL_MRESULT_BIGGER_MKB0', 'Moment einer langsamen Phase über Mkb0: %d', 'Torque of a slow phase above Mkb0: %d');
+INSERT INTO QNTR_DICTIONARY VALUES ('REASON_TECHNICAL_MRESULT_BIGGER_MD0', 'Moment einer langsamen Phase über Md0: %d', 'Torque of a slow phase above Md0: %d');
