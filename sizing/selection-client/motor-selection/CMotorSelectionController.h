@@ -219,7 +219,8 @@ public:
   // The result table at kMotorListKey below the session.
   virtual void WriteMotorList(const CLunexString& session);
   virtual void RemoveMotorList(const CLunexString& session);
-  // kInertiaRatioHeader appended to headers that are not empty; nothing for null.
+  // kInertiaRatioHeader appended to headers that are not empty and do not hold it yet (headers
+  // taken over from an earlier list may have it); nothing for null.
   virtual void AddInertiaRatioHeader(CDrives* drives);
   // The load's required maximum and rated torque (force), true when known; false here.
   [[nodiscard]] virtual bool GetRequiredValues(double& maximum, double& rated,
