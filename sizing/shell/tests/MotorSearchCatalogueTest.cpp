@@ -27,6 +27,25 @@ std::vector<std::string> SimulatedHeaders(const std::string& list) {
   return headers;
 }
 
+// The catalogue's page script in the folder, which becomes the working folder, for the
+// motor-search page of the session "SN1".
+void InstallPageScript(CHostProgramFolder& folder) {
+  EXPECT_GT(QNB::LinkHostBuiltins(), 0);
+  // Scripts end in ".b" until the settings name their own ending, ".ob".
+  folder.Write(
+      "scripts/BuildDlgVars.b",
+      CHostProgramFolder::ReadHostFile(std::string(MEKASTO_PROGRAM_FOLDER) + "/scripts/BuildDlgVars.ob"));
+  std::filesystem::current_path(folder.Path());
+  ASSERT_TRUE(CQNSStore::SetString("SN1.AKTUELLE_MASKE", "IDD_MOTORSEARCH_ROTATIVE"));
+}
+
+void RunPageScript() {
+  QNBExecuter executer;
+  QNB::TextMap texts;
+  QNB::OBVal result;
+  executer.ExecScript(result, &texts, "SN1", "BuildDlgVars", nullptr);
+}
+
 }  // namespace
 
 // The choice of a row as the page script makes it when the motor search is shown: one item a row
@@ -34,15 +53,9 @@ std::vector<std::string> SimulatedHeaders(const std::string& list) {
 // controller and utilisations, whichever columns they stand in. Without a dictionary the texts
 // are their keys.
 TEST(MotorSearchCatalogueTest, TheDriveChoiceNamesEveryRowOfTheShownTable) {
-  EXPECT_GT(QNB::LinkHostBuiltins(), 0);
   CHostTestScope scope;
   CHostProgramFolder folder;
-  // Scripts end in ".b" until the settings name their own ending, ".ob".
-  folder.Write(
-      "scripts/BuildDlgVars.b",
-      CHostProgramFolder::ReadHostFile(std::string(MEKASTO_PROGRAM_FOLDER) + "/scripts/BuildDlgVars.ob"));
-  std::filesystem::current_path(folder.Path());
-  ASSERT_TRUE(CQNSStore::SetString("SN1.AKTUELLE_MASKE", "IDD_MOTORSEARCH_ROTATIVE"));
+  InstallPageScript(folder);
   const std::string table = "SN1.DLGDATA.DLGVARS.IDD_MOTORSEARCH.MOTORS.";
   const std::vector<std::string> heads = {"HEADER_Motor", "HEADER_UTILIZATION_FACTOR_MCONT", "HEADER_Cooling",
                                           "HEADER_Regelgeraet", "HEADER_UTILIZATION_FACTOR_MMAX"};
@@ -58,12 +71,7 @@ TEST(MotorSearchCatalogueTest, TheDriveChoiceNamesEveryRowOfTheShownTable) {
           rows[row][column]));
     }
   }
-  {
-    QNBExecuter executer;
-    QNB::TextMap texts;
-    QNB::OBVal result;
-    executer.ExecScript(result, &texts, "SN1", "BuildDlgVars", nullptr);
-  }
+  RunPageScript();
   EXPECT_EQ(CQNSStore::GetStringOr("SN1.TEMP.MS_DRIVE_ITEMS", "absent"),
             "0=0: TEXT_MS_REQUIREMENT"
             "|1=1: SMP080C / DQS010, TEXT_MS_UTILISATION 3.46 % / 1.31 %"
@@ -77,14 +85,9 @@ TEST(MotorSearchCatalogueTest, TheDriveChoiceNamesEveryRowOfTheShownTable) {
 // table stays as it is; the requirement's row says what it is and shows the peak torque and top
 // speed the axis asks for. Without a dictionary the texts are their keys.
 TEST(MotorSearchCatalogueTest, ThePageShowsTheDriveFirstAndTheSearchTableStaysAsItIs) {
-  EXPECT_GT(QNB::LinkHostBuiltins(), 0);
   CHostTestScope scope;
   CHostProgramFolder folder;
-  folder.Write(
-      "scripts/BuildDlgVars.b",
-      CHostProgramFolder::ReadHostFile(std::string(MEKASTO_PROGRAM_FOLDER) + "/scripts/BuildDlgVars.ob"));
-  std::filesystem::current_path(folder.Path());
-  ASSERT_TRUE(CQNSStore::SetString("SN1.AKTUELLE_MASKE", "IDD_MOTORSEARCH_ROTATIVE"));
+  InstallPageScript(folder);
   ASSERT_TRUE(CQNSStore::SetString("SN1.DLGDATA.DLGVARS.IDD_MOTORSEARCH.MAXIMUM_TORQUE", "0.29025"));
   ASSERT_TRUE(CQNSStore::SetString("SN1.DLGDATA.DLGVARS.IDD_MOTORSEARCH.MAXIMUM_SPEED", "286.479"));
   // What an earlier page left of the shown table goes.
@@ -117,12 +120,7 @@ TEST(MotorSearchCatalogueTest, ThePageShowsTheDriveFirstAndTheSearchTableStaysAs
       ASSERT_TRUE(
           CQNSStore::SetString(drive + "ATTRIBUTE[" + std::to_string(column) + "]", rows[row][column]));
   }
-  {
-    QNBExecuter executer;
-    QNB::TextMap texts;
-    QNB::OBVal result;
-    executer.ExecScript(result, &texts, "SN1", "BuildDlgVars", nullptr);
-  }
+  RunPageScript();
   const std::string shown = "SN1.TEMP.MS_TABLE.";
   // Stored column of each shown one; -1 is the row number.
   const std::vector<int> order = {-1, 5, 7, 8, 9, 4, 0, 1, 10, 2, 3, 6};
