@@ -1230,8 +1230,8 @@ def motor_search_drive_chosen(walk):
     expect(chosen == labels[1], f"the search chose '{chosen}', not '{labels[1]}'")
     for label in labels:
         walk.browser.assert_text(label)
-    # The library may list one drive twice; the reopened search selects the first row equal to
-    # the taken drive, so a drive unlike the first is taken.
+    # A drive unlike the first is taken, so that the reopened search, which selects the row equal
+    # to the taken drive, shows that the choice was kept and not made again.
     other = [index for index, label in enumerate(labels)
              if index > 1 and label.split(": ", 1)[1] != labels[1].split(": ", 1)[1]]
     expect(other, f"the search found no drive other than the first: {labels}")
