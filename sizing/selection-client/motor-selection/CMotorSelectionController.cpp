@@ -352,6 +352,7 @@ bool CMotorSelectionController::GetRequiredValues(double& /*maximum*/, double& /
 
 void CMotorSelectionController::AddInertiaRatioHeader(CDrives* drives) {
   if (drives == nullptr || drives->Headers().GetSize() == 0) return;
+  if (drives->Headers().Find(kInertiaRatioHeader) >= 0) return;
   CLunexStringList headers;
   drives->GetHeaders(headers);
   // Adding to a list always succeeds.

@@ -219,7 +219,8 @@ public:
   // The result table at kMotorListKey below the session.
   virtual void WriteMotorList(const CLunexString& session);
   virtual void RemoveMotorList(const CLunexString& session);
-  // kInertiaRatioHeader appended to headers that are not empty; nothing for null.
+  // kInertiaRatioHeader appended to headers that are not empty and do not hold it yet (headers
+  // taken over from an earlier list may have it); nothing for null.
   virtual void AddInertiaRatioHeader(CDrives* drives);
   // The load's required maximum and rated torque (force), true when known; false here.
   [[nodiscard]] virtual bool GetRequiredValues(double& maximum, double& rated,
@@ -315,11 +316,21 @@ private:
   // firstIndex, the progress line from the translation of progressKey); clones of the passing
   // ones with their working points, option digit, utilisation, DC-bus and result values appended
   // to kept, until kept holds the maximum number of results (the answer is then true) or the user
-  // cancels (cancelled set).
-  bool TestCandidates(CDrives& candidates, CDrives& kept, ABaseTechnicalTester& tester,
-                      ACachedTechnicalSearchData* cached, ABaseTechnicalSearchData* searchData,
-                      ABaseFilter* filter, const CCorvaneParameters& parameters, bool usePreferred,
-                      CSearchReport& report, int firstIndex, const char* progressKey, bool& cancelled);
+  // cancels (cancelled set). A candidate that repeated marks is neither judged nor kept.
+  bool TestCandidates(CDrives& candidates, const std::vector<bool>& repeated, CDrives& kept,
+                      ABaseTechnicalTester& tester, ACachedTechnicalSearchData* cached,
+                      ABaseTechnicalSearchData* searchData, ABaseFilter* filter,
+                      const CCorvaneParameters& parameters, bool usePreferred, CSearchReport& report,
+                      int firstIndex, const char* progressKey, bool& cancelled);
+  // Per candidate, whether it equals an earlier one of the list in every named value. The library
+  // answers with one run without and one with the controllers' additional components; where
+  // neither run chooses a component for a controller, both give the same drive row for row. Such
+  // a repeat is one drive offered twice: judged and shown once, so that the result list holds one
+  // row per drive and the report counts each drive once. Read before the candidates are judged,
+  // which adds to their records.
+  static std::vector<bool> FindRepeatedCandidates(const CDrives& candidates);
+  // The candidates that are no repeat.
+  static int CountOfferedDrives(const std::vector<bool>& repeated);
   // The list kind's default headers of a full search onto the list.
   void SetDefaultHeaders(CDrives& drives);
 

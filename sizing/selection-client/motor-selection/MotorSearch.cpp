@@ -5,9 +5,13 @@
 //
 // The library request blocks the serving thread through the worker; a cancel is looked at once
 // per candidate. A motor offered with several controllers has its cache computed once: the
-// caches are filed in the search data under the tester's id of the motor.
+// caches are filed in the search data under the tester's id of the motor. A drive the library
+// offers twice (its runs with and without additional components agreeing) is judged once.
+#include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "catalogue/store/CQNSStore.h"
 #include "foundation/app/CRuntimeContext.h"
@@ -134,8 +138,9 @@ CDrives* CMotorSelectionController::Search(CSearchReport& report) {
           candidates.GetRowCount() == 0) {
         report.AddMessage(CLunexString(), error);
       } else {
+        const std::vector<bool> repeated = FindRepeatedCandidates(candidates);
         const int count = candidates.GetRowCount();
-        report.GetReasons().SetDriveCount(count);
+        report.GetReasons().SetDriveCount(CountOfferedDrives(repeated));
         if (m_progress != nullptr && localMode && count > 1) {
           m_progress->EnableCancel(true);
           m_progress->SetRange(count);
@@ -143,8 +148,8 @@ CDrives* CMotorSelectionController::Search(CSearchReport& report) {
           m_progress->Show();
         }
         bool cancelled = false;
-        if (TestCandidates(candidates, *results, *tester, cached, searchData.get(), filter, parameters,
-                           usePreferred, report, 0, "motor test text", cancelled)) {
+        if (TestCandidates(candidates, repeated, *results, *tester, cached, searchData.get(), filter,
+                           parameters, usePreferred, report, 0, "motor test text", cancelled)) {
           SetErrorMessage(FormatTranslatedInteger("CMotorSelectionController::Search()",
                                                   Translate("Msg_TooManyDrives"),
                                                   MaximumSearchResultCount()));
@@ -164,10 +169,36 @@ CDrives* CMotorSelectionController::Search(CSearchReport& report) {
   return results.release();
 }
 
-bool CMotorSelectionController::TestCandidates(
-    CDrives& candidates, CDrives& kept, ABaseTechnicalTester& tester, ACachedTechnicalSearchData* cached,
-    ABaseTechnicalSearchData* searchData, ABaseFilter* filter, const CCorvaneParameters& parameters,
-    bool usePreferred, CSearchReport& report, int firstIndex, const char* progressKey, bool& cancelled) {
+// Only drives of the same motor, controller and supply can be equal, so only those are compared.
+std::vector<bool> CMotorSelectionController::FindRepeatedCandidates(const CDrives& candidates) {
+  std::vector<bool> repeated(static_cast<size_t>(candidates.GetRowCount()), false);
+  std::map<std::string, std::vector<const CDrive*>> byCombination;
+  for (int i = 0; i < candidates.GetRowCount(); ++i) {
+    const CDrive* drive = candidates.GetDrive(i);
+    if (drive == nullptr) continue;
+    const std::string combination = std::string(drive->GetMotor()) + '\n' +
+                                    std::string(drive->GetRegulator()) + '\n' +
+                                    std::string(drive->GetSupply());
+    std::vector<const CDrive*>& earlier = byCombination[combination];
+    for (const CDrive* other : earlier) {
+      // Both ways, so that neither row has a value the other lacks.
+      if (drive->IsEqual(other) && other->IsEqual(drive)) {
+        repeated[static_cast<size_t>(i)] = true;
+        break;
+      }
+    }
+    if (!repeated[static_cast<size_t>(i)]) earlier.push_back(drive);
+  }
+  return repeated;
+}
+
+bool CMotorSelectionController::TestCandidates(CDrives& candidates, const std::vector<bool>& repeated,
+                                               CDrives& kept, ABaseTechnicalTester& tester,
+                                               ACachedTechnicalSearchData* cached,
+                                               ABaseTechnicalSearchData* searchData, ABaseFilter* filter,
+                                               const CCorvaneParameters& parameters, bool usePreferred,
+                                               CSearchReport& report, int firstIndex, const char* progressKey,
+                                               bool& cancelled) {
   const int count = candidates.GetRowCount();
   const int maximum = MaximumSearchResultCount();
   const bool localMode = IsInternetServerInCDMode();
@@ -175,10 +206,16 @@ bool CMotorSelectionController::TestCandidates(
   std::unique_ptr<ABaseDCBusCalculator> calculator(
       CreateDCBusCalculator(searchData, nullptr, filter, nullptr));
   bool full = false;
+  // The report numbers the drives judged, so that a repeat leaves no gap.
+  int judged = 0;
   for (int i = 0; i < count && !full && !cancelled; ++i) {
     CDrive* candidate = candidates.GetDrive(i);
     if (candidate == nullptr) continue;
-    report.SetCurrentDrive(firstIndex + i);
+    if (static_cast<size_t>(i) < repeated.size() && repeated[static_cast<size_t>(i)]) {
+      if (m_progress != nullptr) m_progress->SetPosition(i + 1);
+      continue;
+    }
+    report.SetCurrentDrive(firstIndex + judged++);
     CCorvaneParameters working(parameters);
     if (m_progress != nullptr && localMode) {
       m_progress->SetText(FormatTranslatedTexts("CMotorSelectionController::Search()", progressFormat,
@@ -211,6 +248,10 @@ bool CMotorSelectionController::TestCandidates(
     if (m_progress != nullptr) m_progress->SetPosition(full || cancelled ? count : i + 1);
   }
   return full;
+}
+
+int CMotorSelectionController::CountOfferedDrives(const std::vector<bool>& repeated) {
+  return static_cast<int>(std::count(repeated.begin(), repeated.end(), false));
 }
 
 ABaseTechnicalSearchDataCache* CMotorSelectionController::FindOrCalculateCache(

@@ -8,6 +8,7 @@
 // its caller exactly the drives the result list took, so a row index the script shows is the
 // index of the same drive in the result list.
 #include <memory>
+#include <vector>
 
 #include "mechanics/framework/PageUtilities.h"
 #include "motion/evaluation/CSearchReport.h"
@@ -121,16 +122,17 @@ CDrives* CMotorSelectionController::StagedSearch(CLunexString& message, bool& he
   } else if (!found || candidates.GetRowCount() == 0) {
     m_searchReport->AddMessage(motorType, error);
   } else {
+    const std::vector<bool> repeated = FindRepeatedCandidates(candidates);
     const int count = candidates.GetRowCount();
-    reasons.AddDriveCount(count);
+    reasons.AddDriveCount(CountOfferedDrives(repeated));
     if (m_progress != nullptr && localMode && count > 1) {
       m_progress->SetRange(count);
       m_progress->SetPosition(0);
     }
     // A full stage list only ends the stage; the result list below decides the message.
-    (void)TestCandidates(candidates, *stage, *tester, cached, m_searchData.get(), filter, parameters,
-                         UsePreferredTypesSetting(), *m_searchReport, firstIndex, "motor staged test text",
-                         cancelled);
+    (void)TestCandidates(candidates, repeated, *stage, *tester, cached, m_searchData.get(), filter,
+                         parameters, UsePreferredTypesSetting(), *m_searchReport, firstIndex,
+                         "motor staged test text", cancelled);
     if (cancelled) stop = true;
   }
   if (!m_stagedResultsStarted) {

@@ -156,6 +156,32 @@ TEST_F(CMotorSelectionControllerTest, SearchComputesTheCacheOfAMotorOnce) {
   EXPECT_EQ(1, m_report.GetReasons().CountDrivesWithReason(3, 0x10));
 }
 
+TEST_F(CMotorSelectionControllerTest, ADriveTheLibraryOffersTwiceIsKeptOnce) {
+  // The run with additional components repeats M1 on C row for row; M1 on C2 and M2 are drives
+  // of their own, and so is M1 on C with another inertia.
+  m_controller.ScriptCandidates({{"M1", "C", "0.1"},
+                                 {"M1", "C", "0.1"},
+                                 {"M1", "C2", "0.1"},
+                                 {"M2", "C", "0.1"},
+                                 {"M1", "C", "0.2"},
+                                 {"M2", "C", "0.1"}});
+  ASSERT_TRUE(CQNSStore::SetString("PROJECT.SETTINGS.MAX_SEARCHRESULT_COUNT", "4"));
+  std::unique_ptr<CDrives> drives = Search();
+  (void)CQNSStore::Remove("PROJECT.SETTINGS.MAX_SEARCHRESULT_COUNT");
+  ASSERT_EQ(5, drives->GetRowCount());
+  const char* expected[][3] = {
+      {"M1", "C", "0.1"}, {"M1", "C2", "0.1"}, {"M2", "C", "0.1"}, {"M1", "C", "0.2"}};
+  for (int i = 1; i < drives->GetRowCount(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(CLunexString(expected[i - 1][0]), drives->GetDrive(i)->GetMotor());
+    EXPECT_EQ(CLunexString(expected[i - 1][1]), drives->GetDrive(i)->GetRegulator());
+    EXPECT_EQ(CLunexString(expected[i - 1][2]), drives->GetDrive(i)->GetAttribute("J").ToString(-1));
+  }
+  // Four different drives fill the list: the repeats did not count towards the maximum.
+  EXPECT_EQ("Only the first 4 drives are shown", Served("DLGDATA.DLGVARS.ERROR_MESSAGE"));
+  EXPECT_EQ(4, m_report.GetReasons().GetDriveCount()) << "each drive offered counts once";
+}
+
 TEST_F(CMotorSelectionControllerTest, FailedRequestGivesTheSimulatedDriveWithTheDefaultHeaders) {
   m_controller.ScriptCandidates({});
   m_controller.failRequest = true;
@@ -210,6 +236,12 @@ TEST_F(CMotorSelectionControllerTest, TheWorkerAnswersFromTheTechnicalDatabase) 
       }
       EXPECT_EQ(2, m_controller.cacheCalculations);
       EXPECT_EQ(0, m_report.GetMessages().GetSize());
+      // The library's run with the additional component repeats the main run for this
+      // controller and supply; each drive is one row.
+      for (int i = 1; i < drives->GetRowCount(); ++i) {
+        for (int j = i + 1; j < drives->GetRowCount(); ++j)
+          EXPECT_FALSE(drives->GetDrive(i)->IsEqual(drives->GetDrive(j))) << "rows " << i << " and " << j;
+      }
     } else {
       EXPECT_EQ((std::vector<std::string>{"Motor", "Regelgeraet", "Mmax", "JExt/JM"}), Headers(*drives));
       CLunexString error;

@@ -317,6 +317,22 @@ TEST_F(CMotorStagedSearchTest, AMotorTypeWithoutCandidatesIsReportedAndLeavesThe
   EXPECT_EQ(10, stage->GetRowCount());
 }
 
+TEST_F(CMotorStagedSearchTest, AStageTakingTheHeadersOfASearchedListHasTheInertiaRatioOnce) {
+  // The page's search leaves its list with the ratio's head; a stage without candidates takes
+  // the list's heads.
+  SearchMotors({"M1"});
+  ASSERT_GE(m_controller.GetResults().Headers().Find(CMotorSelectionController::kInertiaRatioHeader), 0);
+  m_controller.failRequest = true;
+  bool first = false, cancelled = false, stop = false;
+  CLunexString message;
+  std::unique_ptr<CDrives> stage(
+      m_controller.StagedSearch(message, first, cancelled, stop, kPageSession, "QTM09"));
+  ASSERT_NE(nullptr, stage);
+  const CLunexStringList& headers = stage->Headers();
+  EXPECT_EQ((std::vector<std::string>{"Motor", "Regelgeraet", "Versorgung", "J", "JExt/JM"}),
+            std::vector<std::string>(headers.begin(), headers.end()));
+}
+
 TEST_F(CMotorStagedSearchTest, FinishingWithOnlyTheSimulatedDriveDropsTheSelectionAndReportsTheFailure) {
   CTmpFiles files;
   ASSERT_TRUE(files.SetTempDir(m_folder.Path()));

@@ -36,6 +36,18 @@ std::vector<std::string> SimulatedHeaders(const std::string& list) {
   return headers;
 }
 
+// The catalogue's page script in the folder, which becomes the working folder, for the
+// motor-search page of the session "SN1".
+void InstallPageScript(CHostProgramFolder& folder) {
+  EXPECT_GT(QNB::LinkHostBuiltins(), 0);
+  // Scripts end in ".b" until the settings name their own ending, ".ob".
+  folder.Write(
+      "scripts/BuildDlgVars.b",
+      CHostProgramFolder::ReadHostFile(std::string(MEKASTO_PROGRAM_FOLDER) + "/scripts/BuildDlgVars.ob"));
+  std::filesystem::current_path(folder.Path());
+  ASSERT_TRUE(CQNSStore::SetString("SN1.AKTUELLE_MASKE", "IDD_MOTORSEARCH_ROTATIVE"));
+}
+
 }  // namespace
 
 // The choice of a row as the page script makes it when the motor search is shown: one item a row
@@ -43,15 +55,9 @@ std::vector<std::string> SimulatedHeaders(const std::string& list) {
 // controller and utilisations, whichever columns they stand in. Without a dictionary the texts
 // are their keys.
 TEST(MotorSearchCatalogueTest, TheDriveChoiceNamesEveryRowOfTheShownTable) {
-  EXPECT_GT(QNB::LinkHostBuiltins(), 0);
   CHostTestScope scope;
   CHostProgramFolder folder;
-  // Scripts end in ".b" until the settings name their own ending, ".ob".
-  folder.Write(
-      "scripts/BuildDlgVars.b",
-      CHostProgramFolder::ReadHostFile(std::string(MEKASTO_PROGRAM_FOLDER) + "/scripts/BuildDlgVars.ob"));
-  std::filesystem::current_path(folder.Path());
-  ASSERT_TRUE(CQNSStore::SetString("SN1.AKTUELLE_MASKE", "IDD_MOTORSEARCH_ROTATIVE"));
+  InstallPageScript(folder);
   const std::string table = "SN1.DLGDATA.DLGVARS.IDD_MOTORSEARCH.MOTORS.";
   const std::vector<std::string> heads = {"HEADER_Motor", "HEADER_UTILIZATION_FACTOR_MCONT", "HEADER_Cooling",
                                           "HEADER_Regelgeraet", "HEADER_UTILIZATION_FACTOR_MMAX"};
@@ -76,6 +82,80 @@ TEST(MotorSearchCatalogueTest, TheDriveChoiceNamesEveryRowOfTheShownTable) {
   CQNSStore::RemoveIfPresent("SN1");
 }
 
+// The page shows the search's table in an order a reader takes in: the row's number, what names
+// the drive, how much of it the axis uses, then the rest in the library's order. The search's own
+// table stays as it is; the requirement's row says what it is and shows the peak torque and top
+// speed the axis asks for. Without a dictionary the texts are their keys.
+TEST(MotorSearchCatalogueTest, ThePageShowsTheDriveFirstAndTheSearchTableStaysAsItIs) {
+  CHostTestScope scope;
+  CHostProgramFolder folder;
+  InstallPageScript(folder);
+  ASSERT_TRUE(CQNSStore::SetString("SN1.DLGDATA.DLGVARS.IDD_MOTORSEARCH.MAXIMUM_TORQUE", "0.29025"));
+  ASSERT_TRUE(CQNSStore::SetString("SN1.DLGDATA.DLGVARS.IDD_MOTORSEARCH.MAXIMUM_SPEED", "286.479"));
+  // What an earlier page left of the shown table goes.
+  ASSERT_TRUE(CQNSStore::SetString("SN1.TEMP.MS_TABLE.HEADER[12].TITLE", "stale"));
+  const std::string table = "SN1.DLGDATA.DLGVARS.IDD_MOTORSEARCH.MOTORS.";
+  const std::vector<std::string> heads = {"HEADER_UTILIZATION_FACTOR_MCONT",
+                                          "HEADER_UTILIZATION_FACTOR_MMAX",
+                                          "HEADER_Mmax",
+                                          "HEADER_Nmax",
+                                          "HEADER_tMmax",
+                                          "HEADER_Motor",
+                                          "HEADER_Kuehlart",
+                                          "HEADER_Regelgeraet",
+                                          "HEADER_Versorgung",
+                                          "HEADER_Zusatz",
+                                          "HEADER_JExt/JM"};
+  const std::vector<std::vector<std::string>> rows = {
+      {"-", "-", "-", "-", "-", "DRIVE_WITHOUT", "0", "DRIVE_WITHOUT", "DRIVE_WITHOUT", "DRIVE_WITHOUT", "-"},
+      {"3.46", "1.31", "25.6", "4400", "400", "SMP080C", "0", "DQS010", "DQV120", "mit Lüfter", "5.2"}};
+  for (size_t column = 0; column < heads.size(); ++column) {
+    const std::string head = table + "HEADER[" + std::to_string(column) + "].";
+    ASSERT_TRUE(CQNSStore::SetString(head + "TITLE", heads[column]));
+    ASSERT_TRUE(CQNSStore::SetString(head + "TOOLTIP", "tip " + std::to_string(column)));
+  }
+  for (size_t row = 0; row < rows.size(); ++row) {
+    const std::string drive = table + "DRIVES[" + std::to_string(row) + "].";
+    ASSERT_TRUE(CQNSStore::SetString(drive + "userdata", ""));
+    ASSERT_TRUE(CQNSStore::SetString(drive + "style", row == 1 ? "DriveInvalid" : ""));
+    for (size_t column = 0; column < heads.size(); ++column)
+      ASSERT_TRUE(
+          CQNSStore::SetString(drive + "ATTRIBUTE[" + std::to_string(column) + "]", rows[row][column]));
+  }
+  RunCatalogueScript("SN1", "BuildDlgVars");
+  const std::string shown = "SN1.TEMP.MS_TABLE.";
+  // Stored column of each shown one; -1 is the row number.
+  const std::vector<int> order = {-1, 5, 7, 8, 9, 4, 0, 1, 10, 2, 3, 6};
+  EXPECT_EQ(CQNSStore::GetStringOr(shown + "HEADER[0].TITLE", "absent"), "COL_MS_ROW") << scope.LogText();
+  EXPECT_EQ(CQNSStore::GetStringOr(shown + "HEADER[0].TOOLTIP", "absent"), "TIP_MS_ROW");
+  for (size_t position = 1; position < order.size(); ++position) {
+    SCOPED_TRACE(position);
+    const std::string head = shown + "HEADER[" + std::to_string(position) + "].";
+    EXPECT_EQ(CQNSStore::GetStringOr(head + "TITLE", "absent"), heads[static_cast<size_t>(order[position])]);
+    EXPECT_EQ(CQNSStore::GetStringOr(head + "TOOLTIP", "absent"), "tip " + std::to_string(order[position]));
+  }
+  EXPECT_FALSE(CQNSStore::Exists(shown + "HEADER[12]"));
+  const std::vector<std::vector<std::string>> expected = {
+      {"0", "TEXT_MS_REQUIREMENT", "-", "-", "-", "-", "-", "-", "-", "0.29025", "286.479", "-"},
+      {"1", "SMP080C", "DQS010", "DQV120", "mit Lüfter", "400", "3.46", "1.31", "5.2", "25.6", "4400", "0"}};
+  for (size_t row = 0; row < expected.size(); ++row) {
+    SCOPED_TRACE(row);
+    const std::string drive = shown + "DRIVES[" + std::to_string(row) + "].";
+    EXPECT_EQ(CQNSStore::GetStringOr(drive + "style", "absent"), row == 1 ? "DriveInvalid" : "");
+    for (size_t position = 0; position < expected[row].size(); ++position) {
+      EXPECT_EQ(CQNSStore::GetStringOr(drive + "ATTRIBUTE[" + std::to_string(position) + "]", "absent"),
+                expected[row][position])
+          << "shown column " << position;
+    }
+  }
+  EXPECT_FALSE(CQNSStore::Exists(shown + "DRIVES[2]"));
+  // The search's table is read, never written.
+  EXPECT_EQ(CQNSStore::GetStringOr(table + "HEADER[0].TITLE", "absent"), heads[0]);
+  EXPECT_EQ(CQNSStore::GetStringOr(table + "DRIVES[0].ATTRIBUTE[5]", "absent"), "DRIVE_WITHOUT");
+  EXPECT_EQ(CQNSStore::GetStringOr(table + "DRIVES[0].ATTRIBUTE[2]", "absent"), "-");
+  CQNSStore::RemoveIfPresent("SN1");
+}
+
 // The page shows the result table of the search's store node; the requirement's row has a motor
 // column (the text of a drive without one) before a search has found any drive.
 TEST(MotorSearchCatalogueTest, TheRotaryPageExpandsTheResultTableOfTheSearch) {
@@ -87,7 +167,9 @@ TEST(MotorSearchCatalogueTest, TheRotaryPageExpandsTheResultTableOfTheSearch) {
       "'IDD_MOTORSEARCH_ROTATIVE' "
       "AND VALUE_CTRL_ID = 'MOTORS_CONTENT'");
   ASSERT_EQ(rows.size(), 1u);
-  EXPECT_EQ(rows[0], (CatalogueRow{"table", "MOTORS", "DLGDATA.DLGVARS.IDD_MOTORSEARCH"}));
+  // The page's ordered copy of the search's table (BuildDlgVars); the column description of
+  // "MOTORS" gives the heads while there is none.
+  EXPECT_EQ(rows[0], (CatalogueRow{"table", "MS_TABLE", "TEMP"}));
   const std::vector<std::string> headers = SimulatedHeaders("ROTATIVE");
   ASSERT_FALSE(headers.empty());
   EXPECT_EQ(headers.front(), "Motor");
@@ -100,10 +182,32 @@ TEST(MotorSearchCatalogueTest, TheRotaryPageExpandsTheResultTableOfTheSearch) {
 TEST(MotorSearchCatalogueTest, EveryTextOfThePageAndItsTableIsThereInBothLanguages) {
   std::set<std::string> keys = TemplateTextKeys(CatalogueTemplates({"IDD_MOTORSEARCH_"}));
   for (const std::string& header : SimulatedHeaders("ROTATIVE")) keys.insert("HEADER_" + header);
-  for (const char* key :
-       {"HEADER_UTILIZATION_FACTOR_MCONT", "HEADER_UTILIZATION_FACTOR_MMAX",
-        "TOOLTIP_UTILIZATION_FACTOR_MCONT", "TOOLTIP_UTILIZATION_FACTOR_MMAX", "CLICK_TO_SORT",
-        "DRIVE_WITHOUT", "TEXT_MS_REQUIREMENT", "TEXT_MS_UTILISATION", "MSG_SelectDrive"}) {
+  for (const char* key : {"HEADER_UTILIZATION_FACTOR_MCONT",
+                          "HEADER_UTILIZATION_FACTOR_MMAX",
+                          "TOOLTIP_UTILIZATION_FACTOR_MCONT",
+                          "TOOLTIP_UTILIZATION_FACTOR_MMAX",
+                          "CLICK_TO_SORT",
+                          "DRIVE_WITHOUT",
+                          "TEXT_MS_REQUIREMENT",
+                          "TEXT_MS_UTILISATION",
+                          "MSG_SelectDrive",
+                          "COL_MS_ROW",
+                          "TIP_MS_ROW",
+                          "MS_COOLING_0",
+                          "MS_COOLING_1",
+                          "MS_COOLING_2",
+                          "MS_VALUE_mit Lüfter",
+                          "MS_VALUE_ohne Luefter",
+                          "MS_VALUE_Vorl.",
+                          "HEADER_Kuehlart",
+                          "HEADER_Regelgeraet",
+                          "HEADER_Versorgung",
+                          "HEADER_Zusatz",
+                          "HEADER_tMmax",
+                          "HEADER_Mmax",
+                          "HEADER_Nmax",
+                          "HEADER_Status",
+                          "HEADER_JExt/JM"}) {
     keys.insert(key);
   }
   ExpectInBothLanguages(keys);

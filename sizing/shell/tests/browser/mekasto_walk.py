@@ -1144,11 +1144,11 @@ def motor_search_opened(walk):
     for element in ("EFFECTIVE_TORQUE", "MAXIMUM_TORQUE"):
         expect(page.required(element) > 0, f"{element} shows no torque")
     walk.browser.assert_text("External moment of inertia [kg·m²]")
-    expect(page.headings() == ["Utilisation Meff [%]", "Utilisation Mmax [%]", "Motor"],
+    expect(page.headings() == ["No.", "Motor", "Utilisation Meff [%]", "Utilisation Mmax [%]"],
            f"the result table's headings are {page.headings()}")
     rows = page.rows()
-    # The requirement has no utilisation and no motor of its own.
-    expect(rows == [["-", "-", "none"]], f"the result table holds {rows} before a search")
+    # The requirement says what it is; it has no utilisation.
+    expect(rows == [["0", REQUIREMENT, "-", "-"]], f"the result table holds {rows} before a search")
     # Before a search no row is chosen: "Next" keeps the page and asks for a drive.
     expect(walk.browser.read_value("Chosen drive") == "", "a row is chosen before a search")
     walk.browser.click("Next")
@@ -1157,19 +1157,27 @@ def motor_search_opened(walk):
     expect(message == "Please choose a drive.", f"Next without a chosen drive says '{message}'")
 
 
-# The heads of the rotary list after a search: the utilisations, the library's columns with
-# their units, and the ratio of the load's inertia to the motor's.
+# The motor column of the requirement's row.
+REQUIREMENT = "Requirement of the axis (no motor)"
+
+# The heads of the rotary list after a search: first what names a row's drive (its number, motor,
+# controller, supply, additional component and the time the motor gives its peak torque, which
+# tells two rows of one drive apart), then how much of it the axis uses (the utilisations and the
+# ratio of the load's inertia to the motor's), then the library's other columns with their units.
 MOTOR_SEARCH_HEADINGS = [
-    "Utilisation Meff [%]", "Utilisation Mmax [%]", "M0 [Nm]", "Limited", "Mmax [Nm]", "nMmax [rpm]",
-    "Mnmax [Nm]", "Nmax [rpm]", "Mkb [Nm]", "ED [%]", "tacc [ms]", "J [kg·m²]", "PDC [kW]", "PRS [kW]",
-    "n0 [rpm]", "Md0 [Nm]", "Mkb0 [Nm]", "tMmax [ms]", "Motor", "Cooling", "Controller", "PWM [kHz]",
-    "SB [%]", "Supply", "Mains [V]", "Additional component", "Status", "JExt/JM"]
+    "No.", "Motor", "Controller", "Supply", "Additional component", "tMmax [ms]",
+    "Utilisation Meff [%]", "Utilisation Mmax [%]", "JExt/JM",
+    "M0 [Nm]", "Limited", "Mmax [Nm]", "nMmax [rpm]", "Mnmax [Nm]", "Nmax [rpm]", "Mkb [Nm]", "ED [%]",
+    "tacc [ms]", "J [kg·m²]", "PDC [kW]", "PRS [kW]", "n0 [rpm]", "Md0 [Nm]", "Mkb0 [Nm]", "Cooling",
+    "PWM [kHz]", "SB [%]", "Mains", "Status"]
 
 
 def motor_search_run(walk):
     """The search button asks the selection library for the drives that carry the axis: the
-    requirement's row first, then each drive found with its motor, controller and supply, its
-    utilisations below 100 % and the load's inertia over the motor's (0.00625 kg m^2 / J)."""
+    requirement's row first, with the peak torque and top speed the axis asks for, then each drive
+    found, one row each, named by its number, motor, controller and supply, with its utilisations
+    below 100 % and the load's inertia over the motor's (0.00625 kg m^2 / J); the motor's cooling
+    and the controller's fan are words, not codes."""
     walk.browser.click("Search for drives")
     page = MotorSearchPage(walk)
     page.check()
@@ -1179,8 +1187,26 @@ def motor_search_run(walk):
     column = {heading: index for index, heading in enumerate(headings)}
     rows = page.rows()
     expect(len(rows) > 1, f"the search found no drive: {rows}")
-    expect(rows[0][column["Motor"]] == "none", f"the first row is {rows[0]}, not the requirement")
+    expect([row[0] for row in rows] == [str(number) for number in range(len(rows))],
+           f"the rows are numbered {[row[0] for row in rows]}")
+    requirement = dict(zip(headings, rows[0]))
+    expect(requirement["Motor"] == REQUIREMENT, f"the first row is {rows[0]}, not the requirement")
+    expect(close_to(number_in(requirement["Mmax [Nm]"], "Mmax"), page.required("MAXIMUM_TORQUE"), 5),
+           f"the requirement's Mmax is {requirement['Mmax [Nm]']}")
+    expect(close_to(number_in(requirement["Nmax [rpm]"], "Nmax"), MOTOR_SEARCH_REQUIRED["MAXIMUM_SPEED"], 5),
+           f"the requirement's Nmax is {requirement['Nmax [rpm]']}")
+    others = {heading: text for heading, text in requirement.items()
+              if heading not in ("No.", "Motor", "Mmax [Nm]", "Nmax [rpm]")}
+    expect(set(others.values()) == {"-"}, f"the requirement shows values it does not have: {others}")
+    # One row a drive: rows of one motor, controller and supply differ in what they offer.
+    drives = [tuple(row[1:]) for row in rows[1:]]
+    expect(len(set(drives)) == len(drives), f"a drive is shown twice: {rows[1:]}")
     for row in rows[1:]:
+        expect(row[column["Cooling"]] in ("without fan", "with fan", "liquid cooling"),
+               f"a row shows the cooling '{row[column['Cooling']]}'")
+        expect(row[column["Additional component"]] == "with fan",
+               f"a row shows the additional component '{row[column['Additional component']]}'")
+        expect(number_in(row[column["tMmax [ms]"]], "tMmax") > 0, f"a row shows no peak-torque time: {row}")
         expect(row[column["Motor"]].startswith("SMP080"), f"a row shows the motor '{row[column['Motor']]}'")
         expect(row[column["Controller"]].startswith("DQS010"), f"a row shows the controller {row}")
         expect(row[column["Supply"]].startswith("DQV120"), f"a row shows the supply {row}")
@@ -1213,8 +1239,8 @@ def motor_search_drive_chosen(walk):
     expect(chosen == labels[1], f"the search chose '{chosen}', not '{labels[1]}'")
     for label in labels:
         walk.browser.assert_text(label)
-    # The library may list one drive twice; the reopened search selects the first row equal to
-    # the taken drive, so a drive unlike the first is taken.
+    # A drive unlike the first is taken, so that the reopened search, which selects the row equal
+    # to the taken drive, shows that the choice was kept and not made again.
     other = [index for index, label in enumerate(labels)
              if index > 1 and label.split(": ", 1)[1] != labels[1].split(": ", 1)[1]]
     expect(other, f"the search found no drive other than the first: {labels}")

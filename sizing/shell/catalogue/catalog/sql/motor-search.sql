@@ -3,11 +3,12 @@
 -- texts of the page.
 --
 -- The result table is the one the motor search writes below
--- DLGDATA.DLGVARS.IDD_MOTORSEARCH.MOTORS (its heads with it); the column description gives the
--- heads while the store has none.
+-- DLGDATA.DLGVARS.IDD_MOTORSEARCH.MOTORS (its heads with it), as the page script BuildDlgVars
+-- orders it for a reader at TEMP.MS_TABLE; the column description gives the heads while the
+-- store has none.
 INSERT INTO TABLE_COLUMNS VALUES ('MOTORS', 0, 0, 'MOTOR', '', 'cell', '', '', '', 2, '$TEXT.HEADER_Motor$', '', '', '', 'head');
-INSERT INTO DLG_IN_VARS VALUES ('IDD_MOTORSEARCH_ROTATIVE', 'MOTORS_CONTENT', '', 'table', 'MOTORS',
-  'DLGDATA.DLGVARS.IDD_MOTORSEARCH', '', '', 'MOTORS');
+INSERT INTO DLG_IN_VARS VALUES ('IDD_MOTORSEARCH_ROTATIVE', 'MOTORS_CONTENT', '', 'table', 'MS_TABLE',
+  'TEMP', '', '', 'MOTORS');
 
 -- The columns of a list that holds only the simulated drive (the requirement, before a search),
 -- by list and search mode (DIRECT, FULL or ALL).
@@ -65,10 +66,25 @@ INSERT INTO QNTR_DICTIONARY VALUES ('HEADER_Regelgeraet', 'Regelgerät', 'Contro
 INSERT INTO QNTR_DICTIONARY VALUES ('HEADER_PWM', 'PWM [kHz]', 'PWM [kHz]');
 INSERT INTO QNTR_DICTIONARY VALUES ('HEADER_SB', 'SB [%]', 'SB [%]');
 INSERT INTO QNTR_DICTIONARY VALUES ('HEADER_Versorgung', 'Versorgung', 'Supply');
-INSERT INTO QNTR_DICTIONARY VALUES ('HEADER_Netz', 'Netz [V]', 'Mains [V]');
+-- The mains column holds the supply's designation with its tolerance ("3xAC400V (-5%)").
+INSERT INTO QNTR_DICTIONARY VALUES ('HEADER_Netz', 'Netz', 'Mains');
 INSERT INTO QNTR_DICTIONARY VALUES ('HEADER_Zusatz', 'Zusatz', 'Additional component');
 INSERT INTO QNTR_DICTIONARY VALUES ('HEADER_Status', 'Status', 'Status');
 INSERT INTO QNTR_DICTIONARY VALUES ('HEADER_JExt/JM', 'JExt/JM', 'JExt/JM');
+-- The page's own first column: the number by which the choice below the table names a row.
+INSERT INTO QNTR_DICTIONARY VALUES ('COL_MS_ROW', 'Nr.', 'No.');
+INSERT INTO QNTR_DICTIONARY VALUES ('TIP_MS_ROW', 'Die Nummer, unter der die Zeile gewählt wird',
+  'The number by which the row is chosen');
+-- The motor's cooling, by the cooling number of the drive's settings: the cooling kinds of the
+-- logic table ("ohne Luefter" 0, with a fan 1, liquid 2).
+INSERT INTO QNTR_DICTIONARY VALUES ('MS_COOLING_0', 'ohne Lüfter', 'without fan');
+INSERT INTO QNTR_DICTIONARY VALUES ('MS_COOLING_1', 'mit Lüfter', 'with fan');
+INSERT INTO QNTR_DICTIONARY VALUES ('MS_COOLING_2', 'Flüssigkeitskühlung', 'liquid cooling');
+-- The library's words in the additional-component and status columns: the controller comes with
+-- its fan; a combination whose motor, controller or supply is not released yet is preliminary.
+INSERT INTO QNTR_DICTIONARY VALUES ('MS_VALUE_mit Lüfter', 'mit Lüfter', 'with fan');
+INSERT INTO QNTR_DICTIONARY VALUES ('MS_VALUE_ohne Luefter', 'ohne Lüfter', 'without fan');
+INSERT INTO QNTR_DICTIONARY VALUES ('MS_VALUE_Vorl.', 'vorläufig', 'preliminary');
 INSERT INTO QNTR_DICTIONARY VALUES ('CLICK_TO_SORT', 'Zum Sortieren klicken', 'Click to sort');
 -- The motor of a row that has none: the requirement itself.
 INSERT INTO QNTR_DICTIONARY VALUES ('DRIVE_WITHOUT', 'keiner', 'none');
