@@ -779,6 +779,90 @@ TEST_F(ParserTest, LiteralsAndEngineForms) {
 
 // ---- Syntax errors -----------------------------------------------------------------------------
 
+// A '/' where an operand starts opens a regular-expression literal, one after an operand
+// divides; the flag letters end the literal, so a member access may follow them.
+TEST_F(ParserTest, SlashIsARegularExpressionOnlyWhereAnOperandStarts) {
+  const struct {
+    const char* text;
+    const char* dump;
+  } cases[] = {
+      {"r = /x/g.test(s)",
+       "Node_Assign '=' flags=0x100\n"
+       "  Node_Identifier 'r'\n"
+       "  Node_Member\n"
+       "    Node_RegExp\n"
+       "      Node_ConstValue = \"x\"\n"
+       "      Node_ConstValue = \"g\"\n"
+       "    Node_Call 'test'\n"
+       "      Node_Identifier 'test'\n"
+       "      Node_Identifier\n"
+       "      Node_IdList flags=0x200\n"
+       "        Node_Identifier 's'\n"},
+      {"r = /x/.test(s)",
+       "Node_Assign '=' flags=0x100\n"
+       "  Node_Identifier 'r'\n"
+       "  Node_Member\n"
+       "    Node_RegExp\n"
+       "      Node_ConstValue = \"x\"\n"
+       "    Node_Call 'test'\n"
+       "      Node_Identifier 'test'\n"
+       "      Node_Identifier\n"
+       "      Node_IdList flags=0x200\n"
+       "        Node_Identifier 's'\n"},
+      {"r = /x/i.exec(s).index",
+       "Node_Assign '=' flags=0x100\n"
+       "  Node_Identifier 'r'\n"
+       "  Node_Member\n"
+       "    Node_RegExp\n"
+       "      Node_ConstValue = \"x\"\n"
+       "      Node_ConstValue = \"i\"\n"
+       "    Node_Member\n"
+       "      Node_Call 'exec'\n"
+       "        Node_Identifier 'exec'\n"
+       "        Node_Identifier\n"
+       "        Node_IdList flags=0x200\n"
+       "          Node_Identifier 's'\n"
+       "      Node_Identifier 'index'\n"},
+      {"r = a / b / c",
+       "Node_Assign '=' flags=0x100\n"
+       "  Node_Identifier 'r'\n"
+       "  Node_Div 'div'\n"
+       "    Node_Div 'div'\n"
+       "      Node_Identifier 'a'\n"
+       "      Node_Identifier 'b'\n"
+       "    Node_Identifier 'c'\n"},
+      {"x = a /g",
+       "Node_Assign '=' flags=0x100\n"
+       "  Node_Identifier 'x'\n"
+       "  Node_Div 'div'\n"
+       "    Node_Identifier 'a'\n"
+       "    Node_Identifier 'g'\n"},
+      {"x = a /g/ 2",
+       "Node_Assign '=' flags=0x100\n"
+       "  Node_Identifier 'x'\n"
+       "  Node_Div 'div'\n"
+       "    Node_Div 'div'\n"
+       "      Node_Identifier 'a'\n"
+       "      Node_Identifier 'g'\n"
+       "    Node_ConstValue = 2\n"},
+      {"x = a / g.h(1)",
+       "Node_Assign '=' flags=0x100\n"
+       "  Node_Identifier 'x'\n"
+       "  Node_Div 'div'\n"
+       "    Node_Identifier 'a'\n"
+       "    Node_Call 'h'\n"
+       "      Node_Identifier 'h'\n"
+       "      Node_Identifier 'g'\n"
+       "      Node_IdList flags=0x200\n"
+       "        Node_ConstValue = 1\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(Statements(std::string("#mode(ecma)\n") + c.text), c.dump);
+    EXPECT_TRUE(Messages().empty());
+  }
+}
+
 TEST_F(ParserTest, ErrorTextsAndTheTreesLeftBehind) {
   const struct {
     const char* text;

@@ -766,8 +766,17 @@ TreeNode* CScriptParser::ParseRegExp() {
   }
   node->AddChild(NewConst(OBVal(pattern)));
   if (std::isalpha(m_source->PeekChar(false)) != 0) {
-    Advance();
-    node->AddChild(NewConst(OBVal(m_token.text)));
+    // The flags are read here character by character: the token reader would take a member
+    // access after them ("/x/g.test(s)") into one identifier, as it does for a store path.
+    CLunexString flags;
+    for (int ch = m_source->ReadChar(); ch != 0; ch = m_source->ReadChar()) {
+      if (std::isalnum(ch) == 0 && ch != '_') {
+        m_source->Unget();
+        break;
+      }
+      flags.push_back(static_cast<char>(ch));
+    }
+    node->AddChild(NewConst(OBVal(flags)));
   }
   Advance();
   return ParseMemberAccess(node);
