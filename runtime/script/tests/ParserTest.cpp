@@ -950,6 +950,58 @@ TEST_F(ParserTest, BracesWhereAStatementShouldBe) {
   }
 }
 
+// A statement stands just after its first token, wherever the parser made its node; a call
+// inside an expression stands just after its name. Positions are written as line:column.
+TEST_F(ParserTest, StatementsStandAtTheirFirstToken) {
+  const auto place = [](const std::string& text, int32_t position) {
+    int line = 1;
+    int column = 1;
+    for (int32_t i = 0; i < position && i < static_cast<int32_t>(text.size()); ++i) {
+      column = text[i] == '\n' ? 1 : column + 1;
+      if (text[i] == '\n') ++line;
+    }
+    return std::to_string(line) + ":" + std::to_string(column);
+  };
+  const struct {
+    const char* text;
+    std::vector<std::string> places;
+  } cases[] = {
+      {"f(1)\ng(2)\n", {"2:2", "3:2"}},
+      {"a.b(1)\nc = 2\n", {"2:4", "3:2"}},
+      {"s.length\nz = 1\n", {"2:9", "3:2"}},
+      {"x = f(1)\ny = 2\n", {"2:2", "3:2"}},
+      {"\"ab\".left(1)\nz = 1\n", {"2:5", "3:2"}},
+      {"if (a) f(1)\nc = 2\n", {"2:3", "3:2"}},
+      {"while (a) { f(1) }\nreturn g(2)\n", {"2:6", "3:7"}},
+      {"a++\nb = -c\n", {"2:2", "3:2"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::string text = std::string("#mode(ecma)\n") + c.text;
+    TreeNode* program = ParseFile(text);
+    ASSERT_NE(program->GetChild(3), nullptr);
+    std::vector<std::string> places;
+    for (TreeNode* statement : program->GetChild(3)->GetChildren())
+      places.push_back(place(text, statement->GetRow()));
+    EXPECT_EQ(places, c.places);
+    EXPECT_TRUE(Messages().empty());
+  }
+  // The call inside an assignment; and a text evaluated with ';' significant.
+  const std::string text = "#mode(ecma)\nx = f(1)\ny = 2\n";
+  TreeNode* program = ParseFile(text);
+  EXPECT_EQ(place(text, program->GetChild(3)->GetChild(1)->GetChild(2)->GetRow()), "2:6");
+  const std::string evaluated = "f(1); g(2); h = 3";
+  CScriptSource source(evaluated.c_str(), static_cast<int>(evaluated.size()));
+  m_parser.SetSource(&source);
+  m_parser.Advance();
+  TreeNode* block = m_parser.ParseBlock(false, true);
+  std::vector<std::string> places;
+  for (TreeNode* statement : block->GetChildren()) places.push_back(place(evaluated, statement->GetRow()));
+  EXPECT_EQ(places, (std::vector<std::string>{"1:2", "1:8", "1:14"}));
+  TreeNode::DeleteTree(block);
+  m_parser.SetSource(nullptr);
+}
+
 TEST_F(ParserTest, ExpectDescribesTheMissingToken) {
   const struct {
     QNB::TokenKind kind;
