@@ -436,10 +436,10 @@ bool CQNAttribute::SetValue(const CLunexString& name, const CVariant& value, IQN
   if (first == "OPERATOR") {
     if (!rest.IsEmpty()) return m_operator != nullptr && m_operator->SetValue(rest, value, context);
     if (!objectValue) return false;
-    // SetOperator always takes the operator (or none).
+    // Operators are shared and outlive the attributes that hold them (the data description
+    // server owns them), so the attribute never becomes an operator's owner: the link would
+    // point into a freed attribute once this one is gone. SetOperator always takes the operator.
     (void)SetOperator(AttributeIsOperator(value.GetObject()) ? value.GetObject() : nullptr);
-    // SetOwner refuses only an owner cycle, which it logs; the object then keeps its owner.
-    if (m_operator != nullptr && m_operator->GetOwner(-1) == nullptr) (void)m_operator->SetOwner(this);
     return true;
   }
   if (first == "EXINFO") {
@@ -687,9 +687,8 @@ bool CQNPreAttribute::SetValue(const CLunexString& name, const CVariant& value, 
   if (first == "OPERATOR") {
     if (!rest.IsEmpty()) return m_operator != nullptr && m_operator->SetValue(rest, value, context);
     if (!objectValue) return false;
+    // Shared, as for an attribute: no owner link to this object.
     m_operator = AttributeIsOperator(value.GetObject()) ? value.GetObject() : nullptr;
-    // SetOwner refuses only an owner cycle, which it logs; the object then keeps its owner.
-    if (m_operator != nullptr && m_operator->GetOwner(-1) == nullptr) (void)m_operator->SetOwner(this);
     return true;
   }
   return false;

@@ -607,7 +607,8 @@ TEST(CQNAttributeTest, OperatorIsSharedAndAnswersUnknownNames) {
     ASSERT_TRUE(attribute.SetValue("RAW", CVariant(1), nullptr));
     ASSERT_TRUE(attribute.SetValue("OPERATOR", CVariant(static_cast<IQNObject*>(&translator)), nullptr));
     EXPECT_EQ(attribute.GetOperator(), static_cast<IQNObject*>(&translator));
-    EXPECT_EQ(translator.GetOwner(-1), static_cast<IQNObject*>(&attribute));
+    // Shared: the attribute is not its owner.
+    EXPECT_EQ(translator.GetOwner(-1), nullptr);
     EXPECT_EQ(attribute.GetValueText("PROFILEID", nullptr, nullptr), "PROFILE_A");
     EXPECT_EQ(attribute.GetValueText("OPERATOR.ID", nullptr, nullptr), "PROFILE_A");
     EXPECT_EQ(attribute.GetValueText("XYZ", nullptr, nullptr), "PROFILE_A");
@@ -640,6 +641,38 @@ public:
 };
 
 }  // namespace
+
+// A shared operator outlives every attribute that held it: the first one to take it must leave
+// no owner link behind that the operator's owner chain would follow into a freed attribute.
+TEST(CQNAttributeTest, SharedOperatorKeepsNoOwnerLinkToAnAttribute) {
+  CAttributeTestObject shared(kObjTypeOpTranslator, CVariant("PROFILE_A"), nullptr);
+  CQNConfigurationContainer configuration;
+  CAttributeTestObject owned(kObjTypeOpTechvalue, CVariant("PROFILE_B"), nullptr);
+  ASSERT_TRUE(owned.SetOwner(&configuration));
+  for (const bool preAttribute : {false, true}) {
+    SCOPED_TRACE(preAttribute ? "pre-attribute" : "attribute");
+    std::unique_ptr<IQNObject> first;
+    if (preAttribute) {
+      first = std::make_unique<CAttributeTestPreAttribute>();
+    } else {
+      first = std::make_unique<CQNAttribute>();
+    }
+    ASSERT_TRUE(first->SetValue("OPERATOR", CVariant(static_cast<IQNObject*>(&shared)), nullptr));
+    EXPECT_EQ(first->GetValueText("OPERATOR.ID", nullptr, nullptr), "PROFILE_A");
+    // An operator with an owner of its own keeps it.
+    CQNAttribute other;
+    ASSERT_TRUE(other.SetValue("OPERATOR", CVariant(static_cast<IQNObject*>(&owned)), nullptr));
+    EXPECT_EQ(owned.GetOwner(-1), static_cast<IQNObject*>(&configuration));
+    first.reset();
+
+    CQNAttribute second;
+    ASSERT_TRUE(second.SetValue("OPERATOR", CVariant(static_cast<IQNObject*>(&shared)), nullptr));
+    EXPECT_EQ(second.GetValueText("OPERATOR.ID", nullptr, nullptr), "PROFILE_A");
+    EXPECT_EQ(shared.GetOwner(-1), nullptr);
+    // Walks the owner chain, which must not reach the attribute destroyed above.
+    EXPECT_EQ(shared.GetOwnerConfiguration(), nullptr);
+  }
+}
 
 TEST(CQNPreAttributeTest, RangeOperatorAndFormatWithoutAValue) {
   int rangeDestroyed = 0;

@@ -37,6 +37,7 @@ bool FunctorRefusedAsRestricted(const TreeNode* arguments) {
 
 template <class THolder>
 int FunctorFunction<THolder>::GetArgCount() const noexcept {
+  if (m_hasWithoutArguments) return -1;
   const std::shared_ptr<IFunctor> functor = FunctorLock(m_functor);
   return functor != nullptr ? functor->ArgCount() : -1;
 }
@@ -45,7 +46,9 @@ template <class THolder>
 void FunctorFunction<THolder>::Invoke(QNBExecContext* context, TreeNode* node, OBVal* /*thisValue*/) {
   if (node == nullptr) return;
   TreeNode* arguments = FunctorArgumentList(*node);
-  const std::shared_ptr<IFunctor> functor = FunctorLock(m_functor);
+  const bool withoutArguments = arguments == nullptr || arguments->GetChildCount() == 0;
+  const std::shared_ptr<IFunctor> functor =
+      FunctorLock(m_hasWithoutArguments && withoutArguments ? m_withoutArguments : m_functor);
   if (functor == nullptr) {
     QNLogTrace::GetInstance().GetStream()
         << "[ORBISK: method '" << KeyName(m_nameKey) << "' called after its object was removed]\n";

@@ -21,6 +21,35 @@ int32_t StaticFunctionKey(int32_t nameKey, int argCount) noexcept {
   return static_cast<int32_t>(static_cast<uint32_t>(nameKey) + 16u * static_cast<uint32_t>(argCount));
 }
 
+namespace {
+
+// The method value to store under `key` of the table. A method for no argument and one for any
+// number of arguments both stand under the plain name key; the one added later joins the one
+// already there, so that calls without arguments reach the first and all others the second.
+// Any other method under a key replaces what was there.
+OBVal ObjectBindMethodValue(Symt& table, int32_t key, int argCount, const std::shared_ptr<IFunctor>& functor,
+                            int32_t nameKey) {
+  const MethodFunction* existing = nullptr;
+  if (argCount <= 0) {
+    OBVal* member = table.FindOwn(key, 0);
+    if (member != nullptr && member->HasFunction())
+      existing = dynamic_cast<const MethodFunction*>(member->GetFunction());
+  }
+  IFunction* method = nullptr;
+  if (existing != nullptr && argCount == 0 && existing->GetRegisteredCount() < 0) {
+    method = new MethodFunction(existing->GetFunctor(), functor, nameKey);
+  } else if (existing != nullptr && argCount < 0 && existing->GetFunctorWithoutArguments() != nullptr) {
+    method = new MethodFunction(functor, *existing->GetFunctorWithoutArguments(), nameKey);
+  } else if (existing != nullptr && argCount < 0 && existing->GetRegisteredCount() == 0) {
+    method = new MethodFunction(functor, existing->GetFunctor(), nameKey);
+  } else {
+    method = new MethodFunction(functor, nameKey, argCount);
+  }
+  return OBVal(method);
+}
+
+}  // namespace
+
 ObjectBind::ObjectBind() = default;
 
 ObjectBind::~ObjectBind() {
@@ -79,8 +108,9 @@ bool ObjectBind::AddMethod(const char* name, ObjectBind& bound, int argCount, IF
   std::shared_ptr<IFunctor> owned(functor);
   if (bound.m_table != nullptr && name != nullptr) {
     const int32_t nameKey = InternKey(name);
-    OBVal method(static_cast<IFunction*>(new MethodFunction(owned, nameKey)));
-    bound.m_table->Insert(MethodKey(nameKey, argCount), new OBVal(std::move(method)), Symt::kTakeOver);
+    const int32_t key = MethodKey(nameKey, argCount);
+    OBVal method = ObjectBindMethodValue(*bound.m_table, key, argCount, owned, nameKey);
+    bound.m_table->Insert(key, new OBVal(std::move(method)), Symt::kTakeOver);
   }
   // Kept in the list also when nothing was stored, so the functor goes with the object.
   bound.m_functors.push_back(std::move(owned));

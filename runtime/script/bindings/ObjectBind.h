@@ -137,8 +137,9 @@ public:
 
   // Adds functor (taken over) as the method name with argCount arguments (-1: any): under the
   // method key into the member table, replacing a member of that key, and to the functor
-  // list. False for no functor; true without a member table, in which case only the list
-  // keeps the functor.
+  // list. A method for no argument and one for any number share the plain name key: the second
+  // joins the first there, calls without arguments reaching the one for none. False for no
+  // functor; true without a member table, in which case only the list keeps the functor.
   [[nodiscard]] static bool AddMethod(const char* name, ObjectBind& bound, int argCount, IFunctor* functor);
   // The node evaluated in the bound object's context; the node's result value.
   static OBVal& EvaluateArgument(ObjectBind& bound, TreeNode* node);

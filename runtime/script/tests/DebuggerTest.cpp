@@ -574,6 +574,27 @@ TEST_F(DebuggerTest, SteppingSkipsCalledFunctionsAndEvaluatedTexts) {
   }
 }
 
+// Each call statement stops on its own row, the last statement of the script too, not on the row
+// of the statement after it.
+TEST_F(DebuggerTest, SteppingStopsAtEachCallOnItsOwnRow) {
+  CFakeDebugger debugger([&](const std::string& body) -> std::vector<std::string> {
+    if (!DebuggerTestStartsWith(body, "DEBUG\r\n")) return {};
+    return {"STEP OVER\r\n"};
+  });
+  UseDebugger(debugger);
+  EXPECT_EQ(Run("function f(x) { n = n + x }\n"
+                "debug(true, false);\n"
+                "n = 0;\n"
+                "f(1);\n"
+                "f(2);\n"
+                "echo n;\n"
+                "f(3)"),
+            "3");
+  std::vector<std::string> rows;
+  for (const std::string& body : debugger.Received()) rows.push_back(DebuggerTestSection(body, "ROW"));
+  EXPECT_EQ(rows, (std::vector<std::string>{"4", "5", "6", "7", "8"}));
+}
+
 // ---- Failures ------------------------------------------------------------------------------------
 
 TEST_F(DebuggerTest, NoListenerSwitchesTheHookOff) {

@@ -112,6 +112,30 @@ TEST(EvalContextTest, ErrorTextListsTheLinesAroundTheNode) {
   EXPECT_EQ(QNBExecContext::RuntimeErrorText(nullptr, nullptr), "node error!\n");
 }
 
+// An error is placed at the statement that failed, or at the call inside it, never on the line
+// of the statement after it. ROW and COL name the position just after the node's first token
+// (for a call inside an expression, its name).
+TEST(EvalContextTest, ErrorsArePlacedAtTheFailingStatement) {
+  QNB::CEvalTestRunner runner;
+  const struct {
+    const char* script;
+    const char* place;
+  } cases[] = {
+      {"#mode(ecma)\nx = 1\nnope(1)\ny = 2\n", "ROW: 3 COL: 5\n"},
+      {"#mode(ecma)\nx = 1\nnope(1)", "ROW: 3 COL: 5\n"},
+      {"#mode(ecma)\nx = nope(1)\ny = 2\n", "ROW: 2 COL: 9\n"},
+      {"#mode(ecma)\no = {}\no.nope(1)\ny = 2\n", "ROW: 3 COL: 7\n"},
+      {"#mode(ecma)\nx = 1\nthrow \"boom\"\ny = 2\n", "ROW: 3 COL: 6\n"},
+      {"{\n  x = 1\n  nope(1)\n  y = 2\n}\n", "ROW: 3 COL: 7\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.script);
+    const auto result = runner.Run(c.script);
+    EXPECT_FALSE(result.ran);
+    EXPECT_NE(result.log.find(std::string("SCRIPT: test.b\t ") + c.place), std::string::npos) << result.log;
+  }
+}
+
 TEST(EvalContextTest, ContextIsCurrentForItsLifetime) {
   QNB::CEvalTestRunner runner;
   QNBExecContext* before = QNB::GetCurrentContext();

@@ -94,7 +94,15 @@ public:
                      new QNB::QNBArgsFunctor<Bind_TestCounter, int>(this, &Bind_TestCounter::Any)) &&
            AddMethod("any", *this, 1, QNB::MakeFunctor(this, &Bind_TestCounter::AnyOne)) &&
            AddMethod("open", *this, 1, QNB::MakeFunctor(this, &Bind_TestCounter::Flag)) &&
-           AddMethod("seen", *this, 2, QNB::MakeFunctor(this, &Bind_TestCounter::Seen));
+           AddMethod("seen", *this, 2, QNB::MakeFunctor(this, &Bind_TestCounter::Seen)) &&
+           AddMethod("replace", *this, 2, QNB::MakeFunctor(this, &Bind_TestCounter::Pair)) &&
+           // One name for no argument and for any number, registered in either order.
+           AddMethod("mark", *this, 0, QNB::MakeFunctor(this, &Bind_TestCounter::Mark)) &&
+           AddMethod("mark", *this, -1,
+                     new QNB::QNBArgsFunctor<Bind_TestCounter, int>(this, &Bind_TestCounter::Any)) &&
+           AddMethod("note", *this, -1,
+                     new QNB::QNBArgsFunctor<Bind_TestCounter, int>(this, &Bind_TestCounter::Any)) &&
+           AddMethod("note", *this, 0, QNB::MakeFunctor(this, &Bind_TestCounter::Mark));
   }
 
   void SetCount(int count) { Held().value = count; }
@@ -102,6 +110,7 @@ public:
   int Pair(int a, int b) { return a * 10 + b; }
   int Any(QNB::ArgSymt& arguments) { return 100 + arguments.Count(); }
   int AnyOne(int a) { return 1000 + a; }
+  int Mark() { return 7; }
   void Seen(int a, int b) {
     g_bindCounts.seenFirst = a;
     g_bindCounts.seenSecond = b;
@@ -228,6 +237,51 @@ TEST_F(ObjectBindTest, CallsFindMethodsByArgumentCount) {
     EXPECT_EQ(Eval(row.text), row.expected);
     EXPECT_EQ(m_log.Count("unknown member function: ") - before,
               std::string(row.expected) == "<failed>" ? 1 : 0);
+  }
+}
+
+// The value methods of every value ("replace", "split" ...) stand behind the methods of a
+// bound object, also where the object's method is kept under its counted key only.
+TEST_F(ObjectBindTest, ABoundMethodWinsOverTheValueMethodOfItsName) {
+  for (const uint32_t mode : {QNB::kModeEcmaWord, QNB::kModeDefault}) {
+    SCOPED_TRACE(mode);
+    QNB::SetMode(mode);
+    EXPECT_EQ(Eval("c = new Counter(); c.replace(1, 2)"), "12");
+    EXPECT_EQ(Eval("\"aXb\".replace(\"X\", \"-\")"), "a-b");
+  }
+}
+
+// A method for calls without arguments and one of the same name for any number of arguments
+// share the plain name key; both answer their own calls, also after the methods were added again.
+TEST_F(ObjectBindTest, NoArgumentAndAnyNumberOfArgumentsLiveSideBySide) {
+  // A method value taken out of the object is called by name in the ECMA modes only.
+  const struct {
+    const char* text;
+    const char* expected;
+    bool ecmaOnly;
+  } cases[] = {
+      {"c.mark()", "7", false},    {"c.mark(1, 2)", "102", false}, {"c.note()", "7", false},
+      {"c.note(5)", "101", false}, {"m = c.mark; m()", "7", true}, {"m = c.note; m(1, 2, 3)", "103", true},
+  };
+  for (const uint32_t mode : {QNB::kModeEcmaWord, QNB::kModeDefault}) {
+    QNB::SetMode(mode);
+    ASSERT_EQ(Eval("c = new Counter(); 1"), "1");
+    for (const bool rebound : {false, true}) {
+      if (rebound) {
+        QNB::OBVal counter;
+        ASSERT_TRUE(m_executer->EvalString("c", m_context.get(), counter, false, false));
+        QNB::IObjectBind* bound = QNB::GetBoundObject(counter);
+        ASSERT_NE(bound, nullptr);
+        CBindTestHeld two(2);
+        ASSERT_TRUE(bound->SetValue(new QNB::QNBValue<CBindTestHeld>(&two, true), true));
+      }
+      for (const auto& row : cases) {
+        if (row.ecmaOnly && mode == QNB::kModeDefault) continue;
+        SCOPED_TRACE(std::string(row.text) + (rebound ? " after a rebind" : "") +
+                     (mode == QNB::kModeDefault ? " (native)" : " (ecma)"));
+        EXPECT_EQ(Eval(row.text), row.expected);
+      }
+    }
   }
 }
 

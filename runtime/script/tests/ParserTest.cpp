@@ -779,6 +779,90 @@ TEST_F(ParserTest, LiteralsAndEngineForms) {
 
 // ---- Syntax errors -----------------------------------------------------------------------------
 
+// A '/' where an operand starts opens a regular-expression literal, one after an operand
+// divides; the flag letters end the literal, so a member access may follow them.
+TEST_F(ParserTest, SlashIsARegularExpressionOnlyWhereAnOperandStarts) {
+  const struct {
+    const char* text;
+    const char* dump;
+  } cases[] = {
+      {"r = /x/g.test(s)",
+       "Node_Assign '=' flags=0x100\n"
+       "  Node_Identifier 'r'\n"
+       "  Node_Member\n"
+       "    Node_RegExp\n"
+       "      Node_ConstValue = \"x\"\n"
+       "      Node_ConstValue = \"g\"\n"
+       "    Node_Call 'test'\n"
+       "      Node_Identifier 'test'\n"
+       "      Node_Identifier\n"
+       "      Node_IdList flags=0x200\n"
+       "        Node_Identifier 's'\n"},
+      {"r = /x/.test(s)",
+       "Node_Assign '=' flags=0x100\n"
+       "  Node_Identifier 'r'\n"
+       "  Node_Member\n"
+       "    Node_RegExp\n"
+       "      Node_ConstValue = \"x\"\n"
+       "    Node_Call 'test'\n"
+       "      Node_Identifier 'test'\n"
+       "      Node_Identifier\n"
+       "      Node_IdList flags=0x200\n"
+       "        Node_Identifier 's'\n"},
+      {"r = /x/i.exec(s).index",
+       "Node_Assign '=' flags=0x100\n"
+       "  Node_Identifier 'r'\n"
+       "  Node_Member\n"
+       "    Node_RegExp\n"
+       "      Node_ConstValue = \"x\"\n"
+       "      Node_ConstValue = \"i\"\n"
+       "    Node_Member\n"
+       "      Node_Call 'exec'\n"
+       "        Node_Identifier 'exec'\n"
+       "        Node_Identifier\n"
+       "        Node_IdList flags=0x200\n"
+       "          Node_Identifier 's'\n"
+       "      Node_Identifier 'index'\n"},
+      {"r = a / b / c",
+       "Node_Assign '=' flags=0x100\n"
+       "  Node_Identifier 'r'\n"
+       "  Node_Div 'div'\n"
+       "    Node_Div 'div'\n"
+       "      Node_Identifier 'a'\n"
+       "      Node_Identifier 'b'\n"
+       "    Node_Identifier 'c'\n"},
+      {"x = a /g",
+       "Node_Assign '=' flags=0x100\n"
+       "  Node_Identifier 'x'\n"
+       "  Node_Div 'div'\n"
+       "    Node_Identifier 'a'\n"
+       "    Node_Identifier 'g'\n"},
+      {"x = a /g/ 2",
+       "Node_Assign '=' flags=0x100\n"
+       "  Node_Identifier 'x'\n"
+       "  Node_Div 'div'\n"
+       "    Node_Div 'div'\n"
+       "      Node_Identifier 'a'\n"
+       "      Node_Identifier 'g'\n"
+       "    Node_ConstValue = 2\n"},
+      {"x = a / g.h(1)",
+       "Node_Assign '=' flags=0x100\n"
+       "  Node_Identifier 'x'\n"
+       "  Node_Div 'div'\n"
+       "    Node_Identifier 'a'\n"
+       "    Node_Call 'h'\n"
+       "      Node_Identifier 'h'\n"
+       "      Node_Identifier 'g'\n"
+       "      Node_IdList flags=0x200\n"
+       "        Node_ConstValue = 1\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(Statements(std::string("#mode(ecma)\n") + c.text), c.dump);
+    EXPECT_TRUE(Messages().empty());
+  }
+}
+
 TEST_F(ParserTest, ErrorTextsAndTheTreesLeftBehind) {
   const struct {
     const char* text;
@@ -864,6 +948,58 @@ TEST_F(ParserTest, BracesWhereAStatementShouldBe) {
     TreeNode::DeleteTree(statement);
     m_parser.SetSource(nullptr);
   }
+}
+
+// A statement stands just after its first token, wherever the parser made its node; a call
+// inside an expression stands just after its name. Positions are written as line:column.
+TEST_F(ParserTest, StatementsStandAtTheirFirstToken) {
+  const auto place = [](const std::string& text, int32_t position) {
+    int line = 1;
+    int column = 1;
+    for (int32_t i = 0; i < position && i < static_cast<int32_t>(text.size()); ++i) {
+      column = text[i] == '\n' ? 1 : column + 1;
+      if (text[i] == '\n') ++line;
+    }
+    return std::to_string(line) + ":" + std::to_string(column);
+  };
+  const struct {
+    const char* text;
+    std::vector<std::string> places;
+  } cases[] = {
+      {"f(1)\ng(2)\n", {"2:2", "3:2"}},
+      {"a.b(1)\nc = 2\n", {"2:4", "3:2"}},
+      {"s.length\nz = 1\n", {"2:9", "3:2"}},
+      {"x = f(1)\ny = 2\n", {"2:2", "3:2"}},
+      {"\"ab\".left(1)\nz = 1\n", {"2:5", "3:2"}},
+      {"if (a) f(1)\nc = 2\n", {"2:3", "3:2"}},
+      {"while (a) { f(1) }\nreturn g(2)\n", {"2:6", "3:7"}},
+      {"a++\nb = -c\n", {"2:2", "3:2"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::string text = std::string("#mode(ecma)\n") + c.text;
+    TreeNode* program = ParseFile(text);
+    ASSERT_NE(program->GetChild(3), nullptr);
+    std::vector<std::string> places;
+    for (TreeNode* statement : program->GetChild(3)->GetChildren())
+      places.push_back(place(text, statement->GetRow()));
+    EXPECT_EQ(places, c.places);
+    EXPECT_TRUE(Messages().empty());
+  }
+  // The call inside an assignment; and a text evaluated with ';' significant.
+  const std::string text = "#mode(ecma)\nx = f(1)\ny = 2\n";
+  TreeNode* program = ParseFile(text);
+  EXPECT_EQ(place(text, program->GetChild(3)->GetChild(1)->GetChild(2)->GetRow()), "2:6");
+  const std::string evaluated = "f(1); g(2); h = 3";
+  CScriptSource source(evaluated.c_str(), static_cast<int>(evaluated.size()));
+  m_parser.SetSource(&source);
+  m_parser.Advance();
+  TreeNode* block = m_parser.ParseBlock(false, true);
+  std::vector<std::string> places;
+  for (TreeNode* statement : block->GetChildren()) places.push_back(place(evaluated, statement->GetRow()));
+  EXPECT_EQ(places, (std::vector<std::string>{"1:2", "1:8", "1:14"}));
+  TreeNode::DeleteTree(block);
+  m_parser.SetSource(nullptr);
 }
 
 TEST_F(ParserTest, ExpectDescribesTheMissingToken) {

@@ -47,9 +47,12 @@ TEST_F(RTFTemplateBindingsTest, DocumentOperations) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.script);
-    // Native mode: an ECMA-mode call of "replace" finds the value method of every object first.
     EXPECT_EQ(RunScript("{\n" + c.script + " echo t.getDoc(false);\n}\n"), c.echo);
   }
+  // In the ECMA modes the template's own "replace" answers too, not the value method of its name.
+  EXPECT_EQ(Run("t = new RTFTemplate(); t.setDoc(\"one two one\"); echo t.replace(\"one\", \"1\"), \"|\", "
+                "t.getDoc(false);"),
+            "1|1 two one");
 }
 
 TEST_F(RTFTemplateBindingsTest, SyntaxCheckLogsUnbalancedBracesAndKeepsTheValue) {

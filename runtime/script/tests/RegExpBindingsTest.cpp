@@ -70,6 +70,13 @@ TEST_F(RegExpClassTest, RightToLeftIsKeptAndLoggedOncePerPattern) {
   EXPECT_EQ(m_log.Count("[ORBISK: RegExp: no right-to-left matching, \"b\" is matched left to right]"), 1);
 }
 
+TEST_F(RegExpClassTest, ALiteralWithFlagsTakesAMethodCall) {
+  EXPECT_EQ(RunScript("#mode(ecma)\necho /b/i.test(\"aBc\"), \"|\", /b/.test(\"xyz\"), \"|\", "
+                      "/(\\d+)/g.exec(\"ab12\").index;"),
+            "1|0|2");
+  EXPECT_EQ(RunScript("{ echo /b/i.test(\"aBc\"), /b/g.test(\"aBc\") }"), "10");
+}
+
 TEST_F(RegExpClassTest, StringMethodsUseTheObjectUnlessTheScriptDefinesTheFunction) {
   const struct {
     const char* name;

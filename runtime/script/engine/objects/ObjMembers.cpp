@@ -487,12 +487,19 @@ void QNBObjRT::CallMember() {
     }
   } else {
     const int32_t key = QNB::CombineFunctionKey(nameKey, count);
-    bool done = TryMemberFunction(object, *m_callNode, nameKey, key, count);
     // A bound table also answers under the other key in native mode: a method or static
     // function registered for any number of arguments stands under the plain name key.
-    if (!done && (key == nameKey || object.TestObjectFlags(kFlagBound)))
-      done = TryMemberFunction(object, *m_callNode, nameKey, key == nameKey ? nameKey + 16 * count : nameKey,
-                               count);
+    const int32_t otherKey = key == nameKey ? nameKey + 16 * count : nameKey;
+    const bool otherKeyToo = otherKey != key && (key == nameKey || object.TestObjectFlags(kFlagBound));
+    // The object's own functions under either key come before the value methods: a bound
+    // method kept under its counted key ("replace" of two arguments) would otherwise lose to
+    // the value method of its name that the plain key finds first in the ECMA modes.
+    Symt* table = object.GetObject();
+    bool done =
+        table != nullptr && (InvokeFound(table->FindOwn(key, 0), object, *m_callNode) ||
+                             (otherKeyToo && InvokeFound(table->FindOwn(otherKey, 0), object, *m_callNode)));
+    if (!done) done = RunValueMethod(object, *m_callNode, nameKey, key, count);
+    if (!done && otherKeyToo) done = RunValueMethod(object, *m_callNode, nameKey, otherKey, count);
     if (!done && scope != nullptr) {
       // Global helpers called inside a method.
       for (const int32_t scopeKey : {key, key == nameKey ? nameKey + 16 * count : nameKey}) {

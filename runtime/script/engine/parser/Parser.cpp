@@ -663,6 +663,10 @@ TreeNode* CScriptParser::ParseBlock(bool collapse, bool open) {
 TreeNode* CScriptParser::ParseStatement() {
   CDepthGuard guard(*this);
   if (!guard.Entered()) return NewNode(NodeKind::Node_Error, nullptr, TreeNode::kFlagValueNode);
+  // A statement stands at its first token. Its node is often made later (an assignment at its
+  // '=', a call after its ')', when the parser may be on the next statement's first token
+  // already), so error reports and the debugger would place it there.
+  const int32_t start = m_tokenPosition;
   TreeNode* statement = nullptr;
   if (m_token.kind == kTokBlockOpen || m_token.kind == kTokBlockClose) {
     statement = ParseMisplacedBrace();
@@ -670,6 +674,7 @@ TreeNode* CScriptParser::ParseStatement() {
     statement = ParseStatementKeyword();
     if (statement == nullptr) statement = ParseExpression();
   }
+  statement->SetRow(start);
   statement->AddFlags(TreeNode::kFlagValueUnused);
   return statement;
 }

@@ -263,7 +263,9 @@ private:
   TreeNode* NewIdList() const;
   TreeNode* NewUnknown(uint32_t flags = 0) const;
   TreeNode* NewBuiltinCall(const char* name, int argCount, const CLunexString& keyName);
-  TreeNode* MakeCall(int32_t nameKey, TreeNode* arguments);
+  // The call of a name with the argument list (taken over), placed at row: just after the
+  // name, since the parser is past the ')' when it makes the node.
+  TreeNode* MakeCall(int32_t nameKey, TreeNode* arguments, int32_t row);
   static bool IsPlainIdentifier(const TreeNode* node);
 
   // The functions on the recursion path of nested statements and expressions keep no

@@ -507,7 +507,7 @@ TreeNode* CScriptParser::ParseDelete() {
     m_source->SetSkipSemicolons(skip);
     if (m_token.kind == kTokSemicolon) Advance();
   }
-  return MakeCall(InternKey("delete"), arguments);
+  return MakeCall(InternKey("delete"), arguments, arguments->GetRow());
 }
 
 TreeNode* CScriptParser::ParseNew() {
@@ -766,8 +766,17 @@ TreeNode* CScriptParser::ParseRegExp() {
   }
   node->AddChild(NewConst(OBVal(pattern)));
   if (std::isalpha(m_source->PeekChar(false)) != 0) {
-    Advance();
-    node->AddChild(NewConst(OBVal(m_token.text)));
+    // The flags are read here character by character: the token reader would take a member
+    // access after them ("/x/g.test(s)") into one identifier, as it does for a store path.
+    CLunexString flags;
+    for (int ch = m_source->ReadChar(); ch != 0; ch = m_source->ReadChar()) {
+      if (std::isalnum(ch) == 0 && ch != '_') {
+        m_source->Unget();
+        break;
+      }
+      flags.push_back(static_cast<char>(ch));
+    }
+    node->AddChild(NewConst(OBVal(flags)));
   }
   Advance();
   return ParseMemberAccess(node);
@@ -775,13 +784,13 @@ TreeNode* CScriptParser::ParseRegExp() {
 
 // ---- Identifiers, paths and calls ------------------------------------------------------------
 
-TreeNode* CScriptParser::MakeCall(int32_t nameKey, TreeNode* arguments) {
+TreeNode* CScriptParser::MakeCall(int32_t nameKey, TreeNode* arguments, int32_t row) {
   const int count = arguments->GetChildCount();
   ICallable* builtin = m_builtins != nullptr
                            ? m_builtins->CreateBuiltinCall(CombineFunctionKey(nameKey, count), count)
                            : nullptr;
   if (builtin != nullptr) {
-    auto* call = new TreeNode(arguments->GetRow(), builtin);
+    auto* call = new TreeNode(row, builtin);
     call->SetKey(nameKey);
     const std::vector<TreeNode*> children = arguments->GetChildren();
     for (TreeNode* child : children) {
@@ -794,11 +803,15 @@ TreeNode* CScriptParser::MakeCall(int32_t nameKey, TreeNode* arguments) {
   }
   // Resolved at run time: name, empty object, arguments.
   TreeNode* call = NewNode(NodeKind::Node_Call);
+  call->SetRow(row);
   call->SetKey(nameKey);
   TreeNode* name = NewNode(NodeKind::Node_Identifier);
+  name->SetRow(row);
   name->SetKey(nameKey);
   call->AddChild(name);
-  call->AddChild(NewNode(NodeKind::Node_Identifier));
+  TreeNode* object = NewNode(NodeKind::Node_Identifier);
+  object->SetRow(row);
+  call->AddChild(object);
   call->AddChild(arguments);
   return call;
 }
@@ -957,12 +970,13 @@ TreeNode* CScriptParser::ParseNameExpression() {
   Advance();
   if (m_token.kind != '(') return ParseMemberAccess(ParsePostfixStep(name));
   const int32_t key = name->GetKey();
+  const int32_t row = name->GetRow();
   delete name;
   Advance();
   TreeNode* arguments = NewIdList();
   ParseArguments(arguments);
   Expect(static_cast<TokenKind>(')'));
-  return ParseMemberAccess(MakeCall(key, arguments));
+  return ParseMemberAccess(MakeCall(key, arguments, row));
 }
 
 TreeNode* CScriptParser::ParsePathExpression() {
@@ -978,9 +992,12 @@ TreeNode* CScriptParser::ParseLengthCall(CPathResult& path) {
   // "s.length" is a call of that member; "s.length = n" passes n to it.
   // The last segment is a child of its parent, so it comes off.
   (void)path.lastParent->RemoveChild(path.last);
+  // The call stands at its path: the parser has read the token after it already.
   TreeNode* call = NewNode(NodeKind::Node_Call);
+  call->SetRow(path.last->GetRow());
   call->SetKey(path.last->GetKey());
   TreeNode* arguments = NewIdList();
+  arguments->SetRow(path.last->GetRow());
   if (m_token.kind == kTokAssign) {
     Advance();
     arguments->AddChild(ParseExpression());
@@ -992,6 +1009,8 @@ TreeNode* CScriptParser::ParseLengthCall(CPathResult& path) {
 }
 
 TreeNode* CScriptParser::ParsePathCall(CPathResult& path, bool plainLast) {
+  // The call stands at its path, not after its ')'.
+  const int32_t row = path.last->GetRow();
   Advance();
   TreeNode* arguments = NewIdList();
   ParseArguments(arguments);
@@ -1004,11 +1023,12 @@ TreeNode* CScriptParser::ParsePathCall(CPathResult& path, bool plainLast) {
     const int32_t fullKey = m_builtins->FindDottedName(static_cast<int64_t>(dotted));
     if (fullKey != 0) {
       TreeNode::DeleteTree(path.root);
-      return MakeCall(fullKey, arguments);
+      return MakeCall(fullKey, arguments, row);
     }
   }
   if (!plainLast) {
     TreeNode* call = NewNode(NodeKind::Node_CallValue);
+    call->SetRow(row);
     call->AddChild(path.root);
     call->AddChild(arguments);
     return call;
@@ -1017,6 +1037,7 @@ TreeNode* CScriptParser::ParsePathCall(CPathResult& path, bool plainLast) {
   // The last segment is a child of its parent, so it comes off.
   (void)path.lastParent->RemoveChild(path.last);
   TreeNode* call = NewNode(NodeKind::Node_Call);
+  call->SetRow(row);
   call->SetKey(path.last->GetKey());
   call->AddChild(path.last);
   call->AddChild(path.root);
