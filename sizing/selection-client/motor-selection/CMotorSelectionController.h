@@ -315,11 +315,12 @@ private:
   // firstIndex, the progress line from the translation of progressKey); clones of the passing
   // ones with their working points, option digit, utilisation, DC-bus and result values appended
   // to kept, until kept holds the maximum number of results (the answer is then true) or the user
-  // cancels (cancelled set).
+  // cancels (cancelled set). tested counts the candidates the tester judged.
   bool TestCandidates(CDrives& candidates, CDrives& kept, ABaseTechnicalTester& tester,
                       ACachedTechnicalSearchData* cached, ABaseTechnicalSearchData* searchData,
                       ABaseFilter* filter, const CCorvaneParameters& parameters, bool usePreferred,
-                      CSearchReport& report, int firstIndex, const char* progressKey, bool& cancelled);
+                      CSearchReport& report, int firstIndex, const char* progressKey, bool& cancelled,
+                      int& tested);
   // The list kind's default headers of a full search onto the list.
   void SetDefaultHeaders(CDrives& drives);
 

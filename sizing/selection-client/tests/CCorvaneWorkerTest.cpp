@@ -171,6 +171,31 @@ TEST_F(CCorvaneWorkerTest, LinearMotorWorkingPointsComeFromTheCurveCalculation) 
   EXPECT_NE(std::string::npos, entry.find("\t\tListentyp: 9\n"));
 }
 
+TEST_F(CCorvaneWorkerTest, RequestTotalsCountEachAnsweredRequestUnderItsType) {
+  using Totals = CCorvaneWorker::CRequestTotals;
+  auto totals = [] {
+    return std::vector<Totals>{CCorvaneWorker::GetRequestTotals(CCorvaneWorker::kRequestWorkingPoints),
+                               CCorvaneWorker::GetRequestTotals(CCorvaneWorker::kRequestFindCombinations),
+                               CCorvaneWorker::GetRequestTotals(CCorvaneWorker::kRequestLastError)};
+  };
+  const std::vector<Totals> before = totals();
+  CWorkingPointsData points;
+  const CLunexString speeds = "1000;2000";
+  for (int i = 0; i < 2; ++i) {
+    // Unknown motors: answered with a failure, which costs the poster its wait all the same.
+    EXPECT_FALSE(CCorvaneWorker::GetWorkingPointData(&points, &speeds, &m_parameters, &m_unknownMotor,
+                                                     &m_controller, &m_supply, kListKindServo));
+  }
+  const std::vector<Totals> after = totals();
+  EXPECT_EQ(2, after[0].count - before[0].count);
+  EXPECT_GT(after[0].waited, before[0].waited);
+  EXPECT_EQ(0, after[1].count - before[1].count) << "no combination request was posted";
+  EXPECT_EQ(before[1].waited, after[1].waited);
+  EXPECT_EQ(before[2].count, after[2].count);
+  EXPECT_EQ(0, CCorvaneWorker::GetRequestTotals(CCorvaneWorker::kLastRequest + 1).count);
+  EXPECT_EQ(0, CCorvaneWorker::GetRequestTotals(-1).count);
+}
+
 TEST_F(CCorvaneWorkerTest, ConcurrentPostersEachGetTheirOwnArguments) {
   // One poster's request lacks an argument, so the worker must never write its duration; the
   // other's is complete, so its duration is written every time.
