@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "catalogue/store/CQNSStore.h"
 #include "foundation/log/QNLogTrace.h"
 #include "foundation/text/CLunexStringList.h"
 #include "host/curves/CCharacteristicCurveTable.h"
@@ -702,6 +703,29 @@ TEST(CCorvaneWorkerCallLogTest, SwitchedOffTheWorkerWritesNoCallLog) {
   CCorvaneWorker::SetCallLogFolder("");
   // The folder is tried for writing, so the file may be there, but nothing is written into it.
   EXPECT_EQ("", ReadTextFile(environment.Folder().PathOf(CCorvaneDLLWrapper::kLogFileName)));
+}
+
+TEST(CCorvaneWorkerCallLogTest, OnlyTheCatalogueSettingFalseSwitchesTheCallLogOff) {
+  struct SCase {
+    const char* setting;  // null: no key
+    bool written;
+  };
+  const SCase cases[] = {{nullptr, true}, {"false", false}, {"true", true}, {"", true}, {"FALSE", true}};
+  for (const SCase& row : cases) {
+    SCOPED_TRACE(row.setting == nullptr ? "no key" : row.setting);
+    CCorvaneTestEnvironment environment;
+    CCorvaneWorker::SetCallLogFolder(environment.Folder().Path());
+    (void)CQNSStore::Remove("CATALOG.SELECTION.CALL_LOG");
+    if (row.setting != nullptr) ASSERT_TRUE(CQNSStore::SetString("CATALOG.SELECTION.CALL_LOG", row.setting));
+    ApplyCallLogSetting();
+    ASSERT_TRUE(CCorvaneWorker::Start());
+    EXPECT_TRUE(CCorvaneWorker::Stop());
+    const std::string log = ReadTextFile(environment.Folder().PathOf(CCorvaneDLLWrapper::kLogFileName));
+    EXPECT_EQ(row.written, log.find(" ->  start DLL initialisation\n") != std::string::npos) << log;
+  }
+  (void)CQNSStore::Remove("CATALOG.SELECTION.CALL_LOG");
+  CCorvaneWorker::SetCallLogging(true);
+  CCorvaneWorker::SetCallLogFolder("");
 }
 
 TEST(CCorvaneDLLWrapperTest, DeinitWithoutInitIsRefused) {
