@@ -16,6 +16,7 @@
 #include <string>
 
 #include "catalogue/store/CQNSStore.h"
+#include "catalogue/units/CUnitProfileServer.h"
 #include "foundation/app/CRuntimeContext.h"
 #include "foundation/files/LogFolder.h"
 #include "foundation/log/QNLogTrace.h"
@@ -136,6 +137,10 @@ bool CMotorSelectionController::FindCandidates(CDrives& candidates, const CCorva
 
 CDrives* CMotorSelectionController::Search(CSearchReport& report) {
   CSearchStages stages;
+  // The loads of every candidate are technical values in the formulas' units; one that no unit
+  // profile lists is looked up once per search, not once per value. A search changes no unit
+  // table.
+  const CQNSUnitProfileServer::CUnlistedUnitsScope unlistedUnits;
   auto results = std::make_unique<CDrives>();
   ABaseFilter* filter = GetFilter();
   CLunexString listKind;
