@@ -395,6 +395,36 @@ TEST_F(CUnitServerTest, TheProfileOfAUnitIsTheOneWithTheMostUnits) {
   EXPECT_EQ(profile, "PRESS");
 }
 
+TEST_F(CUnitServerTest, AScopeKeepsTheAnswerThatNoProfileListsAUnitUntilTheOutermostEnds) {
+  constexpr const char* kAddParsec =
+      "INSERT INTO QNTR_UNITPROFILES VALUES ('ASTRO', 'parsec', 1, 1, 1, '%.2f', 1);";
+  CLunexString profile;
+  {
+    CQNSUnitProfileServer::CUnlistedUnitsScope outer;
+    EXPECT_FALSE(Profiles().FindProfileOfUnit("parsec", profile));
+    ASSERT_TRUE(Exec(kAddParsec));
+    {
+      CQNSUnitProfileServer::CUnlistedUnitsScope inner;
+      EXPECT_FALSE(Profiles().FindProfileOfUnit("parsec", profile)) << "the answer is kept";
+    }
+    EXPECT_FALSE(Profiles().FindProfileOfUnit("parsec", profile)) << "the outer scope still lives";
+    // A reload forgets the kept answers, as it forgets the found profiles.
+    ASSERT_TRUE(Profiles().LoadProfile("PRESS"));
+    ASSERT_TRUE(Profiles().FindProfileOfUnit("parsec", profile));
+    EXPECT_EQ(profile, "ASTRO");
+    // Listed units are not touched by a scope: "psi" is still found in its profile.
+    ASSERT_TRUE(Profiles().FindProfileOfUnit("psi", profile));
+    EXPECT_EQ(profile, "PRESS");
+    ASSERT_TRUE(Exec("DELETE FROM QNTR_UNITPROFILES WHERE QNCR_ID = 'ASTRO';"));
+    Profiles().Reset();
+    EXPECT_FALSE(Profiles().FindProfileOfUnit("parsec", profile));
+    ASSERT_TRUE(Exec(kAddParsec));
+    EXPECT_FALSE(Profiles().FindProfileOfUnit("parsec", profile)) << "kept again after the reset";
+  }
+  ASSERT_TRUE(Profiles().FindProfileOfUnit("parsec", profile)) << "asked again once no scope lives";
+  EXPECT_EQ(profile, "ASTRO");
+}
+
 TEST_F(CUnitServerTest, DimensionsServeAsProfilesOfAllTheirUnits) {
   EXPECT_EQ(Profiles().GetDimensionProfile("LENGTH"), "LENGTH_DIM");
   EXPECT_EQ(UnitsOf("LENGTH_DIM"), (std::vector<std::string>{"m", "mm", "cm", "in", "ft"}));

@@ -53,6 +53,13 @@ CQNSUnitProfileServer& CQNSUnitProfileServer::Instance() {
   return server;
 }
 
+CQNSUnitProfileServer::CUnlistedUnitsScope::CUnlistedUnitsScope() { ++Instance().m_unlistedUnitsScopes; }
+
+CQNSUnitProfileServer::CUnlistedUnitsScope::~CUnlistedUnitsScope() {
+  CQNSUnitProfileServer& server = Instance();
+  if (--server.m_unlistedUnitsScopes == 0) server.m_unlistedUnits.clear();
+}
+
 CQNSUnitProfileServer::CQNSUnitProfileServer() = default;
 
 CQNSUnitProfileServer::~CQNSUnitProfileServer() = default;
@@ -101,6 +108,7 @@ bool CQNSUnitProfileServer::LoadProfile(const CLunexString& profile) {
   ForgetProfile(profile);
   // A reload may follow a change of the rows: which profile lists a unit is asked for again.
   m_profileOfUnit.clear();
+  m_unlistedUnits.clear();
   CDBRecSet handle;
   if (!UnitQuerySelect(UnitProfileRowsQuery(profile), handle) || handle.IsEof()) return false;
 
@@ -155,8 +163,14 @@ bool CQNSUnitProfileServer::FindProfileOfUnit(const CLunexString& unit, CLunexSt
     profile = known->second;
     return true;
   }
+  if (m_unlistedUnitsScopes > 0 && m_unlistedUnits.count(unit) != 0) return false;
   CDBRecSet handle;
-  if (!UnitQuerySelect(UnitProfileOfUnitQuery(unit), handle) || handle.IsEof()) return false;
+  if (!UnitQuerySelect(UnitProfileOfUnitQuery(unit), handle)) return false;
+  if (handle.IsEof()) {
+    // Only an answer of the database is kept: a query that could not run is tried again.
+    if (m_unlistedUnitsScopes > 0) m_unlistedUnits.insert(unit);
+    return false;
+  }
   profile = handle.GetString("QNCR_ID").Str();
   m_profileOfUnit[unit] = profile;
   return true;
@@ -241,5 +255,6 @@ void CQNSUnitProfileServer::Reset() {
   m_profiles.clear();
   m_baseUnits.clear();
   m_profileOfUnit.clear();
+  m_unlistedUnits.clear();
   m_unitTranslator = nullptr;
 }

@@ -13,7 +13,9 @@
 //    LoadDimensionProfile replace what they reload. A profile that could not be read is not
 //    remembered as missing: it is asked for again at its next use. The profile found for a unit
 //    is kept the same way (every technical value made with a unit asks for it), until Reset or
-//    the next reload of any profile; a unit that no profile lists is asked for again.
+//    the next reload of any profile; a unit that no profile lists is asked for again, except
+//    while a CUnlistedUnitsScope lives: then the database's answer that no profile lists it is
+//    kept too, until the last scope ends (or a reload or Reset comes first).
 // 2. Each profile's member list, once created, stays at one address for the server's lifetime
 //    (a reload empties and refills it), so an iterator may keep a pointer to it. The members are
 //    owned here; pointers to them stay valid until their profile is reloaded or Reset.
@@ -25,6 +27,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "foundation/text/CLunexString.h"
@@ -41,6 +44,18 @@ public:
 
   // The process's unit-profile server, empty until first used.
   static CQNSUnitProfileServer& Instance();
+
+  // A calculation that makes many technical values of units no profile lists (the motor
+  // search's loads of every candidate) holds one of these: each such unit is then looked up once
+  // while it lives, not once per value. Nothing in its lifetime may change the unit tables.
+  // Scopes nest; the answers go when the outermost one ends.
+  class CUnlistedUnitsScope {
+  public:
+    CUnlistedUnitsScope();
+    ~CUnlistedUnitsScope();
+    CUnlistedUnitsScope(const CUnlistedUnitsScope&) = delete;
+    CUnlistedUnitsScope& operator=(const CUnlistedUnitsScope&) = delete;
+  };
 
   virtual ~CQNSUnitProfileServer();
   CQNSUnitProfileServer(const CQNSUnitProfileServer&) = delete;
@@ -119,5 +134,8 @@ private:
   std::map<CLunexString, CUnitList> m_profiles;
   std::map<CLunexString, CLunexString> m_baseUnits;
   std::map<CLunexString, CLunexString> m_profileOfUnit;  // what FindProfileOfUnit found
+  // The units the database said no profile lists, while scopes live (design note 1).
+  std::set<CLunexString> m_unlistedUnits;
+  int m_unlistedUnitsScopes = 0;
   IQNOperator* m_unitTranslator = nullptr;
 };

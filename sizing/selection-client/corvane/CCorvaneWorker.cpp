@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstddef>
 #include <exception>
 
 #include "foundation/log/QNLogTrace.h"
@@ -94,8 +95,14 @@ bool CCorvaneWorker::PostLocked(std::unique_lock<std::mutex>& lock) {
   }
   m_requestDone = false;
   m_requestPending = true;
+  const auto posted = std::chrono::steady_clock::now();
   m_requestSignal.notify_one();
   m_doneSignal.wait(lock, [this] { return m_requestDone; });
+  if (m_type >= 0 && m_type <= kLastRequest) {
+    CRequestTotals& totals = m_totals[static_cast<size_t>(m_type)];
+    ++totals.count;
+    totals.waited += std::chrono::steady_clock::now() - posted;
+  }
   return m_result;
 }
 
@@ -236,6 +243,13 @@ CLunexString CCorvaneWorker::GetLastError(CLunexString& text) {
   (void)block.PostLocked(lock);
   text = block.m_errorText;
   return text;
+}
+
+CCorvaneWorker::CRequestTotals CCorvaneWorker::GetRequestTotals(int32_t type) {
+  CCorvaneWorker& block = GetInstance();
+  if (type < 0 || type > kLastRequest) return CRequestTotals{};
+  std::lock_guard lock(block.m_lock);
+  return block.m_totals[static_cast<size_t>(type)];
 }
 
 void CCorvaneWorker::RunRequest(CCorvaneDLLWrapper& wrapper) {

@@ -17,6 +17,8 @@
 //    again is not supported).
 #pragma once
 
+#include <array>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -47,6 +49,14 @@ public:
     kRequestLastError = 10,
   };
   static constexpr int32_t kLastRequest = 10;
+
+  // What the requests of one type have cost their posters since the process started: how many
+  // the worker answered and how long the posters waited for those answers in all. A caller that
+  // times a stage reads the totals before and after it.
+  struct CRequestTotals {
+    int64_t count = 0;
+    std::chrono::nanoseconds waited{0};
+  };
 
   // The request block of the process.
   static CCorvaneWorker& GetInstance();
@@ -89,6 +99,9 @@ public:
                                                                  const CLunexStringList* products);
   // The wrapper's last error text (empty when there was none), also returned.
   static CLunexString GetLastError(CLunexString& text);
+
+  // The totals of the request type; all zero for a type above kLastRequest.
+  static CRequestTotals GetRequestTotals(int32_t type);
 
   // The folder the next Start's wrapper puts the call log in, in place of the program's folder;
   // empty for the program's folder.
@@ -147,4 +160,6 @@ private:
   std::condition_variable m_doneSignal;
   bool m_requestPending = false;
   bool m_requestDone = false;
+  // Guarded by m_lock; written by the poster once its answer has come.
+  std::array<CRequestTotals, kLastRequest + 1> m_totals{};
 };

@@ -1,6 +1,7 @@
 // SelectionWorkerStartup.cpp - start with the error shown, stop first at exit.
 #include "selection-client/corvane/SelectionWorkerStartup.h"
 
+#include "catalogue/store/CQNSStore.h"
 #include "foundation/log/QNLogTrace.h"
 #include "platform/process/Process.h"
 #include "selection-client/corvane/CCorvaneWorker.h"
@@ -11,10 +12,17 @@ namespace {
 constexpr unsigned kMessageBoxIconError = 0x10;
 }  // namespace
 
+void ApplyCallLogSetting() {
+  CLunexString text;
+  CCorvaneWorker::SetCallLogging(!CQNSStore::GetString("CATALOG.SELECTION.CALL_LOG", text) ||
+                                 text != "false");
+}
+
 bool StartSelectionWorker() {
   // The catalogue codes go to the worker's wrapper when its thread starts; without them the
   // rules that need them stay inactive, which the load has logged.
   (void)LoadSelectionCatalogueData();
+  ApplyCallLogSetting();
   if (CCorvaneWorker::Start()) return true;
   CLunexString message;
   CCorvaneWorker::GetLastError(message);

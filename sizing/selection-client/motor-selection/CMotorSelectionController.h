@@ -316,12 +316,13 @@ private:
   // firstIndex, the progress line from the translation of progressKey); clones of the passing
   // ones with their working points, option digit, utilisation, DC-bus and result values appended
   // to kept, until kept holds the maximum number of results (the answer is then true) or the user
-  // cancels (cancelled set). A candidate that repeated marks is neither judged nor kept.
+  // cancels (cancelled set). A candidate that repeated marks is neither judged nor kept; tested
+  // counts the candidates the tester judged.
   bool TestCandidates(CDrives& candidates, const std::vector<bool>& repeated, CDrives& kept,
                       ABaseTechnicalTester& tester, ACachedTechnicalSearchData* cached,
                       ABaseTechnicalSearchData* searchData, ABaseFilter* filter,
                       const CCorvaneParameters& parameters, bool usePreferred, CSearchReport& report,
-                      int firstIndex, const char* progressKey, bool& cancelled);
+                      int firstIndex, const char* progressKey, bool& cancelled, int& tested);
   // Per candidate, whether it equals an earlier one of the list in every named value. The library
   // answers with one run without and one with the controllers' additional components; where
   // neither run chooses a component for a controller, both give the same drive row for row. Such

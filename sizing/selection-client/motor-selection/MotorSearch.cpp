@@ -7,16 +7,24 @@
 // per candidate. A motor offered with several controllers has its cache computed once: the
 // caches are filed in the search data under the tester's id of the motor. A drive the library
 // offers twice (its runs with and without additional components agreeing) is judged once.
+//
+// Each search times its stages (the library request, the candidate tests with the working-point
+// requests they post) and writes them as one line of the server-message category
+// "MOTOR_SEARCH", which is off unless a script enables it: an ordinary search pays for a few
+// clock readings only.
 #include <algorithm>
+#include <chrono>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "catalogue/store/CQNSStore.h"
+#include "catalogue/units/CUnitProfileServer.h"
 #include "foundation/app/CRuntimeContext.h"
 #include "foundation/files/LogFolder.h"
 #include "foundation/log/QNLogTrace.h"
+#include "foundation/log/ServerMessages.h"
 #include "foundation/text/CLunexStringList.h"
 #include "mechanics/framework/PageUtilities.h"
 #include "motion/evaluation/CSearchReport.h"
@@ -38,6 +46,35 @@
 namespace {
 
 constexpr const char* kDefaultSearchReportFile = "SearchReport.txt";
+
+constexpr const char* kSearchStagesCategory = "MOTOR_SEARCH";
+
+using CSearchClock = std::chrono::steady_clock;
+
+double Milliseconds(std::chrono::nanoseconds duration) {
+  return std::chrono::duration<double, std::milli>(duration).count();
+}
+
+// What one page search did and how long its stages took.
+struct CSearchStages {
+  CSearchClock::time_point start = CSearchClock::now();
+  int candidates = 0;
+  int tested = 0;
+  int kept = 0;
+  std::chrono::nanoseconds libraryRequest{0};
+  std::chrono::nanoseconds candidateTests{0};
+  // The working-point requests the tests posted.
+  CCorvaneWorker::CRequestTotals workingPoints;
+
+  void Write() const {
+    ServerMessage(kSearchStagesCategory,
+                  "motor search: candidates %d, tested %d, kept %d; library request %.1f ms; candidate tests "
+                  "%.1f ms, working-point requests %lld of them in %.1f ms; search %.1f ms",
+                  candidates, tested, kept, Milliseconds(libraryRequest), Milliseconds(candidateTests),
+                  static_cast<long long>(workingPoints.count), Milliseconds(workingPoints.waited),
+                  Milliseconds(CSearchClock::now() - start));
+  }
+};
 
 // A name of a file in the working folder: no folder separator, no "..", no drive.
 bool IsBareSearchReportName(const CLunexString& name) {
@@ -103,6 +140,11 @@ bool CMotorSelectionController::FindCandidates(CDrives& candidates, const CCorva
 }
 
 CDrives* CMotorSelectionController::Search(CSearchReport& report) {
+  CSearchStages stages;
+  // The loads of every candidate are technical values in the formulas' units; one that no unit
+  // profile lists is looked up once per search, not once per value. A search changes no unit
+  // table.
+  const CQNSUnitProfileServer::CUnlistedUnitsScope unlistedUnits;
   auto results = std::make_unique<CDrives>();
   ABaseFilter* filter = GetFilter();
   CLunexString listKind;
@@ -134,13 +176,17 @@ CDrives* CMotorSelectionController::Search(CSearchReport& report) {
       report.SetErrorText(Translate("ERROR_PREFERRED_TYPES_NO_REGULATORS"));
     } else {
       CLunexString error;
-      if (!FindCandidates(candidates, parameters, motors, controllers, error) ||
-          candidates.GetRowCount() == 0) {
+      const CSearchClock::time_point requested = CSearchClock::now();
+      const bool found = FindCandidates(candidates, parameters, motors, controllers, error);
+      stages.libraryRequest = CSearchClock::now() - requested;
+      if (!found || candidates.GetRowCount() == 0) {
         report.AddMessage(CLunexString(), error);
       } else {
         const std::vector<bool> repeated = FindRepeatedCandidates(candidates);
         const int count = candidates.GetRowCount();
-        report.GetReasons().SetDriveCount(CountOfferedDrives(repeated));
+        const int offered = CountOfferedDrives(repeated);
+        stages.candidates = offered;
+        report.GetReasons().SetDriveCount(offered);
         if (m_progress != nullptr && localMode && count > 1) {
           m_progress->EnableCancel(true);
           m_progress->SetRange(count);
@@ -148,8 +194,20 @@ CDrives* CMotorSelectionController::Search(CSearchReport& report) {
           m_progress->Show();
         }
         bool cancelled = false;
-        if (TestCandidates(candidates, repeated, *results, *tester, cached, searchData.get(), filter,
-                           parameters, usePreferred, report, 0, "motor test text", cancelled)) {
+        const CSearchClock::time_point testsStart = CSearchClock::now();
+        const CCorvaneWorker::CRequestTotals pointsBefore =
+            CCorvaneWorker::GetRequestTotals(CCorvaneWorker::kRequestWorkingPoints);
+        const bool full =
+            TestCandidates(candidates, repeated, *results, *tester, cached, searchData.get(), filter,
+                           parameters, usePreferred, report, 0, "motor test text", cancelled,
+                           stages.tested);
+        stages.candidateTests = CSearchClock::now() - testsStart;
+        const CCorvaneWorker::CRequestTotals pointsAfter =
+            CCorvaneWorker::GetRequestTotals(CCorvaneWorker::kRequestWorkingPoints);
+        stages.workingPoints.count = pointsAfter.count - pointsBefore.count;
+        stages.workingPoints.waited = pointsAfter.waited - pointsBefore.waited;
+        stages.kept = results->GetRowCount();
+        if (full) {
           SetErrorMessage(FormatTranslatedInteger("CMotorSelectionController::Search()",
                                                   Translate("Msg_TooManyDrives"),
                                                   MaximumSearchResultCount()));
@@ -166,6 +224,7 @@ CDrives* CMotorSelectionController::Search(CSearchReport& report) {
   if (m_progress != nullptr) m_progress->Stop();
   tester.reset();
   m_searchData = std::move(searchData);
+  stages.Write();
   return results.release();
 }
 
@@ -198,7 +257,8 @@ bool CMotorSelectionController::TestCandidates(CDrives& candidates, const std::v
                                                ABaseTechnicalSearchData* searchData, ABaseFilter* filter,
                                                const CCorvaneParameters& parameters, bool usePreferred,
                                                CSearchReport& report, int firstIndex, const char* progressKey,
-                                               bool& cancelled) {
+                                               bool& cancelled, int& tested) {
+  tested = 0;
   const int count = candidates.GetRowCount();
   const int maximum = MaximumSearchResultCount();
   const bool localMode = IsInternetServerInCDMode();
@@ -230,6 +290,7 @@ bool CMotorSelectionController::TestCandidates(CDrives& candidates, const std::v
     char digit = '0';
     SpeedPointLists points;
     CWorkingPointsData table;
+    ++tested;
     if (tester.TestDrive(digit, points, table, candidate, cache, report)) {
       std::unique_ptr<CDrive> clone(static_cast<CDrive*>(candidate->Clone()));
       if (!clone) continue;

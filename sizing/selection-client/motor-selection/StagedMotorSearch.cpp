@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "foundation/app/CRuntimeContext.h"
 #include "mechanics/framework/PageUtilities.h"
 #include "motion/evaluation/CSearchReport.h"
 #include "selection-client/corvane/CCorvaneParameters.h"
@@ -130,9 +131,10 @@ CDrives* CMotorSelectionController::StagedSearch(CLunexString& message, bool& he
       m_progress->SetPosition(0);
     }
     // A full stage list only ends the stage; the result list below decides the message.
+    int tested = 0;
     (void)TestCandidates(candidates, repeated, *stage, *tester, cached, m_searchData.get(), filter,
                          parameters, UsePreferredTypesSetting(), *m_searchReport, firstIndex,
-                         "motor staged test text", cancelled);
+                         "motor staged test text", cancelled, tested);
     if (cancelled) stop = true;
   }
   if (!m_stagedResultsStarted) {

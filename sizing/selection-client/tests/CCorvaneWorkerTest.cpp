@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "catalogue/store/CQNSStore.h"
 #include "foundation/log/QNLogTrace.h"
 #include "foundation/text/CLunexStringList.h"
 #include "host/curves/CCharacteristicCurveTable.h"
@@ -170,6 +171,31 @@ TEST_F(CCorvaneWorkerTest, LinearMotorWorkingPointsComeFromTheCurveCalculation) 
   EXPECT_LT(note, curves);
   EXPECT_EQ(std::string::npos, entry.find(" Aufruf von BerechneArbeitspunkte"));
   EXPECT_NE(std::string::npos, entry.find("\t\tListentyp: 9\n"));
+}
+
+TEST_F(CCorvaneWorkerTest, RequestTotalsCountEachAnsweredRequestUnderItsType) {
+  using Totals = CCorvaneWorker::CRequestTotals;
+  auto totals = [] {
+    return std::vector<Totals>{CCorvaneWorker::GetRequestTotals(CCorvaneWorker::kRequestWorkingPoints),
+                               CCorvaneWorker::GetRequestTotals(CCorvaneWorker::kRequestFindCombinations),
+                               CCorvaneWorker::GetRequestTotals(CCorvaneWorker::kRequestLastError)};
+  };
+  const std::vector<Totals> before = totals();
+  CWorkingPointsData points;
+  const CLunexString speeds = "1000;2000";
+  for (int i = 0; i < 2; ++i) {
+    // Unknown motors: answered with a failure, which costs the poster its wait all the same.
+    EXPECT_FALSE(CCorvaneWorker::GetWorkingPointData(&points, &speeds, &m_parameters, &m_unknownMotor,
+                                                     &m_controller, &m_supply, kListKindServo));
+  }
+  const std::vector<Totals> after = totals();
+  EXPECT_EQ(2, after[0].count - before[0].count);
+  EXPECT_GT(after[0].waited, before[0].waited);
+  EXPECT_EQ(0, after[1].count - before[1].count) << "no combination request was posted";
+  EXPECT_EQ(before[1].waited, after[1].waited);
+  EXPECT_EQ(before[2].count, after[2].count);
+  EXPECT_EQ(0, CCorvaneWorker::GetRequestTotals(CCorvaneWorker::kLastRequest + 1).count);
+  EXPECT_EQ(0, CCorvaneWorker::GetRequestTotals(-1).count);
 }
 
 TEST_F(CCorvaneWorkerTest, ConcurrentPostersEachGetTheirOwnArguments) {
@@ -703,6 +729,29 @@ TEST(CCorvaneWorkerCallLogTest, SwitchedOffTheWorkerWritesNoCallLog) {
   CCorvaneWorker::SetCallLogFolder("");
   // The folder is tried for writing, so the file may be there, but nothing is written into it.
   EXPECT_EQ("", ReadTextFile(environment.Folder().PathOf(CCorvaneDLLWrapper::kLogFileName)));
+}
+
+TEST(CCorvaneWorkerCallLogTest, OnlyTheCatalogueSettingFalseSwitchesTheCallLogOff) {
+  struct SCase {
+    const char* setting;  // null: no key
+    bool written;
+  };
+  const SCase cases[] = {{nullptr, true}, {"false", false}, {"true", true}, {"", true}, {"FALSE", true}};
+  for (const SCase& row : cases) {
+    SCOPED_TRACE(row.setting == nullptr ? "no key" : row.setting);
+    CCorvaneTestEnvironment environment;
+    CCorvaneWorker::SetCallLogFolder(environment.Folder().Path());
+    (void)CQNSStore::Remove("CATALOG.SELECTION.CALL_LOG");
+    if (row.setting != nullptr) ASSERT_TRUE(CQNSStore::SetString("CATALOG.SELECTION.CALL_LOG", row.setting));
+    ApplyCallLogSetting();
+    ASSERT_TRUE(CCorvaneWorker::Start());
+    EXPECT_TRUE(CCorvaneWorker::Stop());
+    const std::string log = ReadTextFile(environment.Folder().PathOf(CCorvaneDLLWrapper::kLogFileName));
+    EXPECT_EQ(row.written, log.find(" ->  start DLL initialisation\n") != std::string::npos) << log;
+  }
+  (void)CQNSStore::Remove("CATALOG.SELECTION.CALL_LOG");
+  CCorvaneWorker::SetCallLogging(true);
+  CCorvaneWorker::SetCallLogFolder("");
 }
 
 TEST(CCorvaneDLLWrapperTest, DeinitWithoutInitIsRefused) {

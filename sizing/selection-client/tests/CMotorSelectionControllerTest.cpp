@@ -5,15 +5,20 @@
 #include <filesystem>
 #include <limits>
 #include <memory>
+#include <regex>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "catalogue/store/CQNSStore.h"
 #include "catalogue/tests/ContainerTestSupport.h"
+#include "foundation/log/ServerMessages.h"
 #include "mechanics/axis/CAxisDesignController.h"
 #include "mechanics/axis/ControllerRegistries.h"
 #include "mechanics/controllers/LinearAxisControllers.h"
 #include "motion/controller/StandInRotaryKnifeControllers.h"
 #include "motion/evaluation/CPhaseTechnicalValues.h"
+#include "platform/process/Process.h"
 #include "selection-client/corvane/CCorvaneWorker.h"
 #include "selection-client/motor-selection/CDetailsAssistent.h"
 #include "selection-client/tests/CorvaneTestEnvironment.h"
@@ -180,6 +185,37 @@ TEST_F(CMotorSelectionControllerTest, ADriveTheLibraryOffersTwiceIsKeptOnce) {
   // Four different drives fill the list: the repeats did not count towards the maximum.
   EXPECT_EQ("Only the first 4 drives are shown", Served("DLGDATA.DLGVARS.ERROR_MESSAGE"));
   EXPECT_EQ(4, m_report.GetReasons().GetDriveCount()) << "each drive offered counts once";
+}
+
+TEST_F(CMotorSelectionControllerTest, SearchWritesItsStagesOnlyWhenTheirCategoryIsOn) {
+  static std::vector<std::string> shown;
+  shown.clear();
+  SetMessageBoxHandler([](const std::string& text, const std::string&, unsigned) {
+    shown.push_back(text);
+    return kAnswerOk;
+  });
+  // Four candidates, the second of which fails; the maximum of two stops before the fourth.
+  auto search = [this] {
+    m_controller.ScriptCandidates(
+        {{"M1", "C1", "0.5"}, {"M2", "C1", "0.7"}, {"M3", "C1", "0.5"}, {"M4", "C1", "0.5"}});
+    m_controller.failingMotors = {"M2"};
+    EXPECT_EQ(3, Search()->GetRowCount());
+  };
+  ASSERT_TRUE(CQNSStore::SetString("PROJECT.SETTINGS.MAX_SEARCHRESULT_COUNT", "2"));
+  search();
+  EXPECT_TRUE(shown.empty()) << "the category is off";
+
+  EnableServerMessage("MOTOR_SEARCH", kServerMessageBox);
+  search();
+  EnableServerMessage("MOTOR_SEARCH", 0);
+  SetMessageBoxHandler(nullptr);
+  (void)CQNSStore::Remove("PROJECT.SETTINGS.MAX_SEARCHRESULT_COUNT");
+  ASSERT_EQ(1u, shown.size());
+  // The scripted tester posts no working-point request of its own.
+  const std::regex line(
+      R"(motor search: candidates 4, tested 3, kept 2; library request [0-9]+\.[0-9] ms; candidate tests )"
+      R"([0-9]+\.[0-9] ms, working-point requests 0 of them in 0\.0 ms; search [0-9]+\.[0-9] ms)");
+  EXPECT_TRUE(std::regex_match(shown[0], line)) << shown[0];
 }
 
 TEST_F(CMotorSelectionControllerTest, FailedRequestGivesTheSimulatedDriveWithTheDefaultHeaders) {

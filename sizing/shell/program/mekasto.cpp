@@ -10,6 +10,7 @@
 #include "motion/chart/CCairoChartCanvas.h"
 #include "selection-client/corvane/CCorvaneWorker.h"
 #include "selection-client/corvane/SelectionCatalogueLoader.h"
+#include "selection-client/corvane/SelectionWorkerStartup.h"
 #include "shell/app/AOstryHaldorApp.h"
 #include "shell/app/SelectionWorkerControl.h"
 #include "shell/data/CApplicationSelectionData.h"
@@ -19,6 +20,7 @@ namespace {
 [[nodiscard]] bool StartCorvaneWorker(CLunexString& lastError) {
   // Without the client's catalogue codes the rules that need them stay inactive (logged).
   (void)LoadSelectionCatalogueData();
+  ApplyCallLogSetting();
   if (CCorvaneWorker::Start()) return true;
   // Without a stored error the text stays empty.
   (void)CCorvaneWorker::GetLastError(lastError);
