@@ -228,6 +228,12 @@ TEST(EvalCallablesTest, LocalsDeclaredInACall) {
       {"a local holding a function",
        "w(a) { var twice = function(x) { return x * 2 }; return twice(a) }\n{ echo w(1), w(2), w(3) }",
        "246"},
+      {"a name stored before its declaration, a local declared twice, a local after a recursion",
+       "f(a) { z = a; var z = z + 1; return z }\n"
+       "g(a) { var x = 1; var x = x + a; var y; return x ~ typeof y }\n"
+       "h(n) { var a; var b; if (n < 2) { b = typeof a; return b } a = h(n - 1); var c = a; return c ~ n }\n"
+       "{ z = 5; echo f(1), \" \", z, \" \", f(7), \" \", z, \" \", g(1), \" \", g(2), \" \", h(3) }",
+       "2 5 8 5 2.number 3.number number.2.3"},
       {"fewer arguments than parameters beside a local",
        "{ b = \"outer\"; k = function(a, b) { var c = \"c\"; return a ~ b ~ c }; echo k(\"x\", \"y\"), \" "
        "\", "

@@ -311,22 +311,30 @@ void QNBExecContext::DeclareLocal(Symt& table, int32_t key, OBVal& value) {
   QNB::SBoundNames* frame = m_boundFrame;
   const bool frameCurrent = frame != nullptr && frame->parameterCount >= 0 && frame->table == &table &&
                             frame->stamp == table.GetChangeStamp();
-  OBVal* slot = table.InsertMoved(key, value);
-  // A store into an existing slot leaves the stamp, and the frame stays current as it is.
-  if (!frameCurrent || slot == nullptr || frame->stamp == table.GetChangeStamp()) return;
-  // Only a new name joins: a special key fills a slot outside the members, an index makes the
-  // table no activation shape. A name already listed was replaced, not added.
-  if (key >= 0 || !Symt::IsOrdinaryKey(key) || frame->count >= QNB::kMaxKeptActivationMembers) return;
-  for (int i = 0; i < frame->count; ++i) {
-    if (frame->keys[i] == key) return;
+  // A new name of the running call's activation: under the frame's stamp the table holds
+  // exactly the frame's names (and "this" when the call has one), so a name the frame does not
+  // list is no member, and the new member joins the frame without a search of the table.
+  // Only a name joins: a special key fills a slot outside the members, an index makes the table
+  // no activation shape.
+  if (frameCurrent && key < 0 && frame->count < QNB::kMaxKeptActivationMembers && Symt::IsOrdinaryKey(key)) {
+    bool listed = false;
+    for (int i = 0; i < frame->count; ++i) {
+      if (frame->keys[i] == key) {
+        listed = true;
+        break;
+      }
+    }
+    if (!listed) {
+      frame->keys[frame->count] = key;
+      frame->slots[frame->count] = table.InsertMissingMoved(key, value);
+      ++frame->count;
+      frame->stamp = table.GetChangeStamp();
+      return;
+    }
   }
-  // A new member is one node more and nothing else (no value was replaced, so none was freed):
-  // the table holds the listed members and this one.
-  if (table.GetMembers().size() != static_cast<size_t>(frame->count + 1)) return;
-  frame->keys[frame->count] = key;
-  frame->slots[frame->count] = slot;
-  ++frame->count;
-  frame->stamp = table.GetChangeStamp();
+  // A store into an existing slot leaves the stamp, and the frame stays current as it is; any
+  // other store leaves the frame behind.
+  (void)table.InsertMoved(key, value);
 }
 
 void QNBExecContext::PoolScopeDroppingLocals(OBVal* value, Symt& table, QNB::SBoundNames& binding) {
@@ -339,7 +347,7 @@ void QNBExecContext::PoolScopeDroppingLocals(OBVal* value, Symt& table, QNB::SBo
   // many members.
   bool slotsKept = table.ReleaseMemberValues();
   if (slotsKept) {
-    for (int i = binding.count - 1; i >= binding.parameterCount; --i) table.Erase(binding.keys[i]);
+    table.EraseNames(binding.keys + binding.parameterCount, binding.count - binding.parameterCount);
     binding.count = binding.parameterCount;
     slotsKept = table.GetMembers().size() == static_cast<size_t>(binding.parameterCount);
   }

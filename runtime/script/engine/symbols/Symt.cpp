@@ -827,6 +827,26 @@ void Symt::Erase(int32_t key) {
   CMemberMap::ReleaseNode(node);  // the map is already consistent
 }
 
+void Symt::EraseNames(const int32_t* keys, int count) {
+  CMemberNode* taken = m_members.ExtractKeys(keys, count);
+  if (taken == nullptr) return;
+  Touch();
+  CMemberMap::ReleaseChain(taken);  // the map is already consistent
+}
+
+OBVal* Symt::InsertMissingMoved(int32_t key, OBVal& value) {
+  CMemberNode* node = CMemberMap::NewNode(key);
+  m_members.InsertNode(node);
+  Touch();
+  OBVal* slot = node->second.get();
+  if (value.IsNumber()) {
+    slot->Assign(value, false);
+  } else {
+    slot->Move(value);
+  }
+  return slot;
+}
+
 // ---- Copying and enumerating ------------------------------------------------------------------
 
 void Symt::CopyFrom(const Symt& source, bool membersOnly, bool includeObjects) {

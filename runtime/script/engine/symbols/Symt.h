@@ -190,6 +190,13 @@ public:
   QNB::OBVal* InsertNew(QNB::OBVal* value, int32_t key, int flags);
   // Removes a member (or empties a special slot) and frees its value.
   void Erase(int32_t key);
+  // Erase of count names that are ordinary keys, in one walk over the members.
+  void EraseNames(const int32_t* keys, int count);
+  // InsertMoved of an ordinary name that the caller knows is no member yet (a call's frame
+  // lists every member of its activation): a new member that holds the number copied, or any
+  // other value moved, as InsertMoved leaves a new member, without the search for an
+  // existing one.
+  QNB::OBVal* InsertMissingMoved(int32_t key, QNB::OBVal& value);
   // Copies another table in. Unless membersOnly, the class key, the flags and the slots
   // "meta get", "meta set", "_parent", "prototype" and "this" are copied first. Then the
   // members, indices relative to each table's base, leaving out function members when
