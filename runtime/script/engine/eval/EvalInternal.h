@@ -4,6 +4,7 @@
 // Only the files of runtime/script/engine/eval include it.
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 
@@ -92,6 +93,12 @@ void EvalTargetSet(QNBExecContext& context, TreeNode& target, OBVal& value, bool
 // its own either way). Put (assignment rules) or Insert (this very table).
 void EvalPutValue(QNBExecContext* context, Symt& table, int32_t key, OBVal& value, bool move);
 void EvalInsertValue(Symt& table, int32_t key, OBVal& value, bool move);
+// The names a function body declares first, before any other statement runs: its leading
+// `var` statements whose initialisers are constants (no function), each name a plain one not
+// among keys[0 .. listed). They are appended to keys, at most room of them; the number is
+// returned. Nothing can read such a name between the start of the body and its declaration,
+// so a call may hold their slots from its start (SBoundNames).
+int LeadingConstantDeclarations(TreeNode* body, int32_t* keys, int listed, int room);
 
 // Installs the node evaluators of the statements and the expressions (once per process).
 void InstallStatementEvaluators();
@@ -159,8 +166,10 @@ inline __attribute__((always_inline)) void QNBExecContext::ReleaseCallScope(QNB:
     ReleaseScopeObject(value, &bound);
     return;
   }
-  if (bound.parameterCount >= 0 && bound.count > bound.parameterCount) {
-    PoolScopeDroppingLocals(value, *table, bound);
+  // The leading locals that joined in their order stay with the parameters.
+  const int kept = bound.parameterCount + std::min(bound.leadingLocals, bound.count - bound.parameterCount);
+  if (bound.parameterCount >= 0 && bound.count > kept) {
+    PoolScopeDroppingLocals(value, *table, bound, kept);
     return;
   }
   PoolScope(value, *table, &bound);

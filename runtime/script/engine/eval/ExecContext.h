@@ -151,6 +151,11 @@ struct SBoundNames {
   Symt* table = nullptr;
   int count = -1;
   int parameterCount = -1;
+  // The body's leading constant declarations (LeadingConstantDeclarations), listed after the
+  // parameters: while the call runs they are the first locals it declares, and its activation
+  // goes back to the pool holding them too, so that the next call of the same function finds
+  // their slots in place instead of adding and erasing them.
+  int leadingLocals = 0;
   bool withThis = false;
   bool kept = false;
   bool withoutChain = false;
@@ -539,10 +544,11 @@ private:
   // table) and it is pooled, emptied first when a release changed it.
   void PoolScope(QNB::OBVal* value, Symt& table, const QNB::SBoundNames* binding);
   // PoolScope of a call's activation whose binding gained locals (SBoundNames): the values are
-  // released by the walk over the table, the locals' slots then erased, so that the table is
-  // pooled holding the parameters' slots alone, with the binding noted as the call made it.
-  // A release that changed the table has it emptied and pooled without a binding.
-  void PoolScopeDroppingLocals(QNB::OBVal* value, Symt& table, QNB::SBoundNames& binding);
+  // released by the walk over the table, the slots past the first kept names then erased, so
+  // that the table is pooled holding the parameters' and the leading locals' slots alone, with
+  // the binding of those noted. A release that changed the table has it emptied and pooled
+  // without a binding.
+  void PoolScopeDroppingLocals(QNB::OBVal* value, Symt& table, QNB::SBoundNames& binding, int kept);
   QNB::SBoundNames* m_boundFrame = nullptr;
   std::vector<QNB::OBVal*> m_argumentsPool;
   QNB::OBVal* m_prototypes[QNB::kPrototypeCount] = {};
