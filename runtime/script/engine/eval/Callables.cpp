@@ -112,8 +112,13 @@ inline __attribute__((always_inline)) SBoundNames CallBoundNames(const QNBExecCo
   if (pairs > kMaxKeptActivationMembers) return bound;
   for (int i = 0; i < pairs; ++i) bound.keys[i] = parameters->GetChild(i + 1)->GetKey();
   if (!context.IsDebugHookOn()) {
-    bound.leadingLocals =
-        LeadingConstantDeclarations(body, bound.keys, pairs, kMaxKeptActivationMembers - pairs);
+    // Counted now, listed once the activation is found (SBoundNames).
+    const int leading = std::min(LeadingDeclarationCount(body), kMaxKeptActivationMembers - pairs);
+    if (leading > 0) {
+      bound.leadingLocals = leading;
+      bound.leadingBody = body;
+      bound.leadingListed = false;
+    }
   }
   bound.count = pairs + bound.leadingLocals;
   bound.parameterCount = pairs;
@@ -326,7 +331,7 @@ bool CheckArgsAndRun(TreeNode& callNode, OrbiskValueFn& registration, OBVal* thi
   return handled;
 }
 
-int32_t FunctionStoreKey(int32_t nameKey, const OBVal& value) noexcept {
+int32_t FunctionStoreKeyOfFunction(int32_t nameKey, const OBVal& value) noexcept {
   if ((GetLanguageMode() & kModeNative) == 0 || !value.HasFunction()) return nameKey;
   const int count = value.GetFunction()->GetArgCount();
   return count < 0 ? nameKey - 16 : nameKey + 16 * count;

@@ -491,8 +491,8 @@ int StatementCountLeadingDeclarations(const TreeNode& body) {
 
 }  // namespace
 
-int LeadingConstantDeclarations(TreeNode* body, int32_t* keys, int listed, int room) {
-  if (body == nullptr || room <= 0) return 0;
+int LeadingDeclarationCount(TreeNode* body) {
+  if (body == nullptr) return 0;
   int leading = body->GetPreparedCount();
   if (leading < 0) {
     // The body's shape is fixed once it is parsed, so it is worked out at its first call.
@@ -504,6 +504,11 @@ int LeadingConstantDeclarations(TreeNode* body, int32_t* keys, int listed, int r
       GetNodeEvaluator(NodeKind::Node_Var) != &StatementVar) {
     return 0;
   }
+  return leading;
+}
+
+int LeadingConstantDeclarations(TreeNode* body, int leading, int32_t* keys, int listed, int room) {
+  if (body == nullptr || leading <= 0 || room <= 0) return 0;
   int found = 0;
   for (const TreeNode* statement : body->GetChildren()) {
     const int count = statement->GetChildCount();

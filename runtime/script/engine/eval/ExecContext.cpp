@@ -263,6 +263,13 @@ OBVal* QNBExecContext::NewScopeObject(int32_t classKey, bool thisOnDemand, OBVal
   OBVal* value = nullptr;
   bool noted = false;
   Symt* table = nullptr;
+  if (bound != nullptr && !bound->leadingListed) {
+    bound->leadingLocals = QNB::LeadingConstantDeclarations(
+        bound->leadingBody, bound->leadingLocals, bound->keys, bound->parameterCount,
+        QNB::kMaxKeptActivationMembers - bound->parameterCount);
+    bound->count = bound->parameterCount + bound->leadingLocals;
+    bound->leadingListed = true;
+  }
   if (!m_scopePool.empty()) {
     const PooledScope& pooled = m_scopePool.back();
     value = pooled.value;

@@ -151,11 +151,17 @@ struct SBoundNames {
   Symt* table = nullptr;
   int count = -1;
   int parameterCount = -1;
-  // The body's leading constant declarations (LeadingConstantDeclarations), listed after the
+  // The body's leading constant declarations (LeadingConstantDeclarations), counted after the
   // parameters: while the call runs they are the first locals it declares, and its activation
   // goes back to the pool holding them too, so that the next call of the same function finds
-  // their slots in place instead of adding and erasing them.
+  // their slots in place instead of adding and erasing them. Their keys are listed in keys
+  // only once the activation is found (leadingListed): taken with the slots from a pooled table
+  // that a call of the same body and parameters left (NewCallScope), else worked out from the
+  // body (NewScopeObject), which may count fewer. leadingBody: that body, null without such
+  // locals.
   int leadingLocals = 0;
+  TreeNode* leadingBody = nullptr;
+  bool leadingListed = true;
   bool withThis = false;
   bool kept = false;
   bool withoutChain = false;
@@ -514,15 +520,34 @@ private:
       }
       return true;
     }
-    // Hands the noted slots to bound (NotesBinding holds).
+    // Whether the binding noted here was one of a call of the same shape as bound, whose
+    // leading locals are not listed yet: the same parameters and the same body, whose leading
+    // locals it listed in full (as many), so that its keys are the ones bound would list; and
+    // the table kept the stamp it had then.
+    bool NotesCallShape(uint64_t tableStamp, const QNB::SBoundNames& bound) const noexcept {
+      if (count < 0 || count != bound.count || withThis != bound.withThis || stamp != tableStamp ||
+          leadingBody != bound.leadingBody || parameterCount != bound.parameterCount) {
+        return false;
+      }
+      for (int i = 0; i < parameterCount; ++i) {
+        if (keys[i] != bound.keys[i]) return false;
+      }
+      return true;
+    }
+    // Hands the noted slots to bound (NotesBinding holds), and the keys of its leading locals
+    // (NotesCallShape holds).
     void HandSlots(QNB::SBoundNames& bound) const noexcept {
       for (int i = 0; i < count; ++i) bound.slots[i] = slots[i];
+      for (int i = parameterCount < 0 ? 0 : parameterCount; i < count; ++i) bound.keys[i] = keys[i];
       bound.thisSlot = thisSlot;
+      bound.leadingListed = true;
     }
     // Notes the binding whose slots the table keeps, under the table's stamp now.
     void NoteBinding(uint64_t tableStamp, const QNB::SBoundNames& bound) noexcept {
       stamp = tableStamp;
       count = bound.count;
+      parameterCount = bound.parameterCount;
+      leadingBody = bound.count == bound.parameterCount + bound.leadingLocals ? bound.leadingBody : nullptr;
       withThis = bound.withThis;
       for (int i = 0; i < bound.count; ++i) {
         keys[i] = bound.keys[i];
@@ -533,6 +558,9 @@ private:
     QNB::OBVal* value = nullptr;
     uint64_t stamp = 0;
     int count = -1;  // -1: no binding noted
+    int parameterCount = -1;
+    // The body whose leading locals follow the parameters in full, or null.
+    const TreeNode* leadingBody = nullptr;
     bool withThis = false;
     int32_t keys[QNB::kMaxKeptActivationMembers];
     QNB::OBVal* slots[QNB::kMaxKeptActivationMembers];

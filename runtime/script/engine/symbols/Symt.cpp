@@ -460,16 +460,6 @@ bool Symt::HoldsExactly(const int32_t* keys, int count, bool withThis, OBVal** s
   return true;
 }
 
-void Symt::WriteMoved(OBVal& slot, OBVal& value) {
-  // The two branches of InsertMoved once the slot exists: Insert of a number copies it into
-  // the slot (StoreIntoMember), any other value is moved into the slot Insert found.
-  if (value.IsNumber()) {
-    slot.Assign(value, true);
-  } else {
-    slot.Move(value);
-  }
-}
-
 bool Symt::EnterGuard() {
   if ((m_flags & kGuardCounterMask) != 0) return false;
   m_flags |= 1;

@@ -241,7 +241,16 @@ public:
                     QNB::OBVal** thisSlot) const;
   // What InsertMoved does to an existing member slot (a number is copied into it, anything
   // else moved), for a binding that found its slot already.
-  static void WriteMoved(QNB::OBVal& slot, QNB::OBVal& value);
+  // Inline: every argument bound into a kept slot and every local declared again runs it.
+  static void WriteMoved(QNB::OBVal& slot, QNB::OBVal& value) {
+    // The two branches of InsertMoved once the slot exists: Insert of a number copies it into
+    // the slot (StoreIntoMember), any other value is moved into the slot Insert found.
+    if (value.IsNumber()) {
+      slot.Assign(value, true);
+    } else {
+      slot.Move(value);
+    }
+  }
   // Exchanges the values of two existing elements; false when either is missing.
   [[nodiscard]] bool SwapValues(int32_t i, int32_t j);
   // Reverses the elements of a pure array in place (holes move too); false for other tables.
