@@ -111,7 +111,8 @@ inline __attribute__((always_inline)) SBoundNames CallBoundNames(const QNBExecCo
                         : std::min(parameters->GetChildCount(), arguments->GetChildCount());
   if (pairs > kMaxKeptActivationMembers) return bound;
   for (int i = 0; i < pairs; ++i) bound.keys[i] = parameters->GetChild(i + 1)->GetKey();
-  if (!context.IsDebugHookOn()) {
+  // A body that was found to have no leading constant declarations (most) is not asked again.
+  if (body != nullptr && body->GetPreparedCount() != 0 && !context.IsDebugHookOn()) {
     // Counted now, listed once the activation is found (SBoundNames).
     const int leading = std::min(LeadingDeclarationCount(body), kMaxKeptActivationMembers - pairs);
     if (leading > 0) {

@@ -171,11 +171,13 @@ inline __attribute__((always_inline)) void QNBExecContext::ReleaseCallScope(QNB:
     ReleaseScopeObject(value, &bound);
     return;
   }
-  // The leading locals that joined in their order stay with the parameters.
-  const int kept = bound.parameterCount + std::min(bound.leadingLocals, bound.count - bound.parameterCount);
-  if (bound.parameterCount >= 0 && bound.count > kept) {
-    PoolScopeDroppingLocals(value, *table, bound, kept);
-    return;
+  if (bound.parameterCount >= 0 && bound.count > bound.parameterCount) {
+    // The leading locals that joined in their order stay with the parameters.
+    const int kept = bound.parameterCount + std::min(bound.leadingLocals, bound.count - bound.parameterCount);
+    if (bound.count > kept) {
+      PoolScopeDroppingLocals(value, *table, bound, kept);
+      return;
+    }
   }
   PoolScope(value, *table, &bound);
 }
