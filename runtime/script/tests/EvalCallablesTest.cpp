@@ -228,11 +228,54 @@ TEST(EvalCallablesTest, LocalsDeclaredInACall) {
       {"a local holding a function",
        "w(a) { var twice = function(x) { return x * 2 }; return twice(a) }\n{ echo w(1), w(2), w(3) }",
        "246"},
+      {"a name stored before its declaration, a local declared twice, a local after a recursion",
+       "f(a) { z = a; var z = z + 1; return z }\n"
+       "g(a) { var x = 1; var x = x + a; var y; return x ~ typeof y }\n"
+       "h(n) { var a; var b; if (n < 2) { b = typeof a; return b } a = h(n - 1); var c = a; return c ~ n }\n"
+       "{ z = 5; echo f(1), \" \", z, \" \", f(7), \" \", z, \" \", g(1), \" \", g(2), \" \", h(3) }",
+       "2 5 8 5 2.number 3.number number.2.3"},
       {"fewer arguments than parameters beside a local",
        "{ b = \"outer\"; k = function(a, b) { var c = \"c\"; return a ~ b ~ c }; echo k(\"x\", \"y\"), \" "
        "\", "
        "callwithone(function(a, b) { var c = \"c\"; return a ~ b ~ c }), \" \", k(\"p\", \"q\") }",
        "x.y.c first.outer.c p.q.c"},
+  };
+  RunCallableCases(std::begin(cases), std::end(cases));
+}
+
+// A call holds the slots of its body's leading constant declarations from its start, and its
+// activation goes back to the pool holding them: an initialiser that reads a name, a
+// declaration of a parameter, a name declared twice, the names of the scope a closure was
+// defined in, a method's this and a recursion must each read as a table that gains the local at
+// its declaration reads (a text run adding a local beside them: the case
+// locals_text_run_native of the orbisk runner).
+TEST(EvalCallablesTest, LeadingDeclarationsKeptWithTheActivation) {
+  const CCallableCase cases[] = {
+      {"recursions and a parameter or a name declared again",
+       "fib(n) { var a; var b; if (n < 2) return n; a = fib(n - 1); b = fib(n - 2); return a + b }\n"
+       "again(a) { var a; return typeof a }\n"
+       "pair(a, b) { var b; var c = 3; return a ~ typeof b ~ c }\n"
+       "redo(a) { var d = 1, e = 2; var d = d + a; return d * 10 + e }\n"
+       "{ echo fib(15), \" \", again(1), again(2), \" \", pair(1, 2), \" \", pair(3, 4), \" \", redo(1), "
+       "\" \", redo(2), \" \", fib(10) }",
+       "610 numbernumber 1.number.3 3.number.3 22 32 55"},
+      {"closures beside the names of the scope they were defined in",
+       "{ x = \"g\"; t = \"tg\";\n"
+       "s = function(a) { var x = x; return x ~ a };\n"
+       "p = function(n) { var t = 1; var u = 2; return t + u + n };\n"
+       "q = function(n) { return t ~ typeof u ~ n };\n"
+       "r = function(n) { var y = t; var t = n; return y ~ t };\n"
+       "w = function(n) { var t; var v = 3; if (n > 0) { return w(n - 1) ~ t ~ v } return typeof t ~ v };\n"
+       "echo s(1), s(2), \" \", p(1), q(1), p(2), q(2), \" \", r(1), r(2), \" \", w(2), \" \", t }",
+       "g.1g.2 4tg.undefined.15tg.undefined.2 tg.1tg.2 number.3.0.3.0.3 tg"},
+      {"closures capturing a leading local, a method, fewer arguments",
+       "mk(n) { var c = 0; c = c + n; return function() { return c } }\n"
+       "{ k1 = mk(4); k2 = mk(7); echo k1(), k2(), \" \";\n"
+       "o = {v: 5, m: function(a) { var r = 0; r = this.v + a; return r }}; echo o.m(1), o.m(2), \" \";\n"
+       "b = \"outer\"; k = function(a, b) { var c = \"c\"; var d; return a ~ b ~ c ~ typeof d };\n"
+       "echo k(\"x\", \"y\"), \" \", callwithone(function(a, b) { var c = \"c\"; var d; return a ~ b ~ c ~ "
+       "typeof d }), \" \", k(\"p\", \"q\") }",
+       "47 67 x.y.c.number first.outer.c.number p.q.c.number"},
   };
   RunCallableCases(std::begin(cases), std::end(cases));
 }

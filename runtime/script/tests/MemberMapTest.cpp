@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <random>
 #include <string>
@@ -183,5 +184,37 @@ TEST(MemberMap, TakeAllAndInsertNodeRebuildTheOrder) {
     other.swap(members);
     EXPECT_TRUE(members.empty());
     EXPECT_EQ(other.size(), static_cast<size_t>(count));
+  }
+}
+
+// Removing a set of keys at once, from a list (first, middle and last nodes, a missing key) and
+// from an indexed map, leaves the model's members where they were and hands over exactly the
+// removed ones.
+TEST(MemberMap, ExtractKeysTakesTheListedMembersOnly) {
+  for (const int count : {6, 20}) {
+    SCOPED_TRACE(count);
+    CMemberMap members;
+    std::map<int32_t, int> model;
+    std::map<int32_t, const OBVal*> addresses;
+    for (int32_t i = 0; i < count; ++i) {
+      bool inserted = false;
+      CMemberNode* node = members.Emplace(-100 + 3 * i, inserted);
+      node->second->SetInt(i);
+      model[node->first] = i;
+      addresses[node->first] = node->second.get();
+    }
+    const int32_t keys[] = {-100, -100 + 3 * 2, -100 + 3 * (count - 1), -99};
+    std::vector<int32_t> taken;
+    for (CMemberNode* node = members.ExtractKeys(keys, 4); node != nullptr;) {
+      CMemberNode* next = node->next;
+      taken.push_back(node->first);
+      CMemberMap::ReleaseNode(node);
+      node = next;
+    }
+    std::sort(taken.begin(), taken.end());
+    EXPECT_EQ(taken, (std::vector<int32_t>{-100, -94, -100 + 3 * (count - 1)}));
+    for (const int32_t key : taken) model.erase(key);
+    MemberMapExpectModel(members, model, addresses);
+    EXPECT_EQ(members.ExtractKeys(keys, 4), nullptr);
   }
 }

@@ -97,10 +97,13 @@ private:
 };
 
 // The names CallBindArguments binds in native mode, in order: the parameters that get an
-// argument, after the this of a method call. No list (count -1) in the ECMA modes, whose
-// binding also stores the arguments array, and for more names than a pooled activation keeps.
-inline __attribute__((always_inline)) SBoundNames CallBoundNames(TreeNode* parameters, TreeNode* arguments,
-                                                                 const OBVal* thisValue) {
+// argument, after the this of a method call; then the leading constant declarations of the
+// body (SBoundNames), unless the debugger is told of the call, which shows the activation
+// before the body runs. No list (count -1) in the ECMA modes, whose binding also stores the
+// arguments array, and for more names than a pooled activation keeps.
+inline __attribute__((always_inline)) SBoundNames CallBoundNames(const QNBExecContext& context,
+                                                                 TreeNode* parameters, TreeNode* arguments,
+                                                                 TreeNode* body, const OBVal* thisValue) {
   SBoundNames bound;
   if ((GetLanguageMode() & kModeNative) == 0) return bound;
   const int pairs = parameters == nullptr || arguments == nullptr
@@ -108,7 +111,17 @@ inline __attribute__((always_inline)) SBoundNames CallBoundNames(TreeNode* param
                         : std::min(parameters->GetChildCount(), arguments->GetChildCount());
   if (pairs > kMaxKeptActivationMembers) return bound;
   for (int i = 0; i < pairs; ++i) bound.keys[i] = parameters->GetChild(i + 1)->GetKey();
-  bound.count = pairs;
+  // A body that was found to have no leading constant declarations (most) is not asked again.
+  if (body != nullptr && body->GetPreparedCount() != 0 && !context.IsDebugHookOn()) {
+    // Counted now, listed once the activation is found (SBoundNames).
+    const int leading = std::min(LeadingDeclarationCount(body), kMaxKeptActivationMembers - pairs);
+    if (leading > 0) {
+      bound.leadingLocals = leading;
+      bound.leadingBody = body;
+      bound.leadingListed = false;
+    }
+  }
+  bound.count = pairs + bound.leadingLocals;
   bound.parameterCount = pairs;
   bound.withThis = thisValue != nullptr;
   return bound;
@@ -235,7 +248,7 @@ inline __attribute__((always_inline)) void CallBindArguments(QNBExecContext& con
   if ((GetLanguageMode() & kModeNative) != 0) {
     // CallBoundNames counted the pairs already when it made a list of them (the lists stay as
     // they are while a call binds); only past the pooled size are they counted here.
-    int pairs = bound.count;
+    int pairs = bound.parameterCount;
     if (pairs < 0) {
       const int parameterCount = parameters->GetChildCount();
       const int argumentCount = arguments->GetChildCount();
@@ -319,7 +332,7 @@ bool CheckArgsAndRun(TreeNode& callNode, OrbiskValueFn& registration, OBVal* thi
   return handled;
 }
 
-int32_t FunctionStoreKey(int32_t nameKey, const OBVal& value) noexcept {
+int32_t FunctionStoreKeyOfFunction(int32_t nameKey, const OBVal& value) noexcept {
   if ((GetLanguageMode() & kModeNative) == 0 || !value.HasFunction()) return nameKey;
   const int count = value.GetFunction()->GetArgCount();
   return count < 0 ? nameKey - 16 : nameKey + 16 * count;
@@ -368,13 +381,14 @@ void ScriptFn::Invoke(QNBExecContext* context, TreeNode* node, OBVal* thisValue)
   TreeNode* arguments = CallArgumentList(*node);
   CCallDepthScope depth(*context);
   OBVal* outer = thisValue != nullptr && thisValue->IsObject() ? thisValue : nullptr;
-  SBoundNames bound = CallBoundNames(parameters, arguments, thisValue);
+  TreeNode* body = definition->GetChild(3);
+  SBoundNames bound = CallBoundNames(*context, parameters, arguments, body, thisValue);
   CActivation activation(*context, EvalKeys().objectClass, thisValue == nullptr, outer, bound);
   Symt& table = activation.Table();
   CallBindThis(table, thisValue, bound);
   CallBindArguments(*context, this, parameters, arguments, table, bound);
   activation.Push();
-  CallRunBody(*context, definition->GetChild(3), *node);
+  CallRunBody(*context, body, *node);
   if (thisValue != nullptr && !thisValue->IsObject()) {
     if (OBVal* changed = table.FindMember(EvalKeys().thisKey)) thisValue->Move(*changed);
   }
@@ -404,13 +418,14 @@ void ScriptClosureFn::InvokeWithScope(QNBExecContext& context, TreeNode& node, O
   TreeNode* parameters = definition->GetChild(2);
   TreeNode* arguments = CallArgumentList(node);
   CCallDepthScope depth(context);
-  SBoundNames bound = CallBoundNames(parameters, arguments, thisValue);
+  TreeNode* body = definition->GetChild(3);
+  SBoundNames bound = CallBoundNames(context, parameters, arguments, body, thisValue);
   CActivation activation(context, 0, false, &scope, bound);
   Symt& table = activation.Table();
   CallBindThis(table, thisValue, bound);
   CallBindArguments(context, this, parameters, arguments, table, bound);
   activation.Push();
-  CallRunBody(context, definition->GetChild(3), node);
+  CallRunBody(context, body, node);
 }
 
 // ---- ObjectFunction --------------------------------------------------------------------------
@@ -425,13 +440,14 @@ void ObjectFunction::Invoke(QNBExecContext* context, TreeNode* node, OBVal* this
   TreeNode* parameters = method->GetChild(1);
   TreeNode* arguments = CallArgumentList(*node);
   CCallDepthScope depth(*context);
-  SBoundNames bound = CallBoundNames(parameters, arguments, thisValue);
+  TreeNode* body = method->GetChild(2);
+  SBoundNames bound = CallBoundNames(*context, parameters, arguments, body, thisValue);
   CActivation activation(*context, 0, false, thisValue, bound);
   Symt& table = activation.Table();
   CallBindThis(table, thisValue, bound);
   CallBindArguments(*context, this, parameters, arguments, table, bound);
   activation.Push();
-  CallRunBody(*context, method->GetChild(2), *node);
+  CallRunBody(*context, body, *node);
 }
 
 // ---- Built-ins -------------------------------------------------------------------------------

@@ -117,7 +117,11 @@ bool CheckArgsAndRun(TreeNode& callNode, OrbiskValueFn& registration, OBVal* thi
 // The key under which a declared function value is stored: in native mode the name key plus
 // 16 x its argument count (the name key - 16 for a variable count); in the ECMA modes, and for
 // a value that holds no function, the name key itself.
-int32_t FunctionStoreKey(int32_t nameKey, const OBVal& value) noexcept;
+// Inline for a value that holds no function: every declaration and store of a name asks.
+int32_t FunctionStoreKeyOfFunction(int32_t nameKey, const OBVal& value) noexcept;
+inline int32_t FunctionStoreKey(int32_t nameKey, const OBVal& value) noexcept {
+  return value.HasFunction() ? FunctionStoreKeyOfFunction(nameKey, value) : nameKey;
+}
 
 // The evaluation of Node_FunctionExpr: makes the function value of the definition (the node's
 // first child) and stores it as the node's result. Inside a function (the current scope is not

@@ -336,7 +336,11 @@ void ExprSetResult(TreeNode& node, OBVal& value) { node.GetValue() = std::move(v
 
 bool ExprValueUsed(const TreeNode& node) { return (node.GetFlags() & TreeNode::kFlagValueUnused) == 0; }
 
-int32_t ExprInt32(const OBVal& value) {
+// The operand of a bitwise operator: ToInteger cut to 32 bits. An integer without a double
+// view is its integer, which ToInteger gives as well; inline for the operators on integers.
+inline __attribute__((always_inline)) int32_t ExprInt32(const OBVal& value) {
+  constexpr uint32_t kViews = OBVal::kKindMask | OBVal::kIntView | OBVal::kDoubleView;
+  if ((value.GetTypeWord() & kViews) == OBVal::kTypeInteger) return value.ToInt();
   return static_cast<int32_t>(static_cast<uint32_t>(static_cast<unsigned long long>(value.ToInteger())));
 }
 
@@ -390,8 +394,10 @@ double ExprRemainder(double dividend, double divisor) {
   return std::fmod(dividend, divisor);
 }
 
-// left := left <op> right for the arithmetic, bitwise and store-path operators.
-void ExprApply(NodeKind kind, OBVal& left, const OBVal& right, QNBExecContext& context) {
+// left := left <op> right for the arithmetic, bitwise and store-path operators. Inline: each
+// operator's evaluator passes its own kind, so that only that case is left of the switch.
+inline __attribute__((always_inline)) void ExprApply(NodeKind kind, OBVal& left, const OBVal& right,
+                                                     QNBExecContext& context) {
   switch (kind) {
     case NodeKind::Node_Add:
       left.Add(right, &context);
@@ -466,6 +472,11 @@ void ExprApply(NodeKind kind, OBVal& left, const OBVal& right, QNBExecContext& c
     default:
       return;
   }
+}
+
+// ExprApply of a kind known only when the evaluation runs (a compound assignment's operator).
+void ExprApplyKind(NodeKind kind, OBVal& left, const OBVal& right, QNBExecContext& context) {
+  ExprApply(kind, left, right, context);
 }
 
 // Whether Add, Sub, Mul and Div of the number left with right read right's value as it is
@@ -966,7 +977,7 @@ void ExprCompoundAssignOp(QNBExecContext& context, TreeNode& node) {
   const OBVal old = ExprOperand(target, context);
   const OBVal right = ExprOperand(node.GetChild(2), context);
   OBVal computed(old);
-  ExprApply(operatorNode->GetEvaluatorMember(), computed, right, context);
+  ExprApplyKind(operatorNode->GetEvaluatorMember(), computed, right, context);
   if (ExprValueUsed(node)) node.SetValue(old);
   EvalTargetSet(context, *target, computed, true);
 }

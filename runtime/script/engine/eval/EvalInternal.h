@@ -4,6 +4,7 @@
 // Only the files of runtime/script/engine/eval include it.
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 
@@ -92,6 +93,16 @@ void EvalTargetSet(QNBExecContext& context, TreeNode& target, OBVal& value, bool
 // its own either way). Put (assignment rules) or Insert (this very table).
 void EvalPutValue(QNBExecContext* context, Symt& table, int32_t key, OBVal& value, bool move);
 void EvalInsertValue(Symt& table, int32_t key, OBVal& value, bool move);
+// The names a function body declares first, before any other statement runs: its leading
+// `var` statements whose initialisers are constants (no function), each name a plain one not
+// among keys[0 .. listed). The first of them, at most leading (LeadingDeclarationCount) and
+// room, are appended to keys; the number is returned. Nothing can read such a name between the start of the
+// body and its declaration, so a call may hold their slots from its start (SBoundNames).
+int LeadingConstantDeclarations(TreeNode* body, int leading, int32_t* keys, int listed, int room);
+// The number of names the body's leading constant declarations declare, worked out at the
+// first call and kept with the body; 0 while the statements would not run through the
+// installed evaluators of blocks and `var` declarations.
+int LeadingDeclarationCount(TreeNode* body);
 
 // Installs the node evaluators of the statements and the expressions (once per process).
 void InstallStatementEvaluators();
@@ -126,7 +137,8 @@ inline __attribute__((always_inline)) QNB::OBVal* QNBExecContext::NewCallScope(i
   if (!m_scopePool.empty()) {
     const PooledScope& pooled = m_scopePool.back();
     auto* table = static_cast<Symt*>(pooled.value->GetSharedTable());
-    if (pooled.NotesBinding(table->GetChangeStamp(), bound) &&
+    if ((bound.leadingListed ? pooled.NotesBinding(table->GetChangeStamp(), bound)
+                             : pooled.NotesCallShape(table->GetChangeStamp(), bound)) &&
         table->TestFlags(Symt::kFlagThisOnDemand) == thisOnDemand && table->GetOuter() == outer) {
       pooled.HandSlots(bound);
       QNB::OBVal* value = pooled.value;
@@ -160,8 +172,12 @@ inline __attribute__((always_inline)) void QNBExecContext::ReleaseCallScope(QNB:
     return;
   }
   if (bound.parameterCount >= 0 && bound.count > bound.parameterCount) {
-    PoolScopeDroppingLocals(value, *table, bound);
-    return;
+    // The leading locals that joined in their order stay with the parameters.
+    const int kept = bound.parameterCount + std::min(bound.leadingLocals, bound.count - bound.parameterCount);
+    if (bound.count > kept) {
+      PoolScopeDroppingLocals(value, *table, bound, kept);
+      return;
+    }
   }
   PoolScope(value, *table, &bound);
 }

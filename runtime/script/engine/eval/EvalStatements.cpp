@@ -445,6 +445,87 @@ void StatementBreakpoint(QNBExecContext& /*context*/, TreeNode& node) { node.Set
 
 }  // namespace
 
+namespace {
+
+// Whether the node runs its evaluator when evaluated: an evaluator and the path flags of a
+// value used or let go (design note 3 of the tree).
+bool StatementRuns(const TreeNode& node) {
+  const uint32_t path = (node.GetFlags() >> 8) & 0xF;
+  return node.GetEvaluator() != nullptr && (path == 0x4 || path == 0x5);
+}
+
+}  // namespace
+
+namespace {
+
+// The number of names the body's leading `var` statements declare with constant initialisers
+// (no function), each a plain name, at most kMaxKeptActivationMembers; 0 for a body that is
+// no statement block.
+int StatementCountLeadingDeclarations(const TreeNode& body) {
+  if (!StatementRuns(body)) return 0;
+  const NodeKind kind = body.GetDirectKind();
+  if (kind != NodeKind::Node_StatementList && kind != NodeKind::Node_Block) return 0;
+  int found = 0;
+  for (const TreeNode* statement : body.GetChildren()) {
+    if (statement->GetDirectKind() != NodeKind::Node_Var || !StatementRuns(*statement) ||
+        statement->HasFlags(TreeNode::kFlagStaticMember)) {
+      return found;
+    }
+    const int count = statement->GetChildCount();
+    for (int i = 1; i + 1 <= count; i += 2) {
+      const TreeNode* name = statement->GetChild(i);
+      const TreeNode* initialiser = statement->GetChild(i + 1);
+      const int32_t key = name->GetKey();
+      if (found == kMaxKeptActivationMembers || name->GetChildCount() != 0 || key >= 0 ||
+          !Symt::IsOrdinaryKey(key) || initialiser->GetChildCount() != 0 ||
+          initialiser->GetKindCode() != kKindCodeConstant || ((initialiser->GetFlags() >> 8) & 0xF) != 0x4 ||
+          (initialiser->GetFlags() & (TreeNode::kFlagConstDeclaration | TreeNode::kFlagStaticMember)) != 0 ||
+          static_cast<const ConstValueFn*>(initialiser->GetEvaluator())->GetConstant().HasFunction()) {
+        return found;
+      }
+      ++found;
+    }
+  }
+  return found;
+}
+
+}  // namespace
+
+int LeadingDeclarationCount(TreeNode* body) {
+  if (body == nullptr) return 0;
+  int leading = body->GetPreparedCount();
+  if (leading < 0) {
+    // The body's shape is fixed once it is parsed, so it is worked out at its first call.
+    leading = StatementCountLeadingDeclarations(*body);
+    body->SetPreparedCount(leading);
+  }
+  // The statements run as counted only through the installed evaluators.
+  if (leading == 0 || GetNodeEvaluator(body->GetDirectKind()) != &StatementBlock ||
+      GetNodeEvaluator(NodeKind::Node_Var) != &StatementVar) {
+    return 0;
+  }
+  return leading;
+}
+
+int LeadingConstantDeclarations(TreeNode* body, int leading, int32_t* keys, int listed, int room) {
+  if (body == nullptr || leading <= 0 || room <= 0) return 0;
+  int found = 0;
+  for (const TreeNode* statement : body->GetChildren()) {
+    const int count = statement->GetChildCount();
+    for (int i = 1; i + 1 <= count; i += 2) {
+      if (found == leading || found == room) return found;
+      // A name declared twice, or one of the parameters, is a slot the call holds already.
+      const int32_t key = statement->GetChild(i)->GetKey();
+      for (int j = 0; j < listed + found; ++j) {
+        if (keys[j] == key) return found;
+      }
+      keys[listed + found] = key;
+      ++found;
+    }
+  }
+  return found;
+}
+
 void InstallStatementEvaluators() {
   const struct {
     NodeKind kind;

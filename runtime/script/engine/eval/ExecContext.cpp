@@ -263,6 +263,13 @@ OBVal* QNBExecContext::NewScopeObject(int32_t classKey, bool thisOnDemand, OBVal
   OBVal* value = nullptr;
   bool noted = false;
   Symt* table = nullptr;
+  if (bound != nullptr && !bound->leadingListed) {
+    bound->leadingLocals = QNB::LeadingConstantDeclarations(
+        bound->leadingBody, bound->leadingLocals, bound->keys, bound->parameterCount,
+        QNB::kMaxKeptActivationMembers - bound->parameterCount);
+    bound->count = bound->parameterCount + bound->leadingLocals;
+    bound->leadingListed = true;
+  }
   if (!m_scopePool.empty()) {
     const PooledScope& pooled = m_scopePool.back();
     value = pooled.value;
@@ -272,6 +279,14 @@ OBVal* QNBExecContext::NewScopeObject(int32_t classKey, bool thisOnDemand, OBVal
     // since: the members are still exactly the noted slots, the answer HoldsExactly would give
     // (a binding is noted only when it was kept, so the table reads through no meta handler).
     noted = bound != nullptr && pooled.NotesBinding(table->GetChangeStamp(), *bound);
+    if (!noted && bound != nullptr && bound->count > bound->parameterCount && bound->parameterCount >= 0) {
+      // A table pooled with the parameters alone serves a call that lists leading locals
+      // too: they join as the body declares them.
+      const int listed = bound->count;
+      bound->count = bound->parameterCount;
+      noted = pooled.NotesBinding(table->GetChangeStamp(), *bound);
+      if (!noted) bound->count = listed;
+    }
     if (noted) pooled.HandSlots(*bound);
     m_scopePool.pop_back();
   } else {
@@ -283,9 +298,17 @@ OBVal* QNBExecContext::NewScopeObject(int32_t classKey, bool thisOnDemand, OBVal
   // once it is bound; any other kept member would be a stale local, a kept "this" a stale
   // this. A table reading through meta handlers answers from code, never from its slots, so
   // it is not kept for a binding that names its slots.
-  const bool kept = noted || (bound != nullptr && !table->TestFlags(Symt::kFlagMeta) &&
-                              table->HoldsExactly(bound->keys, bound->count, bound->withThis, bound->slots,
-                                                  &bound->thisSlot));
+  bool kept = noted || (bound != nullptr && !table->TestFlags(Symt::kFlagMeta) &&
+                        table->HoldsExactly(bound->keys, bound->count, bound->withThis, bound->slots,
+                                            &bound->thisSlot));
+  if (!kept && bound != nullptr && bound->count > bound->parameterCount && bound->parameterCount >= 0) {
+    // Without its leading locals' slots the call binds as one that lists its parameters alone,
+    // into the kept parameters or into a fresh table (CActivation); the locals join as the
+    // body declares them.
+    bound->count = bound->parameterCount;
+    kept = !table->TestFlags(Symt::kFlagMeta) &&
+           table->HoldsExactly(bound->keys, bound->count, bound->withThis, bound->slots, &bound->thisSlot);
+  }
   if (!kept && (!table->IsEmpty() || table->GetSpecial(Symt::kSlotThis) != nullptr)) table->Clear();
   // Each setter takes a new stamp only for a real change, so the same kind of call on a kept
   // table leaves the stamp as the previous call left it.
@@ -309,27 +332,37 @@ OBVal* QNBExecContext::NewScopeObject(int32_t classKey, bool thisOnDemand, OBVal
 
 void QNBExecContext::DeclareLocal(Symt& table, int32_t key, OBVal& value) {
   QNB::SBoundNames* frame = m_boundFrame;
-  const bool frameCurrent = frame != nullptr && frame->parameterCount >= 0 && frame->table == &table &&
-                            frame->stamp == table.GetChangeStamp();
-  OBVal* slot = table.InsertMoved(key, value);
-  // A store into an existing slot leaves the stamp, and the frame stays current as it is.
-  if (!frameCurrent || slot == nullptr || frame->stamp == table.GetChangeStamp()) return;
-  // Only a new name joins: a special key fills a slot outside the members, an index makes the
-  // table no activation shape. A name already listed was replaced, not added.
-  if (key >= 0 || !Symt::IsOrdinaryKey(key) || frame->count >= QNB::kMaxKeptActivationMembers) return;
-  for (int i = 0; i < frame->count; ++i) {
-    if (frame->keys[i] == key) return;
+  // Under the frame's stamp the table holds exactly the frame's names (and "this" when the
+  // call has one): a listed name is its slot, which the store writes as InsertMoved writes an
+  // existing member, leaving the stamp; any other name is no member, and the new member joins
+  // the frame without a search of the table. Only a name joins: a special key fills a slot
+  // outside the members, an index makes the table no activation shape.
+  if (frame != nullptr && frame->parameterCount >= 0 && frame->table == &table &&
+      frame->stamp == table.GetChangeStamp() && key < 0 && Symt::IsOrdinaryKey(key)) {
+    for (int i = 0; i < frame->count; ++i) {
+      if (frame->keys[i] == key) {
+        Symt::WriteMoved(*frame->slots[i], value);
+        return;
+      }
+    }
+    if (frame->count < QNB::kMaxKeptActivationMembers) {
+      // The leading locals the call listed stay such only while they join in their order.
+      const int leadingEnd = frame->parameterCount + frame->leadingLocals;
+      if (frame->count < leadingEnd && frame->keys[frame->count] != key) {
+        frame->leadingLocals = frame->count - frame->parameterCount;
+      }
+      frame->keys[frame->count] = key;
+      frame->slots[frame->count] = table.InsertMissingMoved(key, value);
+      ++frame->count;
+      frame->stamp = table.GetChangeStamp();
+      return;
+    }
   }
-  // A new member is one node more and nothing else (no value was replaced, so none was freed):
-  // the table holds the listed members and this one.
-  if (table.GetMembers().size() != static_cast<size_t>(frame->count + 1)) return;
-  frame->keys[frame->count] = key;
-  frame->slots[frame->count] = slot;
-  ++frame->count;
-  frame->stamp = table.GetChangeStamp();
+  // Any other store leaves the frame behind once it changes the table.
+  (void)table.InsertMoved(key, value);
 }
 
-void QNBExecContext::PoolScopeDroppingLocals(OBVal* value, Symt& table, QNB::SBoundNames& binding) {
+void QNBExecContext::PoolScopeDroppingLocals(OBVal* value, Symt& table, QNB::SBoundNames& binding, int kept) {
   // The walk releases the values in member order, as the release of a table that no binding
   // describes does; the locals' slots are left holding fresh integers, which their erasing
   // frees without running anything. The binding is current (the table holds exactly its names
@@ -339,9 +372,9 @@ void QNBExecContext::PoolScopeDroppingLocals(OBVal* value, Symt& table, QNB::SBo
   // many members.
   bool slotsKept = table.ReleaseMemberValues();
   if (slotsKept) {
-    for (int i = binding.count - 1; i >= binding.parameterCount; --i) table.Erase(binding.keys[i]);
-    binding.count = binding.parameterCount;
-    slotsKept = table.GetMembers().size() == static_cast<size_t>(binding.parameterCount);
+    table.EraseNames(binding.keys + kept, binding.count - kept);
+    binding.count = kept;
+    slotsKept = table.GetMembers().size() == static_cast<size_t>(kept);
   }
   if (!slotsKept) {
     table.SetOuter(nullptr);

@@ -151,6 +151,17 @@ struct SBoundNames {
   Symt* table = nullptr;
   int count = -1;
   int parameterCount = -1;
+  // The body's leading constant declarations (LeadingConstantDeclarations), counted after the
+  // parameters: while the call runs they are the first locals it declares, and its activation
+  // goes back to the pool holding them too, so that the next call of the same function finds
+  // their slots in place instead of adding and erasing them. Their keys are listed in keys
+  // only once the activation is found (leadingListed): taken with the slots from a pooled table
+  // that a call of the same body and parameters left (NewCallScope), else worked out from the
+  // body (NewScopeObject), which may count fewer. leadingBody: that body, null without such
+  // locals.
+  int leadingLocals = 0;
+  TreeNode* leadingBody = nullptr;
+  bool leadingListed = true;
   bool withThis = false;
   bool kept = false;
   bool withoutChain = false;
@@ -509,15 +520,34 @@ private:
       }
       return true;
     }
-    // Hands the noted slots to bound (NotesBinding holds).
+    // Whether the binding noted here was one of a call of the same shape as bound, whose
+    // leading locals are not listed yet: the same parameters and the same body, whose leading
+    // locals it listed in full (as many), so that its keys are the ones bound would list; and
+    // the table kept the stamp it had then.
+    bool NotesCallShape(uint64_t tableStamp, const QNB::SBoundNames& bound) const noexcept {
+      if (count < 0 || count != bound.count || withThis != bound.withThis || stamp != tableStamp ||
+          leadingBody != bound.leadingBody || parameterCount != bound.parameterCount) {
+        return false;
+      }
+      for (int i = 0; i < parameterCount; ++i) {
+        if (keys[i] != bound.keys[i]) return false;
+      }
+      return true;
+    }
+    // Hands the noted slots to bound (NotesBinding holds), and the keys of its leading locals
+    // (NotesCallShape holds).
     void HandSlots(QNB::SBoundNames& bound) const noexcept {
       for (int i = 0; i < count; ++i) bound.slots[i] = slots[i];
+      for (int i = parameterCount < 0 ? 0 : parameterCount; i < count; ++i) bound.keys[i] = keys[i];
       bound.thisSlot = thisSlot;
+      bound.leadingListed = true;
     }
     // Notes the binding whose slots the table keeps, under the table's stamp now.
     void NoteBinding(uint64_t tableStamp, const QNB::SBoundNames& bound) noexcept {
       stamp = tableStamp;
       count = bound.count;
+      parameterCount = bound.parameterCount;
+      leadingBody = bound.count == bound.parameterCount + bound.leadingLocals ? bound.leadingBody : nullptr;
       withThis = bound.withThis;
       for (int i = 0; i < bound.count; ++i) {
         keys[i] = bound.keys[i];
@@ -528,6 +558,9 @@ private:
     QNB::OBVal* value = nullptr;
     uint64_t stamp = 0;
     int count = -1;  // -1: no binding noted
+    int parameterCount = -1;
+    // The body whose leading locals follow the parameters in full, or null.
+    const TreeNode* leadingBody = nullptr;
     bool withThis = false;
     int32_t keys[QNB::kMaxKeptActivationMembers];
     QNB::OBVal* slots[QNB::kMaxKeptActivationMembers];
@@ -539,10 +572,11 @@ private:
   // table) and it is pooled, emptied first when a release changed it.
   void PoolScope(QNB::OBVal* value, Symt& table, const QNB::SBoundNames* binding);
   // PoolScope of a call's activation whose binding gained locals (SBoundNames): the values are
-  // released by the walk over the table, the locals' slots then erased, so that the table is
-  // pooled holding the parameters' slots alone, with the binding noted as the call made it.
-  // A release that changed the table has it emptied and pooled without a binding.
-  void PoolScopeDroppingLocals(QNB::OBVal* value, Symt& table, QNB::SBoundNames& binding);
+  // released by the walk over the table, the slots past the first kept names then erased, so
+  // that the table is pooled holding the parameters' and the leading locals' slots alone, with
+  // the binding of those noted. A release that changed the table has it emptied and pooled
+  // without a binding.
+  void PoolScopeDroppingLocals(QNB::OBVal* value, Symt& table, QNB::SBoundNames& binding, int kept);
   QNB::SBoundNames* m_boundFrame = nullptr;
   std::vector<QNB::OBVal*> m_argumentsPool;
   QNB::OBVal* m_prototypes[QNB::kPrototypeCount] = {};

@@ -344,6 +344,47 @@ CMemberNode* CMemberMap::Extract(int32_t key) {
   return node;
 }
 
+CMemberNode* CMemberMap::ExtractKeys(const int32_t* keys, int count) {
+  const auto listed = [&](int32_t key) {
+    for (int i = 0; i < count; ++i) {
+      if (keys[i] == key) return true;
+    }
+    return false;
+  };
+  CMemberNode* taken = nullptr;
+  CMemberNode** tail = &taken;
+  if (HasIndex()) {
+    // A large map keeps its index consistent through the removal of each node.
+    for (int i = 0; i < count; ++i) {
+      if (CMemberNode* node = Extract(keys[i])) {
+        *tail = node;
+        tail = &node->next;
+      }
+    }
+    return taken;
+  }
+  CMemberNode* previous = nullptr;
+  CMemberNode* node = static_cast<CMemberNode*>(m_root);
+  while (node != nullptr) {
+    CMemberNode* following = node->next;
+    if (listed(node->first)) {
+      if (previous != nullptr) {
+        previous->next = following;
+      } else {
+        m_root = following;
+      }
+      node->next = nullptr;
+      *tail = node;
+      tail = &node->next;
+      --m_size;
+    } else {
+      previous = node;
+    }
+    node = following;
+  }
+  return taken;
+}
+
 CMemberNode* CMemberMap::TakeAll() {
   CMemberNode* first = First();
   if (HasIndex()) delete &Index();

@@ -148,6 +148,9 @@ public:
   // Unlinks every member and hands over the first of them, still linked to the others in key
   // order; the map is empty afterwards.
   CMemberNode* TakeAll();
+  // Unlinks the members whose keys are among the count given keys (a small map in one walk)
+  // and hands them over linked to each other (null when none matched).
+  CMemberNode* ExtractKeys(const int32_t* keys, int count);
   void swap(CMemberMap& other) noexcept;
 
   // A node that is in no map: a new one with a fresh value, and the end of one (its value

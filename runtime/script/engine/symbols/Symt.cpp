@@ -460,16 +460,6 @@ bool Symt::HoldsExactly(const int32_t* keys, int count, bool withThis, OBVal** s
   return true;
 }
 
-void Symt::WriteMoved(OBVal& slot, OBVal& value) {
-  // The two branches of InsertMoved once the slot exists: Insert of a number copies it into
-  // the slot (StoreIntoMember), any other value is moved into the slot Insert found.
-  if (value.IsNumber()) {
-    slot.Assign(value, true);
-  } else {
-    slot.Move(value);
-  }
-}
-
 bool Symt::EnterGuard() {
   if ((m_flags & kGuardCounterMask) != 0) return false;
   m_flags |= 1;
@@ -825,6 +815,26 @@ void Symt::Erase(int32_t key) {
   if (node == nullptr) return;
   Touch();
   CMemberMap::ReleaseNode(node);  // the map is already consistent
+}
+
+void Symt::EraseNames(const int32_t* keys, int count) {
+  CMemberNode* taken = m_members.ExtractKeys(keys, count);
+  if (taken == nullptr) return;
+  Touch();
+  CMemberMap::ReleaseChain(taken);  // the map is already consistent
+}
+
+OBVal* Symt::InsertMissingMoved(int32_t key, OBVal& value) {
+  CMemberNode* node = CMemberMap::NewNode(key);
+  m_members.InsertNode(node);
+  Touch();
+  OBVal* slot = node->second.get();
+  if (value.IsNumber()) {
+    slot->Assign(value, false);
+  } else {
+    slot->Move(value);
+  }
+  return slot;
 }
 
 // ---- Copying and enumerating ------------------------------------------------------------------

@@ -190,6 +190,13 @@ public:
   QNB::OBVal* InsertNew(QNB::OBVal* value, int32_t key, int flags);
   // Removes a member (or empties a special slot) and frees its value.
   void Erase(int32_t key);
+  // Erase of count names that are ordinary keys, in one walk over the members.
+  void EraseNames(const int32_t* keys, int count);
+  // InsertMoved of an ordinary name that the caller knows is no member yet (a call's frame
+  // lists every member of its activation): a new member that holds the number copied, or any
+  // other value moved, as InsertMoved leaves a new member, without the search for an
+  // existing one.
+  QNB::OBVal* InsertMissingMoved(int32_t key, QNB::OBVal& value);
   // Copies another table in. Unless membersOnly, the class key, the flags and the slots
   // "meta get", "meta set", "_parent", "prototype" and "this" are copied first. Then the
   // members, indices relative to each table's base, leaving out function members when
@@ -234,7 +241,16 @@ public:
                     QNB::OBVal** thisSlot) const;
   // What InsertMoved does to an existing member slot (a number is copied into it, anything
   // else moved), for a binding that found its slot already.
-  static void WriteMoved(QNB::OBVal& slot, QNB::OBVal& value);
+  // Inline: every argument bound into a kept slot and every local declared again runs it.
+  static void WriteMoved(QNB::OBVal& slot, QNB::OBVal& value) {
+    // The two branches of InsertMoved once the slot exists: Insert of a number copies it into
+    // the slot (StoreIntoMember), any other value is moved into the slot Insert found.
+    if (value.IsNumber()) {
+      slot.Assign(value, true);
+    } else {
+      slot.Move(value);
+    }
+  }
   // Exchanges the values of two existing elements; false when either is missing.
   [[nodiscard]] bool SwapValues(int32_t i, int32_t j);
   // Reverses the elements of a pure array in place (holes move too); false for other tables.

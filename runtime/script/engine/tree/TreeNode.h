@@ -392,6 +392,11 @@ public:
     if (m_lookupCache == nullptr) m_lookupCache = std::make_unique<CLookupCache>();
     return *m_lookupCache;
   }
+  // A small count an evaluator works out once from the node's own subtree and keeps with it
+  // (-1: not worked out yet; a clone starts without it). A function body keeps the number of
+  // names its leading constant declarations declare.
+  int GetPreparedCount() const noexcept { return m_preparedCount; }
+  void SetPreparedCount(int count) noexcept { m_preparedCount = static_cast<int8_t>(count); }
 
   // -- Whole trees --
 
@@ -427,6 +432,7 @@ private:
   // The kind whose installed evaluator Evaluate calls directly, without the virtual Invoke:
   // set by SetEvaluator for an ExecuterFunction of a kind that is no marker, None otherwise.
   QNB::NodeKind m_directKind = QNB::NodeKind::None;
+  int8_t m_preparedCount = -1;
   std::unique_ptr<CLookupCache> m_lookupCache;
 };
 
