@@ -178,7 +178,7 @@ TEST(MotorSearchCatalogueTest, TheRotaryPageExpandsTheResultTableOfTheSearch) {
 
 // A column's head is the translation of "HEADER_" and its name; without one the page would show
 // the store's name. The utilisation columns lead every list. The choice of a row and the refusal
-// of "Next" without one have their texts too.
+// of "Next" without one have their texts too, and so has the message of a full result list.
 TEST(MotorSearchCatalogueTest, EveryTextOfThePageAndItsTableIsThereInBothLanguages) {
   std::set<std::string> keys = TemplateTextKeys(CatalogueTemplates({"IDD_MOTORSEARCH_"}));
   for (const std::string& header : SimulatedHeaders("ROTATIVE")) keys.insert("HEADER_" + header);
@@ -191,6 +191,7 @@ TEST(MotorSearchCatalogueTest, EveryTextOfThePageAndItsTableIsThereInBothLanguag
                           "TEXT_MS_REQUIREMENT",
                           "TEXT_MS_UTILISATION",
                           "MSG_SelectDrive",
+                          "Msg_TooManyDrives",
                           "COL_MS_ROW",
                           "TIP_MS_ROW",
                           "MS_COOLING_0",

@@ -114,6 +114,9 @@ INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_MS_CHOOSE_DRIVE', 'Gewählter Antrieb'
 INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_MS_UTILISATION', 'Auslastung', 'utilisation');
 INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_MS_REQUIREMENT', 'Anforderung der Achse (ohne Motor)', 'Requirement of the axis (no motor)');
 INSERT INTO QNTR_DICTIONARY VALUES ('MSG_SelectDrive', 'Bitte einen Antrieb wählen.', 'Please choose a drive.');
+-- A search stops when its result list is full; the number is the list's maximum (a setting).
+INSERT INTO QNTR_DICTIONARY VALUES ('Msg_TooManyDrives', 'Nur die ersten %d Antriebe werden gezeigt; ein engerer Filter zeigt andere.',
+  'Only the first %d drives are shown; a narrower filter shows others.');
 
 -- The motor filter: its group, the labels of its choices and the texts of the choices the filter
 -- translates (cooling, temperature rise, mains, holding brake), its labels with values and its
