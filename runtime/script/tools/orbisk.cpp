@@ -5,7 +5,8 @@
 // outside. The script's echo output goes to stdout and the process log to stderr: the log is
 // written to a file of a private temporary folder (mode 0700) and copied to stderr when the
 // run is over, since the log's sink is a file. The script's folder becomes the script folder, so
-// the scripts it runs by name are found beside it.
+// the scripts it runs by name are found beside it. The script runs on the main thread, whose
+// stack limit the runner raises to the size of a script thread's stack.
 //
 // The temporary folder is named "orbisk-<process id>-XXXXXX". It is removed when the run ends
 // and when SIGINT or SIGTERM ends it; a run killed otherwise or crashed leaves it behind, so each
@@ -22,6 +23,7 @@
 #include <malloc.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -36,6 +38,7 @@
 #include <vector>
 
 #include "foundation/log/QNLogTrace.h"
+#include "script/ScriptLimits.h"
 #include "script/engine/eval/ExecContext.h"
 #include "script/engine/manager/QNBExecuter.h"
 #include "script/engine/values/OBVal.h"
@@ -64,6 +67,9 @@ constexpr char kOrbiskUsageText[] =
     "refused, 3 a run-time error ended it, 64 no FILE or more than one.\n";
 
 constexpr char kOrbiskFolderPrefix[] = "orbisk-";
+// Stack limit above a script thread's stack: room for the arguments and the environment, which
+// the process's stack holds above its first frame.
+constexpr rlim_t kOrbiskStackMargin = 1024 * 1024;
 
 // The process id in a folder name "orbisk-<pid>-XXXXXX"; 0 for any other name.
 pid_t OrbiskFolderOwner(const std::string& name) {
@@ -185,6 +191,23 @@ int OrbiskRun(const CLunexString& file) {
   return kOrbiskRan;
 }
 
+// Lets this thread's stack grow as large as a script thread's, so that the engine runs the
+// script here instead of on a thread made and joined for it; the arguments and the environment
+// at the top of the stack take their share of the limit, hence the margin. Programs the script
+// starts inherit the larger limit. A hard limit below that size leaves the limit as it is, and
+// the run goes to a thread.
+void OrbiskAllowScriptStack() {
+  constexpr rlim_t kWanted = QNB::kScriptStackSize + kOrbiskStackMargin;
+  rlimit limit{};
+  if (getrlimit(RLIMIT_STACK, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur >= kWanted) {
+    return;
+  }
+  if (limit.rlim_max != RLIM_INFINITY && limit.rlim_max < kWanted) return;
+  limit.rlim_cur = kWanted;
+  // Refused, the limit stays as it was and the engine makes its thread.
+  (void)setrlimit(RLIMIT_STACK, &limit);
+}
+
 // The script the command line names, or the exit status when it names none to run: the usage
 // asked for, an option refused, or no single script.
 int OrbiskScriptArgument(int argc, char** argv, std::string& file) {
@@ -216,12 +239,13 @@ int OrbiskScriptArgument(int argc, char** argv, std::string& file) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The script runs on a thread of its own (for its larger stack) while this thread waits, so
-  // one script allocates at a time: a second heap arena for that thread would only map and
-  // fault in fresh memory beside the pages this thread has already touched.
+  // Where the stack limit keeps the script off this thread, it runs on a thread of its own while
+  // this one waits, so one script allocates at a time: a second heap arena for that thread would
+  // only map and fault in fresh memory beside the pages this thread has already touched.
   (void)mallopt(M_ARENA_MAX, 1);
   std::string script;
   if (const int status = OrbiskScriptArgument(argc, argv, script); status >= 0) return status;
+  OrbiskAllowScriptStack();
   std::error_code error;
   const std::filesystem::path temp = std::filesystem::temp_directory_path(error);
   if (!error) OrbiskRemoveStaleFolders(temp);

@@ -38,7 +38,8 @@ ExecHooks& ContextHookTable() {
   return hooks;
 }
 
-// Set on a thread made by RunOnScriptStack: work started there runs in place.
+// Set on a thread made by RunOnScriptStack, and on a thread whose own stack holds
+// kScriptStackSize: work started there runs in place.
 thread_local bool t_contextOnScriptStack = false;
 
 }  // namespace
@@ -46,7 +47,9 @@ thread_local bool t_contextOnScriptStack = false;
 constinit thread_local const char* t_callStackLimit = nullptr;
 
 // Computes the limit on the first call of a thread: kept out of line, so that the test of
-// every later call stays inline in EnterCall.
+// every later call stays inline in EnterCall. The same measure tells whether the thread's stack
+// is as large as a script thread's; for the main thread that is the current stack limit
+// (RLIMIT_STACK), up to which its stack grows.
 __attribute__((noinline)) const char* ComputeCallStackLimit() {
   pthread_attr_t attributes;
   void* base = nullptr;
@@ -63,6 +66,7 @@ __attribute__((noinline)) const char* ComputeCallStackLimit() {
     t_callStackLimit = &kNoLimit;
   } else {
     t_callStackLimit = low + kStackReserve;
+    if (size >= kScriptStackSize) t_contextOnScriptStack = true;
   }
   return t_callStackLimit;
 }
@@ -501,6 +505,10 @@ void QNBExecContext::FreeEchoBuffer() { m_echoBuffer.reset(); }
 // ---- The run ---------------------------------------------------------------------------------
 
 void QNBExecContext::RunOnScriptStack(const std::function<void()>& work) {
+  // A thread whose own stack is as large as a script thread's runs the script itself: a thread
+  // made and joined for every run costs two waits for a processor, most of an empty script's
+  // time on a busy machine.
+  if (QNB::t_callStackLimit == nullptr) (void)QNB::ComputeCallStackLimit();
   if (QNB::t_contextOnScriptStack) {
     work();
     return;

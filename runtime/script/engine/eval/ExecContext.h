@@ -17,7 +17,8 @@
 //     prevented instead. Script calls count a call depth and check the machine stack against a
 //     reserve (stack overflow, kMaxCallDepth); integer division checks its divisor (built-ins
 //     throw GuardFault); RunProgram runs the tree on a thread with a large stack
-//     (kScriptStackSize) unless the calling thread is already such a thread. That thread takes
+//     (kScriptStackSize) unless the calling thread is already such a thread or has as large a
+//     stack of its own (a main thread whose stack limit was raised). That thread takes
 //     the script locks in the name of the thread waiting for it (CritSection.h), so runs nested
 //     in the script find the locks held by their own run.
 //  4. Each thread has one current context; a context is current from its construction to its
@@ -214,7 +215,8 @@ public:
   // through the guard (script error, fault, exception), which reported it; true otherwise.
   [[nodiscard]] static bool RunProgram(QNBExecContext& context, Symt* arguments, RunCallback callback);
   // Runs work on a thread with kScriptStackSize of stack and waits for it; on the calling
-  // thread when that already is such a thread. The thread's current context is carried over.
+  // thread when that already is such a thread or its own stack is as large. The thread's
+  // current context is carried over.
   static void RunOnScriptStack(const std::function<void()>& work);
 
   // A script error with message M of class K ("Error", "EvalError" ...). Outside `try`: logs
