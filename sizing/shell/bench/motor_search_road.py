@@ -51,6 +51,9 @@ PHASES = [("ACCELERATE", "0.5", "1"), ("CONSTANT", "1", None), ("BRAKE", "0.5", 
 REQUIRED = {"AVERAGE_SPEED": 190.986, "MAXIMUM_SPEED": 381.972, "EFFECTIVE_TORQUE": 0.305732,
             "MAXIMUM_TORQUE": 0.580444, "MAXIMUM_INERTIA": 0.00635}
 
+# The motor cell of the result table's first row, the requirement of the axis itself.
+REQUIREMENT = "Requirement of the axis (no motor)"
+
 # The drives the filter's defaults ask for: the columns of a result row and how each must start.
 FAMILY = {"Motor": "SMP", "Controller": "DQS010", "Supply": "DQV120"}
 
@@ -332,7 +335,7 @@ def found_drives(page):
     missing = [column for column in FAMILY if column not in heads]
     if missing:
         raise RoadFailure(f"the result table has no column {missing}: {heads}")
-    if rows[1][heads.index("Motor")] != "none":
+    if rows[1][heads.index("Motor")] != REQUIREMENT:
         raise RoadFailure(f"the result table's first row is {rows[1]}, not the requirement")
     for row in rows[2:]:
         for column, start in FAMILY.items():
