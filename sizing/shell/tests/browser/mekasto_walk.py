@@ -597,11 +597,17 @@ def save_as(walk):
     expect(walk.copy_name in page.saved_projects(), f"the saved projects do not offer '{walk.copy_name}'")
 
 
+NO_AXES = "The project has no finished axis yet."
+
+
 def new_project_again(walk):
     ProjectListPage(walk).new_project()
     StartPage(walk).active_project("unnamed")
     axes = ProjectListPage(walk).axes()
     expect(axes == [], f"the new project has axes: {axes}")
+    # The empty table and choice say why they are empty.
+    expect(walk.browser.read_text("axis-count") == NO_AXES,
+           f"the project without axes says '{walk.browser.read_text('axis-count')}'")
 
 
 def open_saved(walk):
@@ -609,6 +615,7 @@ def open_saved(walk):
     StartPage(walk).active_project(walk.saved_name)
     axes = ProjectListPage(walk).axes()
     expect(len(axes) == 1, f"the opened project has {len(axes)} axes, not the one it was saved with: {axes}")
+    expect(NO_AXES not in walk.browser.read_text(), "the project with an axis says it has none")
 
 
 def address_typed_again(walk):
