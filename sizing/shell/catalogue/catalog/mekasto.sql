@@ -357,6 +357,7 @@ INSERT INTO QNTR_DICTIONARY VALUES ('GROUP_SAVED_PROJECTS', 'Gespeicherte Projek
 INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_CHOOSE_AXIS', 'Achse wählen', 'Choose an axis');
 INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_SAVED_PROJECTS', 'Projekt wählen', 'Choose a project');
 INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_NO_SAVED_PROJECTS', 'Noch kein Projekt gespeichert.', 'No project saved yet.');
+INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_NO_AXES', 'Das Projekt hat noch keine fertige Achse.', 'The project has no finished axis yet.');
 INSERT INTO QNTR_DICTIONARY VALUES ('GROUP_ADDRESS_USER', 'Anwender', 'User');
 INSERT INTO QNTR_DICTIONARY VALUES ('GROUP_ADDRESS_SALES', 'Vertrieb', 'Sales contact');
 INSERT INTO QNTR_DICTIONARY VALUES ('LABEL_ADDRESS_COMPANY', 'Firma', 'Company');

@@ -597,11 +597,17 @@ def save_as(walk):
     expect(walk.copy_name in page.saved_projects(), f"the saved projects do not offer '{walk.copy_name}'")
 
 
+NO_AXES = "The project has no finished axis yet."
+
+
 def new_project_again(walk):
     ProjectListPage(walk).new_project()
     StartPage(walk).active_project("unnamed")
     axes = ProjectListPage(walk).axes()
     expect(axes == [], f"the new project has axes: {axes}")
+    # The empty table and choice say why they are empty.
+    expect(walk.browser.read_text("axis-count") == NO_AXES,
+           f"the project without axes says '{walk.browser.read_text('axis-count')}'")
 
 
 def open_saved(walk):
@@ -609,6 +615,7 @@ def open_saved(walk):
     StartPage(walk).active_project(walk.saved_name)
     axes = ProjectListPage(walk).axes()
     expect(len(axes) == 1, f"the opened project has {len(axes)} axes, not the one it was saved with: {axes}")
+    expect(NO_AXES not in walk.browser.read_text(), "the project with an axis says it has none")
 
 
 def address_typed_again(walk):
@@ -754,7 +761,9 @@ def friction_factor_from_the_list(walk):
     mechanics.open_tool("MID_FRICTION_FACTOR")
     walk.browser.assert_heading("Typical friction factors")
     factors = TypicalValuesPage(walk, "Guide or pairing of materials")
-    factor, _ = factors.value_of("Steel on steel, lubricated")
+    factor, unit = factors.value_of("Steel on steel, lubricated")
+    # A friction factor is a plain number: the list shows no unit beside it.
+    expect(unit == "", f"the typical friction factors give steel on steel in '{unit}'")
     factors.take("Steel on steel, lubricated")
     shown = mechanics.line_value("MID_FRICTION_FACTOR")
     expect(close_to(shown, factor), f"the friction line shows {shown}, not {factor}")
@@ -1084,6 +1093,35 @@ def motion_profile_next_and_back(walk):
     check_trapeze_phases(page, 10.0)
     walk.browser.click("Back")
     MechanicsPage(walk).check(BELT)
+
+
+def fits_the_window(browser):
+    """Whether nothing on the page reaches past the window's width (no sideways scrolling)."""
+    return browser.driver.execute_script(
+        "return document.documentElement.scrollWidth <= document.documentElement.clientWidth;")
+
+
+def motion_profile_in_german(walk):
+    """With German pages the axis's motion profile speaks German, and its phase table, whose
+    German headings hold long words, still fits the window of 1280 pixels."""
+    Navigation(walk).go("Languages")
+    LanguagesPage(walk).switch_to("Deutsch")
+    Navigation(walk).go("Project organisation")
+    walk.browser.choose("Achse wählen", "0")
+    walk.browser.click("Achse bearbeiten")
+    walk.browser.click("Weiter")
+    walk.browser.assert_heading("Mechanik")
+    walk.browser.click("Weiter")
+    walk.browser.assert_title("Bewegungsprofil - Mekasto")
+    page = MotionProfilePage(walk)
+    # Soft hyphens mark where a heading's long word may break; a reader sees none unbroken.
+    headings = [heading.replace("\xad", "") for heading in page.headings()]
+    expect(headings == ["Phase", "Name", "Weg [m]", "Zeit [s]", "Beschleunigung [m/s²]", "Anfangsgeschwindigkeit [m/s]",
+                        "Endgeschwindigkeit [m/s]", "Bewegte Masse [kg]", "Prozesskraft [N]"],
+           f"the German phase table's headings are {headings}")
+    kinds = [row[0] for row in page.phases()]
+    expect(kinds == ["Beschleunigen", "Konstante Geschwindigkeit", "Bremsen"], f"the German phases are {kinds}")
+    expect(fits_the_window(walk.browser), "the German motion profile is wider than the window")
 
 
 # ---- The motor search of the linear axis ----
@@ -1804,6 +1842,8 @@ PARTS = {
         Step("motion laws open without the jerk limit", motion_laws_open_without_the_jerk_limit),
         Step("the motion profile saved and reopened", motion_profile_saved_and_reopened),
         Step("next and back from the motion profile", motion_profile_next_and_back),
+        Step("the motion profile in German", motion_profile_in_german),
+        Step("English again", english_again),
         Step("exit button", exit_button),
     ],
     "motorsearch": [

@@ -88,15 +88,17 @@ INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_MP_NO_PHASES', 'Das Profil hat noch ke
 INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_MP_CHOOSE_PHASE', 'Gewählte Phase (Ändern und Löschen wirken auf sie, neue Phasen kommen hinter sie)', 'Chosen phase (edit and delete act on it, new phases go after it)');
 INSERT INTO QNTR_DICTIONARY VALUES ('IDC_SELECT_PHASE_BUTTON', 'Gewählte Phase zeigen', 'Show the chosen phase');
 INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_MP_REQUIREMENTS', 'Anforderungen des Profils:', 'Requirements of the profile:');
+-- The German headings of the phase table carry soft hyphens (char(173)) where their long words may
+-- break: unbroken, the table is wider than a page of 1280 pixels.
 INSERT INTO QNTR_DICTIONARY VALUES ('COL_MP_TYPE', 'Phase', 'Phase');
 INSERT INTO QNTR_DICTIONARY VALUES ('COL_MP_NAME', 'Name', 'Name');
 INSERT INTO QNTR_DICTIONARY VALUES ('COL_MP_DISTANCE', 'Weg [m]', 'Distance [m]');
 INSERT INTO QNTR_DICTIONARY VALUES ('COL_MP_TIME', 'Zeit [s]', 'Time [s]');
-INSERT INTO QNTR_DICTIONARY VALUES ('COL_MP_ACCELERATION', 'Beschleunigung [m/s²]', 'Acceleration [m/s²]');
-INSERT INTO QNTR_DICTIONARY VALUES ('COL_MP_START_SPEED', 'Anfangsgeschwindigkeit [m/s]', 'Start speed [m/s]');
-INSERT INTO QNTR_DICTIONARY VALUES ('COL_MP_END_SPEED', 'Endgeschwindigkeit [m/s]', 'End speed [m/s]');
+INSERT INTO QNTR_DICTIONARY VALUES ('COL_MP_ACCELERATION', 'Beschleu' || char(173) || 'nigung [m/s²]', 'Acceleration [m/s²]');
+INSERT INTO QNTR_DICTIONARY VALUES ('COL_MP_START_SPEED', 'Anfangs' || char(173) || 'geschwin' || char(173) || 'digkeit [m/s]', 'Start speed [m/s]');
+INSERT INTO QNTR_DICTIONARY VALUES ('COL_MP_END_SPEED', 'End' || char(173) || 'geschwin' || char(173) || 'digkeit [m/s]', 'End speed [m/s]');
 INSERT INTO QNTR_DICTIONARY VALUES ('COL_MP_MASS', 'Bewegte Masse [kg]', 'Moved mass [kg]');
-INSERT INTO QNTR_DICTIONARY VALUES ('COL_MP_FORCE', 'Prozesskraft [N]', 'Process force [N]');
+INSERT INTO QNTR_DICTIONARY VALUES ('COL_MP_FORCE', 'Prozess' || char(173) || 'kraft [N]', 'Process force [N]');
 INSERT INTO QNTR_DICTIONARY VALUES ('GROUP_MP_JERK', 'Ruckbegrenzung', 'Limitation of jerk');
 INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_MP_JERK_ENABLED', 'Ruck begrenzen (nur mit dem linearen Bewegungsgesetz)', 'Limit the jerk (only with the linear motion law)');
 INSERT INTO QNTR_DICTIONARY VALUES ('LABEL_MP_JERK', 'Ruck', 'Jerk');
