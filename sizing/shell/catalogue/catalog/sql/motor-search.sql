@@ -170,6 +170,8 @@ INSERT INTO QNTR_DICTIONARY VALUES ('ERROR_LOAD_FACTOR_RANGE', 'Der Auslastungsf
 
 -- The report of a search that found no drive: its title, what the search tested, and per cause
 -- the number of drives it failed (each counted text takes that number once, as "%d").
+-- The heading of the library's messages in the report: the details of what it answered.
+INSERT INTO QNTR_DICTIONARY VALUES ('IDC_DETAILS_BUTTON', 'Details', 'Details');
 INSERT INTO QNTR_DICTIONARY VALUES ('REASON_TITLE', 'Warum kein Antrieb gefunden wurde', 'Why no drive was found');
 INSERT INTO QNTR_DICTIONARY VALUES ('REASON_TOTAL_NUMBER_OF_DRIVES', 'Geprüfte Antriebe: %d', 'Drives tested: %d');
 INSERT INTO QNTR_DICTIONARY VALUES ('REASON_NO_MOTION_PROFILE_DATA', 'Das Bewegungsprofil der Achse gibt der Suche keine Werte.', 'The motion profile of the axis gives the search no values.');
@@ -198,8 +200,11 @@ INSERT INTO QNTR_DICTIONARY VALUES ('REASON_INVALID_BMAX', 'Größte Drehzahl de
 INSERT INTO QNTR_DICTIONARY VALUES ('REASON_INVALID_JMAX_JMOTORMIN', 'Kleinstes Trägheitsverhältnis ungültig: %d', 'Smallest inertia ratio invalid: %d');
 INSERT INTO QNTR_DICTIONARY VALUES ('REASON_INVALID_JMAX_JMOTORMAX', 'Größtes Trägheitsverhältnis ungültig: %d', 'Largest inertia ratio invalid: %d');
 INSERT INTO QNTR_DICTIONARY VALUES ('REASON_INVALID_JMAX_JMOTOR', 'Trägheitsverhältnis nicht berechenbar: %d', 'Inertia ratio not computable: %d');
-INSERT INTO QNTR_DICTIONARY VALUES ('REASON_TECHNICAL_START_SPEED_ABOVE', 'Arbeitspunkt am Anfang einer Phase über der Kennlinie: %d', 'Working point at the start of a phase above the curve: %d');
-INSERT INTO QNTR_DICTIONARY VALUES ('REASON_TECHNICAL_END_SPEED_ABOVE', 'Arbeitspunkt am Ende einer Phase über der Kennlinie: %d', 'Working point at the end of a phase above the curve: %d');
+-- The bit of this key is set by the curve checks for a working point above the maximum curve, and
+-- for a continuous point that could not be judged at all.
+INSERT INTO QNTR_DICTIONARY VALUES ('REASON_TECHNICAL_START_SPEED_ABOVE', 'Arbeitspunkt über der Maximalkennlinie oder Dauerarbeitspunkt nicht prüfbar: %d', 'Working point above the maximum curve, or the continuous working point not checkable: %d');
+-- Set when the library gave no continuous curve at the speed of the continuous working point.
+INSERT INTO QNTR_DICTIONARY VALUES ('REASON_TECHNICAL_END_SPEED_ABOVE', 'Keine Dauerkennlinie bei der Drehzahl des Dauerarbeitspunkts: %d', 'No continuous curve at the speed of the continuous working point: %d');
 INSERT INTO QNTR_DICTIONARY VALUES ('REASON_TECHNICAL_MCONT_SMALLER_MEFF', 'Dauermoment kleiner als das Effektivmoment: %d', 'Continuous torque below the effective torque: %d');
 INSERT INTO QNTR_DICTIONARY VALUES ('REASON_TECHNICAL_MRESULT_BIGGER_MKB', 'Moment einer Phase über Mkb: %d', 'Torque of a phase above Mkb: %d');
 INSERT INTO QNTR_DICTIONARY VALUES ('REASON_TECHNICAL_AMAX_BIGGER_MMAX', 'Größtes Moment des Profils über dem Maximalmoment des Motors: %d', 'Largest torque of the profile above the maximum torque of the motor: %d');
@@ -212,6 +217,6 @@ INSERT INTO QNTR_DICTIONARY VALUES ('REASON_TECHNICAL_MSPG_BIGGER_MMAX', 'Moment
 INSERT INTO QNTR_DICTIONARY VALUES ('REASON_TECHNICAL_MWORK_BIGGER_MMAX', 'Arbeitsmoment über dem Maximalmoment: %d', 'Working torque above the maximum torque: %d');
 INSERT INTO QNTR_DICTIONARY VALUES ('REASON_TECHNICAL_MWWP_BIGGER_MMAX', 'Moment einer Wartephase mit Prozesskraft über dem Maximalmoment: %d', 'Torque of a wait with process force above the maximum torque: %d');
 INSERT INTO QNTR_DICTIONARY VALUES ('REASON_TECHNICAL_MWWOP_BIGGER_MMAX', 'Moment einer Wartephase ohne Prozesskraft über dem Maximalmoment: %d', 'Torque of a wait without process force above the maximum torque: %d');
-INSERT INTO QNTR_DICTIONARY VALUES ('REASON_TECHNICAL_MAXMW_BIGGER_MDN', 'Gewichtsmoment über dem Stillstandsmoment: %d', 'Weight torque above the standstill torque: %d');
+INSERT INTO QNTR_DICTIONARY VALUES ('REASON_TECHNICAL_MAXMW_BIGGER_MDN', 'Gewichtsmoment über dem 0,67-fachen Stillstandsmoment M0: %d', 'Weight torque above 0.67 times the standstill torque M0: %d');
 INSERT INTO QNTR_DICTIONARY VALUES ('REASON_TECHNICAL_MRESULT_BIGGER_MKB0', 'Moment einer langsamen Phase über Mkb0: %d', 'Torque of a slow phase above Mkb0: %d');
 INSERT INTO QNTR_DICTIONARY VALUES ('REASON_TECHNICAL_MRESULT_BIGGER_MD0', 'Moment einer langsamen Phase über Md0: %d', 'Torque of a slow phase above Md0: %d');
