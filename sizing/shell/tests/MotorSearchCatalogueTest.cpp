@@ -217,6 +217,13 @@ TEST(MotorSearchCatalogueTest, EveryTextOfThePageAndItsTableIsThereInBothLanguag
                           "HEADER_JExt/JM"}) {
     keys.insert(key);
   }
+  // Each column the page explains in its head's tooltip.
+  for (const char* name :
+       {"M0",  "Begrenzung", "Mmax", "nMmax", "Mnmax", "Nmax", "Mkb", "ED",   "tacc",   "J",      "PDC",
+        "PRS", "n0",         "Md0",  "Mkb0",  "tMmax", "PWM",  "SB",  "Netz", "Status", "JExt/JM"}) {
+    keys.insert(std::string("HEADER_") + name);
+    keys.insert(std::string("TOOLTIP_MS_") + name);
+  }
   ExpectInBothLanguages(keys);
 }
 

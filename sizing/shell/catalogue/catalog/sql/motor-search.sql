@@ -71,6 +71,39 @@ INSERT INTO QNTR_DICTIONARY VALUES ('HEADER_Netz', 'Netz', 'Mains');
 INSERT INTO QNTR_DICTIONARY VALUES ('HEADER_Zusatz', 'Zusatz', 'Additional component');
 INSERT INTO QNTR_DICTIONARY VALUES ('HEADER_Status', 'Status', 'Status');
 INSERT INTO QNTR_DICTIONARY VALUES ('HEADER_JExt/JM', 'JExt/JM', 'JExt/JM');
+-- What a column means, shown with the sort hint as its head's tooltip ("TOOLTIP_MS_" and the
+-- column's name), as the library defines its columns; the page's footnote explains the limit mark.
+INSERT INTO QNTR_DICTIONARY VALUES ('TOOLTIP_MS_M0',
+  'Dauer-Stillstandsmoment des Antriebs: das kleinste aus dem Stillstandsmoment des Motors für seine Kühlung, Mkb und dem Moment bei seinem Stillstandsstrom',
+  'Continuous standstill torque of the drive: the smallest of the motor''s standstill torque for its cooling, Mkb and the torque at its standstill current');
+INSERT INTO QNTR_DICTIONARY VALUES ('TOOLTIP_MS_Begrenzung',
+  'Ob M0 durch das Kurzzeitmoment Mkb begrenzt ist, das unter dem Stillstandsmoment des Motors für seine Kühlung liegt (*) oder ja)',
+  'Whether M0 is limited by the short-time torque Mkb, which lies below the motor''s standstill torque for its cooling (*) or ja)');
+INSERT INTO QNTR_DICTIONARY VALUES ('TOOLTIP_MS_Mmax', 'Maximalmoment von Motor und Regelgerät', 'Maximum torque of motor and controller');
+INSERT INTO QNTR_DICTIONARY VALUES ('TOOLTIP_MS_nMmax', 'Eckdrehzahl: bis zu ihr steht Mmax zur Verfügung', 'Corner speed: up to it Mmax is available');
+INSERT INTO QNTR_DICTIONARY VALUES ('TOOLTIP_MS_Mnmax', 'Das bei Nmax verfügbare Moment', 'The torque available at Nmax');
+INSERT INTO QNTR_DICTIONARY VALUES ('TOOLTIP_MS_Nmax', 'Höchstdrehzahl von Motor und Regelgerät', 'Maximum speed of motor and controller');
+INSERT INTO QNTR_DICTIONARY VALUES ('TOOLTIP_MS_Mkb', 'Kurzzeitmoment von Motor und Regelgerät', 'Short-time torque of motor and controller');
+INSERT INTO QNTR_DICTIONARY VALUES ('TOOLTIP_MS_ED', 'Einschaltdauer im Kurzzeitbetrieb: 100 × (M0 / Mkb)²', 'On-time share of short-time duty: 100 × (M0 / Mkb)²');
+INSERT INTO QNTR_DICTIONARY VALUES ('TOOLTIP_MS_tacc', 'Hochlaufzeit vom Stillstand auf Nmax', 'Acceleration time from standstill to Nmax');
+INSERT INTO QNTR_DICTIONARY VALUES ('TOOLTIP_MS_J', 'Massenträgheitsmoment des Motors', 'Moment of inertia of the motor');
+INSERT INTO QNTR_DICTIONARY VALUES ('TOOLTIP_MS_PDC', 'Zwischenkreisleistung im Servobetrieb', 'DC-bus power of servo operation');
+INSERT INTO QNTR_DICTIONARY VALUES ('TOOLTIP_MS_PRS', 'Leistung des Bremswiderstands', 'Braking-resistor power');
+INSERT INTO QNTR_DICTIONARY VALUES ('TOOLTIP_MS_n0', 'Drehzahl, die der Stillstandsfrequenz des Regelgeräts entspricht', 'Speed that corresponds to the controller''s standstill frequency');
+INSERT INTO QNTR_DICTIONARY VALUES ('TOOLTIP_MS_Md0', 'Stillstandsmoment von Motor und Regelgerät', 'Standstill torque of motor and controller');
+INSERT INTO QNTR_DICTIONARY VALUES ('TOOLTIP_MS_Mkb0', 'Kurzzeitmoment von Motor und Regelgerät im Stillstand', 'Short-time torque of motor and controller at standstill');
+INSERT INTO QNTR_DICTIONARY VALUES ('TOOLTIP_MS_tMmax', 'Zeit, für die das Maximalmoment Mmax gilt', 'Time for which the maximum torque Mmax holds');
+INSERT INTO QNTR_DICTIONARY VALUES ('TOOLTIP_MS_PWM', 'Taktfrequenz des Regelgeräts', 'PWM frequency of the controller');
+INSERT INTO QNTR_DICTIONARY VALUES ('TOOLTIP_MS_SB', 'Spitzenstrom von Motor und Regelgerät in Prozent des Stillstandsstroms des Motors (60 K)',
+  'Peak current of motor and controller in percent of the motor''s standstill current (60 K)');
+INSERT INTO QNTR_DICTIONARY VALUES ('TOOLTIP_MS_Netz', 'Netzspannung mit ihrer Toleranz', 'Mains voltage with its tolerance');
+INSERT INTO QNTR_DICTIONARY VALUES ('TOOLTIP_MS_Status', 'OK, wenn Motor, Regelgerät und Versorgung freigegeben sind, sonst vorläufig',
+  'OK when motor, controller and supply are all released, else preliminary');
+INSERT INTO QNTR_DICTIONARY VALUES ('TOOLTIP_MS_JExt/JM', 'Verhältnis der Massenträgheit der Last zu der des Motors',
+  'Ratio of the load''s moment of inertia to the motor''s');
+INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_MS_LIMIT_MARK',
+  '*) in der Spalte „Begrenzt“: M0 ist durch das Kurzzeitmoment Mkb von Motor und Regelgerät begrenzt, das unter dem Stillstandsmoment des Motors für seine Kühlung liegt.',
+  '*) in the column “Limited”: M0 is limited by the short-time torque Mkb of motor and controller, which lies below the motor''s standstill torque for its cooling.');
 -- The page's own first column: the number by which the choice below the table names a row.
 INSERT INTO QNTR_DICTIONARY VALUES ('COL_MS_ROW', 'Nr.', 'No.');
 INSERT INTO QNTR_DICTIONARY VALUES ('TIP_MS_ROW', 'Die Nummer, unter der die Zeile gewählt wird',
