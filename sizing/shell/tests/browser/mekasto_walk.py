@@ -1349,10 +1349,11 @@ def drive_rows_by_heading(page):
 
 
 def motor_filter_search_without_fan(walk):
-    """A search at the defaults finds the servo motor cooled without a fan (cooling kind 0)."""
+    """A search at the defaults finds the servo motor cooled without a fan (cooling kind 0,
+    shown as its text)."""
     walk.browser.click("Search for drives")
     drives = drive_rows_by_heading(MotorSearchPage(walk))
-    expect(all(drive["Cooling"] == "0" for drive in drives), f"the drives are cooled {[d['Cooling'] for d in drives]}")
+    expect(all(drive["Cooling"] == "without fan" for drive in drives), f"the drives are cooled {[d['Cooling'] for d in drives]}")
     walk.utilisation_without_fan = min(number_in(drive["Utilisation Meff [%]"], "Meff") for drive in drives)
 
 
@@ -1371,7 +1372,7 @@ def motor_filter_search_with_fan(walk):
     walk.browser.click("Search for drives")
     expect(walk.browser.read_text("message") == "", f"the search says '{walk.browser.read_text('message')}'")
     drives = drive_rows_by_heading(MotorSearchPage(walk))
-    expect(all(drive["Cooling"] == "1" for drive in drives), f"the drives are cooled {[d['Cooling'] for d in drives]}")
+    expect(all(drive["Cooling"] == "with fan" for drive in drives), f"the drives are cooled {[d['Cooling'] for d in drives]}")
     with_fan = max(number_in(drive["Utilisation Meff [%]"], "Meff") for drive in drives)
     expect(with_fan < walk.utilisation_without_fan,
            f"with a fan the axis uses {with_fan} % of the motor, without one {walk.utilisation_without_fan} %")
