@@ -497,15 +497,7 @@ CLunexString CQuindleUIApp::GetDocumentRoot() { return ::GetDocumentRoot(); }
 bool CQuindleUIApp::GetWebPath(const CLunexString& path, CLunexString& urlPath) {
   if (path.empty()) return false;
   CUtf8PathStat status(path, 0);
-  const CLunexString full = status.GetFullPath(true);
-  CLunexString root = ::GetDocumentRoot();
-  while (root.size() > 1 && (root.back() == '/' || root.back() == '\\')) root.pop_back();
-  // Below the root means below the root and a separator: /srv/www2 is not below /srv/www.
-  if (root.empty() || full.size() <= root.size() + 1 || full.compare(0, root.size(), root) != 0 ||
-      full[root.size()] != '/')
-    return false;
-  urlPath = CLunexString("/") + CLunexString(full.substr(root.size() + 1));
-  return true;
+  return ServedFolderUrl(status.GetFullPath(true), urlPath);
 }
 
 void CQuindleUIApp::CreateObjectFactory() { m_objectFactory = &CQNObjectFactory::Instance(); }

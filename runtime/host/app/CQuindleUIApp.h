@@ -96,7 +96,8 @@ public:
   bool IsMetricUnitSystem() const override;                                     // 15
   CDataServer* GetDataServer() override;                                        // 16
   CAliasServer* GetAliasServer() override;                                      // 17
-  // The web server's document root, and the URL path of a file below it.
+  // The web server's document root, and the URL path of a file below it or below one of its
+  // virtual directories' folders (the path made full first; ServedFolderUrl).
   CLunexString GetDocumentRoot() override;
   [[nodiscard]] bool GetWebPath(const CLunexString& path, CLunexString& urlPath) override;
   ISProfileXMLBuilder* GetSearchProfileBuilder(const CLunexString& sessionPath,

@@ -215,6 +215,54 @@ bool PathToUrl(const CLunexString& filePath, CLunexString& url) {
   return true;
 }
 
+namespace {
+
+// The rest of the path below the folder, without its leading separators: the path starts with
+// the folder (without case) and a separator, and something follows.
+bool FileBelowServedFolder(const std::string& path, const CLunexString& folder, std::string& rest) {
+  std::string base = folder;
+  while (base.size() > 1 && base.back() == '/') base.pop_back();
+  if (base.empty() || path.size() <= base.size() || !StartsWithNoCaseAscii(path, base)) return false;
+  if (base != "/" && path[base.size()] != '/') return false;
+  const size_t start = path.find_first_not_of('/', base.size());
+  if (start == std::string::npos) return false;
+  rest = path.substr(start);
+  return true;
+}
+
+// The real path of the file, or of its folder joined to its name when the file does not exist;
+// the path as given when neither resolves.
+std::string RealPathOfFileToServe(const std::string& path) {
+  std::string real;
+  if (ResolveRealPath(path, real)) return real;
+  const size_t slash = path.find_last_of('/');
+  if (slash != std::string::npos && slash > 0 && ResolveRealPath(path.substr(0, slash), real))
+    return real + path.substr(slash);
+  return path;
+}
+
+}  // namespace
+
+bool ServedFolderUrl(const CLunexString& fullPath, CLunexString& url) {
+  CLunexString systemPath = fullPath;
+  systemPath.Replace('\\', '/');
+  if (systemPath.IsEmpty()) return false;
+  const std::string path = RealPathOfFileToServe(systemPath);
+  std::string rest;
+  if (FileBelowServedFolder(path, GetDocumentRoot(), rest)) {
+    url = "/" + rest;
+    return true;
+  }
+  CFileServingState& state = FileServingState();
+  std::lock_guard<std::mutex> guard(state.virtualLock);
+  for (const auto& [prefix, folder] : state.virtualDirectories) {
+    if (!FileBelowServedFolder(path, folder, rest)) continue;
+    url = std::string(prefix) + rest;
+    return true;
+  }
+  return false;
+}
+
 bool ResolveServedFilePath(const CLunexString& path, const std::vector<CLunexString>& folders,
                            std::string& realPath) {
   realPath.clear();

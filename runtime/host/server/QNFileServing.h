@@ -46,6 +46,13 @@ bool IsPermitted(const CLunexString& fullPath);
 // does not exist or is not permitted.
 [[nodiscard]] bool PathToUrl(const CLunexString& filePath, CLunexString& url);
 
+// The URL path under which the server serves the file at the full path: "/" and the rest below
+// the document root, else a virtual directory's prefix and the rest below its folder, "\" made
+// "/". Folders match without case and only at a separator; the file's real path (links resolved)
+// is compared, or, for a file not made yet, its folder's real path and its name. The file need
+// not exist. False, url untouched, for a path outside every served folder or a folder itself.
+[[nodiscard]] bool ServedFolderUrl(const CLunexString& fullPath, CLunexString& url);
+
 // The real path (links resolved) of the file into realPath when it lies inside the document root
 // or inside the real path of one of the folders, at a separator boundary ("\" in the path counts
 // as "/"). False, realPath empty, for a path that does not resolve or lies elsewhere.

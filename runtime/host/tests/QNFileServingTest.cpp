@@ -77,6 +77,37 @@ TEST_F(QNFileServingTest, ProgramFolderAsRootPermitsNothingButVirtualDirectories
   EXPECT_EQ(url, "/media/pic.png");
 }
 
+// A file gets the URL path the server answers it under: below the document root "/" and the rest,
+// below a virtual directory's folder (the temporary web folder at "/tmp/") its prefix and the
+// rest, whether the file exists yet or not; every other path, and a served folder itself, none.
+TEST_F(QNFileServingTest, AFileGetsTheUrlOfTheServedFolderItLiesIn) {
+  ASSERT_TRUE(CQNSStore::SetString("CATALOG.SOCKETSERVER.DOCUMENT_ROOT", "$PROGDIR$/docs"));
+  ASSERT_TRUE(AddVirtualDirectory("/tmp/", m_other.Path()));
+  std::ofstream(m_other.PathOf("report.txt")) << "R";
+  const std::string docs = m_program.PathOf("docs");
+  struct SCase {
+    std::string path;
+    const char* url;  // null: no web path
+  } cases[] = {
+      {docs + "/sub/index.htm", "/sub/index.htm"},
+      {m_program.PathOf("DOCS") + "\\sub\\index.htm", "/sub/index.htm"},
+      {m_other.PathOf("report.txt"), "/tmp/report.txt"},
+      {m_other.Path() + "\\new.txt", "/tmp/new.txt"},
+      {m_other.Path() + "//later/new.txt", "/tmp/later/new.txt"},
+      {m_program.PathOf("top.txt"), nullptr},
+      {m_program.PathOf("docs2/x.txt"), nullptr},
+      {docs, nullptr},
+      {m_other.Path() + "/", nullptr},
+      {"", nullptr},
+  };
+  for (const SCase& row : cases) {
+    SCOPED_TRACE(row.path);
+    CLunexString url = "untouched";
+    EXPECT_EQ(ServedFolderUrl(row.path, url), row.url != nullptr);
+    EXPECT_EQ(url, row.url != nullptr ? row.url : "untouched");
+  }
+}
+
 TEST_F(QNFileServingTest, MimeSettingsByExtension) {
   ASSERT_TRUE(CQNSStore::SetString("MIMETYPE.GIF.TYPE", "image/gif"));
   ASSERT_TRUE(CQNSStore::SetInt("MIMETYPE.GIF.EXPIRES", 86400));

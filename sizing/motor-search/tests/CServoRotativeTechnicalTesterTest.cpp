@@ -256,8 +256,8 @@ TEST_F(CServoRotativeTechnicalTesterTest, OnlyPhasesLongerThanTMmaxAndNoFasterTh
       {"as long as tMmax", 1, 100, false, "1000", -1, 0},
       {"faster than n0", 2, 3001, false, "1000", -1, 0},
       {"a higher-order law judges the end torque 10", 2, 100, true, "1000", -1, 0},
-      {"no tMmax", 2, 100, false, nullptr, 1, 0x40},
-      {"a phase time not a number", kNaN, 100, false, "1000", 1, 0x40},
+      {"no tMmax", 2, 100, false, nullptr, 1, 0x8},
+      {"a phase time not a number", kNaN, 100, false, "1000", 1, 0x8},
   };
   for (const SCase& row : cases) {
     SCOPED_TRACE(row.name);

@@ -8,6 +8,7 @@
 #include <map>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,10 +18,16 @@
 #include "foundation/data/CDBServer.h"
 #include "host/page/PantraBuiltins.h"
 #include "host/tests/HostTestSupport.h"
+#include "motion/evaluation/CFailureReasons.h"
 #include "motor-search/types/servo-rotative/CServoRotativeFilter.h"
+#include "motor-search/types/servo-rotative/CServoRotativeTechnicalTester.h"
+#include "motor-search/types/servo-rotative/ServoRotativeLimitChecks.h"
+#include "motor-search/types/servo-rotative/ServoRotativePointChecks.h"
 #include "platform/tests/support/TempFolder.h"
 #include "selection-client/corvane/SelectionCatalogueLoader.h"
 #include "selection-client/data/SelectionCatalogueData.h"
+#include "selection-client/search/FailureReasonReport.h"
+#include "shell/richedit/COwnRichEditCtrl.h"
 #include "shell/tests/CatalogueDatabaseSupport.h"
 #include "shell/tests/CataloguePageSupport.h"
 
@@ -210,6 +217,13 @@ TEST(MotorSearchCatalogueTest, EveryTextOfThePageAndItsTableIsThereInBothLanguag
                           "HEADER_Status",
                           "HEADER_JExt/JM"}) {
     keys.insert(key);
+  }
+  // Each column the page explains in its head's tooltip.
+  for (const char* name :
+       {"M0",  "Begrenzung", "Mmax", "nMmax", "Mnmax", "Nmax", "Mkb", "ED",   "tacc",   "J",      "PDC",
+        "PRS", "n0",         "Md0",  "Mkb0",  "tMmax", "PWM",  "SB",  "Netz", "Status", "JExt/JM"}) {
+    keys.insert(std::string("HEADER_") + name);
+    keys.insert(std::string("TOOLTIP_MS_") + name);
   }
   ExpectInBothLanguages(keys);
 }
@@ -486,6 +500,93 @@ TEST_F(MotorSearchFilterCatalogueTest, WithoutFilterDataTheFilterKeepsItsChoices
   for (const auto& [key, text] : choices) EXPECT_EQ(PageText(key), text) << key;
   for (const char* combo : {"KUEHLUNG", "MOTORFAMILIE", "VERSORGUNG", "BESCHLEUNIGUNGSZEIT"})
     EXPECT_TRUE(ComboIds(combo).empty()) << combo;
+}
+
+// Each reason a rotary servo tester records gives, in the failure report of a rotary search with
+// one drive tested, the catalogue's line that names that cause, counted once: a line that names
+// another cause (a phase's start speed for a point above the maximum curve) sends the user after
+// the wrong limit.
+TEST(MotorSearchCatalogueTest, EachReasonOfTheRotaryTesterGivesTheLineNamingItsCause) {
+  struct SCase {
+    const char* cause;
+    int category;
+    unsigned flag;
+    const char* line;
+  };
+  const SCase cases[] = {
+      {"maximum point above Mmax", CFailureReasons::kTechnicalCauses, kReasonMaximumAboveCurve,
+       "Working point above the maximum curve, or the continuous working point not checkable: 1"},
+      {"no continuous point", CFailureReasons::kTechnicalCauses, kReasonNoContinuousPoint,
+       "Working point above the maximum curve, or the continuous working point not checkable: 1"},
+      {"no Md at the continuous speed", CFailureReasons::kTechnicalCauses, kReasonContinuousCurveMissing,
+       "No continuous curve at the speed of the continuous working point: 1"},
+      {"continuous point above Md", CFailureReasons::kTechnicalCauses, kReasonContinuousAboveCurve,
+       "Continuous torque below the effective torque: 1"},
+      {"short-time point above MKB", CFailureReasons::kTechnicalCauses, kReasonShortTimeAboveCurve,
+       "Torque of a phase above Mkb: 1"},
+      {"largest torque above Mmax", CFailureReasons::kTechnicalCauses, kReasonMaxTorqueAboveMmax,
+       "Largest torque of the profile above the maximum torque of the motor: 1"},
+      {"inertia ratio", CFailureReasons::kTechnicalCauses, kReasonInertiaRatioOutOfRange,
+       "Ratio of the load's to the motor's moment of inertia outside the allowed range: 1"},
+      {"weight torque above 0.67 x M0", CFailureReasons::kTechnicalCauses, kReasonWeightTorqueAboveM0,
+       "Weight torque above 0.67 times the standstill torque M0: 1"},
+      {"slow phase above Mkb0", CFailureReasons::kTechnicalCauses, kReasonSlowPhaseAboveMkb0,
+       "Torque of a slow phase above Mkb0: 1"},
+      {"slow phase above Md0", CFailureReasons::kTechnicalCauses, kReasonSlowPhaseAboveMd0,
+       "Torque of a slow phase above Md0: 1"},
+      {"holding brake", CFailureReasons::kFilterCauses, kReasonHoldingBrakeMissing,
+       "Without the holding brake asked for: 1"},
+      {"working points not built or not asked", CFailureReasons::kCalculationErrors, kReasonTestFailed,
+       "Errors calculating the working points: 1"},
+      {"start torque of a slow phase invalid", CFailureReasons::kInvalidInputData, kReasonInvalidBeginTorque,
+       "Torque at the start of a phase not computable: 1"},
+      {"phase time or tMmax invalid", CFailureReasons::kInvalidInputData, kReasonInvalidTime,
+       "tMmax of the motor or a phase time invalid: 1"},
+      {"a torque not a number", CFailureReasons::kInvalidInputData, kReasonInvalidTorque,
+       "Torque at the end of a phase not computable: 1"},
+  };
+  for (const auto& [key, texts] : CatalogueDictionary()) g_englishTexts[key] = texts.second;
+  CRuntimeContext::Instance().SetTranslator(&EnglishCatalogueText);
+  for (const SCase& row : cases) {
+    SCOPED_TRACE(row.cause);
+    CFailureReasons reasons;
+    reasons.SetListName("ROTATIVE");
+    reasons.SetDriveCount(1);
+    ASSERT_TRUE(reasons.AddReasonToNewDrive(0, row.category, row.flag));
+    COwnRichEditCtrl control;
+    ASSERT_TRUE(WriteReasonReport(control, reasons, -1, CLunexStringList()));
+    std::vector<std::string> counted;
+    std::istringstream text{std::string(control.GetText())};
+    for (std::string line; std::getline(text, line);) {
+      if (line.size() > 3 && line.compare(line.size() - 3, 3, ": 1") == 0 && line != "Drives tested: 1")
+        counted.push_back(line);
+    }
+    EXPECT_EQ(counted, std::vector<std::string>{row.line});
+  }
+  CRuntimeContext::Instance().SetTranslator(nullptr);
+  g_englishTexts.clear();
+}
+
+// The report heads the library's messages with "Details", in both languages (the profile page's
+// button that raises the same event has a text of its own).
+TEST(MotorSearchCatalogueTest, TheReportHeadsTheLibrarysMessagesWithDetails) {
+  const auto texts = CatalogueDictionary();
+  ASSERT_TRUE(texts.count("IDC_DETAILS_BUTTON"));
+  EXPECT_EQ(texts.at("IDC_DETAILS_BUTTON"), std::make_pair(std::string("Details"), std::string("Details")));
+  g_englishTexts["IDC_DETAILS_BUTTON"] = "Details";
+  g_englishTexts["REASON_TITLE"] = "Why";
+  CRuntimeContext::Instance().SetTranslator(&EnglishCatalogueText);
+  CFailureReasons reasons;
+  reasons.SetListName("ROTATIVE");
+  reasons.SetDriveCount(0);
+  CLunexStringList messages;
+  messages.Add("SMP: no candidate");
+  COwnRichEditCtrl control;
+  EXPECT_TRUE(WriteReasonReport(control, reasons, 0, messages));
+  EXPECT_NE(std::string(control.GetText()).find("\nDetails: \nSMP: no candidate\n"), std::string::npos)
+      << control.GetText();
+  CRuntimeContext::Instance().SetTranslator(nullptr);
+  g_englishTexts.clear();
 }
 
 }  // namespace

@@ -23,10 +23,6 @@
 
 namespace {
 
-// Category 1 flags of values a check cannot compare.
-constexpr unsigned kReasonInvalidBeginTorque = 0x10;
-constexpr unsigned kReasonInvalidTime = 0x40;
-
 // The technical value in the unit as a checked number; not a number is invalid.
 CPQCalc ToCheckedValue(const CQNTechvalue& value, const char* unit) {
   CPQCalc result(value.GetValue(unit));

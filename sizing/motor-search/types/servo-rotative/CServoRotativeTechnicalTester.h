@@ -25,6 +25,10 @@ class CServoRotativeFilter;
 // Category 3 flags of the thermal check of slow phases.
 inline constexpr unsigned kReasonSlowPhaseAboveMkb0 = 0x8000;
 inline constexpr unsigned kReasonSlowPhaseAboveMd0 = 0x10000;
+// Category 1 flags of the slow-phase check's values that cannot be compared: a start-of-phase
+// torque, and a phase time or the motor's "tMmax" (the report names both under one line).
+inline constexpr unsigned kReasonInvalidBeginTorque = 0x10;
+inline constexpr unsigned kReasonInvalidTime = 0x8;
 // Category 0: the filter's holding brake is not available for the motor.
 inline constexpr unsigned kReasonHoldingBrakeMissing = 0x100;
 // A cycle up to this long (s) is judged against "Mkb0", a longer one against "Md0".

@@ -1157,6 +1157,16 @@ class MotorSearchPage:
     TABLE_SCRIPT = ("return Array.from(document.querySelectorAll('#' + arguments[0] + ' tr'), row =>"
                     " Array.from(row.querySelectorAll('th, td'), cell => cell.innerText.trim()));")
 
+    # The head row's cells as (text, tooltip) pairs.
+    HEAD_SCRIPT = ("const row = document.querySelector('#' + arguments[0] + ' tr');"
+                   " return row ? Array.from(row.querySelectorAll('th, td'),"
+                   " cell => [cell.innerText.trim(), cell.title || '']) : null;")
+
+    def head_tooltips(self):
+        """Each head's text with the tooltip a user sees over it."""
+        return dict(self.browser.wait_for(
+            lambda: self.browser.driver.execute_script(self.HEAD_SCRIPT, self.TABLE), "no result table"))
+
     def rows_with_head(self):
         """The head row, then the drive rows, as lists of cell texts, in one pass of the page."""
         return self.browser.wait_for(
@@ -1550,6 +1560,16 @@ def road_phases_typed(walk):
             expect(near(shown.lstrip("+"), expected, 3), f"the {kind} phase's {what} shows '{shown}', not {expected:g}")
 
 
+# What the heads of the result table say of their columns (their tooltips before the sort hint).
+ROAD_HEAD_MEANINGS = {
+    "Mmax [Nm]": "Maximum torque of motor and controller",
+    "ED [%]": "On-time share of short-time duty: 100 × (M0 / Mkb)²",
+    "SB [%]": "Peak current of motor and controller in percent of the motor's standstill current (60 K)",
+    "PDC [kW]": "DC-bus power of servo operation",
+    "JExt/JM": "Ratio of the load's moment of inertia to the motor's",
+}
+
+
 def road_search(walk):
     """"Next" opens the motor search with the five values the axis requires; the search button
     fills the result table: the requirement's row, then one row a drive found, each with the load's
@@ -1578,9 +1598,21 @@ def road_search(walk):
     chosen = walk.browser.read_value("Chosen drive")
     expect(chosen.startswith(f"1: {columns['Motor'][1]} / {columns['Controller'][1]}"),
            f"the search chose '{chosen}', not the first drive found")
+    # A head says what its column means before how to sort by it; the limit mark is explained
+    # below the table.
+    tooltips = page.head_tooltips()
+    for head, meaning in ROAD_HEAD_MEANINGS.items():
+        expect(tooltips.get(head) == f"{meaning}. Click to sort",
+               f"the head '{head}' has the tooltip '{tooltips.get(head)}'")
+    expect(tooltips.get("Motor") == "Click to sort", f"the head 'Motor' has the tooltip '{tooltips.get('Motor')}'")
+    mark = walk.browser.read_text("limit-mark")
+    expect(mark.startswith("*) in the column “Limited”: M0 is limited by the short-time torque Mkb"),
+           f"the page explains the limit mark as '{mark}'")
     walk.road_rows = MotorSearchPage(walk).rows_with_head()
     walk.road_choice = chosen
     walk.taken_motor = columns["Motor"][1]
+    # The step's screenshot shows the result table and its footnote, as a user scrolls to them.
+    walk.browser.driver.execute_script("document.getElementById('MOTORS').scrollIntoView()")
 
 
 def road_next(walk):

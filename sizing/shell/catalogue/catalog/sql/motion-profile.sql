@@ -104,7 +104,7 @@ INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_MP_JERK_ENABLED', 'Ruck begrenzen (nur
 INSERT INTO QNTR_DICTIONARY VALUES ('LABEL_MP_JERK', 'Ruck', 'Jerk');
 INSERT INTO QNTR_DICTIONARY VALUES ('LABEL_MP_MINIMUM_JERK', 'Kleinster möglicher Ruck', 'Smallest possible jerk');
 INSERT INTO QNTR_DICTIONARY VALUES ('LABEL_MP_EFFECTIVE_TRAVEL', 'Wirksamer Verfahrweg', 'Effective travel');
-INSERT INTO QNTR_DICTIONARY VALUES ('IDC_DETAILS_BUTTON', 'Bericht der Ruckdaten erstellen', 'Make the jerk-data report');
+INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_MP_JERK_REPORT_BUTTON', 'Bericht der Ruckdaten erstellen', 'Make the jerk-data report');
 INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_MP_JERK_REPORT', 'Bericht der Ruckdaten öffnen (RTF)', 'Open the jerk-data report (RTF)');
 INSERT INTO QNTR_DICTIONARY VALUES ('GROUP_MP_PICTURE', 'Weg, Geschwindigkeit und Beschleunigung über der Zeit', 'Distance, speed and acceleration over time');
 INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_MP_PICTURE', 'Bild des Bewegungsprofils', 'Picture of the motion profile');

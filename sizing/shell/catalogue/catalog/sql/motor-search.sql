@@ -71,6 +71,39 @@ INSERT INTO QNTR_DICTIONARY VALUES ('HEADER_Netz', 'Netz', 'Mains');
 INSERT INTO QNTR_DICTIONARY VALUES ('HEADER_Zusatz', 'Zusatz', 'Additional component');
 INSERT INTO QNTR_DICTIONARY VALUES ('HEADER_Status', 'Status', 'Status');
 INSERT INTO QNTR_DICTIONARY VALUES ('HEADER_JExt/JM', 'JExt/JM', 'JExt/JM');
+-- What a column means, shown with the sort hint as its head's tooltip ("TOOLTIP_MS_" and the
+-- column's name), as the library defines its columns; the page's footnote explains the limit mark.
+INSERT INTO QNTR_DICTIONARY VALUES ('TOOLTIP_MS_M0',
+  'Dauer-Stillstandsmoment des Antriebs: das kleinste aus dem Stillstandsmoment des Motors für seine Kühlung, Mkb und dem Moment bei seinem Stillstandsstrom',
+  'Continuous standstill torque of the drive: the smallest of the motor''s standstill torque for its cooling, Mkb and the torque at its standstill current');
+INSERT INTO QNTR_DICTIONARY VALUES ('TOOLTIP_MS_Begrenzung',
+  'Ob M0 durch das Kurzzeitmoment Mkb begrenzt ist, das unter dem Stillstandsmoment des Motors für seine Kühlung liegt (*) oder ja)',
+  'Whether M0 is limited by the short-time torque Mkb, which lies below the motor''s standstill torque for its cooling (*) or ja)');
+INSERT INTO QNTR_DICTIONARY VALUES ('TOOLTIP_MS_Mmax', 'Maximalmoment von Motor und Regelgerät', 'Maximum torque of motor and controller');
+INSERT INTO QNTR_DICTIONARY VALUES ('TOOLTIP_MS_nMmax', 'Eckdrehzahl: bis zu ihr steht Mmax zur Verfügung', 'Corner speed: up to it Mmax is available');
+INSERT INTO QNTR_DICTIONARY VALUES ('TOOLTIP_MS_Mnmax', 'Das bei Nmax verfügbare Moment', 'The torque available at Nmax');
+INSERT INTO QNTR_DICTIONARY VALUES ('TOOLTIP_MS_Nmax', 'Höchstdrehzahl von Motor und Regelgerät', 'Maximum speed of motor and controller');
+INSERT INTO QNTR_DICTIONARY VALUES ('TOOLTIP_MS_Mkb', 'Kurzzeitmoment von Motor und Regelgerät', 'Short-time torque of motor and controller');
+INSERT INTO QNTR_DICTIONARY VALUES ('TOOLTIP_MS_ED', 'Einschaltdauer im Kurzzeitbetrieb: 100 × (M0 / Mkb)²', 'On-time share of short-time duty: 100 × (M0 / Mkb)²');
+INSERT INTO QNTR_DICTIONARY VALUES ('TOOLTIP_MS_tacc', 'Hochlaufzeit vom Stillstand auf Nmax', 'Acceleration time from standstill to Nmax');
+INSERT INTO QNTR_DICTIONARY VALUES ('TOOLTIP_MS_J', 'Massenträgheitsmoment des Motors', 'Moment of inertia of the motor');
+INSERT INTO QNTR_DICTIONARY VALUES ('TOOLTIP_MS_PDC', 'Zwischenkreisleistung im Servobetrieb', 'DC-bus power of servo operation');
+INSERT INTO QNTR_DICTIONARY VALUES ('TOOLTIP_MS_PRS', 'Leistung des Bremswiderstands', 'Braking-resistor power');
+INSERT INTO QNTR_DICTIONARY VALUES ('TOOLTIP_MS_n0', 'Drehzahl, die der Stillstandsfrequenz des Regelgeräts entspricht', 'Speed that corresponds to the controller''s standstill frequency');
+INSERT INTO QNTR_DICTIONARY VALUES ('TOOLTIP_MS_Md0', 'Stillstandsmoment von Motor und Regelgerät', 'Standstill torque of motor and controller');
+INSERT INTO QNTR_DICTIONARY VALUES ('TOOLTIP_MS_Mkb0', 'Kurzzeitmoment von Motor und Regelgerät im Stillstand', 'Short-time torque of motor and controller at standstill');
+INSERT INTO QNTR_DICTIONARY VALUES ('TOOLTIP_MS_tMmax', 'Zeit, für die das Maximalmoment Mmax gilt', 'Time for which the maximum torque Mmax holds');
+INSERT INTO QNTR_DICTIONARY VALUES ('TOOLTIP_MS_PWM', 'Taktfrequenz des Regelgeräts', 'PWM frequency of the controller');
+INSERT INTO QNTR_DICTIONARY VALUES ('TOOLTIP_MS_SB', 'Spitzenstrom von Motor und Regelgerät in Prozent des Stillstandsstroms des Motors (60 K)',
+  'Peak current of motor and controller in percent of the motor''s standstill current (60 K)');
+INSERT INTO QNTR_DICTIONARY VALUES ('TOOLTIP_MS_Netz', 'Netzspannung mit ihrer Toleranz', 'Mains voltage with its tolerance');
+INSERT INTO QNTR_DICTIONARY VALUES ('TOOLTIP_MS_Status', 'OK, wenn Motor, Regelgerät und Versorgung freigegeben sind, sonst vorläufig',
+  'OK when motor, controller and supply are all released, else preliminary');
+INSERT INTO QNTR_DICTIONARY VALUES ('TOOLTIP_MS_JExt/JM', 'Verhältnis der Massenträgheit der Last zu der des Motors',
+  'Ratio of the load''s moment of inertia to the motor''s');
+INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_MS_LIMIT_MARK',
+  '*) in der Spalte „Begrenzt“: M0 ist durch das Kurzzeitmoment Mkb von Motor und Regelgerät begrenzt, das unter dem Stillstandsmoment des Motors für seine Kühlung liegt.',
+  '*) in the column “Limited”: M0 is limited by the short-time torque Mkb of motor and controller, which lies below the motor''s standstill torque for its cooling.');
 -- The page's own first column: the number by which the choice below the table names a row.
 INSERT INTO QNTR_DICTIONARY VALUES ('COL_MS_ROW', 'Nr.', 'No.');
 INSERT INTO QNTR_DICTIONARY VALUES ('TIP_MS_ROW', 'Die Nummer, unter der die Zeile gewählt wird',
@@ -173,6 +206,8 @@ INSERT INTO QNTR_DICTIONARY VALUES ('ERROR_LOAD_FACTOR_RANGE', 'Der Auslastungsf
 
 -- The report of a search that found no drive: its title, what the search tested, and per cause
 -- the number of drives it failed (each counted text takes that number once, as "%d").
+-- The heading of the library's messages in the report: the details of what it answered.
+INSERT INTO QNTR_DICTIONARY VALUES ('IDC_DETAILS_BUTTON', 'Details', 'Details');
 INSERT INTO QNTR_DICTIONARY VALUES ('REASON_TITLE', 'Warum kein Antrieb gefunden wurde', 'Why no drive was found');
 INSERT INTO QNTR_DICTIONARY VALUES ('REASON_TOTAL_NUMBER_OF_DRIVES', 'Geprüfte Antriebe: %d', 'Drives tested: %d');
 INSERT INTO QNTR_DICTIONARY VALUES ('REASON_NO_MOTION_PROFILE_DATA', 'Das Bewegungsprofil der Achse gibt der Suche keine Werte.', 'The motion profile of the axis gives the search no values.');
@@ -201,8 +236,11 @@ INSERT INTO QNTR_DICTIONARY VALUES ('REASON_INVALID_BMAX', 'Größte Drehzahl de
 INSERT INTO QNTR_DICTIONARY VALUES ('REASON_INVALID_JMAX_JMOTORMIN', 'Kleinstes Trägheitsverhältnis ungültig: %d', 'Smallest inertia ratio invalid: %d');
 INSERT INTO QNTR_DICTIONARY VALUES ('REASON_INVALID_JMAX_JMOTORMAX', 'Größtes Trägheitsverhältnis ungültig: %d', 'Largest inertia ratio invalid: %d');
 INSERT INTO QNTR_DICTIONARY VALUES ('REASON_INVALID_JMAX_JMOTOR', 'Trägheitsverhältnis nicht berechenbar: %d', 'Inertia ratio not computable: %d');
-INSERT INTO QNTR_DICTIONARY VALUES ('REASON_TECHNICAL_START_SPEED_ABOVE', 'Arbeitspunkt am Anfang einer Phase über der Kennlinie: %d', 'Working point at the start of a phase above the curve: %d');
-INSERT INTO QNTR_DICTIONARY VALUES ('REASON_TECHNICAL_END_SPEED_ABOVE', 'Arbeitspunkt am Ende einer Phase über der Kennlinie: %d', 'Working point at the end of a phase above the curve: %d');
+-- The bit of this key is set by the curve checks for a working point above the maximum curve, and
+-- for a continuous point that could not be judged at all.
+INSERT INTO QNTR_DICTIONARY VALUES ('REASON_TECHNICAL_START_SPEED_ABOVE', 'Arbeitspunkt über der Maximalkennlinie oder Dauerarbeitspunkt nicht prüfbar: %d', 'Working point above the maximum curve, or the continuous working point not checkable: %d');
+-- Set when the library gave no continuous curve at the speed of the continuous working point.
+INSERT INTO QNTR_DICTIONARY VALUES ('REASON_TECHNICAL_END_SPEED_ABOVE', 'Keine Dauerkennlinie bei der Drehzahl des Dauerarbeitspunkts: %d', 'No continuous curve at the speed of the continuous working point: %d');
 INSERT INTO QNTR_DICTIONARY VALUES ('REASON_TECHNICAL_MCONT_SMALLER_MEFF', 'Dauermoment kleiner als das Effektivmoment: %d', 'Continuous torque below the effective torque: %d');
 INSERT INTO QNTR_DICTIONARY VALUES ('REASON_TECHNICAL_MRESULT_BIGGER_MKB', 'Moment einer Phase über Mkb: %d', 'Torque of a phase above Mkb: %d');
 INSERT INTO QNTR_DICTIONARY VALUES ('REASON_TECHNICAL_AMAX_BIGGER_MMAX', 'Größtes Moment des Profils über dem Maximalmoment des Motors: %d', 'Largest torque of the profile above the maximum torque of the motor: %d');
@@ -215,6 +253,6 @@ INSERT INTO QNTR_DICTIONARY VALUES ('REASON_TECHNICAL_MSPG_BIGGER_MMAX', 'Moment
 INSERT INTO QNTR_DICTIONARY VALUES ('REASON_TECHNICAL_MWORK_BIGGER_MMAX', 'Arbeitsmoment über dem Maximalmoment: %d', 'Working torque above the maximum torque: %d');
 INSERT INTO QNTR_DICTIONARY VALUES ('REASON_TECHNICAL_MWWP_BIGGER_MMAX', 'Moment einer Wartephase mit Prozesskraft über dem Maximalmoment: %d', 'Torque of a wait with process force above the maximum torque: %d');
 INSERT INTO QNTR_DICTIONARY VALUES ('REASON_TECHNICAL_MWWOP_BIGGER_MMAX', 'Moment einer Wartephase ohne Prozesskraft über dem Maximalmoment: %d', 'Torque of a wait without process force above the maximum torque: %d');
-INSERT INTO QNTR_DICTIONARY VALUES ('REASON_TECHNICAL_MAXMW_BIGGER_MDN', 'Gewichtsmoment über dem Stillstandsmoment: %d', 'Weight torque above the standstill torque: %d');
+INSERT INTO QNTR_DICTIONARY VALUES ('REASON_TECHNICAL_MAXMW_BIGGER_MDN', 'Gewichtsmoment über dem 0,67-fachen Stillstandsmoment M0: %d', 'Weight torque above 0.67 times the standstill torque M0: %d');
 INSERT INTO QNTR_DICTIONARY VALUES ('REASON_TECHNICAL_MRESULT_BIGGER_MKB0', 'Moment einer langsamen Phase über Mkb0: %d', 'Torque of a slow phase above Mkb0: %d');
 INSERT INTO QNTR_DICTIONARY VALUES ('REASON_TECHNICAL_MRESULT_BIGGER_MD0', 'Moment einer langsamen Phase über Md0: %d', 'Torque of a slow phase above Md0: %d');
