@@ -199,8 +199,7 @@ CDrives* CMotorSelectionController::Search(CSearchReport& report) {
             CCorvaneWorker::GetRequestTotals(CCorvaneWorker::kRequestWorkingPoints);
         const bool full =
             TestCandidates(candidates, repeated, *results, *tester, cached, searchData.get(), filter,
-                           parameters, usePreferred, report, 0, "motor test text", cancelled,
-                           stages.tested);
+                           parameters, usePreferred, report, 0, "motor test text", cancelled, stages.tested);
         stages.candidateTests = CSearchClock::now() - testsStart;
         const CCorvaneWorker::CRequestTotals pointsAfter =
             CCorvaneWorker::GetRequestTotals(CCorvaneWorker::kRequestWorkingPoints);
