@@ -193,26 +193,7 @@ bool PathToUrl(const CLunexString& filePath, CLunexString& url) {
   url.Empty();
   std::string real;
   if (!ResolveRealPath(filePath, real) || !IsPermitted(real)) return false;
-  const CLunexString root = GetDocumentRoot();
-  CLunexString rest;
-  if (StartsWithNoCaseAscii(real, root)) {
-    rest = real.substr(root.size());
-    url = "/";
-  } else {
-    CFileServingState& state = FileServingState();
-    std::lock_guard<std::mutex> guard(state.virtualLock);
-    for (const auto& [prefix, folder] : state.virtualDirectories) {
-      if (!StartsWithNoCaseAscii(real, folder)) continue;
-      rest = real.substr(folder.size());
-      url = prefix;
-      break;
-    }
-    if (url.IsEmpty()) return false;
-  }
-  if (!rest.IsEmpty() && (rest[0] == '/' || rest[0] == '\\')) rest.Erase(0, 1);
-  rest.Replace('\\', '/');
-  url += rest;
-  return true;
+  return ServedFolderUrl(real, url);
 }
 
 namespace {

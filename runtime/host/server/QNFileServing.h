@@ -42,8 +42,9 @@ CLunexString MakeAbsolute(const CLunexString& path);
 // Whether a permitted folder covers the full path (compared without case, at a separator).
 bool IsPermitted(const CLunexString& fullPath);
 
-// The URL of a file below the document root or a virtual directory's folder; false when the file
-// does not exist or is not permitted.
+// The URL of an existing, permitted file below the document root or a virtual directory's
+// folder, as ServedFolderUrl gives it; false (url empty) when the file does not exist, is not
+// permitted or lies below no served folder.
 [[nodiscard]] bool PathToUrl(const CLunexString& filePath, CLunexString& url);
 
 // The URL path under which the server serves the file at the full path: "/" and the rest below
