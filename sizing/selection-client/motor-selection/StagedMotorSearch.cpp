@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "catalogue/units/CUnitProfileServer.h"
 #include "foundation/app/CRuntimeContext.h"
 #include "mechanics/framework/PageUtilities.h"
 #include "motion/evaluation/CSearchReport.h"
@@ -84,6 +85,9 @@ bool CMotorSelectionController::StagedBuildTechnicalSearchData(CLunexString& err
 CDrives* CMotorSelectionController::StagedSearch(CLunexString& message, bool& headersSet, bool& cancelled,
                                                  bool& stop, const CLunexString& /*session*/,
                                                  const CLunexString& motorType) {
+  // A stage makes the candidates' loads as the page search does: each unit no profile lists is
+  // looked up once per stage, not once per value.
+  const CQNSUnitProfileServer::CUnlistedUnitsScope unlistedUnits;
   auto stage = std::make_unique<CDrives>();
   auto* cached = dynamic_cast<ACachedTechnicalSearchData*>(m_searchData.get());
   ABaseFilter* filter = GetFilter();
