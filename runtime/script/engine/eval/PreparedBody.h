@@ -1,0 +1,26 @@
+// PreparedBody.h - the prepared form of a function body: the body's statements and expressions
+// turned once, at the first call, into a compact form that the call runs instead of walking the
+// syntax tree.
+//
+// A prepared node points at its syntax-tree node and at the prepared forms of its operands. It
+// evaluates into a value of the caller's instead of the node's result, and reads an operand
+// that is a plain name or a constant without evaluating a node for it. Every node it does not
+// know is evaluated through the tree as before, so the prepared form gives the answers, the
+// enter hooks, the error positions and the scope changes of the tree in the same order.
+//
+// A body runs prepared only while the evaluators the form stands for are the installed ones,
+// and in the language mode it was prepared in; otherwise, and while the switch below is off, the
+// tree runs.
+#pragma once
+
+class QNBExecContext;
+class TreeNode;
+
+namespace QNB {
+
+// The process-wide switch of the prepared form (on unless turned off). Tests compare the two
+// forms by turning it off; it is not meant to be changed while a script runs.
+void SetPreparedBodies(bool on) noexcept;
+bool PreparedBodiesOn() noexcept;
+
+}  // namespace QNB
