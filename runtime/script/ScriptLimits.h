@@ -50,6 +50,10 @@ inline constexpr size_t kStackReserve = 512u * 1024u;
 // the parameters of small functions, the ones called often, while a pool as deep as the
 // deepest recursion holds only a few nodes per table.
 inline constexpr int kMaxKeptActivationMembers = 8;
+// Nesting of the prepared form of a function body: nodes deeper than this (long operator chains)
+// are evaluated through the tree, so that preparing a body never recurses further than the
+// parser did, and the form's own recursion stays small.
+inline constexpr int kMaxPreparedDepth = 200;
 // Class declarations nested in each other (classes naming each other as bases); real hierarchies
 // are a few levels deep, deeper ends as a stack overflow.
 inline constexpr int kMaxDeclarationDepth = 32;

@@ -13,6 +13,7 @@
 #include "script/engine/debugger/DebugSwitch.h"
 #include "script/engine/eval/EvalInternal.h"
 #include "script/engine/eval/ExecContext.h"
+#include "script/engine/eval/PreparedBody.h"
 #include "script/engine/eval/RestrictedEvaluation.h"
 #include "script/engine/parser/Parser.h"
 #include "script/engine/symbols/Symt.h"
@@ -297,7 +298,7 @@ inline __attribute__((always_inline)) void CallRunBody(QNBExecContext& context, 
                                                        TreeNode& callNode) {
   const size_t depth = context.GetValueStackDepth();
   context.SetReturnPending(false);
-  if (body != nullptr) body->Evaluate(&context);
+  if (body != nullptr) RunFunctionBody(context, *body);
   if (context.IsReturnPending() && context.GetValueStackDepth() > depth) {
     // The node's result object is reused unless it is write-protected, which would refuse the
     // move; either way the node ends up with exactly the returned value.

@@ -15,6 +15,7 @@
 
 #include "script/ScriptLimits.h"
 #include "script/engine/eval/Callables.h"
+#include "script/engine/eval/EvalOperators.h"
 #include "script/engine/eval/ExecContext.h"
 #include "script/engine/objects/QNBObjRT.h"
 #include "script/engine/parser/Parser.h"
@@ -336,13 +337,6 @@ void ExprSetResult(TreeNode& node, OBVal& value) { node.GetValue() = std::move(v
 
 bool ExprValueUsed(const TreeNode& node) { return (node.GetFlags() & TreeNode::kFlagValueUnused) == 0; }
 
-// The operand of a bitwise operator: ToInteger cut to 32 bits. An integer without a double
-// view is its integer, which ToInteger gives as well; inline for the operators on integers.
-inline __attribute__((always_inline)) int32_t ExprInt32(const OBVal& value) {
-  constexpr uint32_t kViews = OBVal::kKindMask | OBVal::kIntView | OBVal::kDoubleView;
-  if ((value.GetTypeWord() & kViews) == OBVal::kTypeInteger) return value.ToInt();
-  return static_cast<int32_t>(static_cast<uint32_t>(static_cast<unsigned long long>(value.ToInteger())));
-}
 
 // ---- Names -----------------------------------------------------------------------------------
 
@@ -363,120 +357,12 @@ void ExprMember(QNBExecContext& context, TreeNode& node) {
 
 // ---- Operators -------------------------------------------------------------------------------
 
-// Whether the number is a whole number of magnitude below 2^53, read from its bits so that no
-// status flag is raised (a conversion of a fraction raises "inexact", a comparison with a NaN
-// "invalid"); whole is then its exact value.
-bool ExprIsSmallWhole(double number, int64_t& whole) {
-  const auto bits = std::bit_cast<uint64_t>(number);
-  const uint64_t magnitude = bits & ~(uint64_t{1} << 63);
-  if (magnitude == 0) {
-    whole = 0;
-    return true;
-  }
-  const int exponent = static_cast<int>(magnitude >> 52) - 1023;
-  if (exponent < 0 || exponent > 52) return false;
-  if (exponent < 52 && (magnitude & ((uint64_t{1} << (52 - exponent)) - 1)) != 0) return false;
-  whole = static_cast<int64_t>(number);
-  return true;
-}
 
-// fmod of the two numbers. Whole numbers below 2^53 (every integer and most doubles a script
-// computes) take the integer remainder, which is exact as fmod is: the same magnitude, the sign
-// of the dividend (also for a zero result), and no status flag raised.
-double ExprRemainder(double dividend, double divisor) {
-  int64_t wholeDividend = 0;
-  int64_t wholeDivisor = 0;
-  if (ExprIsSmallWhole(dividend, wholeDividend) && ExprIsSmallWhole(divisor, wholeDivisor) &&
-      wholeDivisor != 0) {
-    const int64_t remainder = wholeDividend % wholeDivisor;
-    return remainder != 0 ? static_cast<double>(remainder) : std::copysign(0.0, dividend);
-  }
-  return std::fmod(dividend, divisor);
-}
 
-// left := left <op> right for the arithmetic, bitwise and store-path operators. Inline: each
-// operator's evaluator passes its own kind, so that only that case is left of the switch.
-inline __attribute__((always_inline)) void ExprApply(NodeKind kind, OBVal& left, const OBVal& right,
-                                                     QNBExecContext& context) {
-  switch (kind) {
-    case NodeKind::Node_Add:
-      left.Add(right, &context);
-      return;
-    case NodeKind::Node_Sub:
-      left.Sub(right);
-      return;
-    case NodeKind::Node_Mul:
-      left.Mul(right);
-      return;
-    case NodeKind::Node_Div:
-      left.Div(right);
-      return;
-    case NodeKind::Node_IncOp:
-      left.AddInt(right.ToInt());
-      return;
-    case NodeKind::Node_Mod: {
-      // Two integers without a double view read as their integers, which ExprRemainder takes
-      // as whole numbers; only the conversions to double and back are left out.
-      constexpr uint32_t kViews = OBVal::kKindMask | OBVal::kIntView | OBVal::kDoubleView;
-      if ((left.GetTypeWord() & kViews) == OBVal::kTypeInteger &&
-          (right.GetTypeWord() & kViews) == OBVal::kTypeInteger && right.ToInt() != 0) {
-        const int64_t dividend = left.ToInt();
-        const int64_t remainder = dividend % right.ToInt();
-        left = OBVal(remainder != 0 ? static_cast<double>(remainder) : (dividend < 0 ? -0.0 : 0.0));
-        return;
-      }
-      left = OBVal(ExprRemainder(left.GetDouble(), right.GetDouble()));
-      return;
-    }
-    case NodeKind::Node_BitAnd:
-      left = OBVal(static_cast<int>(ExprInt32(left) & ExprInt32(right)));
-      return;
-    case NodeKind::Node_BitOr:
-      left = OBVal(static_cast<int>(ExprInt32(left) | ExprInt32(right)));
-      return;
-    case NodeKind::Node_BitXor:
-      left = OBVal(static_cast<int>(ExprInt32(left) ^ ExprInt32(right)));
-      return;
-    case NodeKind::Node_ShiftLeft: {
-      const uint32_t shifted = static_cast<uint32_t>(ExprInt32(left)) << (ExprInt32(right) & 31);
-      left = OBVal(static_cast<int>(static_cast<int32_t>(shifted)));
-      return;
-    }
-    case NodeKind::Node_ShiftRight:
-      left = OBVal(static_cast<int>(ExprInt32(left) >> (ExprInt32(right) & 31)));
-      return;
-    case NodeKind::Node_ShiftRightUnsigned: {
-      const uint32_t shifted = static_cast<uint32_t>(ExprInt32(left)) >> (ExprInt32(right) & 31);
-      left = shifted <= static_cast<uint32_t>(INT32_MAX) ? OBVal(static_cast<int>(shifted))
-                                                         : OBVal(static_cast<double>(shifted));
-      return;
-    }
-    case NodeKind::Node_StoConcat:
-    case NodeKind::Node_StoIndex: {
-      const CLunexString leftText(left.GetString(&context));
-      const CLunexString& rightText = right.GetString(&context);
-      CLunexString joined;
-      if (leftText.empty()) {
-        joined = rightText;
-      } else if (rightText.empty()) {
-        joined = leftText;
-      } else if (kind == NodeKind::Node_StoConcat) {
-        joined = leftText + "." + rightText;
-      } else {
-        joined = leftText + "[" + rightText + "]";
-      }
-      left = OBVal(joined);
-      if (!left.IsString()) left.SetEmptyString();
-      return;
-    }
-    default:
-      return;
-  }
-}
 
 // ExprApply of a kind known only when the evaluation runs (a compound assignment's operator).
 void ExprApplyKind(NodeKind kind, OBVal& left, const OBVal& right, QNBExecContext& context) {
-  ExprApply(kind, left, right, context);
+  EvalApply(kind, left, right, context);
 }
 
 // Whether Add, Sub, Mul and Div of the number left with right read right's value as it is
@@ -498,21 +384,21 @@ template <NodeKind kKind>
 void ExprArithmeticWithRight(QNBExecContext& context, OBVal& left, TreeNode& rightNode) {
   if (const OBVal* source = ExprInPlace(&rightNode, context)) {
     if (ExprArithmeticReadsAsStored(left, *source)) {
-      ExprApply(kKind, left, *source, context);
+      EvalApply(kKind, left, *source, context);
     } else {
       const OBVal right(*source);
-      ExprApply(kKind, left, right, context);
+      EvalApply(kKind, left, right, context);
     }
     return;
   }
   rightNode.Evaluate(&context);
   OBVal* result = rightNode.GetResult();
   if (result != nullptr && ExprArithmeticReadsAsStored(left, *result)) {
-    ExprApply(kKind, left, *result, context);
+    EvalApply(kKind, left, *result, context);
     return;
   }
   const OBVal right = result != nullptr ? OBVal(std::move(*result)) : OBVal();
-  ExprApply(kKind, left, right, context);
+  EvalApply(kKind, left, right, context);
 }
 
 template <NodeKind kKind>
@@ -543,10 +429,10 @@ void ExprBinary(QNBExecContext& context, TreeNode& node) {
         out->Assign(*leftSource, false);
         if (const OBVal* source = ExprInPlace(rightNode, context)) {
           if (ExprArithmeticReadsAsStored(*out, *source)) {
-            ExprApply(kKind, *out, *source, context);
+            EvalApply(kKind, *out, *source, context);
           } else {
             const OBVal right(*source);
-            ExprApply(kKind, *out, right, context);
+            EvalApply(kKind, *out, right, context);
           }
           return;
         }
@@ -572,10 +458,10 @@ void ExprBinary(QNBExecContext& context, TreeNode& node) {
     if (rightNode != nullptr) {
       if (const OBVal* source = ExprInPlace(rightNode, context)) {
         if (source->IsNumber()) {
-          ExprApply(kKind, left, *source, context);
+          EvalApply(kKind, left, *source, context);
         } else {
           const OBVal right(*source);
-          ExprApply(kKind, left, right, context);
+          EvalApply(kKind, left, right, context);
         }
         ExprSetResult(node, left);
         return;
@@ -583,7 +469,7 @@ void ExprBinary(QNBExecContext& context, TreeNode& node) {
     }
   }
   const OBVal right = ExprOperand(rightNode, context);
-  ExprApply(kKind, left, right, context);
+  EvalApply(kKind, left, right, context);
   ExprSetResult(node, left);
 }
 
@@ -823,7 +709,7 @@ void ExprNot(QNBExecContext& context, TreeNode& node) {
 }
 
 void ExprBitNot(QNBExecContext& context, TreeNode& node) {
-  OBVal result(static_cast<int>(~ExprInt32(ExprOperand(node.GetChild(1), context))));
+  OBVal result(static_cast<int>(~EvalInt32(ExprOperand(node.GetChild(1), context))));
   ExprSetResult(node, result);
 }
 
@@ -898,6 +784,11 @@ bool ExprStoresIntoItself(QNBExecContext& context, TreeNode& target, const OBVal
          cache.slot == slot && cache.key == target.GetKey() && !slot->IsObjectOrFunction();
 }
 
+// ExprCompoundAssign once its right operand is read: the target is read, changed and stored
+// back, and the node's result is the old value when it is used.
+void ExprCompoundAssignWith(QNBExecContext& context, TreeNode& node, TreeNode* target, TreeNode* operatorNode,
+                            const OBVal& right);
+
 void ExprCompoundAssign(QNBExecContext& context, TreeNode& node) {
   TreeNode* target = node.GetChild(1);
   TreeNode* operatorNode = node.GetChild(3);
@@ -910,7 +801,11 @@ void ExprCompoundAssign(QNBExecContext& context, TreeNode& node) {
                               ? ExprInPlace(rightNode, context)
                               : nullptr;
   if (constant == nullptr) evaluated = ExprOperand(rightNode, context);
-  const OBVal& right = constant != nullptr ? *constant : evaluated;
+  ExprCompoundAssignWith(context, node, target, operatorNode, constant != nullptr ? *constant : evaluated);
+}
+
+void ExprCompoundAssignWith(QNBExecContext& context, TreeNode& node, TreeNode* target, TreeNode* operatorNode,
+                            const OBVal& right) {
   const uint8_t code = operatorNode->GetKindCode();
   // The counter of a loop whose slot is the scope's own integer member: the lookup below would
   // answer that slot, and the store-into-itself case changes it where it is stored.
@@ -1203,58 +1098,80 @@ bool EvalConditionInPlace(QNBExecContext& context, TreeNode& condition, bool& ho
   }
 }
 
+namespace {
+
+// The evaluators InstallExpressionEvaluators installs, by kind.
+struct SExprEvaluatorEntry {
+  NodeKind kind;
+  NodeEvaluator evaluator;
+};
+const SExprEvaluatorEntry kExprEvaluators[] = {
+    {NodeKind::Node_Identifier, &ExprIdentifier},
+    {NodeKind::Node_Member, &ExprMember},
+    {NodeKind::Node_SessionVar, &ExprSessionVar},
+    {NodeKind::Node_SessionObject, &ExprSessionObject},
+    {NodeKind::Node_Add, &ExprBinary<NodeKind::Node_Add>},
+    {NodeKind::Node_Sub, &ExprBinary<NodeKind::Node_Sub>},
+    {NodeKind::Node_Mul, &ExprBinary<NodeKind::Node_Mul>},
+    {NodeKind::Node_Div, &ExprBinary<NodeKind::Node_Div>},
+    {NodeKind::Node_IncOp, &ExprBinary<NodeKind::Node_IncOp>},
+    {NodeKind::Node_Mod, &ExprBinary<NodeKind::Node_Mod>},
+    {NodeKind::Node_StoConcat, &ExprBinary<NodeKind::Node_StoConcat>},
+    {NodeKind::Node_StoIndex, &ExprBinary<NodeKind::Node_StoIndex>},
+    {NodeKind::Node_BitAnd, &ExprBinary<NodeKind::Node_BitAnd>},
+    {NodeKind::Node_BitOr, &ExprBinary<NodeKind::Node_BitOr>},
+    {NodeKind::Node_BitXor, &ExprBinary<NodeKind::Node_BitXor>},
+    {NodeKind::Node_ShiftLeft, &ExprBinary<NodeKind::Node_ShiftLeft>},
+    {NodeKind::Node_ShiftRight, &ExprBinary<NodeKind::Node_ShiftRight>},
+    {NodeKind::Node_ShiftRightUnsigned, &ExprBinary<NodeKind::Node_ShiftRightUnsigned>},
+    {NodeKind::Node_Negate, &ExprNegate},
+    {NodeKind::Node_Concat, &ExprConcat},
+    {NodeKind::Node_Less, &ExprCompare<NodeKind::Node_Less>},
+    {NodeKind::Node_LessEqual, &ExprCompare<NodeKind::Node_LessEqual>},
+    {NodeKind::Node_Greater, &ExprCompare<NodeKind::Node_Greater>},
+    {NodeKind::Node_GreaterEqual, &ExprCompare<NodeKind::Node_GreaterEqual>},
+    {NodeKind::Node_Equal, &ExprCompare<NodeKind::Node_Equal>},
+    {NodeKind::Node_NotEqual, &ExprCompare<NodeKind::Node_NotEqual>},
+    {NodeKind::Node_StrictEqual, &ExprCompare<NodeKind::Node_StrictEqual>},
+    {NodeKind::Node_StrictNotEqual, &ExprCompare<NodeKind::Node_StrictNotEqual>},
+    {NodeKind::Node_In, &ExprIn},
+    {NodeKind::Node_InstanceOf, &ExprInstanceOf},
+    {NodeKind::Node_TypeOf, &ExprTypeOf},
+    {NodeKind::Node_And, &ExprAnd},
+    {NodeKind::Node_Or, &ExprOr},
+    {NodeKind::Node_Not, &ExprNot},
+    {NodeKind::Node_BitNot, &ExprBitNot},
+    {NodeKind::Node_Assign, &ExprAssign},
+    {NodeKind::Node_CompoundAssign, &ExprCompoundAssign},
+    {NodeKind::Node_CompoundAssignOp, &ExprCompoundAssignOp},
+    {NodeKind::Node_PreIncrement, &ExprPreIncrement},
+    {NodeKind::Node_Call, &ExprCall},
+    {NodeKind::Node_CallValue, &ExprCallValue},
+    {NodeKind::Node_New, &ExprNew},
+    {NodeKind::Node_ObjectLiteral, &ExprObjectLiteral},
+    {NodeKind::Node_ArrayLiteral, &ExprArrayLiteral},
+    {NodeKind::Node_RegExp, &ExprRegExp},
+};
+
+}  // namespace
+
+const OBVal* EvalLookupPlainName(QNBExecContext& context, TreeNode& node) { return ExprLookupName(context, node); }
+
+bool EvalAppendInPlace(QNBExecContext& context, TreeNode& node) { return ExprAppendInPlace(context, node); }
+
+void EvalCompoundAssignWith(QNBExecContext& context, TreeNode& node, const OBVal& right) {
+  ExprCompoundAssignWith(context, node, node.GetChild(1), node.GetChild(3), right);
+}
+
+NodeEvaluator StandardExpressionEvaluator(NodeKind kind) noexcept {
+  for (const SExprEvaluatorEntry& entry : kExprEvaluators) {
+    if (entry.kind == kind) return entry.evaluator;
+  }
+  return nullptr;
+}
+
 void InstallExpressionEvaluators() {
-  const struct {
-    NodeKind kind;
-    NodeEvaluator evaluator;
-  } table[] = {
-      {NodeKind::Node_Identifier, &ExprIdentifier},
-      {NodeKind::Node_Member, &ExprMember},
-      {NodeKind::Node_SessionVar, &ExprSessionVar},
-      {NodeKind::Node_SessionObject, &ExprSessionObject},
-      {NodeKind::Node_Add, &ExprBinary<NodeKind::Node_Add>},
-      {NodeKind::Node_Sub, &ExprBinary<NodeKind::Node_Sub>},
-      {NodeKind::Node_Mul, &ExprBinary<NodeKind::Node_Mul>},
-      {NodeKind::Node_Div, &ExprBinary<NodeKind::Node_Div>},
-      {NodeKind::Node_IncOp, &ExprBinary<NodeKind::Node_IncOp>},
-      {NodeKind::Node_Mod, &ExprBinary<NodeKind::Node_Mod>},
-      {NodeKind::Node_StoConcat, &ExprBinary<NodeKind::Node_StoConcat>},
-      {NodeKind::Node_StoIndex, &ExprBinary<NodeKind::Node_StoIndex>},
-      {NodeKind::Node_BitAnd, &ExprBinary<NodeKind::Node_BitAnd>},
-      {NodeKind::Node_BitOr, &ExprBinary<NodeKind::Node_BitOr>},
-      {NodeKind::Node_BitXor, &ExprBinary<NodeKind::Node_BitXor>},
-      {NodeKind::Node_ShiftLeft, &ExprBinary<NodeKind::Node_ShiftLeft>},
-      {NodeKind::Node_ShiftRight, &ExprBinary<NodeKind::Node_ShiftRight>},
-      {NodeKind::Node_ShiftRightUnsigned, &ExprBinary<NodeKind::Node_ShiftRightUnsigned>},
-      {NodeKind::Node_Negate, &ExprNegate},
-      {NodeKind::Node_Concat, &ExprConcat},
-      {NodeKind::Node_Less, &ExprCompare<NodeKind::Node_Less>},
-      {NodeKind::Node_LessEqual, &ExprCompare<NodeKind::Node_LessEqual>},
-      {NodeKind::Node_Greater, &ExprCompare<NodeKind::Node_Greater>},
-      {NodeKind::Node_GreaterEqual, &ExprCompare<NodeKind::Node_GreaterEqual>},
-      {NodeKind::Node_Equal, &ExprCompare<NodeKind::Node_Equal>},
-      {NodeKind::Node_NotEqual, &ExprCompare<NodeKind::Node_NotEqual>},
-      {NodeKind::Node_StrictEqual, &ExprCompare<NodeKind::Node_StrictEqual>},
-      {NodeKind::Node_StrictNotEqual, &ExprCompare<NodeKind::Node_StrictNotEqual>},
-      {NodeKind::Node_In, &ExprIn},
-      {NodeKind::Node_InstanceOf, &ExprInstanceOf},
-      {NodeKind::Node_TypeOf, &ExprTypeOf},
-      {NodeKind::Node_And, &ExprAnd},
-      {NodeKind::Node_Or, &ExprOr},
-      {NodeKind::Node_Not, &ExprNot},
-      {NodeKind::Node_BitNot, &ExprBitNot},
-      {NodeKind::Node_Assign, &ExprAssign},
-      {NodeKind::Node_CompoundAssign, &ExprCompoundAssign},
-      {NodeKind::Node_CompoundAssignOp, &ExprCompoundAssignOp},
-      {NodeKind::Node_PreIncrement, &ExprPreIncrement},
-      {NodeKind::Node_Call, &ExprCall},
-      {NodeKind::Node_CallValue, &ExprCallValue},
-      {NodeKind::Node_New, &ExprNew},
-      {NodeKind::Node_ObjectLiteral, &ExprObjectLiteral},
-      {NodeKind::Node_ArrayLiteral, &ExprArrayLiteral},
-      {NodeKind::Node_RegExp, &ExprRegExp},
-  };
-  for (const auto& entry : table) SetNodeEvaluator(entry.kind, entry.evaluator);
+  for (const SExprEvaluatorEntry& entry : kExprEvaluators) SetNodeEvaluator(entry.kind, entry.evaluator);
 }
 
 }  // namespace QNB

@@ -107,6 +107,56 @@ int LeadingDeclarationCount(TreeNode* body);
 // Installs the node evaluators of the statements and the expressions (once per process).
 void InstallStatementEvaluators();
 void InstallExpressionEvaluators();
+// The evaluator each of them installs for a kind, null for a kind it installs none for: a
+// form that stands for the evaluation of a kind (a prepared body) holds only while the installed
+// one is this one.
+NodeEvaluator StandardStatementEvaluator(NodeKind kind) noexcept;
+NodeEvaluator StandardExpressionEvaluator(NodeKind kind) noexcept;
+
+// Switches the mode word to a block's mode for the block's duration.
+class CEvalModeScope {
+public:
+  explicit CEvalModeScope(const TreeNode& node) : m_saved(GetLanguageMode()) {
+    const uint32_t mode = node.GetMode();
+    m_switched = mode != 0 && mode != (m_saved & kModeMask);
+    if (m_switched) SetLanguageMode(mode);
+  }
+  ~CEvalModeScope() {
+    if (m_switched) SetLanguageMode(m_saved);
+  }
+  CEvalModeScope(const CEvalModeScope&) = delete;
+  CEvalModeScope& operator=(const CEvalModeScope&) = delete;
+
+private:
+  uint32_t m_saved;
+  bool m_switched = false;
+};
+
+// The rule after each run of a loop body: true when the loop must end (a break is used up,
+// a continue counted down).
+inline bool EvalLoopEnds(QNBExecContext& context) {
+  if (context.GetBreakCount() > 0) {
+    context.SetBreakCount(context.GetBreakCount() - 1);
+    return true;
+  }
+  if (context.GetContinueCount() > 0) context.SetContinueCount(context.GetContinueCount() - 1);
+  return context.IsReturnPending() || context.IsExceptionPending() || context.GetContinueCount() > 0;
+}
+
+// The store of one declarator of a `var` or `const` statement (declaration) once its
+// initialiser's value is read: under the function store key of the name, as a local of the scope
+// (DeclareLocal), or with the initialiser's const or the statement's static mark on the stored
+// value and the scope.
+void EvalDeclareValue(QNBExecContext& context, Symt& scope, TreeNode& declaration, TreeNode& name,
+                      TreeNode& initialiser, OBVal& value, bool constant);
+
+// Parts of the expression evaluators, for forms that stand for them (a prepared body): the slot of a
+// plain name as an operand read in place finds it (null: not found); the in-place append of
+// `name = name + constant` as a statement (false, with nothing done, when it does not apply);
+// a compound assignment once its right operand is read.
+const OBVal* EvalLookupPlainName(QNBExecContext& context, TreeNode& node);
+bool EvalAppendInPlace(QNBExecContext& context, TreeNode& node);
+void EvalCompoundAssignWith(QNBExecContext& context, TreeNode& node, const OBVal& right);
 
 // Symt::ReleaseMemberValues for a table that still has the stamp of a binding that kept its
 // slots: the slots of the binding are then all its members ("this" among them with withThis),

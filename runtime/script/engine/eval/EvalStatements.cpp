@@ -17,26 +17,24 @@
 
 namespace QNB {
 
+void EvalDeclareValue(QNBExecContext& context, Symt& scope, TreeNode& declaration, TreeNode& name,
+                      TreeNode& initialiser, OBVal& value, bool constant) {
+  const int32_t key = FunctionStoreKey(name.GetKey(), value);
+  uint32_t high = initialiser.GetFlags() & 0xFFF00000u;
+  if (!constant) high &= ~TreeNode::kFlagConstDeclaration;
+  // A static member of a class body: marked so that the class declaration moves it from the
+  // prototype to the class value.
+  high |= declaration.GetFlags() & TreeNode::kFlagStaticMember;
+  if ((high & (TreeNode::kFlagConstDeclaration | TreeNode::kFlagStaticMember)) == 0) {
+    context.DeclareLocal(scope, key, value);
+    return;
+  }
+  // Stored copies drop flag bits, so the mark goes onto the stored value itself.
+  if (OBVal* stored = scope.Insert(key, value.Clone(), Symt::kTakeOver)) stored->AddTypeFlags(high);
+  scope.SetFlags(high);
+}
+
 namespace {
-
-// Switches the mode word to a block's mode for the block's duration.
-class CStatementModeScope {
-public:
-  explicit CStatementModeScope(const TreeNode& node) : m_saved(GetLanguageMode()) {
-    const uint32_t mode = node.GetMode();
-    m_switched = mode != 0 && mode != (m_saved & kModeMask);
-    if (m_switched) SetLanguageMode(mode);
-  }
-  ~CStatementModeScope() {
-    if (m_switched) SetLanguageMode(m_saved);
-  }
-  CStatementModeScope(const CStatementModeScope&) = delete;
-  CStatementModeScope& operator=(const CStatementModeScope&) = delete;
-
-private:
-  uint32_t m_saved;
-  bool m_switched = false;
-};
 
 // Runs the children in order until a jump is pending; a cancelled script breaks out.
 void StatementRunChildren(QNBExecContext& context, TreeNode& node) {
@@ -49,7 +47,7 @@ void StatementRunChildren(QNBExecContext& context, TreeNode& node) {
 }
 
 void StatementBlock(QNBExecContext& context, TreeNode& node) {
-  CStatementModeScope mode(node);
+  CEvalModeScope mode(node);
   if (node.GetLetCount() > 0) {
     context.PushLetBlock();
     StatementRunChildren(context, node);
@@ -79,26 +77,12 @@ void StatementDeclare(QNBExecContext& context, TreeNode& node, bool constant) {
   Symt* scope = context.GetScopeTable();
   const int count = node.GetChildCount();
   for (int i = 1; i + 1 <= count; i += 2) {
-    TreeNode* name = node.GetChild(i);
     TreeNode* initialiser = node.GetChild(i + 1);
     // A constant or a plain name (`var a;`, `var s = 0;`) is read where it stands, as the
     // right side of an assignment is; what is left in an evaluated initialiser is let go.
     OBVal value = EvalOperand(initialiser, context);
     initialiser->ResetResult();
-    if (scope == nullptr) continue;
-    const int32_t key = FunctionStoreKey(name->GetKey(), value);
-    uint32_t high = initialiser->GetFlags() & 0xFFF00000u;
-    if (!constant) high &= ~TreeNode::kFlagConstDeclaration;
-    // A static member of a class body: marked so that the class declaration moves it from the
-    // prototype to the class value.
-    high |= node.GetFlags() & TreeNode::kFlagStaticMember;
-    if ((high & (TreeNode::kFlagConstDeclaration | TreeNode::kFlagStaticMember)) == 0) {
-      context.DeclareLocal(*scope, key, value);
-      continue;
-    }
-    // Stored copies drop flag bits, so the mark goes onto the stored value itself.
-    if (OBVal* stored = scope->Insert(key, value.Clone(), Symt::kTakeOver)) stored->AddTypeFlags(high);
-    scope->SetFlags(high);
+    if (scope != nullptr) EvalDeclareValue(context, *scope, node, *node.GetChild(i), *initialiser, value, constant);
   }
 }
 
@@ -136,15 +120,6 @@ bool StatementCondition(QNBExecContext& context, TreeNode* condition) {
   return value.IsInteger() ? value.ToInt() != 0 : value.ToBool();
 }
 
-// The rule after each run of a loop body: true when the loop must end.
-bool StatementLoopEnds(QNBExecContext& context) {
-  if (context.GetBreakCount() > 0) {
-    context.SetBreakCount(context.GetBreakCount() - 1);
-    return true;
-  }
-  if (context.GetContinueCount() > 0) context.SetContinueCount(context.GetContinueCount() - 1);
-  return context.IsReturnPending() || context.IsExceptionPending() || context.GetContinueCount() > 0;
-}
 
 void StatementStartLoop(QNBExecContext& context) {
   context.SetBreakCount(0);
@@ -167,7 +142,7 @@ void StatementWhile(QNBExecContext& context, TreeNode& node) {
   StatementStartLoop(context);
   while (StatementCondition(context, node.GetChild(1))) {
     StatementRun(context, node.GetChild(2));
-    if (StatementLoopEnds(context)) break;
+    if (EvalLoopEnds(context)) break;
   }
 }
 
@@ -175,7 +150,7 @@ void StatementDoWhile(QNBExecContext& context, TreeNode& node) {
   StatementStartLoop(context);
   do {
     StatementRun(context, node.GetChild(1));
-    if (StatementLoopEnds(context)) break;
+    if (EvalLoopEnds(context)) break;
   } while (StatementCondition(context, node.GetChild(2)));
 }
 
@@ -184,7 +159,7 @@ void StatementFor(QNBExecContext& context, TreeNode& node) {
   StatementStartLoop(context);
   while (StatementCondition(context, node.GetChild(2))) {
     StatementRun(context, node.GetChild(4));
-    if (StatementLoopEnds(context)) break;
+    if (EvalLoopEnds(context)) break;
     StatementRun(context, node.GetChild(3));
   }
 }
@@ -211,7 +186,7 @@ void StatementForIn(QNBExecContext& context, TreeNode& node) {
     OBVal key = member.first < 0 ? OBVal(KeyName(member.first)) : OBVal(static_cast<int>(member.first));
     EvalTargetSet(context, *target, key, true);
     StatementRun(context, node.GetChild(3));
-    if (StatementLoopEnds(context)) break;
+    if (EvalLoopEnds(context)) break;
   }
 }
 
@@ -251,7 +226,7 @@ void StatementForTo(QNBExecContext& context, TreeNode& node) {
   while (ascending ? OBVal::Compare(counter, end) <= 0 : OBVal::Compare(counter, end) >= 0) {
     if (OBVal* slot = context.GetScopeTable()->Get(key)) slot->Assign(counter, true);
     StatementRun(context, body);
-    if (StatementLoopEnds(context)) break;
+    if (EvalLoopEnds(context)) break;
     counter.Add(increment, &context);
   }
 }
@@ -526,43 +501,57 @@ int LeadingConstantDeclarations(TreeNode* body, int leading, int32_t* keys, int 
   return found;
 }
 
+namespace {
+
+// The evaluators InstallStatementEvaluators installs, by kind.
+struct SStatementEvaluatorEntry {
+  NodeKind kind;
+  NodeEvaluator evaluator;
+};
+const SStatementEvaluatorEntry kStatementEvaluators[] = {
+    {NodeKind::Node_StatementList, &StatementBlock},
+    {NodeKind::Node_Block, &StatementBlock},
+    {NodeKind::Node_BlockInit, &StatementBlockMuted},
+    {NodeKind::Node_ExecMute, &StatementExecMute},
+    {NodeKind::Node_Var, &StatementVar},
+    {NodeKind::Node_Const, &StatementConst},
+    {NodeKind::Node_Let, &StatementLet},
+    {NodeKind::Node_StaticObject, &StatementStaticObject},
+    {NodeKind::Node_FunctionExpr, &StatementFunctionDefinition},
+    {NodeKind::Node_If, &StatementIf},
+    {NodeKind::Node_While, &StatementWhile},
+    {NodeKind::Node_DoWhile, &StatementDoWhile},
+    {NodeKind::Node_For, &StatementFor},
+    {NodeKind::Node_ForIn, &StatementForIn},
+    {NodeKind::Node_ForTo, &StatementForTo},
+    {NodeKind::Node_Conditional, &StatementConditional},
+    {NodeKind::Node_Switch, &StatementSwitch},
+    {NodeKind::Node_Return, &StatementReturn},
+    {NodeKind::Node_Break, &StatementBreak},
+    {NodeKind::Node_Continue, &StatementContinue},
+    {NodeKind::Node_Throw, &StatementThrow},
+    {NodeKind::Node_Try, &StatementTry},
+    {NodeKind::Node_Alert, &StatementAlert},
+    {NodeKind::Node_Echo, &StatementEcho},
+    {NodeKind::Node_EchoBuffer, &StatementEchoBuffer},
+    {NodeKind::Node_Version, &StatementVersion},
+    {NodeKind::Node_ScriptExec, &StatementScriptExec},
+    {NodeKind::Node_FunctionExec, &StatementFunctionExec},
+    {NodeKind::Node_Debug, &StatementDebug},
+    {NodeKind::Node_Breakpoint, &StatementBreakpoint},
+};
+
+}  // namespace
+
+NodeEvaluator StandardStatementEvaluator(NodeKind kind) noexcept {
+  for (const SStatementEvaluatorEntry& entry : kStatementEvaluators) {
+    if (entry.kind == kind) return entry.evaluator;
+  }
+  return nullptr;
+}
+
 void InstallStatementEvaluators() {
-  const struct {
-    NodeKind kind;
-    NodeEvaluator evaluator;
-  } table[] = {
-      {NodeKind::Node_StatementList, &StatementBlock},
-      {NodeKind::Node_Block, &StatementBlock},
-      {NodeKind::Node_BlockInit, &StatementBlockMuted},
-      {NodeKind::Node_ExecMute, &StatementExecMute},
-      {NodeKind::Node_Var, &StatementVar},
-      {NodeKind::Node_Const, &StatementConst},
-      {NodeKind::Node_Let, &StatementLet},
-      {NodeKind::Node_StaticObject, &StatementStaticObject},
-      {NodeKind::Node_FunctionExpr, &StatementFunctionDefinition},
-      {NodeKind::Node_If, &StatementIf},
-      {NodeKind::Node_While, &StatementWhile},
-      {NodeKind::Node_DoWhile, &StatementDoWhile},
-      {NodeKind::Node_For, &StatementFor},
-      {NodeKind::Node_ForIn, &StatementForIn},
-      {NodeKind::Node_ForTo, &StatementForTo},
-      {NodeKind::Node_Conditional, &StatementConditional},
-      {NodeKind::Node_Switch, &StatementSwitch},
-      {NodeKind::Node_Return, &StatementReturn},
-      {NodeKind::Node_Break, &StatementBreak},
-      {NodeKind::Node_Continue, &StatementContinue},
-      {NodeKind::Node_Throw, &StatementThrow},
-      {NodeKind::Node_Try, &StatementTry},
-      {NodeKind::Node_Alert, &StatementAlert},
-      {NodeKind::Node_Echo, &StatementEcho},
-      {NodeKind::Node_EchoBuffer, &StatementEchoBuffer},
-      {NodeKind::Node_Version, &StatementVersion},
-      {NodeKind::Node_ScriptExec, &StatementScriptExec},
-      {NodeKind::Node_FunctionExec, &StatementFunctionExec},
-      {NodeKind::Node_Debug, &StatementDebug},
-      {NodeKind::Node_Breakpoint, &StatementBreakpoint},
-  };
-  for (const auto& entry : table) SetNodeEvaluator(entry.kind, entry.evaluator);
+  for (const SStatementEvaluatorEntry& entry : kStatementEvaluators) SetNodeEvaluator(entry.kind, entry.evaluator);
 }
 
 }  // namespace QNB

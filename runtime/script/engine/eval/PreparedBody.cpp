@@ -1,7 +1,32 @@
 // PreparedBody.cpp - the prepared form of function bodies (PreparedBody.h).
+//
+// Each prepared node stands for one syntax-tree node and does what the node's installed
+// evaluator does on its general path (the evaluators' own shortcuts give the same answers by
+// their design), in the same order:
+//  - an operand is read as ExprOperand reads it: a constant or a plain name in place, with its
+//    enter hook, anything else evaluated through the tree and its result moved out;
+//  - every node the tree would evaluate runs the enter hook before its operands, so the current
+//    node of error texts and the debugger's stops are the tree's;
+//  - a statement block switches the language mode as the tree's does, and every statement node
+//    lets go of its children's results at its end, as Evaluate does.
+// Values live in locals of the prepared functions instead of in the nodes' results: only the
+// node's parent ever reads a result, and here the parent is prepared too. A node whose kind has
+// another evaluator installed, whose children are not those the parser gives, or which lies
+// deeper than kMaxPreparedDepth is evaluated through the tree.
 #include "script/engine/eval/PreparedBody.h"
 
 #include <atomic>
+#include <deque>
+#include <memory>
+#include <vector>
+
+#include "script/ScriptLimits.h"
+#include "script/engine/eval/Callables.h"
+#include "script/engine/eval/EvalInternal.h"
+#include "script/engine/eval/EvalOperators.h"
+#include "script/engine/eval/ExecContext.h"
+#include "script/engine/tree/TreeNode.h"
+#include "script/engine/values/OBVal.h"
 
 namespace QNB {
 
@@ -9,9 +34,752 @@ namespace {
 
 std::atomic<bool> g_preparedBodies{true};
 
+// One prepared node: what it computes as an operand (value) and as a statement (run), the tree
+// node it stands for and its prepared operands.
+struct SPrepared {
+  OBVal (*value)(const SPrepared& prepared, QNBExecContext& context) = nullptr;
+  void (*run)(const SPrepared& prepared, QNBExecContext& context) = nullptr;
+  TreeNode* node = nullptr;
+  const SPrepared* a = nullptr;
+  const SPrepared* b = nullptr;
+  const SPrepared* c = nullptr;
+  const SPrepared* d = nullptr;
+  // A constant read in place (the constant's own evaluator holds it).
+  const OBVal* constant = nullptr;
+  // The statements of a block, the initialisers of a declaration.
+  const SPrepared* const* list = nullptr;
+  int listCount = 0;
+  // For an operand read in place (a constant or a plain name): the value where it is stored,
+  // with the node's enter hook run (valid until script runs). Null for any other node.
+  const OBVal* (*place)(const SPrepared& prepared, QNBExecContext& context) = nullptr;
+  // A plain name, read or assigned: the name node's lookup cache, its key and whether that is
+  // an ordinary key (no special slot).
+  CLookupCache* cache = nullptr;
+  int32_t key = 0;
+  bool ordinaryKey = false;
+  // An assignment statement of the shape `name = name + constant`, which may append in place.
+  bool mayAppend = false;
+};
+
+// ---- Through the tree ------------------------------------------------------------------------
+
+// An operand evaluated by its node, its result moved out (ExprEvaluated).
+OBVal PreparedTreeValue(const SPrepared& prepared, QNBExecContext& context) {
+  prepared.node->Evaluate(&context);
+  OBVal* result = prepared.node->GetResult();
+  return result != nullptr ? OBVal(std::move(*result)) : OBVal();
+}
+
+// A statement evaluated by its node.
+void PreparedTreeRun(const SPrepared& prepared, QNBExecContext& context) { prepared.node->Evaluate(&context); }
+
+// An expression as a statement whose value is let go: what Evaluate does for a node whose value
+// is not used, with the result left in no node.
+void PreparedRunForEffect(const SPrepared& prepared, QNBExecContext& context) {
+  (void)prepared.value(prepared, context);
+}
+
+// A missing operand reads as integer 0, as ExprOperand reads it.
+OBVal PreparedNone(const SPrepared& /*prepared*/, QNBExecContext& /*context*/) { return OBVal(); }
+
+// ---- Operands read in place ------------------------------------------------------------------
+
+const OBVal* PreparedConstantPlace(const SPrepared& prepared, QNBExecContext& context) {
+  RunNodeEnterHook(context, *prepared.node);
+  return prepared.constant;
+}
+
+OBVal PreparedConstant(const SPrepared& prepared, QNBExecContext& context) {
+  return OBVal(*PreparedConstantPlace(prepared, context));
+}
+
+// The slot of a plain name as the tree's lookup finds it: the answer the name node kept while
+// it is the current scope's under the scope's stamp, which is the first thing the lookup
+// tries, else the lookup itself (which keeps its answer in the same cache).
+inline const OBVal* PreparedLookup(const SPrepared& prepared, QNBExecContext& context) {
+  const Symt* scope = context.GetScopeTable();
+  const CLookupCache& cache = *prepared.cache;
+  if (scope != nullptr && cache.owner == scope && cache.ownerStamp == scope->GetChangeStamp() &&
+      cache.key == prepared.key && (cache.flags & ~Symt::kOwnOnly) == 0) {
+    return cache.slot;
+  }
+  return EvalLookupPlainName(context, *prepared.node);
+}
+
+const OBVal* PreparedNamePlace(const SPrepared& prepared, QNBExecContext& context) {
+  RunNodeEnterHook(context, *prepared.node);
+  const OBVal* found = PreparedLookup(prepared, context);
+  return found != nullptr ? found : &GetUndefined();
+}
+
+OBVal PreparedName(const SPrepared& prepared, QNBExecContext& context) {
+  return OBVal(*PreparedNamePlace(prepared, context));
+}
+
+// ---- Operators -------------------------------------------------------------------------------
+
+inline OBVal PreparedOperand(const SPrepared* operand, QNBExecContext& context) {
+  return operand->value(*operand, context);
+}
+
+// Whether the operator, applied to left, reads right as it is stored, without filling a view
+// of it, so that it gives the same result on the stored value as on a copy: the arithmetic
+// operators when both are numbers read through the views they have (an integer beside an
+// integer, a double beside any number), the remainder, bitwise and shift operators on any
+// number.
+template <NodeKind kKind>
+inline bool PreparedReadsAsStored(const OBVal& left, const OBVal& right) {
+  if constexpr (kKind == NodeKind::Node_Add || kKind == NodeKind::Node_Sub || kKind == NodeKind::Node_Mul ||
+                kKind == NodeKind::Node_Div) {
+    if (!left.IsNumber()) return false;
+    return right.IsInteger() ? left.IsInteger() : right.GetCanonicalType() == OBVal::kTypeDouble;
+  } else {
+    return right.IsNumber();
+  }
+}
+
+template <NodeKind kKind>
+OBVal PreparedBinary(const SPrepared& prepared, QNBExecContext& context) {
+  RunNodeEnterHook(context, *prepared.node);
+  OBVal left = PreparedOperand(prepared.a, context);
+  const SPrepared& rightOperand = *prepared.b;
+  if (rightOperand.place != nullptr) {
+    // Read in place: nothing runs between the read and the operator, which on numbers runs no
+    // script either.
+    const OBVal* right = rightOperand.place(rightOperand, context);
+    if (PreparedReadsAsStored<kKind>(left, *right)) {
+      EvalApply(kKind, left, *right, context);
+    } else {
+      const OBVal copy(*right);
+      EvalApply(kKind, left, copy, context);
+    }
+    return left;
+  }
+  const OBVal right = PreparedOperand(&rightOperand, context);
+  EvalApply(kKind, left, right, context);
+  return left;
+}
+
+// Whether the answer of a relational or equality operator is the same on the stored operands
+// as on copies: two integers, read through their integer views.
+inline bool PreparedComparesAsStored(const OBVal& left, const OBVal& right) {
+  return left.IsInteger() && right.IsInteger();
+}
+
+template <NodeKind kKind>
+bool PreparedAnswer(const OBVal& left, const OBVal& right) {
+  if constexpr (kKind == NodeKind::Node_Less) {
+    return OBVal::Compare(left, right) < 0;
+  } else if constexpr (kKind == NodeKind::Node_LessEqual) {
+    return OBVal::Compare(left, right) <= 0;
+  } else if constexpr (kKind == NodeKind::Node_Greater) {
+    return OBVal::Compare(left, right) > 0;
+  } else if constexpr (kKind == NodeKind::Node_GreaterEqual) {
+    return OBVal::Compare(left, right) >= 0;
+  } else if constexpr (kKind == NodeKind::Node_Equal) {
+    return OBVal::Equals(left, right);
+  } else if constexpr (kKind == NodeKind::Node_NotEqual) {
+    return !OBVal::Equals(left, right);
+  } else if constexpr (kKind == NodeKind::Node_StrictEqual) {
+    return OBVal::StrictEquals(left, right);
+  } else {
+    return !OBVal::StrictEquals(left, right);
+  }
+}
+
+// The answer for two integers, as Compare, Equals and StrictEquals give it for them.
+template <NodeKind kKind>
+bool PreparedIntegerAnswer(int left, int right) {
+  if constexpr (kKind == NodeKind::Node_Less) {
+    return left < right;
+  } else if constexpr (kKind == NodeKind::Node_LessEqual) {
+    return left <= right;
+  } else if constexpr (kKind == NodeKind::Node_Greater) {
+    return left > right;
+  } else if constexpr (kKind == NodeKind::Node_GreaterEqual) {
+    return left >= right;
+  } else if constexpr (kKind == NodeKind::Node_Equal || kKind == NodeKind::Node_StrictEqual) {
+    return left == right;
+  } else {
+    return left != right;
+  }
+}
+
+// The relational and equality operators read their right operand first. Two operands read in
+// place are compared where they are stored while no enter hook but the context's runs between
+// the two reads (the debugger's may stop and let its client change a variable).
+template <NodeKind kKind>
+OBVal PreparedCompare(const SPrepared& prepared, QNBExecContext& context) {
+  RunNodeEnterHook(context, *prepared.node);
+  const SPrepared& leftOperand = *prepared.a;
+  const SPrepared& rightOperand = *prepared.b;
+  if (leftOperand.place != nullptr && rightOperand.place != nullptr && g_treeEnterHook == &ContextEnterHook) {
+    const OBVal* right = rightOperand.place(rightOperand, context);
+    const OBVal* left = leftOperand.place(leftOperand, context);
+    if (PreparedComparesAsStored(*left, *right)) {
+      return OBVal(PreparedIntegerAnswer<kKind>(left->ToInt(), right->ToInt()));
+    }
+    const OBVal rightCopy(*right);
+    const OBVal leftCopy(*left);
+    return OBVal(PreparedAnswer<kKind>(leftCopy, rightCopy));
+  }
+  const OBVal right = PreparedOperand(&rightOperand, context);
+  const OBVal left = PreparedOperand(&leftOperand, context);
+  return OBVal(PreparedAnswer<kKind>(left, right));
+}
+
+OBVal PreparedAnd(const SPrepared& prepared, QNBExecContext& context) {
+  RunNodeEnterHook(context, *prepared.node);
+  OBVal left = PreparedOperand(prepared.a, context);
+  if (!left.ToBool()) return left;
+  return PreparedOperand(prepared.b, context);
+}
+
+OBVal PreparedOr(const SPrepared& prepared, QNBExecContext& context) {
+  RunNodeEnterHook(context, *prepared.node);
+  OBVal left = PreparedOperand(prepared.a, context);
+  if (left.ToBool()) return left;
+  return PreparedOperand(prepared.b, context);
+}
+
+OBVal PreparedNot(const SPrepared& prepared, QNBExecContext& context) {
+  RunNodeEnterHook(context, *prepared.node);
+  return OBVal(!PreparedOperand(prepared.a, context).ToBool());
+}
+
+OBVal PreparedNegate(const SPrepared& prepared, QNBExecContext& context) {
+  RunNodeEnterHook(context, *prepared.node);
+  const OBVal operand = PreparedOperand(prepared.a, context);
+  OBVal result(0);
+  result.Sub(operand);
+  return result;
+}
+
+// ---- Assignments -----------------------------------------------------------------------------
+
+bool PreparedValueUsed(const TreeNode& node) { return (node.GetFlags() & TreeNode::kFlagValueUnused) == 0; }
+
+// EvalTargetSet of a number into a plain name whose lookup cache holds the current scope's own
+// slot under the scope's stamp: the store EvalTargetSet makes first, into that slot.
+inline bool PreparedStoreNumber(const SPrepared& prepared, QNBExecContext& context, OBVal& value) {
+  if (prepared.cache == nullptr || !prepared.ordinaryKey || !value.IsNumber()) return false;
+  const Symt* scope = context.GetScopeTable();
+  const CLookupCache& cache = *prepared.cache;
+  if (scope == nullptr || cache.owner != scope || cache.ownerStamp != scope->GetChangeStamp() ||
+      cache.key != prepared.key || (cache.flags & ~Symt::kOwnOnly) != 0 || cache.slot == nullptr) {
+    return false;
+  }
+  if (cache.slot != &value) cache.slot->Assign(value, true);
+  return true;
+}
+
+OBVal PreparedAssign(const SPrepared& prepared, QNBExecContext& context) {
+  TreeNode& node = *prepared.node;
+  RunNodeEnterHook(context, node);
+  const bool used = PreparedValueUsed(node);
+  if (!used && prepared.mayAppend && EvalAppendInPlace(context, node)) return OBVal();
+  OBVal value = PreparedOperand(prepared.b, context);
+  if (PreparedStoreNumber(prepared, context, value)) return used ? value : OBVal();
+  TreeNode& target = *node.GetChild(1);
+  if (!used) {
+    EvalTargetSet(context, target, value, true);
+    return OBVal();
+  }
+  EvalTargetSet(context, target, value, false);
+  return value;
+}
+
+OBVal PreparedCompoundAssign(const SPrepared& prepared, QNBExecContext& context) {
+  TreeNode& node = *prepared.node;
+  RunNodeEnterHook(context, node);
+  const OBVal right = PreparedOperand(prepared.b, context);
+  EvalCompoundAssignWith(context, node, right);
+  // A target that was not found was read as undefined held in the target node's result.
+  node.ResetChildValues();
+  OBVal* result = node.GetResult();
+  if (result == nullptr || !PreparedValueUsed(node)) return OBVal();
+  return OBVal(std::move(*result));
+}
+
+// The slot of a plain name that is surely the current scope's own ordinary member: the answer
+// the name's lookup cache holds for the scope under its stamp (null when it holds another).
+inline OBVal* PreparedOwnSlot(const SPrepared& prepared, QNBExecContext& context) {
+  const Symt* scope = context.GetScopeTable();
+  const CLookupCache& cache = *prepared.cache;
+  if (scope == nullptr || cache.owner != scope || cache.ownerStamp != scope->GetChangeStamp() ||
+      cache.key != prepared.key || (cache.flags & ~Symt::kOwnOnly) != 0 || !prepared.ordinaryKey) {
+    return nullptr;
+  }
+  return cache.slot;
+}
+
+// `name++` and `name--` (a compound assignment with the increment operator and a constant
+// step) on an integer local: changed where it is stored, as the compound assignment changes a
+// counter whose slot is the scope's own member; any other case is the compound assignment's.
+OBVal PreparedCounter(const SPrepared& prepared, QNBExecContext& context) {
+  TreeNode& node = *prepared.node;
+  RunNodeEnterHook(context, node);
+  const OBVal* step = prepared.b->place(*prepared.b, context);
+  OBVal* slot = PreparedOwnSlot(prepared, context);
+  if (slot != nullptr && slot->IsInteger() && !slot->IsWriteProtected()) {
+    OBVal old = PreparedValueUsed(node) ? OBVal(*slot) : OBVal();
+    slot->AddInt(step->ToInt());
+    return old;
+  }
+  EvalCompoundAssignWith(context, node, *step);
+  node.ResetChildValues();
+  OBVal* result = node.GetResult();
+  if (result == nullptr || !PreparedValueUsed(node)) return OBVal();
+  return OBVal(std::move(*result));
+}
+
+OBVal PreparedCompoundAssignOp(const SPrepared& prepared, QNBExecContext& context) {
+  TreeNode& node = *prepared.node;
+  RunNodeEnterHook(context, node);
+  const OBVal old = PreparedOperand(prepared.a, context);
+  const OBVal right = PreparedOperand(prepared.b, context);
+  OBVal computed(old);
+  EvalApply(node.GetChild(3)->GetEvaluatorMember(), computed, right, context);
+  EvalTargetSet(context, *node.GetChild(1), computed, true);
+  return PreparedValueUsed(node) ? old : OBVal();
+}
+
+OBVal PreparedPreIncrement(const SPrepared& prepared, QNBExecContext& context) {
+  TreeNode& node = *prepared.node;
+  RunNodeEnterHook(context, node);
+  OBVal value = PreparedOperand(prepared.a, context);
+  const OBVal step = PreparedOperand(prepared.b, context);
+  value.AddInt(step.ToInt());
+  EvalTargetSet(context, *node.GetChild(1), value, false);
+  return value;
+}
+
+// ---- Statements ------------------------------------------------------------------------------
+
+// A condition's truth as the statements read it (a missing condition holds).
+inline bool PreparedHolds(const SPrepared* condition, QNBExecContext& context) {
+  if (condition == nullptr) return true;
+  const OBVal value = PreparedOperand(condition, context);
+  return value.IsInteger() ? value.ToInt() != 0 : value.ToBool();
+}
+
+inline void PreparedRun(const SPrepared* statement, QNBExecContext& context) {
+  if (statement != nullptr) statement->run(*statement, context);
+}
+
+void PreparedBlock(const SPrepared& prepared, QNBExecContext& context) {
+  TreeNode& node = *prepared.node;
+  RunNodeEnterHook(context, node);
+  {
+    CEvalModeScope mode(node);
+    for (int i = 0; i < prepared.listCount; ++i) {
+      const SPrepared& statement = *prepared.list[i];
+      statement.run(statement, context);
+      if (context.IsJumpPending()) break;
+    }
+    if (context.IsCancelled()) context.SetBreakCount(context.GetBreakCount() + 1);
+  }
+  node.ResetChildValues();
+}
+
+void PreparedIf(const SPrepared& prepared, QNBExecContext& context) {
+  RunNodeEnterHook(context, *prepared.node);
+  if (PreparedHolds(prepared.a, context)) {
+    PreparedRun(prepared.b, context);
+  } else {
+    PreparedRun(prepared.c, context);
+  }
+  prepared.node->ResetChildValues();
+}
+
+void PreparedWhile(const SPrepared& prepared, QNBExecContext& context) {
+  RunNodeEnterHook(context, *prepared.node);
+  context.SetBreakCount(0);
+  context.SetContinueCount(0);
+  while (PreparedHolds(prepared.a, context)) {
+    PreparedRun(prepared.b, context);
+    if (EvalLoopEnds(context)) break;
+  }
+  prepared.node->ResetChildValues();
+}
+
+void PreparedDoWhile(const SPrepared& prepared, QNBExecContext& context) {
+  RunNodeEnterHook(context, *prepared.node);
+  context.SetBreakCount(0);
+  context.SetContinueCount(0);
+  do {
+    PreparedRun(prepared.a, context);
+    if (EvalLoopEnds(context)) break;
+  } while (PreparedHolds(prepared.b, context));
+  prepared.node->ResetChildValues();
+}
+
+void PreparedFor(const SPrepared& prepared, QNBExecContext& context) {
+  RunNodeEnterHook(context, *prepared.node);
+  PreparedRun(prepared.a, context);
+  context.SetBreakCount(0);
+  context.SetContinueCount(0);
+  while (PreparedHolds(prepared.b, context)) {
+    PreparedRun(prepared.d, context);
+    if (EvalLoopEnds(context)) break;
+    PreparedRun(prepared.c, context);
+  }
+  prepared.node->ResetChildValues();
+}
+
+void PreparedReturn(const SPrepared& prepared, QNBExecContext& context) {
+  RunNodeEnterHook(context, *prepared.node);
+  if (prepared.a != nullptr) {
+    OBVal value = PreparedOperand(prepared.a, context);
+    context.PushValueMoved(value);
+  }
+  context.SetReturnPending(true);
+}
+
+void PreparedVar(const SPrepared& prepared, QNBExecContext& context) {
+  TreeNode& node = *prepared.node;
+  RunNodeEnterHook(context, node);
+  Symt* scope = context.GetScopeTable();
+  for (int i = 0; i < prepared.listCount; ++i) {
+    const SPrepared& initialiser = *prepared.list[i];
+    OBVal value = initialiser.value(initialiser, context);
+    initialiser.node->ResetResult();
+    if (scope != nullptr) {
+      EvalDeclareValue(context, *scope, node, *node.GetChild(2 * i + 1), *initialiser.node, value, false);
+    }
+  }
+  node.ResetChildValues();
+}
+
+// ---- The prepared body -----------------------------------------------------------------------
+
+class CPreparedBody final : public CPreparedForm {
+public:
+  explicit CPreparedBody(TreeNode& body) : m_epoch(g_treeEvaluatorEpoch) { m_root = Prepare(&body, 0); }
+
+  uint32_t Epoch() const noexcept { return m_epoch; }
+  bool IsRunning() const noexcept { return m_running > 0; }
+
+  void Run(QNBExecContext& context) {
+    // Counted, so that a form a call still runs is never replaced below it (RunFunctionBody).
+    struct CRunning {
+      int& count;
+      explicit CRunning(int& running) : count(running) { ++count; }
+      ~CRunning() { --count; }
+      CRunning(const CRunning&) = delete;
+      CRunning& operator=(const CRunning&) = delete;
+    } running(m_running);
+    m_root->run(*m_root, context);
+  }
+
+private:
+  // Whether the node is evaluated by the installed evaluator of its kind, which is the standard
+  // one, with its value used (0x4) or let go (0x5).
+  static bool RunsStandard(const TreeNode& node, NodeKind kind, bool statement) {
+    if (node.GetDirectKind() != kind || node.GetEvaluator() == nullptr) return false;
+    const uint32_t path = (node.GetFlags() >> 8) & 0xF;
+    if (path != 0x4 && path != 0x5) return false;
+    const NodeEvaluator standard = statement ? StandardStatementEvaluator(kind) : StandardExpressionEvaluator(kind);
+    return standard != nullptr && GetNodeEvaluator(kind) == standard;
+  }
+
+  // A node read in place as an operand: a constant, or a plain name evaluated by the standard
+  // evaluator of names (ExprInPlace).
+  static bool IsEvaluatedForValue(const TreeNode& node) {
+    return node.GetEvaluator() != nullptr && ((node.GetFlags() >> 8) & 0xF) == 0x4;
+  }
+
+  // A name without member path, evaluated by the names' evaluator (kind code 1).
+  static bool IsPlainName(const TreeNode& node) {
+    return node.GetKindCode() == kKindCodeIdentifier && node.GetChildCount() == 0;
+  }
+
+  // Keeps the plain name node's lookup cache (made now) and key with the prepared node.
+  static void NoteName(SPrepared& prepared, TreeNode& name) {
+    prepared.cache = &name.LookupCache();
+    prepared.key = name.GetKey();
+    prepared.ordinaryKey = Symt::IsOrdinaryKey(prepared.key);
+  }
+
+  // The shape of the assignments whose statement the tree may append in place (the tests of
+  // the append that depend on the tree alone): a plain name assigned the sum of itself and a
+  // constant. The append itself tests them again with the rest.
+  static bool MayAppend(const TreeNode& node) {
+    const TreeNode* target = node.GetChild(1);
+    const TreeNode* sum = node.GetChild(2);
+    if (target == nullptr || sum == nullptr || !IsPlainName(*target)) return false;
+    if (sum->GetKindCode() != kKindCodeAdd || sum->GetChildCount() != 2) return false;
+    const TreeNode* left = sum->GetChild(1);
+    const TreeNode* right = sum->GetChild(2);
+    return left != nullptr && right != nullptr && IsPlainName(*left) && left->GetKey() == target->GetKey() &&
+           right->GetKindCode() == kKindCodeConstant;
+  }
+
+  SPrepared& NewNode(TreeNode* node) {
+    SPrepared& prepared = m_nodes.emplace_back();
+    prepared.node = node;
+    prepared.value = &PreparedTreeValue;
+    prepared.run = &PreparedTreeRun;
+    return prepared;
+  }
+
+  SPrepared* Operand(TreeNode* node, int depth) {
+    if (node == nullptr) {
+      SPrepared& none = m_nodes.emplace_back();
+      none.value = &PreparedNone;
+      none.run = &PreparedRunForEffect;
+      return &none;
+    }
+    return Prepare(node, depth + 1);
+  }
+
+  const SPrepared* Statement(TreeNode* node, int depth) {
+    return node != nullptr ? Prepare(node, depth + 1) : nullptr;
+  }
+
+  // The initialiser or the step of a for loop: nothing reads the value an expression there
+  // leaves in its node, so a prepared expression lets it go even where its node is not marked
+  // as a statement.
+  const SPrepared* ForEffect(TreeNode* node, int depth) {
+    if (node == nullptr) return nullptr;
+    SPrepared* prepared = Prepare(node, depth + 1);
+    if (prepared->value != &PreparedTreeValue && prepared->place == nullptr && prepared->run == &PreparedTreeRun) {
+      prepared->run = &PreparedRunForEffect;
+    }
+    return prepared;
+  }
+
+  const SPrepared* const* List(std::vector<const SPrepared*> items) {
+    return m_lists.emplace_back(std::move(items)).data();
+  }
+
+  // An expression node of the kind whose value is computed by fn from two operands.
+  SPrepared& Expression(TreeNode* node, OBVal (*fn)(const SPrepared&, QNBExecContext&)) {
+    SPrepared& prepared = NewNode(node);
+    prepared.value = fn;
+    // At the place of a statement the value is let go; one that is kept (the value of a text
+    // run's last statement) stays with the tree, which keeps it in the node.
+    if (node->HasFlags(TreeNode::kFlagValueUnused)) prepared.run = &PreparedRunForEffect;
+    return prepared;
+  }
+
+  SPrepared* Prepare(TreeNode* node, int depth) {
+    if (depth > kMaxPreparedDepth) return &NewNode(node);
+    const int children = node->GetChildCount();
+    // Operands read in place.
+    if (children == 0 && IsEvaluatedForValue(*node)) {
+      if (node->GetKindCode() == kKindCodeConstant) {
+        SPrepared& prepared = NewNode(node);
+        prepared.value = &PreparedConstant;
+        prepared.place = &PreparedConstantPlace;
+        prepared.constant = &static_cast<const ConstValueFn*>(node->GetEvaluator())->GetConstant();
+        return &prepared;
+      }
+      if (RunsStandard(*node, NodeKind::Node_Identifier, false)) {
+        SPrepared& prepared = NewNode(node);
+        prepared.value = &PreparedName;
+        prepared.place = &PreparedNamePlace;
+        NoteName(prepared, *node);
+        return &prepared;
+      }
+    }
+    const NodeKind kind = node->GetDirectKind();
+    if (kind == NodeKind::None) return &NewNode(node);
+    if (RunsStandard(*node, kind, true)) return PrepareStatement(node, kind, depth);
+    if (RunsStandard(*node, kind, false)) return PrepareExpression(node, kind, depth);
+    return &NewNode(node);
+  }
+
+  template <NodeKind kKind>
+  SPrepared* Binary(TreeNode* node, int depth, OBVal (*fn)(const SPrepared&, QNBExecContext&)) {
+    if (node->GetChildCount() != 2) return &NewNode(node);
+    SPrepared& prepared = Expression(node, fn);
+    prepared.a = Operand(node->GetChild(1), depth);
+    prepared.b = Operand(node->GetChild(2), depth);
+    return &prepared;
+  }
+
+  SPrepared* PrepareExpression(TreeNode* node, NodeKind kind, int depth) {
+    const int children = node->GetChildCount();
+    switch (kind) {
+#define PREPARED_BINARY(K) \
+  case NodeKind::K:        \
+    return Binary<NodeKind::K>(node, depth, &PreparedBinary<NodeKind::K>);
+      PREPARED_BINARY(Node_Add)
+      PREPARED_BINARY(Node_Sub)
+      PREPARED_BINARY(Node_Mul)
+      PREPARED_BINARY(Node_Div)
+      PREPARED_BINARY(Node_Mod)
+      PREPARED_BINARY(Node_BitAnd)
+      PREPARED_BINARY(Node_BitOr)
+      PREPARED_BINARY(Node_BitXor)
+      PREPARED_BINARY(Node_ShiftLeft)
+      PREPARED_BINARY(Node_ShiftRight)
+      PREPARED_BINARY(Node_ShiftRightUnsigned)
+#undef PREPARED_BINARY
+#define PREPARED_COMPARE(K) \
+  case NodeKind::K:         \
+    return Binary<NodeKind::K>(node, depth, &PreparedCompare<NodeKind::K>);
+      PREPARED_COMPARE(Node_Less)
+      PREPARED_COMPARE(Node_LessEqual)
+      PREPARED_COMPARE(Node_Greater)
+      PREPARED_COMPARE(Node_GreaterEqual)
+      PREPARED_COMPARE(Node_Equal)
+      PREPARED_COMPARE(Node_NotEqual)
+      PREPARED_COMPARE(Node_StrictEqual)
+      PREPARED_COMPARE(Node_StrictNotEqual)
+#undef PREPARED_COMPARE
+      case NodeKind::Node_And:
+        return Binary<NodeKind::Node_And>(node, depth, &PreparedAnd);
+      case NodeKind::Node_Or:
+        return Binary<NodeKind::Node_Or>(node, depth, &PreparedOr);
+      case NodeKind::Node_Not:
+      case NodeKind::Node_Negate: {
+        if (children != 1) break;
+        SPrepared& prepared = Expression(node, kind == NodeKind::Node_Not ? &PreparedNot : &PreparedNegate);
+        prepared.a = Operand(node->GetChild(1), depth);
+        return &prepared;
+      }
+      case NodeKind::Node_Assign: {
+        if (children != 2) break;
+        SPrepared& prepared = Expression(node, &PreparedAssign);
+        prepared.b = Operand(node->GetChild(2), depth);
+        TreeNode* target = node->GetChild(1);
+        if (IsPlainName(*target)) NoteName(prepared, *target);
+        prepared.mayAppend = MayAppend(*node);
+        return &prepared;
+      }
+      case NodeKind::Node_CompoundAssign: {
+        if (children != 3) break;
+        TreeNode* target = node->GetChild(1);
+        const bool counter = node->GetChild(3)->GetKindCode() == kKindCodeIncOp && IsPlainName(*target);
+        SPrepared* right = Operand(node->GetChild(2), depth);
+        // The counter's step must be a constant read in place, as the compound assignment
+        // reads it.
+        const bool constantStep = right->place == &PreparedConstantPlace;
+        SPrepared& prepared = Expression(node, counter && constantStep ? &PreparedCounter : &PreparedCompoundAssign);
+        prepared.b = right;
+        if (counter) NoteName(prepared, *target);
+        return &prepared;
+      }
+      case NodeKind::Node_CompoundAssignOp: {
+        if (children != 3) break;
+        SPrepared& prepared = Expression(node, &PreparedCompoundAssignOp);
+        prepared.a = Operand(node->GetChild(1), depth);
+        prepared.b = Operand(node->GetChild(2), depth);
+        return &prepared;
+      }
+      case NodeKind::Node_PreIncrement: {
+        if (children < 2) break;
+        SPrepared& prepared = Expression(node, &PreparedPreIncrement);
+        prepared.a = Operand(node->GetChild(1), depth);
+        prepared.b = Operand(node->GetChild(2), depth);
+        return &prepared;
+      }
+      default:
+        break;
+    }
+    return &NewNode(node);
+  }
+
+  SPrepared* PrepareStatement(TreeNode* node, NodeKind kind, int depth) {
+    const int children = node->GetChildCount();
+    switch (kind) {
+      case NodeKind::Node_StatementList:
+      case NodeKind::Node_Block: {
+        if (node->GetLetCount() > 0) break;
+        std::vector<const SPrepared*> statements;
+        statements.reserve(static_cast<size_t>(children));
+        for (TreeNode* child : node->GetChildren()) statements.push_back(Prepare(child, depth + 1));
+        SPrepared& prepared = NewNode(node);
+        prepared.run = &PreparedBlock;
+        prepared.listCount = static_cast<int>(statements.size());
+        prepared.list = List(std::move(statements));
+        return &prepared;
+      }
+      case NodeKind::Node_If: {
+        if (children < 2 || children > 3) break;
+        SPrepared& prepared = NewNode(node);
+        prepared.run = &PreparedIf;
+        prepared.a = Operand(node->GetChild(1), depth);
+        prepared.b = Statement(node->GetChild(2), depth);
+        prepared.c = Statement(node->GetChild(3), depth);
+        return &prepared;
+      }
+      case NodeKind::Node_While:
+      case NodeKind::Node_DoWhile: {
+        if (children != 2) break;
+        SPrepared& prepared = NewNode(node);
+        const bool isWhile = kind == NodeKind::Node_While;
+        prepared.run = isWhile ? &PreparedWhile : &PreparedDoWhile;
+        prepared.a = isWhile ? Operand(node->GetChild(1), depth) : Statement(node->GetChild(1), depth);
+        prepared.b = isWhile ? Statement(node->GetChild(2), depth) : Operand(node->GetChild(2), depth);
+        return &prepared;
+      }
+      case NodeKind::Node_For: {
+        if (children != 4) break;
+        SPrepared& prepared = NewNode(node);
+        prepared.run = &PreparedFor;
+        prepared.a = ForEffect(node->GetChild(1), depth);
+        prepared.b = Operand(node->GetChild(2), depth);
+        prepared.c = ForEffect(node->GetChild(3), depth);
+        prepared.d = Statement(node->GetChild(4), depth);
+        return &prepared;
+      }
+      case NodeKind::Node_Return: {
+        if (children > 1) break;
+        SPrepared& prepared = NewNode(node);
+        prepared.run = &PreparedReturn;
+        prepared.a = children == 1 ? Operand(node->GetChild(1), depth) : nullptr;
+        return &prepared;
+      }
+      case NodeKind::Node_Var: {
+        if (children % 2 != 0) break;
+        std::vector<const SPrepared*> initialisers;
+        for (int i = 2; i <= children; i += 2) initialisers.push_back(Operand(node->GetChild(i), depth));
+        SPrepared& prepared = NewNode(node);
+        prepared.run = &PreparedVar;
+        prepared.listCount = static_cast<int>(initialisers.size());
+        prepared.list = List(std::move(initialisers));
+        return &prepared;
+      }
+      default:
+        break;
+    }
+    return &NewNode(node);
+  }
+
+  // Nodes and lists in blocks that never move while the form lives.
+  std::deque<SPrepared> m_nodes;
+  std::deque<std::vector<const SPrepared*>> m_lists;
+  const SPrepared* m_root = nullptr;
+  uint32_t m_epoch;
+  int m_running = 0;
+};
+
 }  // namespace
 
 void SetPreparedBodies(bool on) noexcept { g_preparedBodies.store(on, std::memory_order_relaxed); }
 bool PreparedBodiesOn() noexcept { return g_preparedBodies.load(std::memory_order_relaxed); }
+
+void RunFunctionBody(QNBExecContext& context, TreeNode& body) {
+  if (!g_preparedBodies.load(std::memory_order_relaxed)) {
+    body.Evaluate(&context);
+    return;
+  }
+  // Only this file sets a body's prepared form.
+  auto* form = static_cast<CPreparedBody*>(body.GetPreparedForm());
+  if (form == nullptr || form->Epoch() != g_treeEvaluatorEpoch) {
+    // A form still running further up this thread's calls stays as it is: its nodes are in use.
+    if (form != nullptr && form->IsRunning()) {
+      body.Evaluate(&context);
+      return;
+    }
+    auto prepared = std::make_unique<CPreparedBody>(body);
+    form = prepared.get();
+    body.SetPreparedForm(std::move(prepared));
+  }
+  form->Run(context);
+}
 
 }  // namespace QNB

@@ -23,4 +23,8 @@ namespace QNB {
 void SetPreparedBodies(bool on) noexcept;
 bool PreparedBodiesOn() noexcept;
 
+// Runs a function body in the current activation: its prepared form, made at its first run,
+// or its tree.
+void RunFunctionBody(QNBExecContext& context, TreeNode& body);
+
 }  // namespace QNB

@@ -199,6 +199,7 @@ inline __attribute__((always_inline)) void TreeRunKindEvaluator(NodeKind kind, Q
 
 NodeEvaluator g_treeEvaluators[kNodeKindCount] = {};
 NodeEnterHook g_treeEnterHook = nullptr;
+uint32_t g_treeEvaluatorEpoch = 0;
 
 const char* NodeKindName(NodeKind kind) noexcept {
   const auto index = static_cast<size_t>(kind);
@@ -235,6 +236,7 @@ uint8_t KindCode(NodeKind kind) noexcept {
 void SetNodeEvaluator(NodeKind kind, NodeEvaluator evaluator) noexcept {
   const auto index = static_cast<size_t>(kind);
   if (index < static_cast<size_t>(kNodeKindCount)) g_treeEvaluators[index] = evaluator;
+  ++g_treeEvaluatorEpoch;
 }
 
 void SetNodeEnterHook(NodeEnterHook hook) noexcept { g_treeEnterHook = hook; }

@@ -200,6 +200,9 @@ void SetNodeEnterHook(NodeEnterHook hook) noexcept;
 // since it needs the context's definition.
 extern NodeEvaluator g_treeEvaluators[kNodeKindCount];
 extern NodeEnterHook g_treeEnterHook;
+// Counts the installations of SetNodeEvaluator: a form worked out from the installed evaluators
+// (a prepared body) is valid only while the count is the one it was worked out under.
+extern uint32_t g_treeEvaluatorEpoch;
 
 inline NodeEvaluator GetNodeEvaluator(NodeKind kind) noexcept {
   const auto index = static_cast<size_t>(kind);
@@ -240,6 +243,16 @@ public:
 
 private:
   OBVal m_constant;
+};
+
+// A form of a node's subtree that the interpreter works out once and keeps with the node (the
+// prepared form of a function body); the node owns it and deletes it with itself.
+class CPreparedForm {
+public:
+  CPreparedForm() = default;
+  CPreparedForm(const CPreparedForm&) = delete;
+  CPreparedForm& operator=(const CPreparedForm&) = delete;
+  virtual ~CPreparedForm() = default;
 };
 
 }  // namespace QNB
@@ -397,6 +410,10 @@ public:
   // names its leading constant declarations declare.
   int GetPreparedCount() const noexcept { return m_preparedCount; }
   void SetPreparedCount(int count) noexcept { m_preparedCount = static_cast<int8_t>(count); }
+  // The prepared form kept with the node (null: none; a clone starts without it). Set replaces
+  // and deletes the one before.
+  QNB::CPreparedForm* GetPreparedForm() const noexcept { return m_preparedForm.get(); }
+  void SetPreparedForm(std::unique_ptr<QNB::CPreparedForm> form) noexcept { m_preparedForm = std::move(form); }
 
   // -- Whole trees --
 
@@ -434,6 +451,7 @@ private:
   QNB::NodeKind m_directKind = QNB::NodeKind::None;
   int8_t m_preparedCount = -1;
   std::unique_ptr<CLookupCache> m_lookupCache;
+  std::unique_ptr<QNB::CPreparedForm> m_preparedForm;
 };
 
 // ---- Node classes ----------------------------------------------------------------------------

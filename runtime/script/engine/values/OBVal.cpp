@@ -254,12 +254,6 @@ void OBVal::SetInt64(long long value) {
   SetString(text);
 }
 
-void OBVal::SetDouble(double value) {
-  Reset(true);
-  m_type = kTypeDouble;
-  m_double = value;
-}
-
 void OBVal::SetBool(bool value) {
   Reset(true);
   m_type = (GetLanguageMode() & kModeFull) != 0 ? kTypeBoolean : kTypeInteger;
@@ -416,10 +410,6 @@ double OBVal::GetNumber(bool strict) const {
   m_type |= kDoubleView;
   return result;
 }
-
-double OBVal::GetDouble() const { return (m_type & kDoubleView) != 0 ? m_double : GetNumber(false); }
-
-double OBVal::GetDoubleStrict() const { return (m_type & kDoubleView) != 0 ? m_double : GetNumber(true); }
 
 int OBVal::ConvertToInt() const {
   if ((m_type & kIntView) != 0) return m_int;

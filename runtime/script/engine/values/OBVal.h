@@ -183,7 +183,11 @@ public:
   }
   // As the 64-bit constructor.
   void SetInt64(long long value);
-  void SetDouble(double value);
+  void SetDouble(double value) {
+    Reset(true);
+    m_type = kTypeDouble;
+    m_double = value;
+  }
   // As the bool constructor.
   void SetBool(bool value);
   // A null text gives the empty string. A length of -1 reads up to the terminator (a first
@@ -268,8 +272,18 @@ public:
   // as the double view.
   double GetNumber(bool strict) const;
   // The double member when the double view is valid, else GetNumber(false) / GetNumber(true).
-  double GetDouble() const;
-  double GetDoubleStrict() const;
+  // Inline for numbers, which read the same either way: the double view, or an integer's
+  // integer (kept in the double member without the view, as GetNumber keeps it).
+  double GetDouble() const {
+    if ((m_type & kDoubleView) != 0) return m_double;
+    if ((m_type & (kKindMask | kIntView)) == kTypeInteger) return m_double = m_int;
+    return GetNumber(false);
+  }
+  double GetDoubleStrict() const {
+    if ((m_type & kDoubleView) != 0) return m_double;
+    if ((m_type & (kKindMask | kIntView)) == kTypeInteger) return m_double = m_int;
+    return GetNumber(true);
+  }
   // The integer view, computed by ConvertToInt when not valid.
   int ToInt() const { return (m_type & kIntView) != 0 ? m_int : ConvertToInt(); }
   // Computes the integer view from the number view: a double in the 32-bit range that equals
@@ -381,12 +395,63 @@ public:
 
   // A = A + B. In full mode, when either side is a string, A becomes the string A + B. A string
   // on the left always concatenates (B's text in the context: objects give their toString).
-  void Add(const OBVal& b, QNBExecContext* context = nullptr);
-  void Sub(const OBVal& b);
-  void Mul(const OBVal& b);
+  // The four are inline for two integers and for a double (number kind without integer view)
+  // on the left of a number, which take the steps of the general rules for them without
+  // their dispatch (OBValArithmetic.cpp).
+  void Add(const OBVal& b, QNBExecContext* context = nullptr) {
+    if (IsInteger() && b.IsInteger()) {
+      int sum = 0;
+      if (!__builtin_add_overflow(m_int, b.m_int, &sum)) {
+        m_type = kTypeInteger;
+        m_int = sum;
+        return;
+      }
+    } else if (IsNumberWithoutIntView() && b.IsNumber()) {
+      const double sum = m_double + b.GetDoubleStrict();
+      m_type = kTypeDouble;
+      m_double = sum;
+      return;
+    }
+    AddGeneral(b, context);
+  }
+  void Sub(const OBVal& b) {
+    if (IsInteger() && b.IsInteger()) {
+      int difference = 0;
+      if (!__builtin_sub_overflow(m_int, b.m_int, &difference)) {
+        SetInt(difference);
+        return;
+      }
+    } else if (IsNumberWithoutIntView() && b.IsNumber()) {
+      const double left = GetDouble();
+      SetDouble(left - b.GetDoubleStrict());
+      return;
+    }
+    SubGeneral(b);
+  }
+  void Mul(const OBVal& b) {
+    if (IsInteger() && b.IsInteger()) {
+      int product = 0;
+      if (CheckedMultiply(m_int, b.m_int, product)) {
+        SetInt(product);
+        return;
+      }
+    } else if (IsNumberWithoutIntView() && b.IsNumber()) {
+      const double left = GetDouble();
+      SetDouble(left * b.GetDoubleStrict());
+      return;
+    }
+    MulGeneral(b);
+  }
   // An integer divided by an integer that does not divide it exactly gives the double quotient
   // (so 5 / 0 is NaN); a non-integer operand gives the IEEE double quotient.
-  void Div(const OBVal& b);
+  void Div(const OBVal& b) {
+    if (IsNumberWithoutIntView() && b.IsNumber()) {
+      const double left = GetDouble();
+      SetDouble(left / b.GetDoubleStrict());
+      return;
+    }
+    DivGeneral(b);
+  }
   // A = A + n: an integer A by the checked add, any other A becomes the double strict number.
   void AddInt(int n);
   // The == rule. Not symmetric for mixed kinds: null == 0 is true, 0 == null is false.
@@ -395,7 +460,12 @@ public:
   static bool StrictEquals(const OBVal& a, const OBVal& b);
   // Negative, zero or positive as a orders before, with or after b. Either side NaN gives a
   // positive result, so > and >= are true and < and <= false.
-  static int Compare(const OBVal& a, const OBVal& b);
+  // Inline for two integers, which are ordered by the sign of their difference on every path
+  // of the general rule.
+  static int Compare(const OBVal& a, const OBVal& b) {
+    if (a.IsInteger() && b.IsInteger()) return (a.m_int > b.m_int) - (a.m_int < b.m_int);
+    return CompareGeneral(a, b);
+  }
   // False for a double that is not NaN, an integer, null, and a string that is empty or reads
   // wholly as a number (strict, without comma); true for every other value.
   static bool IsNaN(const OBVal& x);
@@ -409,7 +479,12 @@ public:
   // quotient -2147483648 / -1, and for a divisor of 0, which sets the result to 0.
   static bool CheckedAdd(int a, int b, int& result) noexcept;
   static bool CheckedSubtract(int a, int b, int& result) noexcept;
-  static bool CheckedMultiply(int a, int b, int& result) noexcept;
+  static bool CheckedMultiply(int a, int b, int& result) noexcept {
+    const long long product = static_cast<long long>(a) * b;
+    if (product < INT32_MIN || product > INT32_MAX) return false;
+    result = static_cast<int>(product);
+    return true;
+  }
   [[nodiscard]] static bool ExactDivide(int a, int b, int& result) noexcept;
   // True, with the integer, when the double lies in [-2147483648, 2147483647] and equals its
   // rounded value.
@@ -477,6 +552,14 @@ private:
     m_int = (kind & (kKindUndefined | kKindNull)) != 0 ? 0 : source.m_int;
     m_double = source.m_double;
   }
+  // A number whose integer view is not valid: the double kind of the arithmetic rules.
+  bool IsNumberWithoutIntView() const noexcept { return (m_type & (kKindMask | kIntView)) == kKindNumber; }
+  // The arithmetic and the ordering for every other pair of operands (OBValArithmetic.cpp).
+  void AddGeneral(const OBVal& b, QNBExecContext* context);
+  void SubGeneral(const OBVal& b);
+  void MulGeneral(const OBVal& b);
+  void DivGeneral(const OBVal& b);
+  static int CompareGeneral(const OBVal& a, const OBVal& b);
   // The general paths, for values that hold or take over heap parts.
   void AssignHeld(const OBVal& source, bool reset);
   void MoveHeld(OBVal& source) noexcept;

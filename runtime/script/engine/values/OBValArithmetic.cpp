@@ -91,12 +91,6 @@ bool OBVal::CheckedSubtract(int a, int b, int& result) noexcept {
   return true;
 }
 
-bool OBVal::CheckedMultiply(int a, int b, int& result) noexcept {
-  const long long product = static_cast<long long>(a) * b;
-  if (product < INT32_MIN || product > INT32_MAX) return false;
-  result = static_cast<int>(product);
-  return true;
-}
 
 bool OBVal::ExactDivide(int a, int b, int& result) noexcept {
   if (b == 0) {
@@ -129,7 +123,7 @@ void OBVal::SetNumberResult(double value) noexcept {
 
 // ---- Arithmetic -----------------------------------------------------------------------------
 
-void OBVal::Add(const OBVal& b, QNBExecContext* context) {
+void OBVal::AddGeneral(const OBVal& b, QNBExecContext* context) {
   // Two integers, the usual case of a counter or a sum: no text is involved, so the mode does
   // not matter and the checked add of the integer case below decides alone.
   if (IsInteger() && b.IsInteger()) {
@@ -251,7 +245,7 @@ void ArithStoreDouble(OBVal& a, double value) { a.SetDouble(value); }
 
 }  // namespace
 
-void OBVal::Sub(const OBVal& b) {
+void OBVal::SubGeneral(const OBVal& b) {
   // Two integers: the integer case of ArithNumericStep without its dispatch; an overflow
   // takes the general path, which turns the result into a double.
   if (IsInteger() && b.IsInteger()) {
@@ -271,13 +265,13 @@ void OBVal::Sub(const OBVal& b) {
   ArithNumericStep(*this, b, EArithOp::Sub, &CheckedSubtract, &ArithStoreNumber);
 }
 
-void OBVal::Mul(const OBVal& b) {
+void OBVal::MulGeneral(const OBVal& b) {
   ArithNumericStep(*this, b, EArithOp::Mul, &CheckedMultiply, &ArithStoreNumber);
 }
 
 // A non-integer divisor gives the IEEE quotient as a double even when it is integral (5 / 0.5
 // is the double 10).
-void OBVal::Div(const OBVal& b) {
+void OBVal::DivGeneral(const OBVal& b) {
   ArithNumericStep(*this, b, EArithOp::Div, &ExactDivide, &ArithStoreDouble);
 }
 
@@ -398,7 +392,7 @@ bool OBVal::StrictEquals(const OBVal& a, const OBVal& b) {
   return a.GetKind() == b.GetKind() && Equals(a, b);
 }
 
-int OBVal::Compare(const OBVal& a, const OBVal& b) {
+int OBVal::CompareGeneral(const OBVal& a, const OBVal& b) {
   uint32_t common = a.GetTypeWord() & b.GetTypeWord();
   switch (common & kKindMask) {
     case kKindString:
