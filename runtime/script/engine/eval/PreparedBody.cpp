@@ -25,6 +25,7 @@
 #include "script/engine/eval/EvalInternal.h"
 #include "script/engine/eval/EvalOperators.h"
 #include "script/engine/eval/ExecContext.h"
+#include "script/engine/symbols/Symt.h"
 #include "script/engine/tree/TreeNode.h"
 #include "script/engine/values/OBVal.h"
 
@@ -57,8 +58,21 @@ struct SPrepared {
   CLookupCache* cache = nullptr;
   int32_t key = 0;
   bool ordinaryKey = false;
+  // The name's index among the names of the running call's bound frame, as the last frame
+  // that listed it had it (-1: none yet). Every call of the body lists its parameters and
+  // leading locals in the same order, so the index usually holds for the next call too; it is
+  // only a guess, tested against the frame each time.
+  mutable int frameIndex = -1;
   // An assignment statement of the shape `name = name + constant`, which may append in place.
   bool mayAppend = false;
+  // A statement some of whose statements run through the tree, which may leave results in
+  // their nodes: those are let go at its end, as Evaluate lets go of its children's results.
+  // Prepared statements and operands leave none.
+  bool resetsChildren = false;
+  // The constant initialiser of a `var` declarator that declares a plain local (no const or
+  // static mark) under an ordinary name: the key it is stored under.
+  bool declaresLocal = false;
+  int32_t storeKey = 0;
 };
 
 // ---- Through the tree ------------------------------------------------------------------------
@@ -93,15 +107,45 @@ OBVal PreparedConstant(const SPrepared& prepared, QNBExecContext& context) {
   return OBVal(*PreparedConstantPlace(prepared, context));
 }
 
+// The index of the first of the frame's names that is key, -1 when it lists none.
+inline int PreparedFrameIndexOf(const SBoundNames& frame, int32_t key) {
+  for (int i = 0; i < frame.count; ++i) {
+    if (frame.keys[i] == key) return i;
+  }
+  return -1;
+}
+
+// The bound frame of the running call while it describes the scope (SBoundNames): its names
+// are then exactly the scope's members.
+inline const SBoundNames* PreparedFrameOf(QNBExecContext& context, const Symt& scope) {
+  const SBoundNames* frame = context.GetBoundFrame();
+  return frame != nullptr && frame->table == &scope && frame->stamp == scope.GetChangeStamp() ? frame : nullptr;
+}
+
+// The slot the frame holds for the prepared name: its name at the guessed index, which is then
+// the frame's first name that is key (names repeat only among the parameters, which every call
+// of the body lists alike). Null when the guess misses.
+inline OBVal* PreparedFrameSlot(const SPrepared& prepared, const SBoundNames& frame) {
+  const int index = prepared.frameIndex;
+  return index >= 0 && index < frame.count && frame.keys[index] == prepared.key ? frame.slots[index] : nullptr;
+}
+
 // The slot of a plain name as the tree's lookup finds it: the answer the name node kept while
 // it is the current scope's under the scope's stamp, which is the first thing the lookup
-// tries, else the lookup itself (which keeps its answer in the same cache).
+// tries, then the slot of the frame's name, which the lookup answers next; else the lookup
+// itself (which keeps its answer in the same cache).
 inline const OBVal* PreparedLookup(const SPrepared& prepared, QNBExecContext& context) {
   const Symt* scope = context.GetScopeTable();
+  if (scope == nullptr) return nullptr;
   const CLookupCache& cache = *prepared.cache;
-  if (scope != nullptr && cache.owner == scope && cache.ownerStamp == scope->GetChangeStamp() &&
-      cache.key == prepared.key && (cache.flags & ~Symt::kOwnOnly) == 0) {
+  if (cache.owner == scope && cache.ownerStamp == scope->GetChangeStamp() && cache.key == prepared.key &&
+      (cache.flags & ~Symt::kOwnOnly) == 0) {
     return cache.slot;
+  }
+  const SBoundNames* frame = PreparedFrameOf(context, *scope);
+  if (frame != nullptr) {
+    if (OBVal* slot = PreparedFrameSlot(prepared, *frame)) return slot;
+    prepared.frameIndex = PreparedFrameIndexOf(*frame, prepared.key);
   }
   return EvalLookupPlainName(context, *prepared.node);
 }
@@ -259,17 +303,31 @@ OBVal PreparedNegate(const SPrepared& prepared, QNBExecContext& context) {
 
 bool PreparedValueUsed(const TreeNode& node) { return (node.GetFlags() & TreeNode::kFlagValueUnused) == 0; }
 
-// EvalTargetSet of a number into a plain name whose lookup cache holds the current scope's own
-// slot under the scope's stamp: the store EvalTargetSet makes first, into that slot.
-inline bool PreparedStoreNumber(const SPrepared& prepared, QNBExecContext& context, OBVal& value) {
-  if (prepared.cache == nullptr || !prepared.ordinaryKey || !value.IsNumber()) return false;
+// The slot of a plain name that is surely the current scope's own ordinary member, as the tree's
+// stores find it first: the answer the name's lookup cache holds for the scope under its stamp
+// (null when that is no slot), else the slot of the frame's name. Null when neither tells.
+inline OBVal* PreparedOwnSlot(const SPrepared& prepared, QNBExecContext& context) {
   const Symt* scope = context.GetScopeTable();
+  if (scope == nullptr || !prepared.ordinaryKey) return nullptr;
   const CLookupCache& cache = *prepared.cache;
-  if (scope == nullptr || cache.owner != scope || cache.ownerStamp != scope->GetChangeStamp() ||
-      cache.key != prepared.key || (cache.flags & ~Symt::kOwnOnly) != 0 || cache.slot == nullptr) {
-    return false;
+  if (cache.owner == scope && cache.ownerStamp == scope->GetChangeStamp() && cache.key == prepared.key &&
+      (cache.flags & ~Symt::kOwnOnly) == 0) {
+    return cache.slot;
   }
-  if (cache.slot != &value) cache.slot->Assign(value, true);
+  const SBoundNames* frame = PreparedFrameOf(context, *scope);
+  if (frame == nullptr) return nullptr;
+  if (OBVal* slot = PreparedFrameSlot(prepared, *frame)) return slot;
+  prepared.frameIndex = PreparedFrameIndexOf(*frame, prepared.key);
+  return nullptr;
+}
+
+// EvalTargetSet of a number into a plain name whose slot is the current scope's own member:
+// the store EvalTargetSet makes first, into that slot.
+inline bool PreparedStoreNumber(const SPrepared& prepared, QNBExecContext& context, OBVal& value) {
+  if (prepared.cache == nullptr || !value.IsNumber()) return false;
+  OBVal* slot = PreparedOwnSlot(prepared, context);
+  if (slot == nullptr) return false;
+  if (slot != &value) slot->Assign(value, true);
   return true;
 }
 
@@ -299,18 +357,6 @@ OBVal PreparedCompoundAssign(const SPrepared& prepared, QNBExecContext& context)
   OBVal* result = node.GetResult();
   if (result == nullptr || !PreparedValueUsed(node)) return OBVal();
   return OBVal(std::move(*result));
-}
-
-// The slot of a plain name that is surely the current scope's own ordinary member: the answer
-// the name's lookup cache holds for the scope under its stamp (null when it holds another).
-inline OBVal* PreparedOwnSlot(const SPrepared& prepared, QNBExecContext& context) {
-  const Symt* scope = context.GetScopeTable();
-  const CLookupCache& cache = *prepared.cache;
-  if (scope == nullptr || cache.owner != scope || cache.ownerStamp != scope->GetChangeStamp() ||
-      cache.key != prepared.key || (cache.flags & ~Symt::kOwnOnly) != 0 || !prepared.ordinaryKey) {
-    return nullptr;
-  }
-  return cache.slot;
 }
 
 // `name++` and `name--` (a compound assignment with the increment operator and a constant
@@ -379,7 +425,7 @@ void PreparedBlock(const SPrepared& prepared, QNBExecContext& context) {
     }
     if (context.IsCancelled()) context.SetBreakCount(context.GetBreakCount() + 1);
   }
-  node.ResetChildValues();
+  if (prepared.resetsChildren) node.ResetChildValues();
 }
 
 void PreparedIf(const SPrepared& prepared, QNBExecContext& context) {
@@ -389,7 +435,7 @@ void PreparedIf(const SPrepared& prepared, QNBExecContext& context) {
   } else {
     PreparedRun(prepared.c, context);
   }
-  prepared.node->ResetChildValues();
+  if (prepared.resetsChildren) prepared.node->ResetChildValues();
 }
 
 void PreparedWhile(const SPrepared& prepared, QNBExecContext& context) {
@@ -400,7 +446,7 @@ void PreparedWhile(const SPrepared& prepared, QNBExecContext& context) {
     PreparedRun(prepared.b, context);
     if (EvalLoopEnds(context)) break;
   }
-  prepared.node->ResetChildValues();
+  if (prepared.resetsChildren) prepared.node->ResetChildValues();
 }
 
 void PreparedDoWhile(const SPrepared& prepared, QNBExecContext& context) {
@@ -411,7 +457,7 @@ void PreparedDoWhile(const SPrepared& prepared, QNBExecContext& context) {
     PreparedRun(prepared.a, context);
     if (EvalLoopEnds(context)) break;
   } while (PreparedHolds(prepared.b, context));
-  prepared.node->ResetChildValues();
+  if (prepared.resetsChildren) prepared.node->ResetChildValues();
 }
 
 void PreparedFor(const SPrepared& prepared, QNBExecContext& context) {
@@ -424,7 +470,7 @@ void PreparedFor(const SPrepared& prepared, QNBExecContext& context) {
     if (EvalLoopEnds(context)) break;
     PreparedRun(prepared.c, context);
   }
-  prepared.node->ResetChildValues();
+  if (prepared.resetsChildren) prepared.node->ResetChildValues();
 }
 
 void PreparedReturn(const SPrepared& prepared, QNBExecContext& context) {
@@ -436,6 +482,10 @@ void PreparedReturn(const SPrepared& prepared, QNBExecContext& context) {
   context.SetReturnPending(true);
 }
 
+// A `var` statement. A constant that declares a local of the running call's bound frame,
+// whose name the frame lists, is written into the frame's slot as the declaration of a local
+// writes it (QNBExecContext::DeclareLocal); every other declarator is declared as the
+// statement's evaluator declares it.
 void PreparedVar(const SPrepared& prepared, QNBExecContext& context) {
   TreeNode& node = *prepared.node;
   RunNodeEnterHook(context, node);
@@ -444,35 +494,64 @@ void PreparedVar(const SPrepared& prepared, QNBExecContext& context) {
     const SPrepared& initialiser = *prepared.list[i];
     OBVal value = initialiser.value(initialiser, context);
     initialiser.node->ResetResult();
-    if (scope != nullptr) {
-      EvalDeclareValue(context, *scope, node, *node.GetChild(2 * i + 1), *initialiser.node, value, false);
+    if (scope == nullptr) continue;
+    if (initialiser.declaresLocal) {
+      const SBoundNames* frame = context.GetBoundFrame();
+      if (frame != nullptr && frame->parameterCount >= 0 && frame->table == scope &&
+          frame->stamp == scope->GetChangeStamp()) {
+        int slot = 0;
+        while (slot < frame->count && frame->keys[slot] != initialiser.storeKey) ++slot;
+        if (slot < frame->count) {
+          Symt::WriteMoved(*frame->slots[slot], value);
+          continue;
+        }
+      }
+      context.DeclareLocal(*scope, initialiser.storeKey, value);
+      continue;
     }
+    EvalDeclareValue(context, *scope, node, *node.GetChild(2 * i + 1), *initialiser.node, value, false);
   }
   node.ResetChildValues();
 }
 
 // ---- The prepared body -----------------------------------------------------------------------
 
-class CPreparedBody final : public CPreparedForm {
+// The prepared form of a function body (a statement) or of a call's argument (an expression),
+// with the nodes it is made of.
+class CPreparedTree final : public CPreparedForm {
 public:
-  explicit CPreparedBody(TreeNode& body) : m_epoch(g_treeEvaluatorEpoch) { m_root = Prepare(&body, 0); }
+  CPreparedTree(TreeNode& root, bool expression) : m_epoch(g_treeEvaluatorEpoch) {
+    m_root = Prepare(&root, 0);
+    // An expression gains only when its own node is prepared: one evaluated through the tree
+    // or read in place is left to the caller, which does the same.
+    m_useful = !expression || (m_root->value != &PreparedTreeValue && m_root->place == nullptr &&
+                               IsEvaluatedForValue(root));
+  }
 
   uint32_t Epoch() const noexcept { return m_epoch; }
   bool IsRunning() const noexcept { return m_running > 0; }
+  bool IsUseful() const noexcept { return m_useful; }
 
   void Run(QNBExecContext& context) {
-    // Counted, so that a form a call still runs is never replaced below it (RunFunctionBody).
-    struct CRunning {
-      int& count;
-      explicit CRunning(int& running) : count(running) { ++count; }
-      ~CRunning() { --count; }
-      CRunning(const CRunning&) = delete;
-      CRunning& operator=(const CRunning&) = delete;
-    } running(m_running);
+    CRunning running(m_running);
     m_root->run(*m_root, context);
+  }
+  OBVal Evaluate(QNBExecContext& context) {
+    CRunning running(m_running);
+    return m_root->value(*m_root, context);
   }
 
 private:
+  // Counts the runs of the form, so that a form a call still runs is never replaced below it
+  // (PreparedFormOf).
+  struct CRunning {
+    int& count;
+    explicit CRunning(int& running) : count(running) { ++count; }
+    ~CRunning() { --count; }
+    CRunning(const CRunning&) = delete;
+    CRunning& operator=(const CRunning&) = delete;
+  };
+
   // Whether the node is evaluated by the installed evaluator of its kind, which is the standard
   // one, with its value used (0x4) or let go (0x5).
   static bool RunsStandard(const TreeNode& node, NodeKind kind, bool statement) {
@@ -513,6 +592,25 @@ private:
     const TreeNode* right = sum->GetChild(2);
     return left != nullptr && right != nullptr && IsPlainName(*left) && left->GetKey() == target->GetKey() &&
            right->GetKindCode() == kKindCodeConstant;
+  }
+
+  // A constant initialiser declares a plain local (EvalDeclareValue) when neither it nor the
+  // statement carries a const or static mark; its store key is then fixed, and the name takes
+  // the frame's path of DeclareLocal when it is an ordinary name.
+  static void NoteDeclaration(SPrepared& initialiser, const TreeNode& declaration, const TreeNode& name) {
+    if (initialiser.constant == nullptr) return;
+    const uint32_t marks = TreeNode::kFlagConstDeclaration | TreeNode::kFlagStaticMember;
+    const uint32_t high = (initialiser.node->GetFlags() & 0xFFF00000u & ~TreeNode::kFlagConstDeclaration) |
+                          (declaration.GetFlags() & TreeNode::kFlagStaticMember);
+    const int32_t key = FunctionStoreKey(name.GetKey(), *initialiser.constant);
+    if ((high & marks) != 0 || key >= 0 || !Symt::IsOrdinaryKey(key)) return;
+    initialiser.declaresLocal = true;
+    initialiser.storeKey = key;
+  }
+
+  // A statement evaluated through the tree, which may leave a result in its node.
+  static bool RunsThroughTree(const SPrepared* statement) {
+    return statement != nullptr && statement->run == &PreparedTreeRun;
   }
 
   SPrepared& NewNode(TreeNode* node) {
@@ -693,6 +791,7 @@ private:
         for (TreeNode* child : node->GetChildren()) statements.push_back(Prepare(child, depth + 1));
         SPrepared& prepared = NewNode(node);
         prepared.run = &PreparedBlock;
+        for (const SPrepared* statement : statements) prepared.resetsChildren |= RunsThroughTree(statement);
         prepared.listCount = static_cast<int>(statements.size());
         prepared.list = List(std::move(statements));
         return &prepared;
@@ -704,6 +803,7 @@ private:
         prepared.a = Operand(node->GetChild(1), depth);
         prepared.b = Statement(node->GetChild(2), depth);
         prepared.c = Statement(node->GetChild(3), depth);
+        prepared.resetsChildren = RunsThroughTree(prepared.b) || RunsThroughTree(prepared.c);
         return &prepared;
       }
       case NodeKind::Node_While:
@@ -714,6 +814,7 @@ private:
         prepared.run = isWhile ? &PreparedWhile : &PreparedDoWhile;
         prepared.a = isWhile ? Operand(node->GetChild(1), depth) : Statement(node->GetChild(1), depth);
         prepared.b = isWhile ? Statement(node->GetChild(2), depth) : Operand(node->GetChild(2), depth);
+        prepared.resetsChildren = RunsThroughTree(isWhile ? prepared.b : prepared.a);
         return &prepared;
       }
       case NodeKind::Node_For: {
@@ -724,6 +825,8 @@ private:
         prepared.b = Operand(node->GetChild(2), depth);
         prepared.c = ForEffect(node->GetChild(3), depth);
         prepared.d = Statement(node->GetChild(4), depth);
+        prepared.resetsChildren =
+            RunsThroughTree(prepared.a) || RunsThroughTree(prepared.c) || RunsThroughTree(prepared.d);
         return &prepared;
       }
       case NodeKind::Node_Return: {
@@ -736,7 +839,11 @@ private:
       case NodeKind::Node_Var: {
         if (children % 2 != 0) break;
         std::vector<const SPrepared*> initialisers;
-        for (int i = 2; i <= children; i += 2) initialisers.push_back(Operand(node->GetChild(i), depth));
+        for (int i = 2; i <= children; i += 2) {
+          SPrepared* initialiser = Operand(node->GetChild(i), depth);
+          NoteDeclaration(*initialiser, *node, *node->GetChild(i - 1));
+          initialisers.push_back(initialiser);
+        }
         SPrepared& prepared = NewNode(node);
         prepared.run = &PreparedVar;
         prepared.listCount = static_cast<int>(initialisers.size());
@@ -755,7 +862,23 @@ private:
   const SPrepared* m_root = nullptr;
   uint32_t m_epoch;
   int m_running = 0;
+  bool m_useful = true;
 };
+
+// The prepared form kept with the node, made now when it has none or one of other evaluators
+// (unless that one still runs); null while the switch is off or the form cannot be replaced.
+CPreparedTree* PreparedFormOf(TreeNode& node, bool expression) {
+  if (!g_preparedBodies.load(std::memory_order_relaxed)) return nullptr;
+  // Only this file sets a node's prepared form.
+  auto* form = static_cast<CPreparedTree*>(node.GetPreparedForm());
+  if (form != nullptr && form->Epoch() == g_treeEvaluatorEpoch) return form;
+  // A form still running further up this thread's calls stays as it is: its nodes are in use.
+  if (form != nullptr && form->IsRunning()) return nullptr;
+  auto prepared = std::make_unique<CPreparedTree>(node, expression);
+  form = prepared.get();
+  node.SetPreparedForm(std::move(prepared));
+  return form;
+}
 
 }  // namespace
 
@@ -763,23 +886,18 @@ void SetPreparedBodies(bool on) noexcept { g_preparedBodies.store(on, std::memor
 bool PreparedBodiesOn() noexcept { return g_preparedBodies.load(std::memory_order_relaxed); }
 
 void RunFunctionBody(QNBExecContext& context, TreeNode& body) {
-  if (!g_preparedBodies.load(std::memory_order_relaxed)) {
+  if (CPreparedTree* form = PreparedFormOf(body, false)) {
+    form->Run(context);
+  } else {
     body.Evaluate(&context);
-    return;
   }
-  // Only this file sets a body's prepared form.
-  auto* form = static_cast<CPreparedBody*>(body.GetPreparedForm());
-  if (form == nullptr || form->Epoch() != g_treeEvaluatorEpoch) {
-    // A form still running further up this thread's calls stays as it is: its nodes are in use.
-    if (form != nullptr && form->IsRunning()) {
-      body.Evaluate(&context);
-      return;
-    }
-    auto prepared = std::make_unique<CPreparedBody>(body);
-    form = prepared.get();
-    body.SetPreparedForm(std::move(prepared));
-  }
-  form->Run(context);
+}
+
+bool EvaluatePreparedArgument(QNBExecContext& context, TreeNode& argument, OBVal& value) {
+  CPreparedTree* form = PreparedFormOf(argument, true);
+  if (form == nullptr || !form->IsUseful()) return false;
+  value = form->Evaluate(context);
+  return true;
 }
 
 }  // namespace QNB
