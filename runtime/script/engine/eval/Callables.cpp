@@ -13,7 +13,6 @@
 #include "script/engine/debugger/DebugSwitch.h"
 #include "script/engine/eval/EvalInternal.h"
 #include "script/engine/eval/ExecContext.h"
-#include "script/engine/eval/PreparedBody.h"
 #include "script/engine/eval/RestrictedEvaluation.h"
 #include "script/engine/parser/Parser.h"
 #include "script/engine/symbols/Symt.h"

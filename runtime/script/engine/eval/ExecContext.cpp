@@ -658,7 +658,8 @@ void QNBExecContext::RunTree(TreeNode& tree, bool isProgram, Symt* arguments) {
     arguments->Clear();
   }
   PushScope(scope);
-  if (TreeNode* body = main->GetChild(3)) body->Evaluate(this);
+  // The main block runs as a function body does.
+  if (TreeNode* body = main->GetChild(3)) QNB::RunFunctionBody(*this, *body);
   // The scope was pushed above, so there is one to pop.
   (void)PopScope();
   if (arguments != nullptr && !arguments->IsPureArray()) arguments->CopyFrom(*scopeTable, true, false);

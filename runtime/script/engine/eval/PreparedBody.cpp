@@ -166,17 +166,15 @@ inline OBVal PreparedOperand(const SPrepared* operand, QNBExecContext& context) 
   return operand->value(*operand, context);
 }
 
-// Whether the operator, applied to left, reads right as it is stored, without filling a view
-// of it, so that it gives the same result on the stored value as on a copy: the arithmetic
-// operators when both are numbers read through the views they have (an integer beside an
-// integer, a double beside any number), the remainder, bitwise and shift operators on any
-// number.
+// Whether the operator, applied to left, reads right as it is stored, without changing it, so
+// that it gives the same result on the stored value as on a copy: a number on the right of a
+// number for the arithmetic operators (numbers are read through their views, GetDouble fills
+// none), a number on the right of anything for the remainder, bitwise and shift operators.
 template <NodeKind kKind>
 inline bool PreparedReadsAsStored(const OBVal& left, const OBVal& right) {
   if constexpr (kKind == NodeKind::Node_Add || kKind == NodeKind::Node_Sub || kKind == NodeKind::Node_Mul ||
                 kKind == NodeKind::Node_Div) {
-    if (!left.IsNumber()) return false;
-    return right.IsInteger() ? left.IsInteger() : right.GetCanonicalType() == OBVal::kTypeDouble;
+    return left.IsNumber() && right.IsNumber();
   } else {
     return right.IsNumber();
   }

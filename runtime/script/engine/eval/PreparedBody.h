@@ -13,26 +13,11 @@
 // tree runs.
 #pragma once
 
-class QNBExecContext;
-class TreeNode;
-
 namespace QNB {
-
-class OBVal;
 
 // The process-wide switch of the prepared form (on unless turned off). Tests compare the two
 // forms by turning it off; it is not meant to be changed while a script runs.
 void SetPreparedBodies(bool on) noexcept;
 bool PreparedBodiesOn() noexcept;
-
-// Runs a function body in the current activation: its prepared form, made at its first run,
-// or its tree.
-void RunFunctionBody(QNBExecContext& context, TreeNode& body);
-
-// The value of a call's argument expression (a node with operands), as its evaluation leaves it
-// in the node: the argument's prepared form, made at its first evaluation, evaluated into value.
-// False, with nothing run, while there is no form or it would evaluate the node as the tree does
-// (a kind it does not know): the caller evaluates the node then.
-[[nodiscard]] bool EvaluatePreparedArgument(QNBExecContext& context, TreeNode& argument, QNB::OBVal& value);
 
 }  // namespace QNB

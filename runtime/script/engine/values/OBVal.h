@@ -155,9 +155,23 @@ public:
 
   // Assign without reset on a fresh integer 0: the type, text and number are copied, the
   // function is cloned and the table shared; flag bits and cached views are not copied.
-  OBVal(const OBVal& other) { Assign(other, false); }
+  // A fresh value holds nothing and is not write-protected, so a plain source is copied plainly
+  // (Assign's own test, left with only the source's kind to ask).
+  OBVal(const OBVal& other) {
+    if (IsPlainKind(other.GetKind())) {
+      CopyPlain(other);
+    } else {
+      AssignHeld(other, false);
+    }
+  }
   // Move: takes over text, table and function.
-  OBVal(OBVal&& other) noexcept { Move(other); }
+  OBVal(OBVal&& other) noexcept {
+    if (IsPlainKind(other.GetKind())) {
+      CopyPlain(other);
+    } else {
+      MoveHeld(other);
+    }
+  }
   // Assign with reset; a write-protected target stays unchanged.
   OBVal& operator=(const OBVal& other) {
     Assign(other, true);
@@ -273,15 +287,16 @@ public:
   double GetNumber(bool strict) const;
   // The double member when the double view is valid, else GetNumber(false) / GetNumber(true).
   // Inline for numbers, which read the same either way: the double view, or an integer's
-  // integer (kept in the double member without the view, as GetNumber keeps it).
+  // integer. Reading a number changes nothing of it (the double member of an integer without
+  // the double view is never read), so a number may be read where it is stored.
   double GetDouble() const {
     if ((m_type & kDoubleView) != 0) return m_double;
-    if ((m_type & (kKindMask | kIntView)) == kTypeInteger) return m_double = m_int;
+    if ((m_type & (kKindMask | kIntView)) == kTypeInteger) return static_cast<double>(m_int);
     return GetNumber(false);
   }
   double GetDoubleStrict() const {
     if ((m_type & kDoubleView) != 0) return m_double;
-    if ((m_type & (kKindMask | kIntView)) == kTypeInteger) return m_double = m_int;
+    if ((m_type & (kKindMask | kIntView)) == kTypeInteger) return static_cast<double>(m_int);
     return GetNumber(true);
   }
   // The integer view, computed by ConvertToInt when not valid.
