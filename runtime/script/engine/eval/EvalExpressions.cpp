@@ -1159,6 +1159,8 @@ const OBVal* EvalLookupPlainName(QNBExecContext& context, TreeNode& node) { retu
 
 bool EvalAppendInPlace(QNBExecContext& context, TreeNode& node) { return ExprAppendInPlace(context, node); }
 
+void EvalCall(QNBExecContext& context, TreeNode& node) { ExprCall(context, node); }
+
 void EvalCompoundAssignWith(QNBExecContext& context, TreeNode& node, const OBVal& right) {
   ExprCompoundAssignWith(context, node, node.GetChild(1), node.GetChild(3), right);
 }

@@ -163,10 +163,11 @@ void RunFunctionBody(QNBExecContext& context, TreeNode& body);
 // Parts of the expression evaluators, for forms that stand for them (a prepared body): the slot of a
 // plain name as an operand read in place finds it (null: not found); the in-place append of
 // `name = name + constant` as a statement (false, with nothing done, when it does not apply);
-// a compound assignment once its right operand is read.
+// a compound assignment once its right operand is read; the evaluation of a call by name.
 const OBVal* EvalLookupPlainName(QNBExecContext& context, TreeNode& node);
 bool EvalAppendInPlace(QNBExecContext& context, TreeNode& node);
 void EvalCompoundAssignWith(QNBExecContext& context, TreeNode& node, const OBVal& right);
+void EvalCall(QNBExecContext& context, TreeNode& node);
 
 // Symt::ReleaseMemberValues for a table that still has the stamp of a binding that kept its
 // slots: the slots of the binding are then all its members ("this" among them with withThis),

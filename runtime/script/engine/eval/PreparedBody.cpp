@@ -398,6 +398,19 @@ OBVal PreparedPreIncrement(const SPrepared& prepared, QNBExecContext& context) {
   return value;
 }
 
+// ---- Calls ---------------------------------------------------------------------------------
+
+// A call by name: what Evaluate does for the node, without the lookup of its evaluator, and
+// its result moved out as an operand's is.
+OBVal PreparedCall(const SPrepared& prepared, QNBExecContext& context) {
+  TreeNode& node = *prepared.node;
+  RunNodeEnterHook(context, node);
+  EvalCall(context, node);
+  node.ResetChildValues();
+  OBVal* result = node.GetResult();
+  return result != nullptr ? OBVal(std::move(*result)) : OBVal();
+}
+
 // ---- Statements ------------------------------------------------------------------------------
 
 // A condition's truth as the statements read it (a missing condition holds).
@@ -772,6 +785,8 @@ private:
         prepared.b = Operand(node->GetChild(2), depth);
         return &prepared;
       }
+      case NodeKind::Node_Call:
+        return &Expression(node, &PreparedCall);
       default:
         break;
     }
@@ -863,19 +878,27 @@ private:
   bool m_useful = true;
 };
 
-// The prepared form kept with the node, made now when it has none or one of other evaluators
-// (unless that one still runs); null while the switch is off or the form cannot be replaced.
-CPreparedTree* PreparedFormOf(TreeNode& node, bool expression) {
-  if (!g_preparedBodies.load(std::memory_order_relaxed)) return nullptr;
-  // Only this file sets a node's prepared form.
+// PreparedFormOf for a node without a form of the installed evaluators: a form made now, or
+// null when the one the node has still runs further up this thread's calls (its nodes are in
+// use).
+__attribute__((noinline)) CPreparedTree* PreparedFormMade(TreeNode& node, bool expression) {
   auto* form = static_cast<CPreparedTree*>(node.GetPreparedForm());
-  if (form != nullptr && form->Epoch() == g_treeEvaluatorEpoch) return form;
-  // A form still running further up this thread's calls stays as it is: its nodes are in use.
   if (form != nullptr && form->IsRunning()) return nullptr;
   auto prepared = std::make_unique<CPreparedTree>(node, expression);
   form = prepared.get();
   node.SetPreparedForm(std::move(prepared));
   return form;
+}
+
+// The prepared form kept with the node, made now when it has none or one of other evaluators
+// (unless that one still runs); null while the switch is off or the form cannot be replaced.
+// Inline: every call asks for its body's form and for its arguments'.
+inline CPreparedTree* PreparedFormOf(TreeNode& node, bool expression) {
+  if (!g_preparedBodies.load(std::memory_order_relaxed)) return nullptr;
+  // Only this file sets a node's prepared form.
+  auto* form = static_cast<CPreparedTree*>(node.GetPreparedForm());
+  if (form != nullptr && form->Epoch() == g_treeEvaluatorEpoch) [[likely]] return form;
+  return PreparedFormMade(node, expression);
 }
 
 }  // namespace
