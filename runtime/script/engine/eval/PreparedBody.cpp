@@ -16,7 +16,6 @@
 #include "script/engine/eval/PreparedBody.h"
 
 #include <atomic>
-#include <deque>
 #include <memory>
 #include <vector>
 
@@ -625,7 +624,7 @@ private:
   }
 
   SPrepared& NewNode(TreeNode* node) {
-    SPrepared& prepared = m_nodes.emplace_back();
+    SPrepared& prepared = *m_nodes.emplace_back(std::make_unique<SPrepared>());
     prepared.node = node;
     prepared.value = &PreparedTreeValue;
     prepared.run = &PreparedTreeRun;
@@ -634,7 +633,7 @@ private:
 
   SPrepared* Operand(TreeNode* node, int depth) {
     if (node == nullptr) {
-      SPrepared& none = m_nodes.emplace_back();
+      SPrepared& none = *m_nodes.emplace_back(std::make_unique<SPrepared>());
       none.value = &PreparedNone;
       none.run = &PreparedRunForEffect;
       return &none;
@@ -869,9 +868,11 @@ private:
     return &NewNode(node);
   }
 
-  // Nodes and lists in blocks that never move while the form lives.
-  std::deque<SPrepared> m_nodes;
-  std::deque<std::vector<const SPrepared*>> m_lists;
+  // The nodes, each on its own, and the lists, whose elements stay where they are when the list
+  // of lists grows: nothing the nodes point at moves while the form lives. (A small form, the
+  // argument `n - 1`, takes a few small blocks rather than a deque's large ones.)
+  std::vector<std::unique_ptr<SPrepared>> m_nodes;
+  std::vector<std::vector<const SPrepared*>> m_lists;
   const SPrepared* m_root = nullptr;
   uint32_t m_epoch;
   int m_running = 0;
