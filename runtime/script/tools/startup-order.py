@@ -1,15 +1,15 @@
 #!/usr/bin/env python3
-# startup-order.py - writes the linker script that gathers the code an empty script runs.
+# startup-order.py - writes the list of the code an empty script runs, for orbisk's link.
 #
 #   runtime/script/tools/startup-order.py <orbisk> [<output>]
 #
 # Runs <orbisk> on an empty script under callgrind, finds each function it ran in the link map
 # the build writes beside the runner (<orbisk>.map, an input section per function: the build
-# compiles with -ffunction-sections) and writes a linker script (default:
-# runtime/script/tools/orbisk-startup.ld) whose one output section holds those input sections,
-# placed before .text. A start then reads its code from a few neighbouring pages instead of one
-# or two in each of dozens of places over the runner's code; each page of code the start reaches
-# first is a page fault.
+# compiles with -ffunction-sections) and writes those input sections (default:
+# runtime/script/tools/orbisk-startup.ld), one linker-script line each, which the runner's link
+# places at the head of .text. A start then reads its code from a few neighbouring pages instead
+# of one or two in each of dozens of places over the runner's code; each page of code the start
+# reaches first is a page fault.
 #
 # Run it again after changes to what a start runs (new built-ins, classes or start-up steps):
 # a name that no longer exists matches nothing and costs nothing, a new function is only placed
@@ -128,12 +128,11 @@ def main():
             if at >= 0 and sections[at][0] <= address < sections[at][0] + sections[at][1]:
                 patterns.setdefault(section_pattern(sections[at][2], sections[at][3]), None)
     with open(output, "w") as script:
-        script.write("/* orbisk-startup.ld - the code an empty script runs, placed before the rest of the\n"
-                     "   runner's code (written by startup-order.py; run it again, do not edit). */\n")
-        script.write("SECTIONS\n{\n  .text.startup_order :\n  {\n")
+        script.write("/* orbisk-startup.ld - the input sections of the code an empty script runs, which\n"
+                     "   orbisk's link puts first in .text (written by startup-order.py; run it again,\n"
+                     "   do not edit). */\n")
         for pattern in patterns:
-            script.write("    " + pattern + "\n")
-        script.write("  }\n}\nINSERT BEFORE .text;\n")
+            script.write(pattern + "\n")
     print(f"{output}: {len(patterns)} input sections", file=sys.stderr)
 
 
