@@ -1101,11 +1101,7 @@ bool EvalConditionInPlace(QNBExecContext& context, TreeNode& condition, bool& ho
 namespace {
 
 // The evaluators InstallExpressionEvaluators installs, by kind.
-struct SExprEvaluatorEntry {
-  NodeKind kind;
-  NodeEvaluator evaluator;
-};
-const SExprEvaluatorEntry kExprEvaluators[] = {
+const SEvaluatorEntry kExprEvaluators[] = {
     {NodeKind::Node_Identifier, &ExprIdentifier},
     {NodeKind::Node_Member, &ExprMember},
     {NodeKind::Node_SessionVar, &ExprSessionVar},
@@ -1165,15 +1161,10 @@ void EvalCompoundAssignWith(QNBExecContext& context, TreeNode& node, const OBVal
   ExprCompoundAssignWith(context, node, node.GetChild(1), node.GetChild(3), right);
 }
 
-NodeEvaluator StandardExpressionEvaluator(NodeKind kind) noexcept {
-  for (const SExprEvaluatorEntry& entry : kExprEvaluators) {
-    if (entry.kind == kind) return entry.evaluator;
-  }
-  return nullptr;
-}
+NodeEvaluator StandardExpressionEvaluator(NodeKind kind) noexcept { return EvalEvaluatorOf(kExprEvaluators, kind); }
 
 void InstallExpressionEvaluators() {
-  for (const SExprEvaluatorEntry& entry : kExprEvaluators) SetNodeEvaluator(entry.kind, entry.evaluator);
+  for (const SEvaluatorEntry& entry : kExprEvaluators) SetNodeEvaluator(entry.kind, entry.evaluator);
 }
 
 }  // namespace QNB

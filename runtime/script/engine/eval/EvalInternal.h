@@ -5,6 +5,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <atomic>
 #include <cstdint>
 
@@ -107,6 +108,19 @@ int LeadingDeclarationCount(TreeNode* body);
 // Installs the node evaluators of the statements and the expressions (once per process).
 void InstallStatementEvaluators();
 void InstallExpressionEvaluators();
+// A kind and the evaluator installed for it: the rows of the tables the two install.
+struct SEvaluatorEntry {
+  NodeKind kind;
+  NodeEvaluator evaluator;
+};
+// The evaluator of the kind in such a table, null when the table has none for it.
+template <size_t kCount>
+NodeEvaluator EvalEvaluatorOf(const SEvaluatorEntry (&table)[kCount], NodeKind kind) noexcept {
+  for (const SEvaluatorEntry& entry : table) {
+    if (entry.kind == kind) return entry.evaluator;
+  }
+  return nullptr;
+}
 // The evaluator each of them installs for a kind, null for a kind it installs none for: a
 // form that stands for the evaluation of a kind (a prepared body) holds only while the installed
 // one is this one.

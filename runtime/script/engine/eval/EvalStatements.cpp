@@ -504,11 +504,7 @@ int LeadingConstantDeclarations(TreeNode* body, int leading, int32_t* keys, int 
 namespace {
 
 // The evaluators InstallStatementEvaluators installs, by kind.
-struct SStatementEvaluatorEntry {
-  NodeKind kind;
-  NodeEvaluator evaluator;
-};
-const SStatementEvaluatorEntry kStatementEvaluators[] = {
+const SEvaluatorEntry kStatementEvaluators[] = {
     {NodeKind::Node_StatementList, &StatementBlock},
     {NodeKind::Node_Block, &StatementBlock},
     {NodeKind::Node_BlockInit, &StatementBlockMuted},
@@ -543,15 +539,10 @@ const SStatementEvaluatorEntry kStatementEvaluators[] = {
 
 }  // namespace
 
-NodeEvaluator StandardStatementEvaluator(NodeKind kind) noexcept {
-  for (const SStatementEvaluatorEntry& entry : kStatementEvaluators) {
-    if (entry.kind == kind) return entry.evaluator;
-  }
-  return nullptr;
-}
+NodeEvaluator StandardStatementEvaluator(NodeKind kind) noexcept { return EvalEvaluatorOf(kStatementEvaluators, kind); }
 
 void InstallStatementEvaluators() {
-  for (const SStatementEvaluatorEntry& entry : kStatementEvaluators) SetNodeEvaluator(entry.kind, entry.evaluator);
+  for (const SEvaluatorEntry& entry : kStatementEvaluators) SetNodeEvaluator(entry.kind, entry.evaluator);
 }
 
 }  // namespace QNB

@@ -344,16 +344,22 @@ OBVal PreparedAssign(const SPrepared& prepared, QNBExecContext& context) {
   return value;
 }
 
-OBVal PreparedCompoundAssign(const SPrepared& prepared, QNBExecContext& context) {
-  TreeNode& node = *prepared.node;
-  RunNodeEnterHook(context, node);
-  const OBVal right = PreparedOperand(prepared.b, context);
+// The compound assignment once its right operand is read, with the old value it leaves in its
+// node moved out when it is used. A target that was not found was read as undefined held in
+// the target node's result, which goes with the other children's.
+OBVal PreparedCompoundAssignWith(TreeNode& node, QNBExecContext& context, const OBVal& right) {
   EvalCompoundAssignWith(context, node, right);
-  // A target that was not found was read as undefined held in the target node's result.
   node.ResetChildValues();
   OBVal* result = node.GetResult();
   if (result == nullptr || !PreparedValueUsed(node)) return OBVal();
   return OBVal(std::move(*result));
+}
+
+OBVal PreparedCompoundAssign(const SPrepared& prepared, QNBExecContext& context) {
+  TreeNode& node = *prepared.node;
+  RunNodeEnterHook(context, node);
+  const OBVal right = PreparedOperand(prepared.b, context);
+  return PreparedCompoundAssignWith(node, context, right);
 }
 
 // `name++` and `name--` (a compound assignment with the increment operator and a constant
@@ -369,11 +375,7 @@ OBVal PreparedCounter(const SPrepared& prepared, QNBExecContext& context) {
     slot->AddInt(step->ToInt());
     return old;
   }
-  EvalCompoundAssignWith(context, node, *step);
-  node.ResetChildValues();
-  OBVal* result = node.GetResult();
-  if (result == nullptr || !PreparedValueUsed(node)) return OBVal();
-  return OBVal(std::move(*result));
+  return PreparedCompoundAssignWith(node, context, *step);
 }
 
 OBVal PreparedCompoundAssignOp(const SPrepared& prepared, QNBExecContext& context) {
