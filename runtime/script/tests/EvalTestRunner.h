@@ -47,10 +47,11 @@ public:
 class CEvalTestRunner {
 public:
   struct CResult {
-    bool ran = false;   // RunProgram's answer
-    std::string echo;   // the echo buffer at the end of the run
-    std::string log;    // what the run wrote to the process log
-    int lastError = 0;  // the guard's last-error state
+    bool ran = false;    // RunProgram's answer
+    std::string echo;    // the echo buffer at the end of the run
+    std::string echoed;  // everything the run echoed, also when an error ended it (echo is empty then)
+    std::string log;     // what the run wrote to the process log
+    int lastError = 0;   // the guard's last-error state
     int syntaxErrors = 0;
   };
 
@@ -75,8 +76,14 @@ public:
   // Parses the text as the script "test.b" (its "#mode(" directive decides the mode) and runs
   // it in a fresh context. arguments, when given, is the run's arguments table.
   CResult Run(const std::string& text, Symt* arguments = nullptr) {
-    CResult result;
     TreeNode* program = Parse(text);
+    return RunTree(program, arguments);
+  }
+
+  // Runs a program Parse gave in a fresh context, as Run does; a program run before keeps in
+  // its nodes what the earlier runs left there. Null runs nothing.
+  CResult RunTree(TreeNode* program, Symt* arguments = nullptr) {
+    CResult result;
     result.syntaxErrors = m_syntaxErrors;
     const size_t logStart = LogText().size();
     if (program != nullptr) {
@@ -84,6 +91,7 @@ public:
       result.ran = QNBExecContext::RunProgram(context, arguments, nullptr);
       result.lastError = context.GetLastError();
       result.echo = context.GetTextMap()["ECHO_BUFFER"];
+      result.echoed = context.GetEchoText();
     }
     SetMode(kModeDefault);
     const std::string log = LogText();
@@ -102,6 +110,10 @@ public:
   }
 
   std::string LogText() const { return m_log.Text(); }
+  // Opens the log with a line of the runner's own. The log writes its banner when it opens,
+  // into the first run's log otherwise; after this call every run's log holds only what the
+  // run wrote, so that the logs of two runs compare.
+  void OpenLog() { QNLogTrace::GetInstance().GetStream() << "[evaltest: log opened]\n"; }
 
 private:
   static std::string& CurrentText() {
