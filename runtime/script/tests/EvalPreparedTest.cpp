@@ -514,6 +514,12 @@ function f(a) { var x = a; echo "f", typeof x; return x.y.z; }
 echo f(1), "|", f({y: {z: 5}}), "|", f({y: 2});
 var u; echo "|", typeof u.b;)",
      "fobjectundefined|undefined"},
+    {"a parameter named twice, a chain of operators deeper than the prepared form goes",
+     R"(dup(a, a) { return a }
+dupSet(a, a) { a = a * 10; return a }
+long(x) { return x + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 }
+{ echo dup(1, 2), " ", dupSet(3, 4), " ", dup(5, 6), " ", long(1), " ", long(2) })",
+     "2 40 6 301 302"},
 };
 
 TEST(EvalPreparedTest, CallsAndNames) { RunPreparedCases(kCallCases); }
@@ -598,6 +604,26 @@ TEST(EvalPreparedTest, TreesRunAgain) {
     QNB::SetPreparedBodies(true);
     ExpectSameRun(fresh, runner->RunTree(program));
   }
+}
+
+// A prepared form stands for the evaluators installed when it was made: once another one is
+// installed for a kind, a tree that was prepared runs as the tree does, with the new one, and
+// with the standard one back it runs as before.
+void PreparedTestSubtractAsText(QNBExecContext& /*context*/, TreeNode& node) { node.SetValue(QNB::OBVal("sub")); }
+
+TEST(EvalPreparedTest, FollowsTheInstalledEvaluators) {
+  CPreparedSwitchRestore restore;
+  CPreparedTestRunner runner;
+  const char* script = "less(n) { var m = n - 1; return m } { echo less(5), \" \", less(1) }";
+  TreeNode* program = runner->Parse(script);
+  ASSERT_NE(program, nullptr);
+  EXPECT_EQ(runner->RunTree(program).echo, "4 0");
+  const QNB::NodeEvaluator standard = QNB::GetNodeEvaluator(QNB::NodeKind::Node_Sub);
+  QNB::SetNodeEvaluator(QNB::NodeKind::Node_Sub, &PreparedTestSubtractAsText);
+  const CRunResult replaced = runner->RunTree(program);
+  QNB::SetNodeEvaluator(QNB::NodeKind::Node_Sub, standard);
+  EXPECT_EQ(replaced.echo, "sub sub");
+  EXPECT_EQ(runner->RunTree(program).echo, "4 0");
 }
 
 // A node the enter hook saw: its kind, its place and its key.
