@@ -7,8 +7,9 @@
 //    enter hook, anything else evaluated through the tree and its result moved out;
 //  - every node the tree would evaluate runs the enter hook before its operands, so the current
 //    node of error texts and the debugger's stops are the tree's;
-//  - a statement block switches the language mode as the tree's does, and every statement node
-//    lets go of its children's results at its end, as Evaluate does.
+//  - a statement block switches the language mode as the tree's does, and a statement lets go
+//    of the results its children left in their nodes at its end, as Evaluate does (only
+//    children run through the tree leave any).
 // Values live in locals of the prepared functions instead of in the nodes' results: only the
 // node's parent ever reads a result, and here the parent is prepared too. A node whose kind has
 // another evaluator installed, whose children are not those the parser gives, or which lies
