@@ -609,7 +609,9 @@ TEST(EvalPreparedTest, TreesRunAgain) {
 // A prepared form stands for the evaluators installed when it was made: once another one is
 // installed for a kind, a tree that was prepared runs as the tree does, with the new one, and
 // with the standard one back it runs as before.
-void PreparedTestSubtractAsText(QNBExecContext& /*context*/, TreeNode& node) { node.SetValue(QNB::OBVal("sub")); }
+void PreparedTestSubtractAsText(QNBExecContext& /*context*/, TreeNode& node) {
+  node.SetValue(QNB::OBVal("sub"));
+}
 
 TEST(EvalPreparedTest, FollowsTheInstalledEvaluators) {
   CPreparedSwitchRestore restore;

@@ -268,7 +268,8 @@ inline __attribute__((always_inline)) void CallBindArguments(QNBExecContext& con
         // its result is bound as the value moved out of it would have been.
         RunNodeEnterHook(context, *argument);
         bind(*argument->GetResult());
-      } else if (OBVal prepared; argument->GetChildCount() != 0 && EvaluatePreparedArgument(context, *argument, prepared)) {
+      } else if (OBVal prepared;
+                 argument->GetChildCount() != 0 && EvaluatePreparedArgument(context, *argument, prepared)) {
         // Its prepared form gives the value its evaluation would leave in the node.
         bind(prepared);
       } else if (argument->GetChildCount() != 0) {

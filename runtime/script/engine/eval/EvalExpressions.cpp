@@ -337,7 +337,6 @@ void ExprSetResult(TreeNode& node, OBVal& value) { node.GetValue() = std::move(v
 
 bool ExprValueUsed(const TreeNode& node) { return (node.GetFlags() & TreeNode::kFlagValueUnused) == 0; }
 
-
 // ---- Names -----------------------------------------------------------------------------------
 
 void ExprIdentifier(QNBExecContext& context, TreeNode& node) {
@@ -356,9 +355,6 @@ void ExprMember(QNBExecContext& context, TreeNode& node) {
 }
 
 // ---- Operators -------------------------------------------------------------------------------
-
-
-
 
 // ExprApply of a kind known only when the evaluation runs (a compound assignment's operator).
 void ExprApplyKind(NodeKind kind, OBVal& left, const OBVal& right, QNBExecContext& context) {
@@ -1151,7 +1147,9 @@ const SEvaluatorEntry kExprEvaluators[] = {
 
 }  // namespace
 
-const OBVal* EvalLookupPlainName(QNBExecContext& context, TreeNode& node) { return ExprLookupName(context, node); }
+const OBVal* EvalLookupPlainName(QNBExecContext& context, TreeNode& node) {
+  return ExprLookupName(context, node);
+}
 
 bool EvalAppendInPlace(QNBExecContext& context, TreeNode& node) { return ExprAppendInPlace(context, node); }
 
@@ -1161,7 +1159,9 @@ void EvalCompoundAssignWith(QNBExecContext& context, TreeNode& node, const OBVal
   ExprCompoundAssignWith(context, node, node.GetChild(1), node.GetChild(3), right);
 }
 
-NodeEvaluator StandardExpressionEvaluator(NodeKind kind) noexcept { return EvalEvaluatorOf(kExprEvaluators, kind); }
+NodeEvaluator StandardExpressionEvaluator(NodeKind kind) noexcept {
+  return EvalEvaluatorOf(kExprEvaluators, kind);
+}
 
 void InstallExpressionEvaluators() {
   for (const SEvaluatorEntry& entry : kExprEvaluators) SetNodeEvaluator(entry.kind, entry.evaluator);

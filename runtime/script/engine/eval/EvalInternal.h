@@ -5,8 +5,8 @@
 #pragma once
 
 #include <algorithm>
-#include <cstddef>
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 
 #include "script/engine/eval/ExecContext.h"

@@ -82,7 +82,8 @@ void StatementDeclare(QNBExecContext& context, TreeNode& node, bool constant) {
     // right side of an assignment is; what is left in an evaluated initialiser is let go.
     OBVal value = EvalOperand(initialiser, context);
     initialiser->ResetResult();
-    if (scope != nullptr) EvalDeclareValue(context, *scope, node, *node.GetChild(i), *initialiser, value, constant);
+    if (scope != nullptr)
+      EvalDeclareValue(context, *scope, node, *node.GetChild(i), *initialiser, value, constant);
   }
 }
 
@@ -119,7 +120,6 @@ bool StatementCondition(QNBExecContext& context, TreeNode* condition) {
   // A comparison answers an integer outside full mode; ToBool reads an integer the same way.
   return value.IsInteger() ? value.ToInt() != 0 : value.ToBool();
 }
-
 
 void StatementStartLoop(QNBExecContext& context) {
   context.SetBreakCount(0);
@@ -539,7 +539,9 @@ const SEvaluatorEntry kStatementEvaluators[] = {
 
 }  // namespace
 
-NodeEvaluator StandardStatementEvaluator(NodeKind kind) noexcept { return EvalEvaluatorOf(kStatementEvaluators, kind); }
+NodeEvaluator StandardStatementEvaluator(NodeKind kind) noexcept {
+  return EvalEvaluatorOf(kStatementEvaluators, kind);
+}
 
 void InstallStatementEvaluators() {
   for (const SEvaluatorEntry& entry : kStatementEvaluators) SetNodeEvaluator(entry.kind, entry.evaluator);

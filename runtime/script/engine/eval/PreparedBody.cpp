@@ -85,7 +85,9 @@ OBVal PreparedTreeValue(const SPrepared& prepared, QNBExecContext& context) {
 }
 
 // A statement evaluated by its node.
-void PreparedTreeRun(const SPrepared& prepared, QNBExecContext& context) { prepared.node->Evaluate(&context); }
+void PreparedTreeRun(const SPrepared& prepared, QNBExecContext& context) {
+  prepared.node->Evaluate(&context);
+}
 
 // An expression as a statement whose value is let go: what Evaluate does for a node whose value
 // is not used, with the result left in no node.
@@ -119,7 +121,8 @@ inline int PreparedFrameIndexOf(const SBoundNames& frame, int32_t key) {
 // are then exactly the scope's members.
 inline const SBoundNames* PreparedFrameOf(QNBExecContext& context, const Symt& scope) {
   const SBoundNames* frame = context.GetBoundFrame();
-  return frame != nullptr && frame->table == &scope && frame->stamp == scope.GetChangeStamp() ? frame : nullptr;
+  return frame != nullptr && frame->table == &scope && frame->stamp == scope.GetChangeStamp() ? frame
+                                                                                              : nullptr;
 }
 
 // The slot the frame holds for the prepared name: its name at the guessed index, which is then
@@ -127,7 +130,8 @@ inline const SBoundNames* PreparedFrameOf(QNBExecContext& context, const Symt& s
 // of the body lists alike). Null when the guess misses.
 inline OBVal* PreparedFrameSlot(const SPrepared& prepared, const SBoundNames& frame) {
   const int index = prepared.frameIndex;
-  return index >= 0 && index < frame.count && frame.keys[index] == prepared.key ? frame.slots[index] : nullptr;
+  return index >= 0 && index < frame.count && frame.keys[index] == prepared.key ? frame.slots[index]
+                                                                                : nullptr;
 }
 
 // The slot of a plain name as the tree's lookup finds it: the answer the name node kept while
@@ -537,8 +541,8 @@ public:
     m_root = Prepare(&root, 0);
     // An expression gains only when its own node is prepared: one evaluated through the tree
     // or read in place is left to the caller, which does the same.
-    m_useful = !expression || (m_root->value != &PreparedTreeValue && m_root->place == nullptr &&
-                               IsEvaluatedForValue(root));
+    m_useful = !expression ||
+               (m_root->value != &PreparedTreeValue && m_root->place == nullptr && IsEvaluatedForValue(root));
   }
 
   uint32_t Epoch() const noexcept { return m_epoch; }
@@ -571,7 +575,8 @@ private:
     if (node.GetDirectKind() != kind || node.GetEvaluator() == nullptr) return false;
     const uint32_t path = (node.GetFlags() >> 8) & 0xF;
     if (path != 0x4 && path != 0x5) return false;
-    const NodeEvaluator standard = statement ? StandardStatementEvaluator(kind) : StandardExpressionEvaluator(kind);
+    const NodeEvaluator standard =
+        statement ? StandardStatementEvaluator(kind) : StandardExpressionEvaluator(kind);
     return standard != nullptr && GetNodeEvaluator(kind) == standard;
   }
 
@@ -654,7 +659,8 @@ private:
   const SPrepared* ForEffect(TreeNode* node, int depth) {
     if (node == nullptr) return nullptr;
     SPrepared* prepared = Prepare(node, depth + 1);
-    if (prepared->value != &PreparedTreeValue && prepared->place == nullptr && prepared->run == &PreparedTreeRun) {
+    if (prepared->value != &PreparedTreeValue && prepared->place == nullptr &&
+        prepared->run == &PreparedTreeRun) {
       prepared->run = &PreparedRunForEffect;
     }
     return prepared;
@@ -768,7 +774,8 @@ private:
         // The counter's step must be a constant read in place, as the compound assignment
         // reads it.
         const bool constantStep = right->place == &PreparedConstantPlace;
-        SPrepared& prepared = Expression(node, counter && constantStep ? &PreparedCounter : &PreparedCompoundAssign);
+        SPrepared& prepared =
+            Expression(node, counter && constantStep ? &PreparedCounter : &PreparedCompoundAssign);
         prepared.b = right;
         if (counter) NoteName(prepared, *target);
         return &prepared;
@@ -901,7 +908,8 @@ inline CPreparedTree* PreparedFormOf(TreeNode& node, bool expression) {
   if (!g_preparedBodies.load(std::memory_order_relaxed)) return nullptr;
   // Only this file sets a node's prepared form.
   auto* form = static_cast<CPreparedTree*>(node.GetPreparedForm());
-  if (form != nullptr && form->Epoch() == g_treeEvaluatorEpoch) [[likely]] return form;
+  if (form != nullptr && form->Epoch() == g_treeEvaluatorEpoch) [[likely]]
+    return form;
   return PreparedFormMade(node, expression);
 }
 

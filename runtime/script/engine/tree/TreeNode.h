@@ -413,7 +413,9 @@ public:
   // The prepared form kept with the node (null: none; a clone starts without it). Set replaces
   // and deletes the one before.
   QNB::CPreparedForm* GetPreparedForm() const noexcept { return m_preparedForm.get(); }
-  void SetPreparedForm(std::unique_ptr<QNB::CPreparedForm> form) noexcept { m_preparedForm = std::move(form); }
+  void SetPreparedForm(std::unique_ptr<QNB::CPreparedForm> form) noexcept {
+    m_preparedForm = std::move(form);
+  }
 
   // -- Whole trees --
 

@@ -91,7 +91,6 @@ bool OBVal::CheckedSubtract(int a, int b, int& result) noexcept {
   return true;
 }
 
-
 bool OBVal::ExactDivide(int a, int b, int& result) noexcept {
   if (b == 0) {
     result = 0;
