@@ -70,9 +70,8 @@ struct SPrepared {
   // Prepared statements and operands leave none.
   bool resetsChildren = false;
   // The constant initialiser of a `var` declarator that declares a plain local (no const or
-  // static mark) under an ordinary name: the key it is stored under.
+  // static mark) under an ordinary name, which is then its key (with frameIndex the local's).
   bool declaresLocal = false;
-  int32_t storeKey = 0;
 };
 
 // ---- Through the tree ------------------------------------------------------------------------
@@ -509,23 +508,36 @@ void PreparedVar(const SPrepared& prepared, QNBExecContext& context) {
   Symt* scope = context.GetScopeTable();
   for (int i = 0; i < prepared.listCount; ++i) {
     const SPrepared& initialiser = *prepared.list[i];
-    OBVal value = initialiser.value(initialiser, context);
-    initialiser.node->ResetResult();
-    if (scope == nullptr) continue;
     if (initialiser.declaresLocal) {
-      const SBoundNames* frame = context.GetBoundFrame();
-      if (frame != nullptr && frame->parameterCount >= 0 && frame->table == scope &&
-          frame->stamp == scope->GetChangeStamp()) {
-        int slot = 0;
-        while (slot < frame->count && frame->keys[slot] != initialiser.storeKey) ++slot;
-        if (slot < frame->count) {
-          Symt::WriteMoved(*frame->slots[slot], value);
+      // The constant read where it stands; a number is copied into the frame's slot as the
+      // store of a copy of it would copy it there.
+      const OBVal& constant = *initialiser.place(initialiser, context);
+      initialiser.node->ResetResult();
+      if (scope == nullptr) continue;
+      const SBoundNames* frame = PreparedFrameOf(context, *scope);
+      if (frame != nullptr && frame->parameterCount >= 0) {
+        OBVal* slot = PreparedFrameSlot(initialiser, *frame);
+        if (slot == nullptr) {
+          initialiser.frameIndex = PreparedFrameIndexOf(*frame, initialiser.key);
+          slot = PreparedFrameSlot(initialiser, *frame);
+        }
+        if (slot != nullptr && constant.IsNumber()) {
+          slot->Assign(constant, true);
+          continue;
+        }
+        if (slot != nullptr) {
+          OBVal value(constant);
+          Symt::WriteMoved(*slot, value);
           continue;
         }
       }
-      context.DeclareLocal(*scope, initialiser.storeKey, value);
+      OBVal value(constant);
+      context.DeclareLocal(*scope, initialiser.key, value);
       continue;
     }
+    OBVal value = initialiser.value(initialiser, context);
+    initialiser.node->ResetResult();
+    if (scope == nullptr) continue;
     EvalDeclareValue(context, *scope, node, *node.GetChild(2 * i + 1), *initialiser.node, value, false);
   }
   node.ResetChildValues();
@@ -623,7 +635,7 @@ private:
     const int32_t key = FunctionStoreKey(name.GetKey(), *initialiser.constant);
     if ((high & marks) != 0 || key >= 0 || !Symt::IsOrdinaryKey(key)) return;
     initialiser.declaresLocal = true;
-    initialiser.storeKey = key;
+    initialiser.key = key;
   }
 
   // A statement evaluated through the tree, which may leave a result in its node.
