@@ -50,6 +50,9 @@ struct SPrepared {
   // The statements of a block, the initialisers of a declaration.
   const SPrepared* const* list = nullptr;
   int listCount = 0;
+  // For a relational or equality operator: its answer as a condition reads it, without the
+  // value (null for any other node).
+  bool (*test)(const SPrepared& prepared, QNBExecContext& context) = nullptr;
   // For an operand read in place (a constant or a plain name): the value where it is stored,
   // with the node's enter hook run (valid until script runs). Null for any other node.
   const OBVal* (*place)(const SPrepared& prepared, QNBExecContext& context) = nullptr;
@@ -254,23 +257,28 @@ bool PreparedIntegerAnswer(int left, int right) {
 // place are compared where they are stored while no enter hook but the context's runs between
 // the two reads (the debugger's may stop and let its client change a variable).
 template <NodeKind kKind>
-OBVal PreparedCompare(const SPrepared& prepared, QNBExecContext& context) {
+bool PreparedCompareTest(const SPrepared& prepared, QNBExecContext& context) {
   RunNodeEnterHook(context, *prepared.node);
   const SPrepared& leftOperand = *prepared.a;
   const SPrepared& rightOperand = *prepared.b;
   if (leftOperand.place != nullptr && rightOperand.place != nullptr && g_treeEnterHook == &ContextEnterHook) {
     const OBVal* right = rightOperand.place(rightOperand, context);
     const OBVal* left = leftOperand.place(leftOperand, context);
-    if (PreparedComparesAsStored(*left, *right)) {
-      return OBVal(PreparedIntegerAnswer<kKind>(left->ToInt(), right->ToInt()));
-    }
+    if (PreparedComparesAsStored(*left, *right))
+      return PreparedIntegerAnswer<kKind>(left->ToInt(), right->ToInt());
     const OBVal rightCopy(*right);
     const OBVal leftCopy(*left);
-    return OBVal(PreparedAnswer<kKind>(leftCopy, rightCopy));
+    return PreparedAnswer<kKind>(leftCopy, rightCopy);
   }
   const OBVal right = PreparedOperand(&rightOperand, context);
   const OBVal left = PreparedOperand(&leftOperand, context);
-  return OBVal(PreparedAnswer<kKind>(left, right));
+  return PreparedAnswer<kKind>(left, right);
+}
+
+// The answer as the operator's value: a boolean in full mode, else the integer 0 or 1.
+template <NodeKind kKind>
+OBVal PreparedCompare(const SPrepared& prepared, QNBExecContext& context) {
+  return OBVal(PreparedCompareTest<kKind>(prepared, context));
 }
 
 OBVal PreparedAnd(const SPrepared& prepared, QNBExecContext& context) {
@@ -332,6 +340,16 @@ inline bool PreparedStoreNumber(const SPrepared& prepared, QNBExecContext& conte
   return true;
 }
 
+// An assignment whose value is not used (a statement): as PreparedAssign, without a value.
+void PreparedAssignRun(const SPrepared& prepared, QNBExecContext& context) {
+  TreeNode& node = *prepared.node;
+  RunNodeEnterHook(context, node);
+  if (prepared.mayAppend && EvalAppendInPlace(context, node)) return;
+  OBVal value = PreparedOperand(prepared.b, context);
+  if (PreparedStoreNumber(prepared, context, value)) return;
+  EvalTargetSet(context, *node.GetChild(1), value, true);
+}
+
 OBVal PreparedAssign(const SPrepared& prepared, QNBExecContext& context) {
   TreeNode& node = *prepared.node;
   RunNodeEnterHook(context, node);
@@ -382,6 +400,20 @@ OBVal PreparedCounter(const SPrepared& prepared, QNBExecContext& context) {
   return PreparedCompoundAssignWith(node, context, *step);
 }
 
+// The counter as a statement, or as the step of a for loop: its old value is let go, so none
+// is copied.
+void PreparedCounterRun(const SPrepared& prepared, QNBExecContext& context) {
+  TreeNode& node = *prepared.node;
+  RunNodeEnterHook(context, node);
+  const OBVal* step = prepared.b->place(*prepared.b, context);
+  OBVal* slot = PreparedOwnSlot(prepared, context);
+  if (slot != nullptr && slot->IsInteger() && !slot->IsWriteProtected()) {
+    slot->AddInt(step->ToInt());
+    return;
+  }
+  (void)PreparedCompoundAssignWith(node, context, *step);
+}
+
 OBVal PreparedCompoundAssignOp(const SPrepared& prepared, QNBExecContext& context) {
   TreeNode& node = *prepared.node;
   RunNodeEnterHook(context, node);
@@ -419,8 +451,11 @@ OBVal PreparedCall(const SPrepared& prepared, QNBExecContext& context) {
 // ---- Statements ------------------------------------------------------------------------------
 
 // A condition's truth as the statements read it (a missing condition holds).
+// A comparison is answered without its value: a condition reads its boolean or its integer 0 or
+// 1 as that answer.
 inline bool PreparedHolds(const SPrepared* condition, QNBExecContext& context) {
   if (condition == nullptr) return true;
+  if (condition->test != nullptr) return condition->test(*condition, context);
   const OBVal value = PreparedOperand(condition, context);
   return value.IsInteger() ? value.ToInt() != 0 : value.ToBool();
 }
@@ -673,7 +708,7 @@ private:
     SPrepared* prepared = Prepare(node, depth + 1);
     if (prepared->value != &PreparedTreeValue && prepared->place == nullptr &&
         prepared->run == &PreparedTreeRun) {
-      prepared->run = &PreparedRunForEffect;
+      prepared->run = prepared->value == &PreparedCounter ? &PreparedCounterRun : &PreparedRunForEffect;
     }
     return prepared;
   }
@@ -728,6 +763,14 @@ private:
     return &prepared;
   }
 
+  // A relational or equality operator, whose answer a condition reads without its value.
+  template <NodeKind kKind>
+  SPrepared* Comparison(TreeNode* node, int depth) {
+    SPrepared* prepared = Binary<kKind>(node, depth, &PreparedCompare<kKind>);
+    if (prepared->value == &PreparedCompare<kKind>) prepared->test = &PreparedCompareTest<kKind>;
+    return prepared;
+  }
+
   SPrepared* PrepareExpression(TreeNode* node, NodeKind kind, int depth) {
     const int children = node->GetChildCount();
     switch (kind) {
@@ -748,7 +791,7 @@ private:
 #undef PREPARED_BINARY
 #define PREPARED_COMPARE(K) \
   case NodeKind::K:         \
-    return Binary<NodeKind::K>(node, depth, &PreparedCompare<NodeKind::K>);
+    return Comparison<NodeKind::K>(node, depth);
       PREPARED_COMPARE(Node_Less)
       PREPARED_COMPARE(Node_LessEqual)
       PREPARED_COMPARE(Node_Greater)
@@ -776,6 +819,7 @@ private:
         TreeNode* target = node->GetChild(1);
         if (IsPlainName(*target)) NoteName(prepared, *target);
         prepared.mayAppend = MayAppend(*node);
+        if (prepared.run == &PreparedRunForEffect) prepared.run = &PreparedAssignRun;
         return &prepared;
       }
       case NodeKind::Node_CompoundAssign: {
@@ -790,6 +834,9 @@ private:
             Expression(node, counter && constantStep ? &PreparedCounter : &PreparedCompoundAssign);
         prepared.b = right;
         if (counter) NoteName(prepared, *target);
+        if (prepared.value == &PreparedCounter && prepared.run == &PreparedRunForEffect) {
+          prepared.run = &PreparedCounterRun;
+        }
         return &prepared;
       }
       case NodeKind::Node_CompoundAssignOp: {
