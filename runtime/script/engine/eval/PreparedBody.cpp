@@ -162,6 +162,15 @@ const OBVal* PreparedNamePlace(const SPrepared& prepared, QNBExecContext& contex
   return found != nullptr ? found : &GetUndefined();
 }
 
+// What the operand's place function answers (an operand read in place), inline for the
+// operators that read such operands at every evaluation: a constant without the call.
+inline const OBVal* PreparedPlace(const SPrepared& operand, QNBExecContext& context) {
+  RunNodeEnterHook(context, *operand.node);
+  if (operand.constant != nullptr) return operand.constant;
+  const OBVal* found = PreparedLookup(operand, context);
+  return found != nullptr ? found : &GetUndefined();
+}
+
 OBVal PreparedName(const SPrepared& prepared, QNBExecContext& context) {
   return OBVal(*PreparedNamePlace(prepared, context));
 }
@@ -194,7 +203,7 @@ OBVal PreparedBinary(const SPrepared& prepared, QNBExecContext& context) {
   if (rightOperand.place != nullptr) {
     // Read in place: nothing runs between the read and the operator, which on numbers runs no
     // script either.
-    const OBVal* right = rightOperand.place(rightOperand, context);
+    const OBVal* right = PreparedPlace(rightOperand, context);
     if (PreparedReadsAsStored<kKind>(left, *right)) {
       EvalApply(kKind, left, *right, context);
     } else {
@@ -262,8 +271,8 @@ bool PreparedCompareTest(const SPrepared& prepared, QNBExecContext& context) {
   const SPrepared& leftOperand = *prepared.a;
   const SPrepared& rightOperand = *prepared.b;
   if (leftOperand.place != nullptr && rightOperand.place != nullptr && g_treeEnterHook == &ContextEnterHook) {
-    const OBVal* right = rightOperand.place(rightOperand, context);
-    const OBVal* left = leftOperand.place(leftOperand, context);
+    const OBVal* right = PreparedPlace(rightOperand, context);
+    const OBVal* left = PreparedPlace(leftOperand, context);
     if (PreparedComparesAsStored(*left, *right))
       return PreparedIntegerAnswer<kKind>(left->ToInt(), right->ToInt());
     const OBVal rightCopy(*right);
@@ -390,7 +399,7 @@ OBVal PreparedCompoundAssign(const SPrepared& prepared, QNBExecContext& context)
 OBVal PreparedCounter(const SPrepared& prepared, QNBExecContext& context) {
   TreeNode& node = *prepared.node;
   RunNodeEnterHook(context, node);
-  const OBVal* step = prepared.b->place(*prepared.b, context);
+  const OBVal* step = PreparedPlace(*prepared.b, context);
   OBVal* slot = PreparedOwnSlot(prepared, context);
   if (slot != nullptr && slot->IsInteger() && !slot->IsWriteProtected()) {
     OBVal old = PreparedValueUsed(node) ? OBVal(*slot) : OBVal();
@@ -405,7 +414,7 @@ OBVal PreparedCounter(const SPrepared& prepared, QNBExecContext& context) {
 void PreparedCounterRun(const SPrepared& prepared, QNBExecContext& context) {
   TreeNode& node = *prepared.node;
   RunNodeEnterHook(context, node);
-  const OBVal* step = prepared.b->place(*prepared.b, context);
+  const OBVal* step = PreparedPlace(*prepared.b, context);
   OBVal* slot = PreparedOwnSlot(prepared, context);
   if (slot != nullptr && slot->IsInteger() && !slot->IsWriteProtected()) {
     slot->AddInt(step->ToInt());
@@ -546,7 +555,7 @@ void PreparedVar(const SPrepared& prepared, QNBExecContext& context) {
     if (initialiser.declaresLocal) {
       // The constant read where it stands; a number is copied into the frame's slot as the
       // store of a copy of it would copy it there.
-      const OBVal& constant = *initialiser.place(initialiser, context);
+      const OBVal& constant = *PreparedPlace(initialiser, context);
       initialiser.node->ResetResult();
       if (scope == nullptr) continue;
       const SBoundNames* frame = PreparedFrameOf(context, *scope);

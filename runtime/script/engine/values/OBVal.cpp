@@ -146,8 +146,6 @@ void ReleaseSharedTable(CSharedTable* table) noexcept {
 
 // ---- Construction ---------------------------------------------------------------------------
 
-OBVal::OBVal(int value) noexcept : m_int(value) {}
-
 OBVal::OBVal(long long value) {
   if (ObvFitsInt(value)) {
     m_int = static_cast<int32_t>(value);
@@ -157,8 +155,6 @@ OBVal::OBVal(long long value) {
   m_text = new CLunexString();
   ObvDecimalText(value, *m_text);
 }
-
-OBVal::OBVal(double value) noexcept : m_type(kTypeDouble), m_double(value) {}
 
 OBVal::OBVal(const CLunexString& text) : m_type(kTypeString) {
   if (!text.empty() && text[0] != '\0') m_text = new CLunexString(text);

@@ -124,11 +124,11 @@ public:
 
   // Integer 0.
   OBVal() noexcept = default;
-  OBVal(int value) noexcept;  // NOLINT: values convert from program types everywhere
+  OBVal(int value) noexcept : m_int(value) {}  // NOLINT: values convert from program types everywhere
   // An integer when the value fits in 32 bits, else its decimal text as a string.
   OBVal(long long value);  // NOLINT
   // Always a double (0x202), also when it is integral.
-  OBVal(double value) noexcept;  // NOLINT
+  OBVal(double value) noexcept : m_type(kTypeDouble), m_double(value) {}  // NOLINT
   // A boolean (kind 16) in full mode, else the integer 0 or 1.
   OBVal(bool value) noexcept : m_int(value ? 1 : 0) {  // NOLINT
     if ((GetLanguageMode() & kModeFull) != 0) m_type = kTypeBoolean;
