@@ -101,9 +101,9 @@ parallel=${MEKASTO_FUZZ_JOBS:-$(nproc)}
 # The long targets start first, longest first (tools/check-costs.txt), the others after them in
 # the build's order: started late, a long target would run on alone while the other cores idle.
 declare -A cost=()
-while read -r name seconds; do
+while read -r name cost_seconds; do
   case "$name" in '' | '#'*) continue ;; esac
-  cost[$name]=$seconds
+  cost[$name]=$cost_seconds
 done <"$(dirname "$0")/check-costs.txt"
 if [ ! -f "$build/fuzzers.txt" ]; then
   echo "run-fuzzers: $build/fuzzers.txt is missing: $build is not a fuzz build (-DMEKASTO_FUZZ=ON)" >&2
