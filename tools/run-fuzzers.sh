@@ -56,8 +56,12 @@ run_target() {
   # so they too get a tenth of the runs. The string table and condition targets translate or
   # evaluate each input several times over, and the libraries they link make each run's coverage
   # costly to collect, so they get a fifth.
+  # The prepared-body target writes a script from each input and runs it in up to four contexts
+  # of its own, and an input whose runs keep memory they allocated is run again for the leak
+  # check, so it gets a fiftieth.
   case "$target" in
     *xml*) max_len=131072; target_runs=$(( (runs + 9) / 10 )) ;;
+    script_prepared_body_fuzz) target_runs=$(( (runs + 49) / 50 )) ;;
     foundation_ini_file_fuzz | catalogue_store_file_fuzz) target_runs=$(( (runs + 9) / 10 )) ;;
     catalogue_string_table_fuzz | configurator_condition_fuzz) target_runs=$(( (runs + 4) / 5 )) ;;
     script_parser_fuzz) max_len=65536 ;;
@@ -101,9 +105,9 @@ parallel=${MEKASTO_FUZZ_JOBS:-$(nproc)}
 # The long targets start first, longest first (tools/check-costs.txt), the others after them in
 # the build's order: started late, a long target would run on alone while the other cores idle.
 declare -A cost=()
-while read -r name seconds; do
+while read -r name cost_seconds; do
   case "$name" in '' | '#'*) continue ;; esac
-  cost[$name]=$seconds
+  cost[$name]=$cost_seconds
 done <"$(dirname "$0")/check-costs.txt"
 if [ ! -f "$build/fuzzers.txt" ]; then
   echo "run-fuzzers: $build/fuzzers.txt is missing: $build is not a fuzz build (-DMEKASTO_FUZZ=ON)" >&2

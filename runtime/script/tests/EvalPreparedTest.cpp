@@ -25,7 +25,7 @@
 
 namespace {
 
-using CRunResult = QNB::CEvalTestRunner::CResult;
+using CPreparedRunResult = QNB::CEvalTestRunner::CResult;
 
 // Turns the prepared form back on (the default) when a test's use of the switch ends, however
 // it ends.
@@ -56,7 +56,7 @@ private:
   QNB::CEvalTestRunner m_runner;
 };
 
-void ExpectSameRun(const CRunResult& tree, const CRunResult& prepared) {
+void ExpectSamePreparedRun(const CPreparedRunResult& tree, const CPreparedRunResult& prepared) {
   EXPECT_EQ(prepared.ran, tree.ran);
   EXPECT_EQ(prepared.echo, tree.echo);
   EXPECT_EQ(prepared.echoed, tree.echoed);
@@ -66,17 +66,17 @@ void ExpectSameRun(const CRunResult& tree, const CRunResult& prepared) {
 
 // Runs the text with the prepared form off, then on, expects the same run from both and
 // returns the run with the prepared form.
-CRunResult ExpectSameInBothForms(QNB::CEvalTestRunner& runner, const std::string& text) {
+CPreparedRunResult ExpectSameInBothForms(QNB::CEvalTestRunner& runner, const std::string& text) {
   CPreparedSwitchRestore restore;
   QNB::SetPreparedBodies(false);
-  const CRunResult tree = runner.Run(text);
+  const CPreparedRunResult tree = runner.Run(text);
   QNB::SetPreparedBodies(true);
-  const CRunResult prepared = runner.Run(text);
-  ExpectSameRun(tree, prepared);
+  const CPreparedRunResult prepared = runner.Run(text);
+  ExpectSamePreparedRun(tree, prepared);
   return prepared;
 }
 
-bool EndsWith(const std::string& text, const std::string& end) {
+bool PreparedTestEndsWith(const std::string& text, const std::string& end) {
   return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
@@ -100,10 +100,10 @@ void RunPreparedCases(std::span<const CPreparedCase> cases) {
   CPreparedTestRunner runner;
   for (const CPreparedCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const CRunResult result = ExpectSameInBothForms(*runner, c.script);
+    const CPreparedRunResult result = ExpectSameInBothForms(*runner, c.script);
     EXPECT_EQ(result.syntaxErrors, 0);
     EXPECT_TRUE(result.ran) << result.log;
-    EXPECT_TRUE(EndsWith(result.echo, c.ends)) << result.echo;
+    EXPECT_TRUE(PreparedTestEndsWith(result.echo, c.ends)) << result.echo;
   }
 }
 
@@ -111,7 +111,7 @@ void RunPreparedErrorCases(std::span<const CPreparedErrorCase> cases) {
   CPreparedTestRunner runner;
   for (const CPreparedErrorCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const CRunResult result = ExpectSameInBothForms(*runner, c.script);
+    const CPreparedRunResult result = ExpectSameInBothForms(*runner, c.script);
     EXPECT_EQ(result.syntaxErrors, 0);
     EXPECT_FALSE(result.ran);
     EXPECT_EQ(result.echoed, c.echo);
@@ -573,7 +573,7 @@ TEST(EvalPreparedTest, RuntimeErrorsInsideFunctions) { RunPreparedErrorCases(kEr
 // ---- Every row again: a tree run before, and the enter hook ---------------------------------
 
 // Every row of the tables above: its name and its script.
-std::vector<std::pair<const char*, const char*>> AllRows() {
+std::vector<std::pair<const char*, const char*>> AllPreparedRows() {
   std::vector<std::pair<const char*, const char*>> rows;
   for (std::span<const CPreparedCase> cases :
        {std::span<const CPreparedCase>(kValueCases), std::span<const CPreparedCase>(kOperatorCases),
@@ -590,19 +590,19 @@ std::vector<std::pair<const char*, const char*>> AllRows() {
 TEST(EvalPreparedTest, TreesRunAgain) {
   CPreparedSwitchRestore restore;
   CPreparedTestRunner runner;
-  for (const auto& [name, script] : AllRows()) {
+  for (const auto& [name, script] : AllPreparedRows()) {
     SCOPED_TRACE(name);
     QNB::SetPreparedBodies(false);
-    const CRunResult fresh = runner->Run(script);
+    const CPreparedRunResult fresh = runner->Run(script);
     QNB::SetPreparedBodies(true);
     TreeNode* program = runner->Parse(script);
     ASSERT_NE(program, nullptr);
-    ExpectSameRun(fresh, runner->RunTree(program));
-    ExpectSameRun(fresh, runner->RunTree(program));
+    ExpectSamePreparedRun(fresh, runner->RunTree(program));
+    ExpectSamePreparedRun(fresh, runner->RunTree(program));
     QNB::SetPreparedBodies(false);
-    ExpectSameRun(fresh, runner->RunTree(program));
+    ExpectSamePreparedRun(fresh, runner->RunTree(program));
     QNB::SetPreparedBodies(true);
-    ExpectSameRun(fresh, runner->RunTree(program));
+    ExpectSamePreparedRun(fresh, runner->RunTree(program));
   }
 }
 
@@ -629,19 +629,19 @@ TEST(EvalPreparedTest, FollowsTheInstalledEvaluators) {
 }
 
 // A node the enter hook saw: its kind, its place and its key.
-struct CEnteredNode {
+struct CPreparedEnteredNode {
   QNB::NodeKind kind;
   int32_t row;
   int32_t key;
-  bool operator==(const CEnteredNode&) const = default;
+  bool operator==(const CPreparedEnteredNode&) const = default;
 };
 
 // Where two lists of entered nodes part, for the failure message.
-std::string EnteredDifference(const std::vector<CEnteredNode>& tree,
-                              const std::vector<CEnteredNode>& prepared) {
+std::string PreparedEnteredDifference(const std::vector<CPreparedEnteredNode>& tree,
+                                      const std::vector<CPreparedEnteredNode>& prepared) {
   size_t at = 0;
   while (at < tree.size() && at < prepared.size() && tree[at] == prepared[at]) ++at;
-  const auto describe = [](const std::vector<CEnteredNode>& nodes, size_t index) {
+  const auto describe = [](const std::vector<CPreparedEnteredNode>& nodes, size_t index) {
     if (index >= nodes.size()) return std::string("(none)");
     return std::string(QNB::NodeKindName(nodes[index].kind)) + " at " + std::to_string(nodes[index].row);
   };
@@ -650,7 +650,7 @@ std::string EnteredDifference(const std::vector<CEnteredNode>& tree,
          std::to_string(prepared.size()) + ")";
 }
 
-std::vector<CEnteredNode> g_preparedEntered;
+std::vector<CPreparedEnteredNode> g_preparedEntered;
 
 // Records the node and then does what the context's own hook does, so that error texts keep
 // their places.
@@ -660,12 +660,12 @@ void PreparedTestRecordEnter(QNBExecContext& context, TreeNode& node) {
 }
 
 // Puts the hook that was installed before back when the test ends, however it ends.
-class CEnterHookRestore {
+class CPreparedHookRestore {
 public:
-  CEnterHookRestore() : m_saved(QNB::g_treeEnterHook) {}
-  ~CEnterHookRestore() { QNB::SetNodeEnterHook(m_saved); }
-  CEnterHookRestore(const CEnterHookRestore&) = delete;
-  CEnterHookRestore& operator=(const CEnterHookRestore&) = delete;
+  CPreparedHookRestore() : m_saved(QNB::g_treeEnterHook) {}
+  ~CPreparedHookRestore() { QNB::SetNodeEnterHook(m_saved); }
+  CPreparedHookRestore(const CPreparedHookRestore&) = delete;
+  CPreparedHookRestore& operator=(const CPreparedHookRestore&) = delete;
 
 private:
   QNB::NodeEnterHook m_saved;
@@ -677,20 +677,21 @@ TEST(EvalPreparedTest, EnterHookSeesTheSameNodes) {
   CPreparedSwitchRestore restore;
   // The runner's first run installs the engine's own hook, which would replace the test's.
   CPreparedTestRunner runner;
-  CEnterHookRestore hookRestore;
+  CPreparedHookRestore hookRestore;
   QNB::SetNodeEnterHook(PreparedTestRecordEnter);
-  for (const auto& [name, script] : AllRows()) {
+  for (const auto& [name, script] : AllPreparedRows()) {
     SCOPED_TRACE(name);
     g_preparedEntered.clear();
     QNB::SetPreparedBodies(false);
-    const CRunResult tree = runner->Run(script);
-    const std::vector<CEnteredNode> treeEntered = std::move(g_preparedEntered);
+    const CPreparedRunResult tree = runner->Run(script);
+    const std::vector<CPreparedEnteredNode> treeEntered = std::move(g_preparedEntered);
     g_preparedEntered.clear();
     QNB::SetPreparedBodies(true);
-    const CRunResult prepared = runner->Run(script);
-    ExpectSameRun(tree, prepared);
+    const CPreparedRunResult prepared = runner->Run(script);
+    ExpectSamePreparedRun(tree, prepared);
     EXPECT_FALSE(treeEntered.empty());
-    EXPECT_TRUE(treeEntered == g_preparedEntered) << EnteredDifference(treeEntered, g_preparedEntered);
+    EXPECT_TRUE(treeEntered == g_preparedEntered)
+        << PreparedEnteredDifference(treeEntered, g_preparedEntered);
   }
 }
 

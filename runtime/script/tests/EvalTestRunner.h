@@ -33,8 +33,13 @@ class CEvalTestBinder final : public IBuiltinBinder {
 public:
   IFunction* CreateBuiltinCall(int32_t combinedKey, int argCount) override {
     const int32_t key = SplitFunctionKey(combinedKey, argCount);
+    // A name's key (a negative one) stands for that name alone, so a registration of another
+    // name is passed over without interning its name, which every call would do for every
+    // registration.
+    const CLunexString keyName = KeyName(key);
     OrbiskUserFn* anyCount = nullptr;
     for (OrbiskUserFn* registration : GetUserFunctionList()) {
+      if (key < 0 && registration->GetName() != keyName) continue;
       if (InternKey(registration->GetName().c_str()) != key) continue;
       if (registration->GetArgCount() == argCount) return new UserFnCall(registration);
       if (registration->GetArgCount() == -1) anyCount = registration;
