@@ -622,7 +622,7 @@ TEST(EvalPreparedTest, FollowsTheInstalledEvaluators) {
   EXPECT_EQ(runner->RunTree(program).echo, "4 0");
   const QNB::NodeEvaluator standard = QNB::GetNodeEvaluator(QNB::NodeKind::Node_Sub);
   QNB::SetNodeEvaluator(QNB::NodeKind::Node_Sub, &PreparedTestSubtractAsText);
-  const CRunResult replaced = runner->RunTree(program);
+  const CPreparedRunResult replaced = runner->RunTree(program);
   QNB::SetNodeEvaluator(QNB::NodeKind::Node_Sub, standard);
   EXPECT_EQ(replaced.echo, "sub sub");
   EXPECT_EQ(runner->RunTree(program).echo, "4 0");
