@@ -389,6 +389,30 @@ TEST(EvalCallablesTest, ErrorThroughARecursion) {
   EXPECT_EQ(next.echo, "11");
 }
 
+// In the ECMA modes a call binds its arguments into an arguments array of its own: an argument
+// whose evaluation ends the run with a script error leaves none of it behind (the sanitizers'
+// leak check of the test program sees any), fresh or taken from the pool, and the next run
+// calls as before.
+TEST(EvalCallablesTest, AnArgumentEndingTheRunLeavesNoArgumentsArray) {
+  QNB::CEvalTestRunner runner;
+  const char* const scripts[] = {
+      "#mode(ecma)\nfunction f(a, b) { return a; }\necho f(1, nothere(2));",
+      "#mode(ecma)\nfunction g(a) { return a; }\nfunction f(a, b) { return a; }\n"
+      "function t() { g(1, 2); return f(1, nothere(2)); }\necho t();",
+  };
+  for (const char* script : scripts) {
+    SCOPED_TRACE(script);
+    const auto failed = runner.Run(script);
+    EXPECT_FALSE(failed.ran);
+    EXPECT_EQ(failed.lastError, QNB::kLastErrorScript);
+    EXPECT_NE(failed.log.find("unknown function: nothere"), std::string::npos) << failed.log;
+  }
+  const auto next =
+      runner.Run("#mode(ecma)\nfunction f(a, b) { return arguments.length + a; }\necho f(1, 2);");
+  EXPECT_TRUE(next.ran) << next.log;
+  EXPECT_EQ(next.echo, "3");
+}
+
 // A call reached again (in a loop, at another depth of a recursion, in the next call) finds
 // its callee anew: redefined in the global table, shadowed by a local of the calling
 // activation, or a this that appears in the activation.

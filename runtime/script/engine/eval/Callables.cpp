@@ -213,7 +213,9 @@ void CallBindArgumentsEcma(QNBExecContext& context, IFunction* callee, TreeNode*
                            TreeNode* arguments, Symt& activation) {
   const int parameterCount = parameters->GetChildCount();
   const int argumentCount = arguments->GetChildCount();
-  OBVal* array = context.NewArgumentsArray();
+  // Held here until the activation takes it: an argument whose evaluation ends the run with a
+  // script error leaves the array to be freed with the call.
+  std::unique_ptr<OBVal> array(context.NewArgumentsArray());
   auto* table = static_cast<ArgSymt*>(array->GetObject());
   table->SetCallee(callee);
   int index = 0;
@@ -230,7 +232,7 @@ void CallBindArgumentsEcma(QNBExecContext& context, IFunction* callee, TreeNode*
     EvalInsertValue(*table, index, undefined, true);
   }
   // A fresh activation table takes every member.
-  (void)activation.Insert(EvalKeys().argumentsKey, array, Symt::kTakeOver);
+  (void)activation.Insert(EvalKeys().argumentsKey, array.release(), Symt::kTakeOver);
 }
 
 // Binds the arguments of a call to the parameters in the activation (design of the calls: in
