@@ -356,11 +356,6 @@ void ExprMember(QNBExecContext& context, TreeNode& node) {
 
 // ---- Operators -------------------------------------------------------------------------------
 
-// ExprApply of a kind known only when the evaluation runs (a compound assignment's operator).
-void ExprApplyKind(NodeKind kind, OBVal& left, const OBVal& right, QNBExecContext& context) {
-  EvalApply(kind, left, right, context);
-}
-
 // Whether Add, Sub, Mul and Div of the number left with right read right's value as it is
 // stored, without filling a view of it: an integer right beside an integer left is read through
 // its integer view, a double right (double view only) beside any number through its double
@@ -868,7 +863,7 @@ void ExprCompoundAssignOp(QNBExecContext& context, TreeNode& node) {
   const OBVal old = ExprOperand(target, context);
   const OBVal right = ExprOperand(node.GetChild(2), context);
   OBVal computed(old);
-  ExprApplyKind(operatorNode->GetEvaluatorMember(), computed, right, context);
+  EvalApply(operatorNode->GetEvaluatorMember(), computed, right, context);
   if (ExprValueUsed(node)) node.SetValue(old);
   EvalTargetSet(context, *target, computed, true);
 }

@@ -53,9 +53,9 @@ struct SPrepared {
   // For a relational or equality operator: its answer as a condition reads it, without the
   // value (null for any other node).
   bool (*test)(const SPrepared& prepared, QNBExecContext& context) = nullptr;
-  // For an operand read in place (a constant or a plain name): the value where it is stored,
-  // with the node's enter hook run (valid until script runs). Null for any other node.
-  const OBVal* (*place)(const SPrepared& prepared, QNBExecContext& context) = nullptr;
+  // An operand read in place (a constant or a plain name): PreparedPlace answers the value
+  // where it is stored.
+  bool inPlace = false;
   // A plain name, read or assigned: the name node's lookup cache, its key and whether that is
   // an ordinary key (no special slot).
   CLookupCache* cache = nullptr;
@@ -102,15 +102,6 @@ OBVal PreparedNone(const SPrepared& /*prepared*/, QNBExecContext& /*context*/) {
 
 // ---- Operands read in place ------------------------------------------------------------------
 
-const OBVal* PreparedConstantPlace(const SPrepared& prepared, QNBExecContext& context) {
-  RunNodeEnterHook(context, *prepared.node);
-  return prepared.constant;
-}
-
-OBVal PreparedConstant(const SPrepared& prepared, QNBExecContext& context) {
-  return OBVal(*PreparedConstantPlace(prepared, context));
-}
-
 // The index of the first of the frame's names that is key, -1 when it lists none.
 inline int PreparedFrameIndexOf(const SBoundNames& frame, int32_t key) {
   for (int i = 0; i < frame.count; ++i) {
@@ -136,34 +127,37 @@ inline OBVal* PreparedFrameSlot(const SPrepared& prepared, const SBoundNames& fr
                                                                                 : nullptr;
 }
 
-// The slot of a plain name as the tree's lookup finds it: the answer the name node kept while
-// it is the current scope's under the scope's stamp, which is the first thing the lookup
-// tries, then the slot of the frame's name, which the lookup answers next; else the lookup
-// itself (which keeps its answer in the same cache).
+// The slot of a plain name as the tree's lookups find it first, when one of their first two
+// tests answers: the answer the name node kept while it is the current scope's under the
+// scope's stamp (which may be none), else the slot of the frame's name. False when neither
+// answers; the name's frame index is then renewed.
+inline bool PreparedKeptSlot(const SPrepared& prepared, QNBExecContext& context, const Symt& scope,
+                             OBVal*& slot) {
+  const CLookupCache& cache = *prepared.cache;
+  if (cache.owner == &scope && cache.ownerStamp == scope.GetChangeStamp() && cache.key == prepared.key &&
+      (cache.flags & ~Symt::kOwnOnly) == 0) {
+    slot = cache.slot;
+    return true;
+  }
+  const SBoundNames* frame = PreparedFrameOf(context, scope);
+  if (frame == nullptr) return false;
+  slot = PreparedFrameSlot(prepared, *frame);
+  if (slot != nullptr) return true;
+  prepared.frameIndex = PreparedFrameIndexOf(*frame, prepared.key);
+  return false;
+}
+
+// The slot of a plain name as the tree's lookup finds it (null: not found): a kept answer, else
+// the lookup itself (which keeps its answer in the same cache).
 inline const OBVal* PreparedLookup(const SPrepared& prepared, QNBExecContext& context) {
   const Symt* scope = context.GetScopeTable();
   if (scope == nullptr) return nullptr;
-  const CLookupCache& cache = *prepared.cache;
-  if (cache.owner == scope && cache.ownerStamp == scope->GetChangeStamp() && cache.key == prepared.key &&
-      (cache.flags & ~Symt::kOwnOnly) == 0) {
-    return cache.slot;
-  }
-  const SBoundNames* frame = PreparedFrameOf(context, *scope);
-  if (frame != nullptr) {
-    if (OBVal* slot = PreparedFrameSlot(prepared, *frame)) return slot;
-    prepared.frameIndex = PreparedFrameIndexOf(*frame, prepared.key);
-  }
+  if (OBVal* slot = nullptr; PreparedKeptSlot(prepared, context, *scope, slot)) return slot;
   return EvalLookupPlainName(context, *prepared.node);
 }
 
-const OBVal* PreparedNamePlace(const SPrepared& prepared, QNBExecContext& context) {
-  RunNodeEnterHook(context, *prepared.node);
-  const OBVal* found = PreparedLookup(prepared, context);
-  return found != nullptr ? found : &GetUndefined();
-}
-
-// What the operand's place function answers (an operand read in place), inline for the
-// operators that read such operands at every evaluation: a constant without the call.
+// An operand read in place, its enter hook run: the constant, or the name's slot (undefined
+// when it is not found). Valid until script runs.
 inline const OBVal* PreparedPlace(const SPrepared& operand, QNBExecContext& context) {
   RunNodeEnterHook(context, *operand.node);
   if (operand.constant != nullptr) return operand.constant;
@@ -171,8 +165,9 @@ inline const OBVal* PreparedPlace(const SPrepared& operand, QNBExecContext& cont
   return found != nullptr ? found : &GetUndefined();
 }
 
-OBVal PreparedName(const SPrepared& prepared, QNBExecContext& context) {
-  return OBVal(*PreparedNamePlace(prepared, context));
+// Its value of its own: a copy of what is stored.
+OBVal PreparedInPlace(const SPrepared& prepared, QNBExecContext& context) {
+  return OBVal(*PreparedPlace(prepared, context));
 }
 
 // ---- Operators -------------------------------------------------------------------------------
@@ -200,7 +195,7 @@ OBVal PreparedBinary(const SPrepared& prepared, QNBExecContext& context) {
   RunNodeEnterHook(context, *prepared.node);
   OBVal left = PreparedOperand(prepared.a, context);
   const SPrepared& rightOperand = *prepared.b;
-  if (rightOperand.place != nullptr) {
+  if (rightOperand.inPlace) {
     // Read in place: nothing runs between the read and the operator, which on numbers runs no
     // script either.
     const OBVal* right = PreparedPlace(rightOperand, context);
@@ -270,7 +265,7 @@ bool PreparedCompareTest(const SPrepared& prepared, QNBExecContext& context) {
   RunNodeEnterHook(context, *prepared.node);
   const SPrepared& leftOperand = *prepared.a;
   const SPrepared& rightOperand = *prepared.b;
-  if (leftOperand.place != nullptr && rightOperand.place != nullptr && g_treeEnterHook == &ContextEnterHook) {
+  if (leftOperand.inPlace && rightOperand.inPlace && g_treeEnterHook == &ContextEnterHook) {
     const OBVal* right = PreparedPlace(rightOperand, context);
     const OBVal* left = PreparedPlace(leftOperand, context);
     if (PreparedComparesAsStored(*left, *right))
@@ -327,16 +322,8 @@ bool PreparedValueUsed(const TreeNode& node) { return (node.GetFlags() & TreeNod
 inline OBVal* PreparedOwnSlot(const SPrepared& prepared, QNBExecContext& context) {
   const Symt* scope = context.GetScopeTable();
   if (scope == nullptr || !prepared.ordinaryKey) return nullptr;
-  const CLookupCache& cache = *prepared.cache;
-  if (cache.owner == scope && cache.ownerStamp == scope->GetChangeStamp() && cache.key == prepared.key &&
-      (cache.flags & ~Symt::kOwnOnly) == 0) {
-    return cache.slot;
-  }
-  const SBoundNames* frame = PreparedFrameOf(context, *scope);
-  if (frame == nullptr) return nullptr;
-  if (OBVal* slot = PreparedFrameSlot(prepared, *frame)) return slot;
-  prepared.frameIndex = PreparedFrameIndexOf(*frame, prepared.key);
-  return nullptr;
+  OBVal* slot = nullptr;
+  return PreparedKeptSlot(prepared, context, *scope, slot) ? slot : nullptr;
 }
 
 // EvalTargetSet of a number into a plain name whose slot is the current scope's own member:
@@ -361,17 +348,13 @@ void PreparedAssignRun(const SPrepared& prepared, QNBExecContext& context) {
 
 OBVal PreparedAssign(const SPrepared& prepared, QNBExecContext& context) {
   TreeNode& node = *prepared.node;
-  RunNodeEnterHook(context, node);
-  const bool used = PreparedValueUsed(node);
-  if (!used && prepared.mayAppend && EvalAppendInPlace(context, node)) return OBVal();
-  OBVal value = PreparedOperand(prepared.b, context);
-  if (PreparedStoreNumber(prepared, context, value)) return used ? value : OBVal();
-  TreeNode& target = *node.GetChild(1);
-  if (!used) {
-    EvalTargetSet(context, target, value, true);
+  if (!PreparedValueUsed(node)) {
+    PreparedAssignRun(prepared, context);
     return OBVal();
   }
-  EvalTargetSet(context, target, value, false);
+  RunNodeEnterHook(context, node);
+  OBVal value = PreparedOperand(prepared.b, context);
+  if (!PreparedStoreNumber(prepared, context, value)) EvalTargetSet(context, *node.GetChild(1), value, false);
   return value;
 }
 
@@ -395,17 +378,23 @@ OBVal PreparedCompoundAssign(const SPrepared& prepared, QNBExecContext& context)
 
 // `name++` and `name--` (a compound assignment with the increment operator and a constant
 // step) on an integer local: changed where it is stored, as the compound assignment changes a
-// counter whose slot is the scope's own member; any other case is the compound assignment's.
+// counter whose slot is the scope's own member (the old value copied into old first when it
+// is given). False, with nothing done, for any other case, which is the compound assignment's.
+inline bool PreparedCountInPlace(const SPrepared& prepared, QNBExecContext& context, const OBVal& step,
+                                 OBVal* old) {
+  OBVal* slot = PreparedOwnSlot(prepared, context);
+  if (slot == nullptr || !slot->IsInteger() || slot->IsWriteProtected()) return false;
+  if (old != nullptr) *old = *slot;
+  slot->AddInt(step.ToInt());
+  return true;
+}
+
 OBVal PreparedCounter(const SPrepared& prepared, QNBExecContext& context) {
   TreeNode& node = *prepared.node;
   RunNodeEnterHook(context, node);
   const OBVal* step = PreparedPlace(*prepared.b, context);
-  OBVal* slot = PreparedOwnSlot(prepared, context);
-  if (slot != nullptr && slot->IsInteger() && !slot->IsWriteProtected()) {
-    OBVal old = PreparedValueUsed(node) ? OBVal(*slot) : OBVal();
-    slot->AddInt(step->ToInt());
-    return old;
-  }
+  OBVal old;
+  if (PreparedCountInPlace(prepared, context, *step, PreparedValueUsed(node) ? &old : nullptr)) return old;
   return PreparedCompoundAssignWith(node, context, *step);
 }
 
@@ -415,12 +404,9 @@ void PreparedCounterRun(const SPrepared& prepared, QNBExecContext& context) {
   TreeNode& node = *prepared.node;
   RunNodeEnterHook(context, node);
   const OBVal* step = PreparedPlace(*prepared.b, context);
-  OBVal* slot = PreparedOwnSlot(prepared, context);
-  if (slot != nullptr && slot->IsInteger() && !slot->IsWriteProtected()) {
-    slot->AddInt(step->ToInt());
-    return;
+  if (!PreparedCountInPlace(prepared, context, *step, nullptr)) {
+    (void)PreparedCompoundAssignWith(node, context, *step);
   }
-  (void)PreparedCompoundAssignWith(node, context, *step);
 }
 
 OBVal PreparedCompoundAssignOp(const SPrepared& prepared, QNBExecContext& context) {
@@ -597,8 +583,8 @@ public:
     m_root = Prepare(&root, 0);
     // An expression gains only when its own node is prepared: one evaluated through the tree
     // or read in place is left to the caller, which does the same.
-    m_useful = !expression ||
-               (m_root->value != &PreparedTreeValue && m_root->place == nullptr && IsEvaluatedForValue(root));
+    m_useful =
+        !expression || (m_root->value != &PreparedTreeValue && !m_root->inPlace && IsEvaluatedForValue(root));
   }
 
   uint32_t Epoch() const noexcept { return m_epoch; }
@@ -715,8 +701,7 @@ private:
   const SPrepared* ForEffect(TreeNode* node, int depth) {
     if (node == nullptr) return nullptr;
     SPrepared* prepared = Prepare(node, depth + 1);
-    if (prepared->value != &PreparedTreeValue && prepared->place == nullptr &&
-        prepared->run == &PreparedTreeRun) {
+    if (prepared->value != &PreparedTreeValue && !prepared->inPlace && prepared->run == &PreparedTreeRun) {
       prepared->run = prepared->value == &PreparedCounter ? &PreparedCounterRun : &PreparedRunForEffect;
     }
     return prepared;
@@ -743,15 +728,15 @@ private:
     if (children == 0 && IsEvaluatedForValue(*node)) {
       if (node->GetKindCode() == kKindCodeConstant) {
         SPrepared& prepared = NewNode(node);
-        prepared.value = &PreparedConstant;
-        prepared.place = &PreparedConstantPlace;
+        prepared.value = &PreparedInPlace;
+        prepared.inPlace = true;
         prepared.constant = &static_cast<const ConstValueFn*>(node->GetEvaluator())->GetConstant();
         return &prepared;
       }
       if (RunsStandard(*node, NodeKind::Node_Identifier, false)) {
         SPrepared& prepared = NewNode(node);
-        prepared.value = &PreparedName;
-        prepared.place = &PreparedNamePlace;
+        prepared.value = &PreparedInPlace;
+        prepared.inPlace = true;
         NoteName(prepared, *node);
         return &prepared;
       }
@@ -838,7 +823,7 @@ private:
         SPrepared* right = Operand(node->GetChild(2), depth);
         // The counter's step must be a constant read in place, as the compound assignment
         // reads it.
-        const bool constantStep = right->place == &PreparedConstantPlace;
+        const bool constantStep = right->constant != nullptr;
         SPrepared& prepared =
             Expression(node, counter && constantStep ? &PreparedCounter : &PreparedCompoundAssign);
         prepared.b = right;
