@@ -266,6 +266,25 @@ echo logic(0, 5), logic(3, 0), logic(2, "s"), logic("", null), " ", trace;)",
 }
 { echo build(7, ","), " ", build(0, "-") })",
      "012.x345.x6.|.<,0,1,4,9,16,25,36.|.ababababababab.|.6543210.|.012.x345.x61.|.13 |.<.|.|.|.1.|.1"},
+    {"constants appended to names in place and not",
+     R"(append(p, n) {
+  var s = ""; var d = "12"; var k = d | 1; var m = 5; const c = "c"
+  for (var i = 0; i < n; i++) { s = s + "x"; p = p + "-"; d = d + "3"; m = m + "y"; s = s + 1 }
+  c = c + "z"
+  return s + "|" + p + "|" + d + "|" + (d | 0) + "|" + k + "|" + m + "|" + c
+}
+{ echo append("p", 3), " "; echo append(7, 2) })",
+     "x1x1x1|p---|12333|12333|13|5|c x1x1|7|1233|1233|13|5|c"},
+    {"ecma: constants appended to names in place and not",
+     R"(#mode(ecma)
+var g = "g";
+function append(p, n) {
+  var s = "", d = "12", k = d | 1, m = 5;
+  for (var i = 0; i < n; i++) { s = s + "x"; p = p + "-"; d = d + "3"; m = m + "y"; g = g + "!"; s = s + 0.5; }
+  return s + "|" + p + "|" + (d | 0) + "|" + k + "|" + m + "|" + g;
+}
+echo append("p", 3), " ", append(7, 2);)",
+     "x0.5x0.5x0.5|p---|12333|13|5|g!!! x0.5x0.5|7|1233|13|5|g!!!!!"},
     {"ecma: texts appended to in loops",
      R"(#mode(ecma)
 function build(n) {

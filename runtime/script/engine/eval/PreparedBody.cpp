@@ -67,7 +67,7 @@ struct SPrepared {
   // only a guess, tested against the frame each time.
   mutable int frameIndex = -1;
   // An assignment statement of the shape `name = name + constant`, which may append in place.
-  bool mayAppend = false;
+  const struct SPreparedAppend* append = nullptr;
   // A statement some of whose statements run through the tree, which may leave results in
   // their nodes: those are let go at its end, as Evaluate lets go of its children's results.
   // Prepared statements and operands leave none.
@@ -75,6 +75,16 @@ struct SPrepared {
   // The constant initialiser of a `var` declarator that declares a plain local (no const or
   // static mark) under an ordinary name, which is then its key (with frameIndex the local's).
   bool declaresLocal = false;
+};
+
+// What the append in place of `name = name + constant` needs beyond the assignment's target:
+// the nodes it makes current, the constant and, for a string constant, its text.
+struct SPreparedAppend {
+  TreeNode* sum = nullptr;
+  TreeNode* left = nullptr;
+  TreeNode* right = nullptr;
+  const OBVal* constant = nullptr;
+  const CLunexString* text = nullptr;
 };
 
 // ---- Through the tree ------------------------------------------------------------------------
@@ -336,11 +346,36 @@ inline bool PreparedStoreNumber(const SPrepared& prepared, QNBExecContext& conte
   return true;
 }
 
+// The append in place of the statement `name = name + constant` (EvalAppendInPlace), whose tests
+// of the tree alone were made when it was prepared: the scope is a plain or static table, the
+// name's slot is found where the tree's lookups find it first (its own slot, which both the read
+// and the write reach) and holds a writable string. Which slot is asked of the tree's append when
+// the kept answers do not tell.
+bool PreparedAppendInPlace(const SPrepared& prepared, QNBExecContext& context) {
+  const Symt* scope = context.GetScopeTable();
+  if (scope == nullptr) return false;
+  const int kind = scope->GetKind();
+  if (kind != Symt::kKindPlain && kind != Symt::kKindStatic) return false;
+  OBVal* slot = nullptr;
+  if (!PreparedKeptSlot(prepared, context, *scope, slot)) return EvalAppendInPlace(context, *prepared.node);
+  if (slot == nullptr || !slot->IsString() || slot->IsWriteProtected()) return false;
+  const SPreparedAppend& append = *prepared.append;
+  context.SetCurrentNode(append.sum);
+  context.SetCurrentNode(append.left);
+  context.SetCurrentNode(append.right);
+  if (append.text != nullptr) {
+    slot->AppendString(*append.text);
+  } else {
+    slot->Add(*append.constant, &context);
+  }
+  return true;
+}
+
 // An assignment whose value is not used (a statement): as PreparedAssign, without a value.
 void PreparedAssignRun(const SPrepared& prepared, QNBExecContext& context) {
   TreeNode& node = *prepared.node;
   RunNodeEnterHook(context, node);
-  if (prepared.mayAppend && EvalAppendInPlace(context, node)) return;
+  if (prepared.append != nullptr && PreparedAppendInPlace(prepared, context)) return;
   OBVal value = PreparedOperand(prepared.b, context);
   if (PreparedStoreNumber(prepared, context, value)) return;
   EvalTargetSet(context, *node.GetChild(1), value, true);
@@ -640,18 +675,33 @@ private:
     prepared.ordinaryKey = Symt::IsOrdinaryKey(prepared.key);
   }
 
-  // The shape of the assignments whose statement the tree may append in place (the tests of
-  // the append that depend on the tree alone): a plain name assigned the sum of itself and a
-  // constant. The append itself tests them again with the rest.
-  static bool MayAppend(const TreeNode& node) {
-    const TreeNode* target = node.GetChild(1);
-    const TreeNode* sum = node.GetChild(2);
-    if (target == nullptr || sum == nullptr || !IsPlainName(*target)) return false;
-    if (sum->GetKindCode() != kKindCodeAdd || sum->GetChildCount() != 2) return false;
-    const TreeNode* left = sum->GetChild(1);
-    const TreeNode* right = sum->GetChild(2);
-    return left != nullptr && right != nullptr && IsPlainName(*left) && left->GetKey() == target->GetKey() &&
-           right->GetKindCode() == kKindCodeConstant;
+  // The append in place of an assignment whose statement the tree appends in place when the
+  // tests of the running scope and slot hold (EvalAppendInPlace), with the tests that depend on
+  // the tree alone made now: a plain name of an ordinary key assigned the sum, evaluated for
+  // its value, of itself and a constant that is no object or function. Null for any other.
+  const SPreparedAppend* Append(const TreeNode& node) {
+    TreeNode* target = node.GetChild(1);
+    TreeNode* sum = node.GetChild(2);
+    if (target == nullptr || sum == nullptr || !IsPlainName(*target)) return nullptr;
+    if (sum->GetKindCode() != kKindCodeAdd || sum->GetChildCount() != 2 || !IsEvaluatedForValue(*sum))
+      return nullptr;
+    TreeNode* left = sum->GetChild(1);
+    TreeNode* right = sum->GetChild(2);
+    if (left == nullptr || right == nullptr || !IsEvaluatedForValue(*left) || !IsEvaluatedForValue(*right))
+      return nullptr;
+    if (!IsPlainName(*left) || left->GetKey() != target->GetKey() ||
+        right->GetKindCode() != kKindCodeConstant)
+      return nullptr;
+    const OBVal& constant = static_cast<const ConstValueFn*>(right->GetEvaluator())->GetConstant();
+    if (constant.IsObjectOrFunction() || !Symt::IsOrdinaryKey(target->GetKey())) return nullptr;
+    SPreparedAppend& append = *m_appends.emplace_back(std::make_unique<SPreparedAppend>());
+    append.sum = sum;
+    append.left = left;
+    append.right = right;
+    append.constant = &constant;
+    // A string constant's text is its own, made when it was: read where it is, never made.
+    if (constant.IsString()) append.text = &constant.GetString(nullptr);
+    return &append;
   }
 
   // A constant initialiser declares a plain local (EvalDeclareValue) when neither it nor the
@@ -812,7 +862,7 @@ private:
         prepared.b = Operand(node->GetChild(2), depth);
         TreeNode* target = node->GetChild(1);
         if (IsPlainName(*target)) NoteName(prepared, *target);
-        prepared.mayAppend = MayAppend(*node);
+        prepared.append = Append(*node);
         if (prepared.run == &PreparedRunForEffect) prepared.run = &PreparedAssignRun;
         return &prepared;
       }
@@ -936,6 +986,7 @@ private:
   // argument `n - 1`, takes a few small blocks rather than a deque's large ones.)
   std::vector<std::unique_ptr<SPrepared>> m_nodes;
   std::vector<std::vector<const SPrepared*>> m_lists;
+  std::vector<std::unique_ptr<SPreparedAppend>> m_appends;
   const SPrepared* m_root = nullptr;
   uint32_t m_epoch;
   int m_running = 0;

@@ -527,6 +527,13 @@ public:
   // changed. The text may be this value's own text.
   void Append(const CLunexString& text);
   void Append(const char* text, int length);
+  // Add of a string B to this string (string kind): the text appended, views of the old text
+  // let go, as Add leaves it in either mode.
+  void AppendString(const CLunexString& text) {
+    if ((m_type & kStringView) == 0) MakeText(true);
+    Append(text);
+    m_type = kTypeString;
+  }
   // printf-style text as a string value, keeping the text buffer; false (and the empty
   // string) when formatting fails.
   [[nodiscard]] bool Format(const char* format, ...) __attribute__((format(printf, 2, 3)));
