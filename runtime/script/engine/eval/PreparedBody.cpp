@@ -556,7 +556,10 @@ void PreparedFor(const SPrepared& prepared, QNBExecContext& context) {
 
 void PreparedReturn(const SPrepared& prepared, QNBExecContext& context) {
   RunNodeEnterHook(context, *prepared.node);
-  if (prepared.a != nullptr) {
+  if (prepared.a != nullptr && prepared.a->inPlace) {
+    // Read in place: copied straight onto the value stack.
+    context.PushValue(*PreparedPlace(*prepared.a, context));
+  } else if (prepared.a != nullptr) {
     OBVal value = PreparedOperand(prepared.a, context);
     context.PushValueMoved(value);
   }
@@ -605,7 +608,7 @@ void PreparedVar(const SPrepared& prepared, QNBExecContext& context) {
     if (scope == nullptr) continue;
     EvalDeclareValue(context, *scope, node, *node.GetChild(2 * i + 1), *initialiser.node, value, false);
   }
-  node.ResetChildValues();
+  if (prepared.resetsChildren) node.ResetChildValues();
 }
 
 // ---- The prepared body -----------------------------------------------------------------------
@@ -971,6 +974,10 @@ private:
         }
         SPrepared& prepared = NewNode(node);
         prepared.run = &PreparedVar;
+        // Only an initialiser evaluated through the tree leaves a result in its node (each is let
+        // go as it is declared); the names are never evaluated.
+        for (const SPrepared* initialiser : initialisers)
+          prepared.resetsChildren |= initialiser->value == &PreparedTreeValue;
         prepared.listCount = static_cast<int>(initialisers.size());
         prepared.list = List(std::move(initialisers));
         return &prepared;
