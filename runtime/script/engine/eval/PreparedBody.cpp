@@ -168,7 +168,8 @@ inline const OBVal* PreparedLookup(const SPrepared& prepared, QNBExecContext& co
 
 // An operand read in place, its enter hook run: the constant, or the name's slot (undefined
 // when it is not found). Valid until script runs.
-inline const OBVal* PreparedPlace(const SPrepared& operand, QNBExecContext& context) {
+inline __attribute__((always_inline)) const OBVal* PreparedPlace(const SPrepared& operand,
+                                                                 QNBExecContext& context) {
   RunNodeEnterHook(context, *operand.node);
   if (operand.constant != nullptr) return operand.constant;
   const OBVal* found = PreparedLookup(operand, context);
