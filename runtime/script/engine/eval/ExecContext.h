@@ -29,6 +29,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
@@ -538,9 +539,11 @@ private:
     }
     // Hands the noted slots to bound (NotesBinding holds), and the keys of its leading locals
     // (NotesCallShape holds).
+    // Both arrays are copied whole, in a few fixed moves rather than loops over count: the
+    // parameters' keys are the ones bound lists already, and no entry past count is read.
     void HandSlots(QNB::SBoundNames& bound) const noexcept {
-      for (int i = 0; i < count; ++i) bound.slots[i] = slots[i];
-      for (int i = parameterCount < 0 ? 0 : parameterCount; i < count; ++i) bound.keys[i] = keys[i];
+      std::memcpy(bound.slots, slots, sizeof slots);
+      std::memcpy(bound.keys, keys, sizeof keys);
       bound.thisSlot = thisSlot;
       bound.leadingListed = true;
     }
@@ -551,10 +554,8 @@ private:
       parameterCount = bound.parameterCount;
       leadingBody = bound.count == bound.parameterCount + bound.leadingLocals ? bound.leadingBody : nullptr;
       withThis = bound.withThis;
-      for (int i = 0; i < bound.count; ++i) {
-        keys[i] = bound.keys[i];
-        slots[i] = bound.slots[i];
-      }
+      std::memcpy(keys, bound.keys, sizeof keys);
+      std::memcpy(slots, bound.slots, sizeof slots);
       thisSlot = bound.thisSlot;
     }
     QNB::OBVal* value = nullptr;

@@ -567,10 +567,48 @@ void PreparedReturn(const SPrepared& prepared, QNBExecContext& context) {
   context.SetReturnPending(true);
 }
 
-// A `var` statement. A constant that declares a local of the running call's bound frame,
-// whose name the frame lists, is written into the frame's slot as the declaration of a local
-// writes it (QNBExecContext::DeclareLocal); every other declarator is declared as the
-// statement's evaluator declares it.
+// The rest of PreparedDeclareLocal, out of line: the frame's index of the name renewed, or the
+// declaration of a local the frame does not list (DeclareLocal).
+__attribute__((noinline)) void PreparedDeclareLocalListed(const SPrepared& initialiser,
+                                                          QNBExecContext& context, Symt& scope,
+                                                          const OBVal& constant) {
+  if (const SBoundNames* frame = PreparedFrameOf(context, scope);
+      frame != nullptr && frame->parameterCount >= 0) {
+    initialiser.frameIndex = PreparedFrameIndexOf(*frame, initialiser.key);
+    if (OBVal* slot = PreparedFrameSlot(initialiser, *frame)) {
+      OBVal value(constant);
+      Symt::WriteMoved(*slot, value);
+      return;
+    }
+  }
+  OBVal value(constant);
+  context.DeclareLocal(scope, initialiser.key, value);
+}
+
+// A constant initialiser that declares a local (declaresLocal): when the running call's bound
+// frame lists its name, written into the frame's slot as the declaration of a local writes it
+// (QNBExecContext::DeclareLocal), else declared through DeclareLocal. The constant is read
+// where it stands; a number is copied into the slot as the store of a copy of it would copy it.
+inline __attribute__((always_inline)) void PreparedDeclareLocal(const SPrepared& initialiser,
+                                                                QNBExecContext& context, Symt* scope) {
+  const OBVal& constant = *PreparedPlace(initialiser, context);
+  initialiser.node->ResetResult();
+  if (scope == nullptr) return;
+  const SBoundNames* frame = PreparedFrameOf(context, *scope);
+  OBVal* slot =
+      frame != nullptr && frame->parameterCount >= 0 ? PreparedFrameSlot(initialiser, *frame) : nullptr;
+  if (slot == nullptr) {
+    PreparedDeclareLocalListed(initialiser, context, *scope, constant);
+  } else if (constant.IsNumber()) {
+    slot->Assign(constant, true);
+  } else {
+    OBVal value(constant);
+    Symt::WriteMoved(*slot, value);
+  }
+}
+
+// A `var` statement. Each constant that declares a local is declared as PreparedDeclareLocal
+// declares it; every other declarator is declared as the statement's evaluator declares it.
 void PreparedVar(const SPrepared& prepared, QNBExecContext& context) {
   TreeNode& node = *prepared.node;
   RunNodeEnterHook(context, node);
@@ -578,30 +616,7 @@ void PreparedVar(const SPrepared& prepared, QNBExecContext& context) {
   for (int i = 0; i < prepared.listCount; ++i) {
     const SPrepared& initialiser = *prepared.list[i];
     if (initialiser.declaresLocal) {
-      // The constant read where it stands; a number is copied into the frame's slot as the
-      // store of a copy of it would copy it there.
-      const OBVal& constant = *PreparedPlace(initialiser, context);
-      initialiser.node->ResetResult();
-      if (scope == nullptr) continue;
-      const SBoundNames* frame = PreparedFrameOf(context, *scope);
-      if (frame != nullptr && frame->parameterCount >= 0) {
-        OBVal* slot = PreparedFrameSlot(initialiser, *frame);
-        if (slot == nullptr) {
-          initialiser.frameIndex = PreparedFrameIndexOf(*frame, initialiser.key);
-          slot = PreparedFrameSlot(initialiser, *frame);
-        }
-        if (slot != nullptr && constant.IsNumber()) {
-          slot->Assign(constant, true);
-          continue;
-        }
-        if (slot != nullptr) {
-          OBVal value(constant);
-          Symt::WriteMoved(*slot, value);
-          continue;
-        }
-      }
-      OBVal value(constant);
-      context.DeclareLocal(*scope, initialiser.key, value);
+      PreparedDeclareLocal(initialiser, context, scope);
       continue;
     }
     OBVal value = initialiser.value(initialiser, context);
@@ -610,6 +625,14 @@ void PreparedVar(const SPrepared& prepared, QNBExecContext& context) {
     EvalDeclareValue(context, *scope, node, *node.GetChild(2 * i + 1), *initialiser.node, value, false);
   }
   if (prepared.resetsChildren) node.ResetChildValues();
+}
+
+// A `var` statement all of whose declarators declare locals (`var a;`, `var i = 0;`): as
+// PreparedVar, without its general path.
+void PreparedVarLocals(const SPrepared& prepared, QNBExecContext& context) {
+  RunNodeEnterHook(context, *prepared.node);
+  Symt* scope = context.GetScopeTable();
+  for (int i = 0; i < prepared.listCount; ++i) PreparedDeclareLocal(*prepared.list[i], context, scope);
 }
 
 // ---- The prepared body -----------------------------------------------------------------------
@@ -977,8 +1000,12 @@ private:
         prepared.run = &PreparedVar;
         // Only an initialiser evaluated through the tree leaves a result in its node (each is let
         // go as it is declared); the names are never evaluated.
-        for (const SPrepared* initialiser : initialisers)
+        bool locals = true;
+        for (const SPrepared* initialiser : initialisers) {
           prepared.resetsChildren |= initialiser->value == &PreparedTreeValue;
+          locals &= initialiser->declaresLocal;
+        }
+        if (locals) prepared.run = &PreparedVarLocals;
         prepared.listCount = static_cast<int>(initialisers.size());
         prepared.list = List(std::move(initialisers));
         return &prepared;
