@@ -719,33 +719,20 @@ void ExprBitNot(QNBExecContext& context, TreeNode& node) {
 // Only the lookups are cached (the target's cache, whose answers are Lookup's): every
 // evaluation checks the rest again.
 bool ExprAppendInPlace(QNBExecContext& context, TreeNode& node) {
-  TreeNode* target = node.GetChild(1);
-  TreeNode* sum = node.GetChild(2);
-  if (target == nullptr || sum == nullptr || node.GetChildCount() != 2) return false;
-  if (target->GetKindCode() != kKindCodeIdentifier || target->GetChildCount() != 0) return false;
-  if (sum->GetKindCode() != kKindCodeAdd || sum->GetChildCount() != 2 || !ExprEvaluatesForValue(*sum))
-    return false;
-  TreeNode* left = sum->GetChild(1);
-  TreeNode* right = sum->GetChild(2);
-  if (left == nullptr || right == nullptr || !ExprEvaluatesForValue(*left) || !ExprEvaluatesForValue(*right))
-    return false;
-  const int32_t key = target->GetKey();
-  if (left->GetKindCode() != kKindCodeIdentifier || left->GetChildCount() != 0 || left->GetKey() != key)
-    return false;
-  if (right->GetKindCode() != kKindCodeConstant) return false;
-  const OBVal& constant = static_cast<const ConstValueFn*>(right->GetEvaluator())->GetConstant();
-  if (constant.IsObjectOrFunction() || Symt::SpecialSlotOfKey(key) >= 0) return false;
+  SEvalAppendShape shape;
+  if (!EvalAppendShapeOf(node, shape)) return false;
+  const int32_t key = node.GetChild(1)->GetKey();
   Symt* scope = context.GetScopeTable();
   if (scope == nullptr || (scope->GetKind() != Symt::kKindPlain && scope->GetKind() != Symt::kKindStatic))
     return false;
-  CLookupCache& cache = target->LookupCache();
+  CLookupCache& cache = node.GetChild(1)->LookupCache();
   OBVal* slot = scope->LookupCached(key, 0, &context, cache);
   if (slot == nullptr || !slot->IsString() || slot->IsWriteProtected()) return false;
   if (scope->LookupCached(key, Symt::kOwnOnly, &context, cache) != slot) return false;
-  context.SetCurrentNode(sum);
-  context.SetCurrentNode(left);
-  context.SetCurrentNode(right);
-  slot->Add(constant, &context);
+  context.SetCurrentNode(shape.sum);
+  context.SetCurrentNode(shape.left);
+  context.SetCurrentNode(shape.right);
+  slot->Add(*shape.constant, &context);
   return true;
 }
 
@@ -1147,6 +1134,30 @@ const OBVal* EvalLookupPlainName(QNBExecContext& context, TreeNode& node) {
 }
 
 bool EvalAppendInPlace(QNBExecContext& context, TreeNode& node) { return ExprAppendInPlace(context, node); }
+
+bool EvalAppendShapeOf(const TreeNode& node, SEvalAppendShape& shape) {
+  TreeNode* target = node.GetChild(1);
+  TreeNode* sum = node.GetChild(2);
+  if (target == nullptr || sum == nullptr || node.GetChildCount() != 2) return false;
+  if (target->GetKindCode() != kKindCodeIdentifier || target->GetChildCount() != 0) return false;
+  if (sum->GetKindCode() != kKindCodeAdd || sum->GetChildCount() != 2 || !ExprEvaluatesForValue(*sum))
+    return false;
+  TreeNode* left = sum->GetChild(1);
+  TreeNode* right = sum->GetChild(2);
+  if (left == nullptr || right == nullptr || !ExprEvaluatesForValue(*left) || !ExprEvaluatesForValue(*right))
+    return false;
+  const int32_t key = target->GetKey();
+  if (left->GetKindCode() != kKindCodeIdentifier || left->GetChildCount() != 0 || left->GetKey() != key)
+    return false;
+  if (right->GetKindCode() != kKindCodeConstant) return false;
+  const OBVal& constant = static_cast<const ConstValueFn*>(right->GetEvaluator())->GetConstant();
+  if (constant.IsObjectOrFunction() || Symt::SpecialSlotOfKey(key) >= 0) return false;
+  shape.sum = sum;
+  shape.left = left;
+  shape.right = right;
+  shape.constant = &constant;
+  return true;
+}
 
 void EvalCall(QNBExecContext& context, TreeNode& node) { ExprCall(context, node); }
 

@@ -180,6 +180,17 @@ void RunFunctionBody(QNBExecContext& context, TreeNode& body);
 // a compound assignment once its right operand is read; the evaluation of a call by name.
 const OBVal* EvalLookupPlainName(QNBExecContext& context, TreeNode& node);
 bool EvalAppendInPlace(QNBExecContext& context, TreeNode& node);
+// The parts of an assignment `name = name + constant` that EvalAppendInPlace may append in place,
+// found by the tests of its shape, which depend on the tree alone: a plain name of an ordinary
+// key assigned the sum, evaluated for its value, of itself and a constant that is no object or
+// function. False for any other assignment.
+struct SEvalAppendShape {
+  TreeNode* sum = nullptr;
+  TreeNode* left = nullptr;
+  TreeNode* right = nullptr;
+  const OBVal* constant = nullptr;
+};
+[[nodiscard]] bool EvalAppendShapeOf(const TreeNode& node, SEvalAppendShape& shape);
 void EvalCompoundAssignWith(QNBExecContext& context, TreeNode& node, const OBVal& right);
 void EvalCall(QNBExecContext& context, TreeNode& node);
 

@@ -78,12 +78,9 @@ struct SPrepared {
 };
 
 // What the append in place of `name = name + constant` needs beyond the assignment's target:
-// the nodes it makes current, the constant and, for a string constant, its text.
+// the parts of its shape and, for a string constant, the constant's text.
 struct SPreparedAppend {
-  TreeNode* sum = nullptr;
-  TreeNode* left = nullptr;
-  TreeNode* right = nullptr;
-  const OBVal* constant = nullptr;
+  SEvalAppendShape shape;
   const CLunexString* text = nullptr;
 };
 
@@ -361,13 +358,13 @@ bool PreparedAppendInPlace(const SPrepared& prepared, QNBExecContext& context) {
   if (!PreparedKeptSlot(prepared, context, *scope, slot)) return EvalAppendInPlace(context, *prepared.node);
   if (slot == nullptr || !slot->IsString() || slot->IsWriteProtected()) return false;
   const SPreparedAppend& append = *prepared.append;
-  context.SetCurrentNode(append.sum);
-  context.SetCurrentNode(append.left);
-  context.SetCurrentNode(append.right);
+  context.SetCurrentNode(append.shape.sum);
+  context.SetCurrentNode(append.shape.left);
+  context.SetCurrentNode(append.shape.right);
   if (append.text != nullptr) {
     slot->AppendString(*append.text);
   } else {
-    slot->Add(*append.constant, &context);
+    slot->Add(*append.shape.constant, &context);
   }
   return true;
 }
@@ -703,31 +700,15 @@ private:
   }
 
   // The append in place of an assignment whose statement the tree appends in place when the
-  // tests of the running scope and slot hold (EvalAppendInPlace), with the tests that depend on
-  // the tree alone made now: a plain name of an ordinary key assigned the sum, evaluated for
-  // its value, of itself and a constant that is no object or function. Null for any other.
+  // tests of the running scope and slot hold (EvalAppendInPlace), with the tests of its shape
+  // made now. Null for any other assignment.
   const SPreparedAppend* Append(const TreeNode& node) {
-    TreeNode* target = node.GetChild(1);
-    TreeNode* sum = node.GetChild(2);
-    if (target == nullptr || sum == nullptr || !IsPlainName(*target)) return nullptr;
-    if (sum->GetKindCode() != kKindCodeAdd || sum->GetChildCount() != 2 || !IsEvaluatedForValue(*sum))
-      return nullptr;
-    TreeNode* left = sum->GetChild(1);
-    TreeNode* right = sum->GetChild(2);
-    if (left == nullptr || right == nullptr || !IsEvaluatedForValue(*left) || !IsEvaluatedForValue(*right))
-      return nullptr;
-    if (!IsPlainName(*left) || left->GetKey() != target->GetKey() ||
-        right->GetKindCode() != kKindCodeConstant)
-      return nullptr;
-    const OBVal& constant = static_cast<const ConstValueFn*>(right->GetEvaluator())->GetConstant();
-    if (constant.IsObjectOrFunction() || !Symt::IsOrdinaryKey(target->GetKey())) return nullptr;
+    SEvalAppendShape shape;
+    if (!EvalAppendShapeOf(node, shape)) return nullptr;
     SPreparedAppend& append = *m_appends.emplace_back(std::make_unique<SPreparedAppend>());
-    append.sum = sum;
-    append.left = left;
-    append.right = right;
-    append.constant = &constant;
+    append.shape = shape;
     // A string constant's text is its own, made when it was: read where it is, never made.
-    if (constant.IsString()) append.text = &constant.GetString(nullptr);
+    if (shape.constant->IsString()) append.text = &shape.constant->GetString(nullptr);
     return &append;
   }
 
