@@ -31,8 +31,17 @@ int32_t MembersIndexKey() {
   return key;
 }
 
+// The key is asked first: a name segment, whose key is almost never "index", is answered
+// without the evaluator's kind.
 bool MembersIsIndexSegment(const TreeNode& segment) {
-  return segment.GetEvaluatorMember() == QNB::NodeKind::Node_IdList && segment.GetKey() == MembersIndexKey();
+  return segment.GetKey() == MembersIndexKey() && segment.GetEvaluatorMember() == QNB::NodeKind::Node_IdList;
+}
+
+// The member FindOwn(key, 0) finds (own, then the prototype's and the _parent's chains), its
+// own member looked up first without the calls.
+OBVal* MembersFind(Symt& table, int32_t key) {
+  if (OBVal* own = table.FindOwnMemberFirst(key)) return own;
+  return table.FindOwn(key, 0);
 }
 
 // Whether the key of a segment is found without running script: a name, or an index that is
@@ -273,7 +282,7 @@ QNB::OBVal* QNBObjRT::WalkPath(TreeNode& pathNode, OBVal* current, const OBVal* 
     TreeNode* next = MembersNextSegment(*segment, isIndex);
     if (next == nullptr) {
       if (assigned != nullptr) return WriteMember(holder, key, *assigned);
-      OBVal* found = table->FindOwn(key, 0);
+      OBVal* found = MembersFind(*table, key);
       OBVal* computed = ComputedSlot();
       OBVal metaResult;
       // A table with handlers was taken into holder above; no other table reads through them.
@@ -289,7 +298,7 @@ QNB::OBVal* QNBObjRT::WalkPath(TreeNode& pathNode, OBVal* current, const OBVal* 
       if (member == nullptr) return nullptr;
       if (table->GetPrototype() == nullptr) table->Insert(keys.prototype, member, 0);
     } else {
-      member = table->FindOwn(key, 0);
+      member = MembersFind(*table, key);
     }
     if (member == nullptr || !member->IsObject()) {
       UnknownBase(pathNode);
