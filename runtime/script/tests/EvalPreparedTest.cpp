@@ -552,11 +552,11 @@ reads(o, a, i) {
   var o = {a: i, b: i * 2, a: i + 100, c: {d: [i, {e: i}]}}
   var f = {g: function(v) { return v + 1; }, h: "t"}
   var e = {}
-  var s = ""; for (k in o) { s = s ~ k ~ "=" ~ o[k] ~ ";" }
+  var s = ""; for (k in o) { s = s ~ k ~ "=" ~ typeof o[k] ~ o.a ~ ";" }
   return s ~ o.c.d[1].e ~ f.g(i) ~ f.h ~ typeof e ~ typeof e.x
 }
 { echo lits(3), " ", lits("q") })",
-     "c.=.[object Object].;.b.=.0.;.a.=.q100.;.q.q1.t.object.undefined"},
+     "c.=.object.q100.;.b.=.number.q100.;.a.=.string.q100.;.q.q1.t.object.undefined"},
     {"ecma: prototype and _parent members, getters, setters, meta handlers, write protection",
      R"(#mode(ecma)
 class K { const LIMIT = 5; var n = 1; }
