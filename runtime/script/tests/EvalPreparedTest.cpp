@@ -557,6 +557,15 @@ reads(o, a, i) {
 }
 { echo lits(3), " ", lits("q") })",
      "c.=.object.q100.;.b.=.number.q100.;.a.=.string.q100.;.q.q1.t.object.undefined"},
+    {"native: computed texts and numbers as indices of objects and arrays",
+     R"(idx(o, a, s, i) {
+  var t = s + 0
+  o["" ~ i] = "oi"; a["" ~ i] = "ai"; o[s] = "os"; a[s * 1] = "as"
+  var n = t < 5
+  return o[i] ~ o["" ~ i] ~ a[i] ~ a[s] ~ o[t] ~ a[t] ~ o[s ~ ""] ~ a[(i + 1) - 1] ~ n
+}
+{ echo idx({}, [], "2", 1), " ", idx({}, [0], "0", 0) })",
+     "0.oi.ai.as.0.0.os.ai.1 0.os.as.as.0.as.os.as.1"},
     {"ecma: prototype and _parent members, getters, setters, meta handlers, write protection",
      R"(#mode(ecma)
 class K { const LIMIT = 5; var n = 1; }

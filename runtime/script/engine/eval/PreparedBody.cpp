@@ -338,8 +338,14 @@ inline OBVal* PreparedPathRoot(const SPrepared& path, QNBExecContext& context, S
 OBVal PreparedPathIndex(const void* state, QNBExecContext& context, TreeNode& segment, int ordinal) {
   const SPrepared& path = *static_cast<const SPrepared*>(state);
   TreeNode* expression = segment.GetChild(1);
-  if (ordinal < path.listCount && path.list[ordinal]->node == expression) {
-    return PreparedOperand(path.list[ordinal], context);
+  const SPrepared* operand = ordinal < path.listCount ? path.list[ordinal] : nullptr;
+  if (operand != nullptr && operand->node == expression) {
+    // A computed value is moved into a value of its own as the walk takes a result out of its
+    // node: the canonical type, without the views a computed text may carry, which ToKey
+    // reads. One read in place is such a copy already.
+    if (operand->inPlace) return PreparedInPlace(*operand, context);
+    OBVal value = PreparedOperand(operand, context);
+    return OBVal(std::move(value));
   }
   return TreeNode::EvalTake(expression, &context);
 }
