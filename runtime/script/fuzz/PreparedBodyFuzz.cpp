@@ -5,7 +5,9 @@
 // script of a few functions in native, ecma or full-ecma mode. The functions have parameters
 // and `var` locals of every kind of constant, a closure, an object with a method and an array;
 // their statements and expressions are drawn from assignments, compound assignments,
-// increments, every operator, if, the loops with their counted break and continue, switch,
+// increments, every operator, member paths read and written (through parameters and locals,
+// with computed indices, onto values that are no object), object literals with computed
+// values and keys given twice, if, the loops with their counted break and continue, switch,
 // try with throw, for-in, text runs, calls of the other functions and of themselves, and now
 // and then a call of something that is no function. The script runs with the prepared form
 // off, then on; for the inputs that ask for it each tree runs a second time, and an enter hook
@@ -314,6 +316,8 @@ private:
         case 0:
           if (function.parameters > 0) {
             m_out += "p" + std::to_string(Pick(function.parameters));
+            // A member of the parameter, which may hold no object.
+            if (Pick(4) == 0) m_out += ".a";
             return true;
           }
           break;
@@ -325,13 +329,34 @@ private:
           break;
         case 2:
           if (function.hasObject) {
-            m_out += Pick(2) == 0 ? "o.a" : "o.b.c";
+            switch (Pick(3)) {
+              case 0:
+                m_out += "o.a";
+                break;
+              case 1:
+                m_out += "o.b.c";
+                break;
+              default:
+                // A member of any key a name or a constant gives.
+                m_out += "o.b[";
+                Leaf();
+                m_out += "]";
+                break;
+            }
             return true;
           }
           break;
         case 3:
           if (function.hasArray) {
-            m_out += "arr[" + std::to_string(Pick(4)) + "]";
+            const int index = Pick(5);
+            if (index < 4) {
+              m_out += "arr[" + std::to_string(index) + "]";
+            } else {
+              // A computed index that stays small, a hole, negative, or no integer at all.
+              m_out += "arr[(";
+              Leaf();
+              m_out += ") % 5]";
+            }
             return true;
           }
           break;
@@ -414,10 +439,57 @@ private:
           return;
         }
         break;
+      case 10:
+        Literal(depth);
+        return;
+      case 11:
+        NamePath(depth);
+        return;
       default:
         break;
     }
     Leaf();
+  }
+
+  // An object literal whose values are computed (a call among them may throw), now and then
+  // with a key given twice or a literal nested.
+  void Literal(int depth) {
+    m_out += "{a: ";
+    Expression(depth + 1);
+    m_out += ", b: ";
+    if (Pick(2) == 0) {
+      m_out += "{c: ";
+      Expression(depth + 1);
+      m_out += "}";
+    } else {
+      Expression(depth + 1);
+    }
+    if (Pick(3) == 0) {
+      m_out += ", a: ";
+      Expression(depth + 1);
+    }
+    m_out += "}";
+  }
+
+  // A member path read from a name that may hold an object, an array, a text or anything else.
+  void NamePath(int depth) {
+    ReadName();
+    switch (Pick(4)) {
+      case 0:
+        m_out += ".a";
+        return;
+      case 1:
+        m_out += ".b.c";
+        return;
+      case 2:
+        m_out += "[";
+        Expression(depth + 1);
+        m_out += "]";
+        return;
+      default:
+        m_out += ".b[\"c\"]";
+        return;
+    }
   }
 
   void Leaf() {

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "script/engine/eval/ExecContext.h"
+#include "script/engine/manager/ExecuterSettings.h"
 #include "script/engine/manager/QNBExecuter.h"
 #include "script/engine/tree/TreeNode.h"
 #include "script/tests/EvalTestRunner.h"
@@ -543,6 +544,109 @@ long(x) { return x + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 +
 
 TEST(EvalPreparedTest, CallsAndNames) { RunPreparedCases(kCallCases); }
 
+// ---- Member paths and object literals -------------------------------------------------------
+
+const CPreparedCase kMemberCases[] = {
+    {"native: reads through parameters and locals, missing members, indices of every kind",
+     R"(class K { const LIMIT = 5; var n = 1; }
+reads(o, a, i) {
+  var r = o.x ~ o.missing ~ a[i] ~ a[i + 1] ~ a[-1] ~ a[99] ~ a["1"] ~ a[1.0] ~ a[0.5] ~ o["x"] ~ o[i]
+  var k = new K(); k.LIMIT = 9; k.n = 7
+  o.x;
+  return r ~ "|" ~ k.LIMIT ~ k.n
+}
+{ echo reads({x: 1}, [10, 20, 30], 1), " ", reads({x: "t"}, [], 0) })",
+     "1.0.20.30.0.0.20.20.10.1.0.|.5.7 t.0.0.0.0.0.0.0.0.t.0.|.5.7"},
+    {"native: writes with holes, negative and text indices, undefined, and onto values no object",
+     R"(writes(o, a, i) {
+  a[i] = "w"; a[i + 3] = "h"; a[-2] = "n"; a["7"] = "s"; o.y = a[i]; o["z" ~ i] = i; o.x = undefined
+  var s = ""; for (k in a) { s = s ~ k ~ "=" ~ a[k] ~ ";" } for (k in o) { s = s ~ k ~ ":" ~ o[k] ~ ";" }
+  var n = 5; n.q = 1; var str = "abc"; str.q = 2; str[0] = "z"
+  return s ~ "|" ~ typeof n.q ~ typeof str.q ~ str ~ str[1] ~ str[i] ~ str[9]
+}
+{ echo writes({x: 1}, [10, 20, 30], 1) })",
+     ".x.:.0.;.|.undefined.undefined.abc.b.b.0"},
+    {"native: literals with a key given twice, nested literals, function members",
+     R"(lits(i) {
+  var o = {a: i, b: i * 2, a: i + 100, c: {d: [i, {e: i}]}}
+  var f = {g: function(v) { return v + 1; }, h: "t"}
+  var e = {}
+  var s = ""; for (k in o) { s = s ~ k ~ "=" ~ typeof o[k] ~ o.a ~ ";" }
+  return s ~ o.c.d[1].e ~ f.g(i) ~ f.h ~ typeof e ~ typeof e.x
+}
+{ echo lits(3), " ", lits("q") })",
+     "c.=.object.q100.;.b.=.number.q100.;.a.=.string.q100.;.q.q1.t.object.undefined"},
+    {"native: computed texts and numbers as indices of objects and arrays",
+     R"(idx(o, a, s, i) {
+  var t = s + 0
+  o["" ~ i] = "oi"; a["" ~ i] = "ai"; o[s] = "os"; a[s * 1] = "as"
+  var n = t < 5
+  return o[i] ~ o["" ~ i] ~ a[i] ~ a[s] ~ o[t] ~ a[t] ~ o[s ~ ""] ~ a[(i + 1) - 1] ~ n
+}
+{ echo idx({}, [], "2", 1), " ", idx({}, [0], "0", 0) })",
+     "0.oi.ai.as.0.0.os.ai.1 0.os.as.as.0.as.os.as.1"},
+    {"ecma: prototype and _parent members, getters, setters, meta handlers, write protection",
+     R"(#mode(ecma)
+class K { const LIMIT = 5; var n = 1; }
+class M { meta function get(name) { return "<" + name + ">"; } meta function set(name, v) { trace = trace + name + "=" + v + ";"; } }
+class T { var raw = 1; function get value() { return raw * 10; } function set value(v) { this.raw = v; } }
+var trace = "";
+function Shape(n) { this.n = n; }
+Shape.prototype.kind = "proto";
+function reads(o, a, i) {
+  var r = "" + o.x + o.missing + a[i] + a[i + 1] + a[-1] + a[99] + a["1"] + a[1.0] + a[0.5] + o["x"] + o[i];
+  var k = new K(); k.LIMIT = 9; k.n = 7;
+  var m = new M(); m.w = 4; m["v"] = 5;
+  var t = new T(); t.value = 3;
+  var sh = new Shape(2); var linked = new Shape(3); linked._parent = {extra: "parent"};
+  return r + "|" + k.LIMIT + k.n + m.any + m["idx"] + t.value + t.raw + sh.kind + sh.n + linked.extra +
+    linked.kind + trace;
+}
+echo reads({x: 1}, [10, 20, 30], 1);)",
+     "|57<any><idx>303proto2parentprotow=4;v=5;"},
+    {"ecma: writes and literals",
+     R"(#mode(ecma)
+function writes(o, a, i) {
+  a[i] = "w"; a[i + 3] = "h"; a[-2] = "n"; a["7"] = "s"; o.y = a[i]; o["z" + i] = i; o.x = undefined;
+  var s = ""; for (var k in a) { s = s + k + "=" + a[k] + ";"; } for (var k in o) { s = s + k + ":" + o[k] + ";"; }
+  var n = 5; n.q = 1; var str = "abc"; str.q = 2;
+  var lit = {a: i, b: i * 2, a: i + 100, c: {d: [i, {e: i}]}, f: function(v) { return v + i; }};
+  return s + "|" + typeof n.q + typeof str.q + str[1] + str[i] + str[9] + "|" + lit.a + lit.b + lit.c.d[1].e + lit.f(2);
+}
+echo writes({x: 1}, [10, 20, 30], 1);)",
+     "z1:1;y:w;|undefinedundefinedbbundefined|101213"},
+    {"a path read and written while its index expressions change it",
+     R"(build(n) { if (n == 0) return {v: 0}; return {v: n, next: build(n - 1), w: n * 2} }
+walk(root) {
+  var s = ""
+  for (var i = 0; i < 3; i++) { s = s ~ root.a.b; root.a = {b: (i + 1) * 10} }
+  var t = build(3)
+  s = s ~ "|" ~ t.next.next.v ~ t.next.w ~ t.next.next.next.v
+  var r = {list: [{v: 1}, {v: 2}]}
+  var drop = function() { r.list = 0; return 1 }
+  s = s ~ "|" ~ r.list[drop()].v ~ typeof r.list
+  var q = {list: [5, 6, 7]}
+  var grow = function() { q.list = [50, 60, 70]; return 2 }
+  q.list[grow()] = 9
+  return s ~ "|" ~ q.list[2] ~ q.list.length
+}
+{ echo walk({a: {b: 1}}), " ", walk({a: {b: "x"}}) })",
+     "x.10.20.|.1.4.0.|.0.number.|.70.3"},
+    {"a list of literals filled and read back as the benchmark kernel does",
+     R"(run(n) {
+  var list = []
+  for (var i = 0; i < n; i++) { list[i] = {x: i, y: i * 2, z: i + 1} }
+  var s = 0
+  for (var i = 0; i < n; i++) { var o = list[i]; s = (s + o.x + o.y + o.z) % 1000003 }
+  list[n - 1].x = 2147483647; list[n - 1].x += 1
+  return s ~ list.length ~ list[n - 1].x ~ typeof list[n]
+}
+{ echo run(50), " ", run(1) })",
+     "4950.50.2147483648.undefined 1.1.2147483648.undefined"},
+};
+
+TEST(EvalPreparedTest, MemberPathsAndLiterals) { RunPreparedCases(kMemberCases); }
+
 // ---- Run-time errors inside functions -------------------------------------------------------
 
 const CPreparedErrorCase kErrorCases[] = {
@@ -579,6 +683,18 @@ function thrower(n) { var msg = "bad" + n; if (n > 1) throw msg; return n; }
 function loop() { var t = 0; for (var i = 0; i < 5; i++) { t += thrower(i); echo t, ","; } return t; }
 echo loop();)",
      "0,1,", "ROW: 2 COL: 60"},
+    {"ecma: a literal member whose value calls an unknown function",
+     R"(#mode(ecma)
+function lit(i) { echo "l" + i; var o = {a: i, b: nothere(i), c: 3}; return o; }
+echo "go ";
+echo lit(2);)",
+     "go l2", "ROW: 2 COL: 58"},
+    {"ecma: the index of a member store calls an unknown function",
+     R"(#mode(ecma)
+function idx(a, i) { echo "x"; a[nothere(i)] = 1; return a; }
+echo "go ";
+echo idx([1], 0);)",
+     "go x", "ROW: 2 COL: 41"},
     {"ecma: a number called as a function",
      R"(#mode(ecma)
 function apply(f, v) { var r = "r" + v; echo r; return f(v); }
@@ -589,6 +705,41 @@ echo apply(7, 1);)",
 
 TEST(EvalPreparedTest, RuntimeErrorsInsideFunctions) { RunPreparedErrorCases(kErrorCases); }
 
+// With undefined values dumped, a path whose base is no object raises "unknown object: " and
+// the path, at the place of the node the tree entered last.
+const CPreparedErrorCase kUnknownBaseCases[] = {
+    {"a missing link read from a parameter",
+     R"(rd(o) { echo "r"; var v = o.a.missing.c; return v }
+{ echo "go "; echo rd({a: {}}) })",
+     "go r", "unknown object: o.a.missing.c"},
+    {"a store through an index of a number",
+     R"(st(n, i) { echo "s"; n[i].q = 1; return n }
+{ echo "go "; echo st(5, 0) })",
+     "go s", "unknown object: n[i].q"},
+    {"a name that is not there",
+     R"(nm(i) { echo "n"; var k = i; return nowhere[k] }
+{ echo "go "; echo nm(1) })",
+     "go n", "unknown object: nowhere[k]"},
+};
+
+// Puts the dump-undefined setting back when the test ends, however it ends.
+class CPreparedDumpRestore {
+public:
+  CPreparedDumpRestore() : m_saved(QNB::GetDumpUndefinedFlag()) {}
+  ~CPreparedDumpRestore() { QNB::SetDumpUndefinedFlag(m_saved); }
+  CPreparedDumpRestore(const CPreparedDumpRestore&) = delete;
+  CPreparedDumpRestore& operator=(const CPreparedDumpRestore&) = delete;
+
+private:
+  bool m_saved;
+};
+
+TEST(EvalPreparedTest, UnknownBasesWithUndefinedDumped) {
+  CPreparedDumpRestore restore;
+  QNB::SetDumpUndefinedFlag(true);
+  RunPreparedErrorCases(kUnknownBaseCases);
+}
+
 // ---- Every row again: a tree run before, and the enter hook ---------------------------------
 
 // Every row of the tables above: its name and its script.
@@ -596,7 +747,8 @@ std::vector<std::pair<const char*, const char*>> AllPreparedRows() {
   std::vector<std::pair<const char*, const char*>> rows;
   for (std::span<const CPreparedCase> cases :
        {std::span<const CPreparedCase>(kValueCases), std::span<const CPreparedCase>(kOperatorCases),
-        std::span<const CPreparedCase>(kStatementCases), std::span<const CPreparedCase>(kCallCases)}) {
+        std::span<const CPreparedCase>(kStatementCases), std::span<const CPreparedCase>(kCallCases),
+        std::span<const CPreparedCase>(kMemberCases)}) {
     for (const CPreparedCase& c : cases) rows.emplace_back(c.name, c.script);
   }
   for (const CPreparedErrorCase& c : kErrorCases) rows.emplace_back(c.name, c.script);

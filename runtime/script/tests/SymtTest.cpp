@@ -337,6 +337,32 @@ TEST_F(SymtTest, PrototypeIsSearchedBeforeParent) {
   EXPECT_EQ(table.FindOwn(SymtTestKey("missing"), 0), nullptr);
 }
 
+// The own-member shortcut of a walk answers only where FindOwn's first answer is that member;
+// everywhere else it leaves the answer to FindOwn.
+TEST_F(SymtTest, FindOwnMemberFirstAnswersOnlyWhatFindOwnAnswersFirst) {
+  OBVal proto = NewTable();
+  Store(TableOf(proto), SymtTestKey("inherited"), OBVal(1));
+  OBVal object = NewTable();
+  Symt& table = TableOf(object);
+  Store(table, SymtTestKey("own"), OBVal(2));
+  Store(table, 3, OBVal(4));
+  Store(table, Symt::KeyOfSpecialSlot(Symt::kSlotPrototype), proto);
+  EXPECT_EQ(table.FindOwnMemberFirst(SymtTestKey("own")), table.FindOwn(SymtTestKey("own"), 0));
+  EXPECT_EQ(table.FindOwnMemberFirst(3), table.FindOwn(3, 0));
+  EXPECT_NE(table.FindOwnMemberFirst(3), nullptr);
+  EXPECT_EQ(table.FindOwnMemberFirst(SymtTestKey("inherited")), nullptr);
+  EXPECT_EQ(table.FindOwnMemberFirst(SymtTestKey("missing")), nullptr);
+  EXPECT_EQ(table.FindOwnMemberFirst(Symt::KeyOfSpecialSlot(Symt::kSlotPrototype)), nullptr);
+
+  // A table that reads by rules of its own: a dialog variable is never taken from the map.
+  QNB::DlgvarMap variables{{"NAME", "Bob"}};
+  OBVal holder(new QNB::DlgvarSymt(&variables, SymtTestKey("PostVars")));
+  OBVal stray("stray");
+  (void)TableOf(holder).InsertNew(&stray, SymtTestKey("NAME"), 0);
+  EXPECT_EQ(TableOf(holder).FindOwnMemberFirst(SymtTestKey("NAME")), nullptr);
+  EXPECT_EQ(TableOf(holder).FindOwn(SymtTestKey("NAME"), 0)->GetString(), "Bob");
+}
+
 TEST_F(SymtTest, ATableIsNeverItsOwnPrototypeAndCyclesEndTheSearch) {
   OBVal a = NewTable();
   OBVal self(a);

@@ -25,6 +25,7 @@
 #include "script/engine/eval/EvalInternal.h"
 #include "script/engine/eval/EvalOperators.h"
 #include "script/engine/eval/ExecContext.h"
+#include "script/engine/objects/QNBObjRT.h"
 #include "script/engine/symbols/Symt.h"
 #include "script/engine/tree/TreeNode.h"
 #include "script/engine/values/OBVal.h"
@@ -320,6 +321,82 @@ OBVal PreparedNegate(const SPrepared& prepared, QNBExecContext& context) {
   return result;
 }
 
+// ---- Member paths and object literals --------------------------------------------------------
+
+// The slot of a path's first name as AccessPath's lookup answers it (an own-slot lookup that
+// makes no "this"): the answer the path node kept for the scope under its stamp, else the slot
+// of the frame's name (an ordinary name: the frame lists no "this"), else the lookup itself.
+inline OBVal* PreparedPathRoot(const SPrepared& path, QNBExecContext& context, Symt& scope) {
+  const CLookupCache& cache = *path.cache;
+  if (cache.owner == &scope && cache.ownerStamp == scope.GetChangeStamp() && cache.key == path.key &&
+      ((cache.flags ^ Symt::kNoThisCreation) & ~Symt::kOwnOnly) == 0) {
+    return cache.slot;
+  }
+  if (const SBoundNames* frame = path.ordinaryKey ? PreparedFrameOf(context, scope) : nullptr) {
+    if (OBVal* slot = PreparedFrameSlot(path, *frame)) return slot;
+    path.frameIndex = PreparedFrameIndexOf(*frame, path.key);
+    if (OBVal* slot = PreparedFrameSlot(path, *frame)) return slot;
+  }
+  return scope.LookupCached(path.key, Symt::kNoThisCreation, &context, *path.cache);
+}
+
+// The value of a path's index expression as the walk asks for it: its prepared operand, the one
+// made for the segment's expression (any other is evaluated through its node, as the walk does).
+OBVal PreparedPathIndex(const void* state, QNBExecContext& context, TreeNode& segment, int ordinal) {
+  const SPrepared& path = *static_cast<const SPrepared*>(state);
+  TreeNode* expression = segment.GetChild(1);
+  const SPrepared* operand = ordinal < path.listCount ? path.list[ordinal] : nullptr;
+  if (operand != nullptr && operand->node == expression) {
+    // A computed value is moved into a value of its own as the walk takes a result out of its
+    // node: the canonical type, without the views a computed text may carry, which ToKey
+    // reads. One read in place is such a copy already.
+    if (operand->inPlace) return PreparedInPlace(*operand, context);
+    OBVal value = PreparedOperand(operand, context);
+    return OBVal(std::move(value));
+  }
+  return TreeNode::EvalTake(expression, &context);
+}
+
+// AccessPath of the path (assigned: the value written, null for a read), its first name found
+// in place and its index expressions read through their prepared operands.
+inline OBVal* PreparedPathSlot(const SPrepared& path, QNBExecContext& context, const OBVal* assigned) {
+  Symt* scope = context.GetScopeTable();
+  if (scope == nullptr) return nullptr;
+  OBVal* root = PreparedPathRoot(path, context, *scope);
+  const QNBObjRT::SPathIndexReader reader{&PreparedPathIndex, &path};
+  return context.GetObjRT().AccessPathFrom(*path.node, root, assigned, reader);
+}
+
+// EvalTargetSet of a value into a member path. Out of line: the assignments to plain names,
+// which run it never, keep their own code small.
+__attribute__((noinline)) void PreparedPathStore(const SPrepared& path, QNBExecContext& context,
+                                                 const OBVal& value) {
+  (void)PreparedPathSlot(path, context, &value);
+}
+
+// A member path read (a.b, a[i].c): what the names' evaluator gives for it, a copy of the
+// member found (undefined when none is).
+OBVal PreparedPath(const SPrepared& prepared, QNBExecContext& context) {
+  RunNodeEnterHook(context, *prepared.node);
+  const OBVal* found = PreparedPathSlot(prepared, context, nullptr);
+  return OBVal(found != nullptr ? *found : GetUndefined());
+}
+
+// An object literal: a new plain object, each member's value read in order and stored as the
+// literal's evaluator stores it.
+OBVal PreparedObjectLiteral(const SPrepared& prepared, QNBExecContext& context) {
+  RunNodeEnterHook(context, *prepared.node);
+  QNBObjRT& runtime = context.GetObjRT();
+  OBVal object;
+  runtime.MakePlainObject(object);
+  for (int i = 0; i < prepared.listCount; ++i) {
+    const SPrepared& member = *prepared.list[i];
+    OBVal value = PreparedOperand(member.a, context);
+    runtime.AddLiteralMember(object, member.key, value);
+  }
+  return object;
+}
+
 // ---- Assignments -----------------------------------------------------------------------------
 
 bool PreparedValueUsed(const TreeNode& node) { return (node.GetFlags() & TreeNode::kFlagValueUnused) == 0; }
@@ -376,6 +453,10 @@ void PreparedAssignRun(const SPrepared& prepared, QNBExecContext& context) {
   if (prepared.append != nullptr && PreparedAppendInPlace(prepared, context)) return;
   OBVal value = PreparedOperand(prepared.b, context);
   if (PreparedStoreNumber(prepared, context, value)) return;
+  if (prepared.a != nullptr) {
+    PreparedPathStore(*prepared.a, context, value);
+    return;
+  }
   EvalTargetSet(context, *node.GetChild(1), value, true);
 }
 
@@ -387,7 +468,11 @@ OBVal PreparedAssign(const SPrepared& prepared, QNBExecContext& context) {
   }
   RunNodeEnterHook(context, node);
   OBVal value = PreparedOperand(prepared.b, context);
-  if (!PreparedStoreNumber(prepared, context, value)) EvalTargetSet(context, *node.GetChild(1), value, false);
+  if (prepared.a != nullptr) {
+    PreparedPathStore(*prepared.a, context, value);
+  } else if (!PreparedStoreNumber(prepared, context, value)) {
+    EvalTargetSet(context, *node.GetChild(1), value, false);
+  }
   return value;
 }
 
@@ -823,6 +908,61 @@ private:
     return prepared;
   }
 
+  // A name with a member path (a.b, a[i].c), which the names' evaluator reads and an
+  // assignment writes through the object runtime.
+  static bool IsPath(const TreeNode& node) {
+    return node.GetKindCode() == kKindCodeIdentifier && node.GetChildCount() > 0;
+  }
+
+  // The prepared path: the path node's lookup cache and key for its first name, and the
+  // prepared operands of its index expressions in path order (null when a segment has none).
+  SPrepared* Path(TreeNode* node, int depth) {
+    std::vector<const SPrepared*> indexes;
+    for (TreeNode* segment = node->GetChild(1); segment != nullptr;) {
+      if (!QNBObjRT::IsIndexSegment(*segment)) {
+        segment = segment->GetChild(1);
+        continue;
+      }
+      TreeNode* expression = segment->GetChild(1);
+      if (expression == nullptr) return nullptr;
+      indexes.push_back(Operand(expression, depth));
+      segment = segment->GetChild(2);
+    }
+    SPrepared& prepared = NewNode(node);
+    NoteName(prepared, *node);
+    prepared.listCount = static_cast<int>(indexes.size());
+    prepared.list = List(std::move(indexes));
+    return &prepared;
+  }
+
+  SPrepared* PathRead(TreeNode* node, int depth) {
+    if (!IsPath(*node)) return &NewNode(node);
+    SPrepared* prepared = Path(node, depth);
+    if (prepared == nullptr) return &NewNode(node);
+    prepared->value = &PreparedPath;
+    if (node->HasFlags(TreeNode::kFlagValueUnused)) prepared->run = &PreparedRunForEffect;
+    return prepared;
+  }
+
+  // An object literal whose members each have a value expression, as the literal's evaluator
+  // reads them.
+  SPrepared* ObjectLiteral(TreeNode* node, int depth) {
+    std::vector<const SPrepared*> members;
+    members.reserve(static_cast<size_t>(node->GetChildCount()));
+    for (TreeNode* member : node->GetChildren()) {
+      TreeNode* expression = member->GetChild(1);
+      if (expression == nullptr) return &NewNode(node);
+      SPrepared& entry = NewNode(member);
+      entry.key = member->GetKey();
+      entry.a = Operand(expression, depth);
+      members.push_back(&entry);
+    }
+    SPrepared& prepared = Expression(node, &PreparedObjectLiteral);
+    prepared.listCount = static_cast<int>(members.size());
+    prepared.list = List(std::move(members));
+    return &prepared;
+  }
+
   SPrepared* PrepareExpression(TreeNode* node, NodeKind kind, int depth) {
     const int children = node->GetChildCount();
     switch (kind) {
@@ -870,6 +1010,7 @@ private:
         prepared.b = Operand(node->GetChild(2), depth);
         TreeNode* target = node->GetChild(1);
         if (IsPlainName(*target)) NoteName(prepared, *target);
+        if (IsPath(*target)) prepared.a = Path(target, depth);
         prepared.append = Append(*node);
         if (prepared.run == &PreparedRunForEffect) prepared.run = &PreparedAssignRun;
         return &prepared;
@@ -907,6 +1048,10 @@ private:
       }
       case NodeKind::Node_Call:
         return &Expression(node, &PreparedCall);
+      case NodeKind::Node_Identifier:
+        return PathRead(node, depth);
+      case NodeKind::Node_ObjectLiteral:
+        return ObjectLiteral(node, depth);
       default:
         break;
     }

@@ -31,8 +31,17 @@ int32_t MembersIndexKey() {
   return key;
 }
 
+// The key is asked first: a name segment, whose key is almost never "index", is answered
+// without the evaluator's kind.
 bool MembersIsIndexSegment(const TreeNode& segment) {
-  return segment.GetEvaluatorMember() == QNB::NodeKind::Node_IdList && segment.GetKey() == MembersIndexKey();
+  return segment.GetKey() == MembersIndexKey() && segment.GetEvaluatorMember() == QNB::NodeKind::Node_IdList;
+}
+
+// The member FindOwn(key, 0) finds (own, then the prototype's and the _parent's chains), its
+// own member looked up first without the calls.
+OBVal* MembersFind(Symt& table, int32_t key) {
+  if (OBVal* own = table.FindOwnMemberFirst(key)) return own;
+  return table.FindOwn(key, 0);
 }
 
 // Whether the key of a segment is found without running script: a name, or an index that is
@@ -62,6 +71,14 @@ int32_t MembersSegmentKey(TreeNode& segment, bool isIndex, const Symt* table, QN
   if (!isIndex) return segment.GetKey();
   const OBVal index = TreeNode::EvalTake(segment.GetChild(1), &context);
   return index.ToKey(table);
+}
+
+// The value of an index segment's expression: evaluated through its node, or as the reader
+// gives it (the ordinal-th index segment of the path, counted from 0).
+OBVal MembersIndexValue(TreeNode& segment, QNBExecContext& context, const QNBObjRT::SPathIndexReader* reader,
+                        int& ordinal) {
+  if (reader == nullptr) return TreeNode::EvalTake(segment.GetChild(1), &context);
+  return reader->read(reader->state, context, segment, ordinal++);
 }
 
 // The member key of a computed store part: numbers as ToKey gives them, texts of decimal
@@ -150,6 +167,8 @@ private:
 
 }  // namespace
 
+bool QNBObjRT::IsIndexSegment(const TreeNode& segment) { return MembersIsIndexSegment(segment); }
+
 QNB::OBVal* QNBObjRT::ComputedSlot() {
   if (m_computed == nullptr) m_computed = std::make_unique<OBVal>();
   return m_computed.get();
@@ -209,12 +228,23 @@ QNB::OBVal* QNBObjRT::AccessPath(TreeNode& pathNode, const OBVal* assigned, int 
   if (scope == nullptr) return nullptr;
   OBVal* current =
       scope->LookupCached(pathNode.GetKey(), Symt::kNoThisCreation, &m_context, pathNode.LookupCache());
+  return WalkPath(pathNode, current, assigned, nullptr);
+}
+
+QNB::OBVal* QNBObjRT::AccessPathFrom(TreeNode& pathNode, OBVal* root, const OBVal* assigned,
+                                     const SPathIndexReader& reader) {
+  return WalkPath(pathNode, root, assigned, &reader);
+}
+
+QNB::OBVal* QNBObjRT::WalkPath(TreeNode& pathNode, OBVal* current, const OBVal* assigned,
+                               const SPathIndexReader* reader) {
+  int ordinal = 0;
   TreeNode* segment = MembersNextSegment(pathNode);
   if (current == nullptr || !current->IsObject()) {
     // A string with one index reads the byte there.
     if (current != nullptr && current->IsString() && assigned == nullptr && segment != nullptr &&
         MembersIsIndexSegment(*segment) && MembersNextSegment(*segment) == nullptr) {
-      const OBVal index = TreeNode::EvalTake(segment->GetChild(1), &m_context);
+      const OBVal index = MembersIndexValue(*segment, m_context, reader, ordinal);
       const long long position = index.ToInteger();
       const CLunexString& text = current->GetString();
       if (position >= 0 && position < static_cast<long long>(text.size())) {
@@ -247,11 +277,12 @@ QNB::OBVal* QNBObjRT::AccessPath(TreeNode& pathNode, const OBVal* assigned, int 
     // Asked once per link: the kind of a segment is read through its evaluator.
     const bool isIndex = MembersIsIndexSegment(*segment);
     if (!MembersKeyRunsNoScript(*segment, isIndex) || table->TestFlags(kFlagMeta)) holdWalked();
-    const int32_t key = MembersSegmentKey(*segment, isIndex, table, m_context);
+    const int32_t key =
+        isIndex ? MembersIndexValue(*segment, m_context, reader, ordinal).ToKey(table) : segment->GetKey();
     TreeNode* next = MembersNextSegment(*segment, isIndex);
     if (next == nullptr) {
       if (assigned != nullptr) return WriteMember(holder, key, *assigned);
-      OBVal* found = table->FindOwn(key, 0);
+      OBVal* found = MembersFind(*table, key);
       OBVal* computed = ComputedSlot();
       OBVal metaResult;
       // A table with handlers was taken into holder above; no other table reads through them.
@@ -267,7 +298,7 @@ QNB::OBVal* QNBObjRT::AccessPath(TreeNode& pathNode, const OBVal* assigned, int 
       if (member == nullptr) return nullptr;
       if (table->GetPrototype() == nullptr) table->Insert(keys.prototype, member, 0);
     } else {
-      member = table->FindOwn(key, 0);
+      member = MembersFind(*table, key);
     }
     if (member == nullptr || !member->IsObject()) {
       UnknownBase(pathNode);

@@ -244,21 +244,22 @@ void QNBObjRT::InitGlobals(OBVal& global) {
 // ---- Literals ------------------------------------------------------------------------------------
 
 void QNBObjRT::MakeObjectLiteral(TreeNode& literalNode) {
-  const QNB::CObjRTKeys& keys = QNB::ObjRTKeys();
   OBVal object;
   MakePlainObject(object);
-  Symt* table = object.GetObject();
   for (TreeNode* member : literalNode.GetChildren()) {
-    const int32_t key = member->GetKey();
     OBVal value = TreeNode::EvalMove(member->GetChild(1), &m_context);
-    if (key == keys.storedObjectType) {
-      // An unknown class leaves the plain object.
-      (void)ApplyClassByName(object, value.GetString(&m_context));
-      continue;
-    }
-    (void)table->InsertMoved(QNB::FunctionStoreKey(key, value), value);
+    AddLiteralMember(object, member->GetKey(), value);
   }
   literalNode.SetValuePointer(new OBVal(std::move(object)));
+}
+
+void QNBObjRT::AddLiteralMember(OBVal& object, int32_t key, OBVal& value) {
+  if (key == QNB::ObjRTKeys().storedObjectType) {
+    // An unknown class leaves the plain object.
+    (void)ApplyClassByName(object, value.GetString(&m_context));
+    return;
+  }
+  (void)object.GetObject()->InsertMoved(QNB::FunctionStoreKey(key, value), value);
 }
 
 void QNBObjRT::MakeArrayLiteral(TreeNode& literalNode) {

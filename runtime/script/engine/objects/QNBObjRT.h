@@ -92,6 +92,20 @@ public:
   // undefined). Writing returns the slot written, null when nothing was stored (a meta setter
   // that handled the write, a removed member, an unknown base).
   QNB::OBVal* AccessPath(TreeNode& pathNode, const QNB::OBVal* assigned, int flags);
+  // How a form of a path that reads its index expressions itself (a prepared body) gives their
+  // values: read answers the value of the expression of segment, the ordinal-th index segment
+  // of the path (counted from 0), evaluated as the walk would evaluate its node, enter hooks
+  // and all.
+  struct SPathIndexReader {
+    QNB::OBVal (*read)(const void* state, QNBExecContext& context, TreeNode& segment, int ordinal);
+    const void* state;
+  };
+  // Whether a segment of a path is an index (a[i]) rather than a name (a.b).
+  static bool IsIndexSegment(const TreeNode& segment);
+  // AccessPath once the path's first name is looked up (root: the slot AccessPath's lookup
+  // answers, null when it finds none), with the index values as the reader gives them.
+  QNB::OBVal* AccessPathFrom(TreeNode& pathNode, QNB::OBVal* root, const QNB::OBVal* assigned,
+                             const SPathIndexReader& reader);
   // A member path or call on a computed object (f().x, a[1].m(args)): the object expression is
   // the node's first child unless value is given; the result is as for AccessPath.
   QNB::OBVal* CallOnValue(const QNB::OBVal* value, TreeNode& memberNode, const QNB::OBVal* assigned,
@@ -135,6 +149,10 @@ public:
   // Object and array literals: the node's result becomes the new object.
   void MakeObjectLiteral(TreeNode& literalNode);
   void MakeArrayLiteral(TreeNode& literalNode);
+  // One member of an object literal, its value read (moved from): stored in the new object
+  // under its key (the function store key of a function), or, for the stored-type marker, the
+  // class of that name given to the object.
+  void AddLiteralMember(QNB::OBVal& object, int32_t key, QNB::OBVal& value);
   // A new empty object of class Object or Array with the matching prototype (none in native
   // mode).
   void MakePlainObject(QNB::OBVal& target);
@@ -206,6 +224,10 @@ private:
   // A path whose base (or an intermediate part) is no object: with the dump-undefined flag
   // set raises "unknown object: " + the path's text; the read gives undefined either way.
   void UnknownBase(const TreeNode& pathNode);
+  // The walk of AccessPath from the slot of the path's first name (null: not found); the index
+  // expressions are evaluated through their nodes unless a reader gives their values.
+  QNB::OBVal* WalkPath(TreeNode& pathNode, QNB::OBVal* current, const QNB::OBVal* assigned,
+                       const SPathIndexReader* reader);
   // Writes the last part of a path (undefined removes the member, except in a pure array).
   QNB::OBVal* WriteMember(QNB::OBVal& object, int32_t key, const QNB::OBVal& value);
   // Invokes the function value (when it is one) for the call node with object as this.

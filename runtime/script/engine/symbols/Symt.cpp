@@ -483,6 +483,12 @@ OBVal* Symt::FindOrdinaryMember(int32_t key) const {
 
 OBVal* Symt::FindOwn(int32_t key, int flags) { return FindOwnBase(key, flags); }
 
+OBVal* Symt::FindOwnMemberFirst(int32_t key) const {
+  // FindOwnBase's first step, FindOwnSlot, gives an ordinary key's own member.
+  if (SymtSlotOfKey(key) >= 0 || !HasBaseFindOwn()) return nullptr;
+  return FindOrdinaryMember(key);
+}
+
 OBVal* Symt::FindOwnSlot(int32_t key, int flags) {
   const int slot = SymtSlotOfKey(key);
   if (slot < 0) return FindOrdinaryMember(key);

@@ -177,6 +177,11 @@ public:
   // when there is none and flags lack kOwnOnly, the prototype's table and then the _parent's
   // table are searched the same way. Null when not found.
   virtual QNB::OBVal* FindOwn(int32_t key, int flags);
+  // The answer FindOwn gives first for an ordinary key in a table whose FindOwn is the base
+  // one: its own member, found without the chain of calls. Null when the table has no such
+  // member or FindOwn answers by rules of its own (a special key, another kind of table):
+  // FindOwn is asked then. For walks that ask at every link.
+  QNB::OBVal* FindOwnMemberFirst(int32_t key) const;
   virtual int GetKind() const { return kKindPlain; }
 
   // ---- Non-virtual operations ----
