@@ -269,6 +269,22 @@ bool PreparedIntegerAnswer(int left, int right) {
 // The relational and equality operators read their right operand first. Two operands read in
 // place are compared where they are stored while no enter hook but the context's runs between
 // the two reads (the debugger's may stop and let its client change a variable).
+// The answer on copies of two operands read in place, and on two operands evaluated: out of
+// line, so that the two integers' answer below runs without their copies' set-up.
+template <NodeKind kKind>
+__attribute__((noinline)) bool PreparedAnswerOfCopies(const OBVal& left, const OBVal& right) {
+  const OBVal rightCopy(right);
+  const OBVal leftCopy(left);
+  return PreparedAnswer<kKind>(leftCopy, rightCopy);
+}
+
+template <NodeKind kKind>
+__attribute__((noinline)) bool PreparedAnswerOfOperands(const SPrepared& prepared, QNBExecContext& context) {
+  const OBVal right = PreparedOperand(prepared.b, context);
+  const OBVal left = PreparedOperand(prepared.a, context);
+  return PreparedAnswer<kKind>(left, right);
+}
+
 template <NodeKind kKind>
 bool PreparedCompareTest(const SPrepared& prepared, QNBExecContext& context) {
   RunNodeEnterHook(context, *prepared.node);
@@ -279,13 +295,9 @@ bool PreparedCompareTest(const SPrepared& prepared, QNBExecContext& context) {
     const OBVal* left = PreparedPlace(leftOperand, context);
     if (PreparedComparesAsStored(*left, *right))
       return PreparedIntegerAnswer<kKind>(left->ToInt(), right->ToInt());
-    const OBVal rightCopy(*right);
-    const OBVal leftCopy(*left);
-    return PreparedAnswer<kKind>(leftCopy, rightCopy);
+    return PreparedAnswerOfCopies<kKind>(*left, *right);
   }
-  const OBVal right = PreparedOperand(&rightOperand, context);
-  const OBVal left = PreparedOperand(&leftOperand, context);
-  return PreparedAnswer<kKind>(left, right);
+  return PreparedAnswerOfOperands<kKind>(prepared, context);
 }
 
 // The answer as the operator's value: a boolean in full mode, else the integer 0 or 1.
