@@ -6,9 +6,25 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
+
+// GCC names AddressSanitizer with __SANITIZE_ADDRESS__, clang with __has_feature.
+#if defined(__SANITIZE_ADDRESS__)
+#define MEMBER_MAP_TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define MEMBER_MAP_TEST_ASAN 1
+#endif
+#endif
+#if defined(MEMBER_MAP_TEST_ASAN)
+#include <sanitizer/allocator_interface.h>
+#else
+#include <malloc.h>
+#endif
 
 using QNB::OBVal;
 
@@ -217,4 +233,39 @@ TEST(MemberMap, ExtractKeysTakesTheListedMembersOnly) {
     MemberMapExpectModel(members, model, addresses);
     EXPECT_EQ(members.ExtractKeys(keys, 4), nullptr);
   }
+}
+
+namespace {
+
+// The bytes the heap holds now.
+size_t MemberMapHeldBytes() {
+#if defined(MEMBER_MAP_TEST_ASAN)
+  return __sanitizer_get_current_allocated_bytes();
+#else
+  return mallinfo2().uordblks;
+#endif
+}
+
+}  // namespace
+
+// A script that runs on a thread of its own fills tables that the thread waiting for it releases:
+// the nodes that thread frees, and the uncarved rest of each run's slab, must serve the runs
+// after it, so that a long series of runs holds a bounded amount of memory.
+TEST(MemberMap, RunsOnThreadsOfTheirOwnReuseTheNodesOfEarlierRuns) {
+  const auto run = [] {
+    auto members = std::make_unique<CMemberMap>();
+    std::thread filler([&members] {
+      bool inserted = false;
+      for (int32_t key = 0; key < 3; ++key) (void)members->Emplace(key, inserted);
+    });
+    filler.join();
+    // Released here, on the waiting thread.
+    members.reset();
+  };
+  for (int i = 0; i < 50; ++i) run();
+  const size_t before = MemberMapHeldBytes();
+  for (int i = 0; i < 400; ++i) run();
+  const size_t after = MemberMapHeldBytes();
+  // A new slab (64 KiB) for each run would be 25 MiB.
+  EXPECT_LT(after > before ? after - before : 0, size_t{2} << 20);
 }

@@ -8,7 +8,15 @@
 #include <utility>
 #include <vector>
 
+// GCC names AddressSanitizer with __SANITIZE_ADDRESS__, clang with __has_feature.
 #if defined(__SANITIZE_ADDRESS__)
+#define MEMBER_MAP_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define MEMBER_MAP_ASAN 1
+#endif
+#endif
+#if defined(MEMBER_MAP_ASAN)
 #include <sanitizer/asan_interface.h>
 #endif
 
@@ -18,16 +26,23 @@ namespace {
 // header and rounds up (a 56-byte node takes 64 bytes there), and a small object is mostly its
 // nodes. A released node goes on the free list of the thread that releases it (tables are
 // released on any thread) and is taken from there by the next insertion; a thread that ends
-// hands its free list to the shared one. Free nodes stay constructed, each holding a fresh value
-// (integer 0, nothing held). Slabs are never returned: the memory stays for the nodes of later
-// tables. In AddressSanitizer builds a free node is poisoned (all but its link),
-// so a value read after its member was removed is still reported.
+// hands its free list to the shared one, and so does a thread whose list has grown to
+// kMemberFreeKeep nodes: a thread that releases the tables other threads fill (a server thread
+// ending the runs of scripts that ran on threads of their own) would otherwise keep every node
+// of them, while each new script thread carved new slabs. Free nodes stay constructed, each
+// holding a fresh value (integer 0, nothing held). Slabs are never returned: the memory stays for
+// the nodes of later tables. In AddressSanitizer builds a free node is poisoned (all but its
+// link), so a value read after its member was removed is still reported.
 constexpr size_t kMemberSlabBytes = size_t{64} << 10;
+constexpr size_t kMemberFreeKeep = 4096;
 
 struct SMemberNodeShared {
   std::mutex lock;
   std::vector<void*> slabs;  // every slab, so that the memory stays reachable
   CMemberNode* free = nullptr;
+  // The uncarved rest of a slab an ended thread left, for the next thread to carve from.
+  char* carve = nullptr;
+  char* carveEnd = nullptr;
 };
 
 SMemberNodeShared& MemberNodeShared() {
@@ -37,11 +52,14 @@ SMemberNodeShared& MemberNodeShared() {
 
 struct SMemberNodeThread {
   CMemberNode* free = nullptr;
+  // The nodes this thread released onto its list since it last handed the list on or took the
+  // shared one (the list may hold more).
+  size_t released = 0;
   char* carve = nullptr;  // the unused rest of the thread's newest slab
   char* carveEnd = nullptr;
-  // At thread end the free list joins the shared one: a thread may hold freed nodes without
-  // having carved a slab (it took the shared list, or only released nodes of other threads).
-  ~SMemberNodeThread() {
+  // Hands the free list to the shared one.
+  void HandOn() noexcept {
+    released = 0;
     if (free == nullptr) return;
     CMemberNode* last = free;
     while (last->next != nullptr) last = last->next;
@@ -51,11 +69,40 @@ struct SMemberNodeThread {
     shared.free = free;
     free = nullptr;
   }
+  // At thread end the free list joins the shared one (a thread may hold freed nodes without
+  // having carved a slab: it took the shared list, or only released nodes of other threads),
+  // and so does the uncarved rest of the thread's slab: a script run on a thread of its own
+  // that stores a few members would otherwise leave most of a slab behind.
+  ~SMemberNodeThread();
 };
 thread_local SMemberNodeThread gMemberNodes;
 
+void MemberNodePoison(CMemberNode* node, bool poison);
+
+SMemberNodeThread::~SMemberNodeThread() {
+  if (carve != carveEnd) {
+    SMemberNodeShared& shared = MemberNodeShared();
+    std::unique_lock<std::mutex> hold(shared.lock);
+    if (shared.carve == shared.carveEnd) {
+      shared.carve = carve;
+      shared.carveEnd = carveEnd;
+    } else {
+      // The shared rest is taken already: this one becomes free nodes.
+      hold.unlock();
+      for (; carve != carveEnd; carve += sizeof(CMemberNode)) {
+        auto* node = new (carve) CMemberNode();
+        node->next = free;
+        free = node;
+        MemberNodePoison(node, true);
+      }
+    }
+    carve = carveEnd = nullptr;
+  }
+  HandOn();
+}
+
 void MemberNodePoison(CMemberNode* node, bool poison) {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(MEMBER_MAP_ASAN)
   // The link stays readable: the free list runs through it.
   char* const rest = reinterpret_cast<char*>(node) + sizeof(CMemberNode*);
   if (poison) {
@@ -77,7 +124,12 @@ CMemberNode* MemberNodeTake() {
     std::lock_guard<std::mutex> hold(shared.lock);
     if (shared.free != nullptr) {
       mine.free = shared.free;
+      mine.released = 0;
       shared.free = nullptr;
+    } else if (shared.carve != shared.carveEnd) {
+      mine.carve = shared.carve;
+      mine.carveEnd = shared.carveEnd;
+      shared.carve = shared.carveEnd = nullptr;
     } else {
       char* slab = static_cast<char*>(::operator new(kMemberSlabBytes));
       shared.slabs.push_back(slab);
@@ -409,9 +461,11 @@ void CMemberMap::ReleaseNode(CMemberNode* node) noexcept {
   // Freeing a value may clear other tables, which take and release nodes too; this node joins
   // the free list only afterwards, holding a fresh value again.
   { const CMemberValue released(std::move(node->second)); }
-  node->next = gMemberNodes.free;
-  gMemberNodes.free = node;
+  SMemberNodeThread& mine = gMemberNodes;
+  node->next = mine.free;
+  mine.free = node;
   MemberNodePoison(node, true);
+  if (++mine.released >= kMemberFreeKeep) mine.HandOn();
 }
 
 void CMemberMap::ReleaseChain(CMemberNode* first) noexcept {
