@@ -631,7 +631,7 @@ walk(root) {
   return s ~ "|" ~ q.list[2] ~ q.list.length
 }
 { echo walk({a: {b: 1}}), " ", walk({a: {b: "x"}}) })",
-     "x.10.20.|.1.4.0.|.0.number.|.70.3"},
+     "x.10.20.|.1.4.0.|.2.number.|.70.3"},
     {"a list of literals filled and read back as the benchmark kernel does",
      R"(run(n) {
   var list = []

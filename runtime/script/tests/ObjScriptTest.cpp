@@ -131,7 +131,7 @@ TEST(ObjScript, MemberChainsReadAsTheyAreThen) {
       {"an index call that drops the links walked before it",
        "r = {a: {list: [{v: 1}, {v: 2}]}}; function k() { return 1; } function kz() { r.a = 0; return 1; }\n"
        "echo r.a.list[k()].v, \" \", r.a.list[kz()].v, \" \", r.a",
-       "2 0 0"},
+       "2 2 0"},
       {"a missing link in the middle",
        "function u(o) { return o.a.missing.c; }\necho typeof u({a: {}}), typeof u({a: {missing: 4}})",
        "undefinedundefined"},

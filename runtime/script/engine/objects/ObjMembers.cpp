@@ -290,6 +290,13 @@ QNB::OBVal* QNBObjRT::WalkPath(TreeNode& pathNode, OBVal* current, const OBVal* 
         *computed = std::move(metaResult);
         return computed;
       }
+      // A table that only holder still keeps (the script that ran on the way dropped every
+      // other reference to it) goes with holder when the walk returns: its member is handed
+      // out as a copy, never as a slot of a freed table.
+      if (walked == &holder && found != nullptr && table->GetRefCount() == 1) {
+        *computed = *found;
+        return computed;
+      }
       return found;
     }
     OBVal* member = nullptr;
