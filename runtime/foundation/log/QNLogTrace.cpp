@@ -11,6 +11,7 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <streambuf>
 #include <system_error>
 #include <vector>
@@ -83,6 +84,12 @@ struct QNLogTrace::CState {
   std::string fileSinkIdentity;
   // No buffer: every write fails and is dropped.
   std::ostream discardSink{nullptr};
+  // The text of a deferred file (design note 5), and what opens that file.
+  std::stringbuf deferredBuffer;
+  std::ostream deferredSink{&deferredBuffer};
+  bool deferring = false;
+  bool deferredFileMayOpen = false;
+  std::function<bool()> prepareDeferredFile;
   std::ostream* current = &discardSink;
   unsigned failedOpenCount = 0;
   std::unique_ptr<char[]> lineBuffer{new char[kMaxLogLineLength + 1]};
@@ -189,6 +196,9 @@ void QNLogTrace::Flush() {
 
 void QNLogTrace::SetFileName(const CLunexString& name) {
   std::lock_guard<std::recursive_mutex> guard(m_lock);
+  // The waiting text belongs to the deferred file, which an open file would have been by now:
+  // it takes the text before the name changes (the preparation's own naming excepted).
+  if (m_state->deferring && m_state->deferredFileMayOpen) OpenDeferredFileLocked();
   m_state->fileName = name;
 }
 
@@ -261,6 +271,29 @@ bool QNLogTrace::StartNetLogTrace(const CLunexString& program) {
   }
   DetachProcess(server);
   g_logServerStartPending = false;
+  return true;
+}
+
+void QNLogTrace::DeferFile(std::function<bool()> prepare) {
+  std::lock_guard<std::recursive_mutex> guard(m_lock);
+  CState& state = *m_state;
+  if (state.fileSink.is_open()) return;
+  state.deferring = true;
+  state.deferredFileMayOpen = true;
+  state.prepareDeferredFile = std::move(prepare);
+}
+
+void QNLogTrace::OpenDeferredFile() {
+  std::lock_guard<std::recursive_mutex> guard(m_lock);
+  OpenDeferredFileLocked();
+}
+
+bool QNLogTrace::TakeDeferredText(std::string& text) {
+  std::lock_guard<std::recursive_mutex> guard(m_lock);
+  CState& state = *m_state;
+  if (!state.deferring) return false;
+  text = state.deferredBuffer.str();
+  state.deferredBuffer.str(std::string());
   return true;
 }
 
@@ -344,17 +377,30 @@ void QNLogTrace::BeginLine() {
       state.socketSink.clear();
       WriteBanner();
     }
-  } else if (!state.fileSink.is_open()) {
-    ++state.failedOpenCount;
-    OpenFileSink();
-    state.current = &state.fileSink;
-    WriteBanner();
   } else {
-    state.failedOpenCount = 0;
-    state.fileSink.clear();
-    // The file is open for appending: the position after the last write is its length,
-    // unwritten buffered bytes included.
-    if (static_cast<long long>(state.fileSink.tellp()) > kLogRotationSize) RotateFile();
+    // Too much text waits: the file takes it, and this line is the first to find the file open.
+    if (state.deferring && state.deferredFileMayOpen && state.current == &state.deferredSink &&
+        static_cast<long long>(state.deferredSink.tellp()) > kMaxDeferredLogBytes) {
+      OpenDeferredFileLocked();
+    }
+    if (state.deferring) {
+      // The deferred file "opens": its text begins with the banner, as the file would.
+      if (state.current != &state.deferredSink) {
+        state.current = &state.deferredSink;
+        WriteBanner();
+      }
+    } else if (!state.fileSink.is_open()) {
+      ++state.failedOpenCount;
+      OpenFileSink();
+      state.current = &state.fileSink;
+      WriteBanner();
+    } else {
+      state.failedOpenCount = 0;
+      state.fileSink.clear();
+      // The file is open for appending: the position after the last write is its length,
+      // unwritten buffered bytes included.
+      if (static_cast<long long>(state.fileSink.tellp()) > kLogRotationSize) RotateFile();
+    }
   }
   if (state.autoFlush || port > 0) state.current->flush();
   if (state.timeStamps) {
@@ -387,6 +433,37 @@ void QNLogTrace::OpenFileSink() {
   if (state.fileSink.is_open()) {
     state.fileSink.seekp(0, std::ios::end);
     state.fileSinkIdentity = identity;
+  }
+}
+
+// Called with the lock held (design note 5).
+void QNLogTrace::OpenDeferredFileLocked() {
+  CState& state = *m_state;
+  if (!state.deferring || !state.deferredFileMayOpen) return;
+  // One attempt: after a refusal, or a file that does not open, the text stays in memory.
+  state.deferredFileMayOpen = false;
+  const std::function<bool()> prepare = std::move(state.prepareDeferredFile);
+  state.prepareDeferredFile = nullptr;
+  if (prepare && !prepare()) return;
+  const bool lineSinkOpen = state.current == &state.deferredSink;
+  const std::string text = state.deferredBuffer.str();
+  if (!lineSinkOpen && text.empty()) {
+    // Nothing waits: the next line opens the file as a file log's first line does.
+    state.deferring = false;
+    return;
+  }
+  OpenFileSink();
+  if (!state.fileSink.is_open()) return;
+  state.fileSink.write(text.data(), static_cast<std::streamsize>(text.size()));
+  state.fileSink.flush();
+  state.deferredBuffer.str(std::string());
+  state.deferring = false;
+  if (lineSinkOpen) {
+    state.current = &state.fileSink;
+  } else {
+    // The deferred file had been closed: so is the file, and the next line reopens it.
+    state.fileSink.close();
+    state.fileSinkIdentity.clear();
   }
 }
 
