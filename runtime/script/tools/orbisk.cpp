@@ -26,13 +26,12 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <malloc.h>
+#include <pthread.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <pthread.h>
 
 #include <atomic>
 #include <cerrno>
@@ -131,10 +130,10 @@ void OrbiskRemoveStaleFolders(const std::filesystem::path& temp) {
 }
 
 // The log and the folder of this run once they are made (null before), for the signal handler,
-// which may only make async-signal-safe calls, and for the end of the run. Heap copies kept until
-// the process ends (the handler may run until then) rather than two arrays of PATH_MAX: those
-// would be two pages of zeroed data that every start faults in. Set by whichever thread makes
-// the folder; the folder is published last.
+// which may only make async-signal-safe calls. Heap copies kept until the process ends (the
+// handler may run until then) rather than two arrays of PATH_MAX: those would be two pages of
+// zeroed data that every start faults in. Set by whichever thread makes the folder, the folder
+// last.
 std::atomic<const char*> g_orbiskLogFile{nullptr};
 std::atomic<const char*> g_orbiskFolder{nullptr};
 
