@@ -13,7 +13,6 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
-#include <mutex>
 #include <new>
 #include <optional>
 #include <thread>
@@ -131,8 +130,9 @@ void ContextNodeValues(TreeNode& listNode, QNBExecContext* context, void* sinkAr
 }
 
 void ContextInstallEngine() {
-  static std::once_flag once;
-  std::call_once(once, [] {
+  // Once per process, as a static's initialisation: unlike a once flag it wakes no waiters (a
+  // system call) when no thread waits.
+  static const bool installed = [] {
     // Only that the built-ins are linked matters, not how many.
     (void)LinkEngineBuiltins();
     InstallStatementEvaluators();
@@ -143,7 +143,9 @@ void ContextInstallEngine() {
     hooks.globalTable = &ContextGlobalTable;
     hooks.nodeValues = &ContextNodeValues;
     SetSymtHooks(hooks);
-  });
+    return true;
+  }();
+  (void)installed;
 }
 
 void ContextDefaultReport(const CLunexString& message, TreeNode* node, QNBExecContext& context) {
