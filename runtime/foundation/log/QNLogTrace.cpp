@@ -92,7 +92,9 @@ struct QNLogTrace::CState {
   std::function<bool()> prepareDeferredFile;
   std::ostream* current = &discardSink;
   unsigned failedOpenCount = 0;
-  std::unique_ptr<char[]> lineBuffer{new char[kMaxLogLineLength + 1]};
+  // Made by the first Printf: a log that never formats a line neither takes nor frees 64 KiB,
+  // whose release alone sorted the whole heap's free lists at every shut-down.
+  std::unique_ptr<char[]> lineBuffer;
   bool enabled = false;
   CLunexString fileName = kDefaultFileName;
   CPerfTimer clock;
@@ -174,6 +176,7 @@ void QNLogTrace::Printf(const char* format, ...) {
   std::lock_guard<std::recursive_mutex> guard(m_lock);
   CState& state = *m_state;
   if (!state.enabled) return;
+  if (state.lineBuffer == nullptr) state.lineBuffer.reset(new char[kMaxLogLineLength + 1]);
   va_list arguments;
   va_start(arguments, format);
   int length = std::vsnprintf(state.lineBuffer.get(), kMaxLogLineLength + 1, format, arguments);
