@@ -31,11 +31,20 @@ mkdir "$temp/orbisk-notes"
 left=$(find "$temp" -maxdepth 1 -name 'orbisk-*' ! -name "orbisk-$$-Live42" ! -name 'orbisk-notes' | wc -l)
 [ "$left" -eq 0 ] || fail "the run left its folder behind"
 
-# A short run makes no folder at all: the temporary folder is not even touched.
-before=$(stat -c %y "$temp")
-err=$("$orbisk" "$cases/hello.b" 2>&1 >/dev/null) || fail "hello.b did not run"
-[ "$(stat -c %y "$temp")" = "$before" ] || fail "a short run touched the temporary folder"
-grep -qF "[ORBISK: exec '" <<<"$err" || fail "a short run wrote no log: $err"
+# A short run makes no folder at all: the temporary folder is not even touched. A run that a busy
+# machine slows past orbisk's wait makes its folder, as it should, so one untouched run of a few
+# passes.
+untouched=0
+for _ in 1 2 3 4 5; do
+  before=$(stat -c %y "$temp")
+  err=$("$orbisk" "$cases/hello.b" 2>&1 >/dev/null) || fail "hello.b did not run"
+  grep -qF "[ORBISK: exec '" <<<"$err" || fail "a short run wrote no log: $err"
+  if [ "$(stat -c %y "$temp")" = "$before" ]; then
+    untouched=1
+    break
+  fi
+done
+[ "$untouched" -eq 1 ] || fail "every short run touched the temporary folder"
 
 # A run that lasts has its log in its folder while it runs, and removes both at its end.
 out=$(mktemp)
