@@ -457,10 +457,14 @@ bool ResolvePathCase(std::string_view path, std::string& resolved) {
   if (path.empty()) return false;
   std::string systemPath = ToSystemPath(path);
   std::string current = systemPath[0] == '/' ? "/" : "";
+  // The system reached a path that exists through every part of it as written, so each part is
+  // its own stored name: one look-up instead of one per part (a program's folder is many deep).
   bool allFound = true;
+  const bool existsAsWritten = PathEntryExists(systemPath);
   for (std::string_view component : FsSplitComponents(systemPath)) {
     std::string candidate = FsJoinPath(current, component);
-    if (allFound && component != "." && component != ".." && !PathEntryExists(candidate)) {
+    if (!existsAsWritten && allFound && component != "." && component != ".." &&
+        !PathEntryExists(candidate)) {
       std::string stored = FsFindNameNoCase(current, component);
       if (stored.empty()) {
         allFound = false;

@@ -218,6 +218,22 @@ TEST_F(FileSystemTest, ResolvePathCaseFindsTheStoredNames) {
   EXPECT_FALSE(ResolvePathCase(m_folder + "/data/missing/motor.png", resolved));
   EXPECT_EQ(resolved, m_folder + "/Data/missing/motor.png");
   EXPECT_FALSE(ResolvePathCase("", resolved));
+
+  // A path that exists as written comes back in the same form as one looked up part by part.
+  const struct {
+    std::string path;
+    std::string resolved;
+  } written[] = {
+      {m_folder + "/Data/Motor.PNG", m_folder + "/Data/Motor.PNG"},
+      {m_folder + "//Data///Motor.PNG", m_folder + "/Data/Motor.PNG"},
+      {m_folder + "\\Data\\", m_folder + "/Data/"},
+      {m_folder + "/Data/../Data/./motor.png", m_folder + "/Data/../Data/./motor.png"},
+  };
+  for (const auto& c : written) {
+    SCOPED_TRACE(c.path);
+    EXPECT_TRUE(ResolvePathCase(c.path, resolved));
+    EXPECT_EQ(resolved, c.resolved);
+  }
 }
 
 TEST_F(FileSystemTest, ResolvePathCaseOfARelativePath) {

@@ -15,6 +15,10 @@
 inline constexpr long long kLogRotationSize = 2097152;
 // The longest text one log Printf writes; a longer one is dropped (the line keeps its prefix).
 inline constexpr int kMaxLogLineLength = 65535;
+// The text a log whose file is deferred (QNLogTrace::DeferFile) keeps in memory: when a line
+// begins above it, the log opens its file. A start's few lines stay in memory, a talkative run
+// soon writes to its file, and no rotation (kLogRotationSize) falls within the wait.
+inline constexpr long long kMaxDeferredLogBytes = 65536;
 // Failed opens of the log file in a row that are tolerated; the next line gives up.
 inline constexpr unsigned kMaxLogFailedOpens = 5;
 // The size (10 MiB) above which the trace file moves aside; a file of exactly this size stays.

@@ -43,6 +43,10 @@ inline constexpr int kMaxCallDepth = 5000;
 // Milliseconds of the shortest timer delay (setTimer); shorter ones are raised to it, the
 // resolution the scripts were promised, and no timer takes the one timer thread in a busy loop.
 inline constexpr unsigned kTimerMinimumDelayMs = 100;
+// The largest stack limit under which the main thread's stack is taken to reach down the whole
+// limit: the kernel places the process's mappings at least 128 MiB below the stack. Under a
+// larger limit mappings made since may lie within reach, which only the memory map shows.
+inline constexpr size_t kMaxMainStackReachByLimit = 128u * 1024u * 1024u;
 // Machine stack kept free below the deepest script call; deeper calls count as a stack overflow
 // even below kMaxCallDepth (threads with a small stack).
 inline constexpr size_t kStackReserve = 512u * 1024u;

@@ -41,6 +41,8 @@ bool CUtf8PathStat::SetWidePath(const std::u16string& path) {
   return TestMask();
 }
 
+void CUtf8PathStat::SetPathUnread(const CLunexString& path) { SetUtf8(path, true); }
+
 bool TestPathUtf8(const CLunexString& path, CUtf8PathStat& pathStat, bool repair) {
   pathStat.SetUtf8(path, repair);
   pathStat.Stat();

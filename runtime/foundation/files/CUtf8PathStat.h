@@ -30,6 +30,9 @@ public:
 
   // Stores the path, reads its status and answers whether all bits of the mask are set.
   [[nodiscard]] bool SetWidePath(const std::u16string& path);
+  // Stores the path, repaired as UTF-8, without reading its status (the mode stays as it was):
+  // for a path that is only qualified or expanded, which never ask for it.
+  void SetPathUnread(const CLunexString& path);
   friend bool TestPathUtf8(const CLunexString& path, CUtf8PathStat& pathStat, bool repair);
 
   // Reads the status of the held path. One trailing separator is dropped for the query (not from

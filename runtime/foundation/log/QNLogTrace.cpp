@@ -11,6 +11,7 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <streambuf>
 #include <system_error>
 #include <vector>
@@ -83,9 +84,17 @@ struct QNLogTrace::CState {
   std::string fileSinkIdentity;
   // No buffer: every write fails and is dropped.
   std::ostream discardSink{nullptr};
+  // The text of a deferred file (design note 5), and what opens that file.
+  std::stringbuf deferredBuffer;
+  std::ostream deferredSink{&deferredBuffer};
+  bool deferring = false;
+  bool deferredFileMayOpen = false;
+  std::function<bool()> prepareDeferredFile;
   std::ostream* current = &discardSink;
   unsigned failedOpenCount = 0;
-  std::unique_ptr<char[]> lineBuffer{new char[kMaxLogLineLength + 1]};
+  // Made by the first Printf: a log that never formats a line neither takes nor frees 64 KiB,
+  // whose release alone sorted the whole heap's free lists at every shut-down.
+  std::unique_ptr<char[]> lineBuffer;
   bool enabled = false;
   CLunexString fileName = kDefaultFileName;
   CPerfTimer clock;
@@ -167,6 +176,7 @@ void QNLogTrace::Printf(const char* format, ...) {
   std::lock_guard<std::recursive_mutex> guard(m_lock);
   CState& state = *m_state;
   if (!state.enabled) return;
+  if (state.lineBuffer == nullptr) state.lineBuffer.reset(new char[kMaxLogLineLength + 1]);
   va_list arguments;
   va_start(arguments, format);
   int length = std::vsnprintf(state.lineBuffer.get(), kMaxLogLineLength + 1, format, arguments);
@@ -189,6 +199,9 @@ void QNLogTrace::Flush() {
 
 void QNLogTrace::SetFileName(const CLunexString& name) {
   std::lock_guard<std::recursive_mutex> guard(m_lock);
+  // The waiting text belongs to the deferred file, which an open file would have been by now:
+  // it takes the text before the name changes (the preparation's own naming excepted).
+  if (m_state->deferring && m_state->deferredFileMayOpen) OpenDeferredFileLocked();
   m_state->fileName = name;
 }
 
@@ -261,6 +274,29 @@ bool QNLogTrace::StartNetLogTrace(const CLunexString& program) {
   }
   DetachProcess(server);
   g_logServerStartPending = false;
+  return true;
+}
+
+void QNLogTrace::DeferFile(std::function<bool()> prepare) {
+  std::lock_guard<std::recursive_mutex> guard(m_lock);
+  CState& state = *m_state;
+  if (state.fileSink.is_open()) return;
+  state.deferring = true;
+  state.deferredFileMayOpen = true;
+  state.prepareDeferredFile = std::move(prepare);
+}
+
+void QNLogTrace::OpenDeferredFile() {
+  std::lock_guard<std::recursive_mutex> guard(m_lock);
+  OpenDeferredFileLocked();
+}
+
+bool QNLogTrace::TakeDeferredText(std::string& text) {
+  std::lock_guard<std::recursive_mutex> guard(m_lock);
+  CState& state = *m_state;
+  if (!state.deferring) return false;
+  text = state.deferredBuffer.str();
+  state.deferredBuffer.str(std::string());
   return true;
 }
 
@@ -344,17 +380,30 @@ void QNLogTrace::BeginLine() {
       state.socketSink.clear();
       WriteBanner();
     }
-  } else if (!state.fileSink.is_open()) {
-    ++state.failedOpenCount;
-    OpenFileSink();
-    state.current = &state.fileSink;
-    WriteBanner();
   } else {
-    state.failedOpenCount = 0;
-    state.fileSink.clear();
-    // The file is open for appending: the position after the last write is its length,
-    // unwritten buffered bytes included.
-    if (static_cast<long long>(state.fileSink.tellp()) > kLogRotationSize) RotateFile();
+    // Too much text waits: the file takes it, and this line is the first to find the file open.
+    if (state.deferring && state.deferredFileMayOpen && state.current == &state.deferredSink &&
+        static_cast<long long>(state.deferredSink.tellp()) > kMaxDeferredLogBytes) {
+      OpenDeferredFileLocked();
+    }
+    if (state.deferring) {
+      // The deferred file "opens": its text begins with the banner, as the file would.
+      if (state.current != &state.deferredSink) {
+        state.current = &state.deferredSink;
+        WriteBanner();
+      }
+    } else if (!state.fileSink.is_open()) {
+      ++state.failedOpenCount;
+      OpenFileSink();
+      state.current = &state.fileSink;
+      WriteBanner();
+    } else {
+      state.failedOpenCount = 0;
+      state.fileSink.clear();
+      // The file is open for appending: the position after the last write is its length,
+      // unwritten buffered bytes included.
+      if (static_cast<long long>(state.fileSink.tellp()) > kLogRotationSize) RotateFile();
+    }
   }
   if (state.autoFlush || port > 0) state.current->flush();
   if (state.timeStamps) {
@@ -387,6 +436,37 @@ void QNLogTrace::OpenFileSink() {
   if (state.fileSink.is_open()) {
     state.fileSink.seekp(0, std::ios::end);
     state.fileSinkIdentity = identity;
+  }
+}
+
+// Called with the lock held (design note 5).
+void QNLogTrace::OpenDeferredFileLocked() {
+  CState& state = *m_state;
+  if (!state.deferring || !state.deferredFileMayOpen) return;
+  // One attempt: after a refusal, or a file that does not open, the text stays in memory.
+  state.deferredFileMayOpen = false;
+  const std::function<bool()> prepare = std::move(state.prepareDeferredFile);
+  state.prepareDeferredFile = nullptr;
+  if (prepare && !prepare()) return;
+  const bool lineSinkOpen = state.current == &state.deferredSink;
+  const std::string text = state.deferredBuffer.str();
+  if (!lineSinkOpen && text.empty()) {
+    // Nothing waits: the next line opens the file as a file log's first line does.
+    state.deferring = false;
+    return;
+  }
+  OpenFileSink();
+  if (!state.fileSink.is_open()) return;
+  state.fileSink.write(text.data(), static_cast<std::streamsize>(text.size()));
+  state.fileSink.flush();
+  state.deferredBuffer.str(std::string());
+  state.deferring = false;
+  if (lineSinkOpen) {
+    state.current = &state.fileSink;
+  } else {
+    // The deferred file had been closed: so is the file, and the next line reopens it.
+    state.fileSink.close();
+    state.fileSinkIdentity.clear();
   }
 }
 

@@ -21,12 +21,19 @@
 //    So at no time do two streams write one file.
 // 4. The network state (server port, whether the server still has to be started) is process-wide,
 //    shared by every instance; Destroy resets it with the instance.
+// 5. A deferred file (DeferFile) is a file log whose text waits in memory, exactly as the file
+//    would hold it (banner included), until the file is asked for (OpenDeferredFile, too much
+//    text waiting, a new file name); then it goes to the file as one write, and the lines after
+//    it go on there as if the file had been open all along. It serves a program that makes the
+//    file's folder only when a file is needed, and whose short runs need none.
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <ostream>
+#include <string>
 
 #include "foundation/text/CLunexString.h"
 
@@ -106,7 +113,8 @@ public:
   // Flushes the current sink when one is open.
   void Flush();
 
-  // The file of the next open (and of the next rotation); an open file stays open.
+  // The file of the next open (and of the next rotation); an open file stays open. A deferred
+  // file (DeferFile) opens first and takes the text waiting for it.
   void SetFileName(const CLunexString& name);
   CLunexString GetFileName() const;
 
@@ -128,6 +136,19 @@ public:
   // connects. False when the server was started before (nothing changes), when no free port
   // exists or when the program cannot be started (the log then stays in file mode).
   [[nodiscard]] bool StartNetLogTrace(const CLunexString& program);
+
+  // Keeps the file log's text in memory (design note 5) until OpenDeferredFile, or until a line
+  // begins while more than kMaxDeferredLogBytes wait: the file opens then, under the name set
+  // then. prepare (when given) runs first, with the lock held, and may set that name. There is
+  // one attempt: when prepare answers false or the file does not open, the text stays in memory
+  // for good. Text no file took goes with the log. No effect while the file is open.
+  void DeferFile(std::function<bool()> prepare);
+  // Opens the deferred file now and writes the waiting text to it; nothing when the file is not
+  // deferred. With no text waiting the file only stops being deferred: the next line opens it.
+  void OpenDeferredFile();
+  // While the file is deferred: the waiting text into text (taken from the log), and true; later
+  // lines wait after it. False, text untouched, when the file is not deferred.
+  [[nodiscard]] bool TakeDeferredText(std::string& text);
 
   // Closes the file and the connection; lines are then lost until the next line reopens.
   void Close();
@@ -153,6 +174,7 @@ private:
   void BeginLine();
   void CloseSinks();
   void OpenFileSink();
+  void OpenDeferredFileLocked();
   void RotateFile();
 
   mutable std::recursive_mutex m_lock;

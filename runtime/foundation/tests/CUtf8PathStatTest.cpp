@@ -55,6 +55,26 @@ TEST_F(CUtf8PathStatTest, MaskTests) {
   EXPECT_EQ(pathStat.GetSize(), 5);
 }
 
+// A path stored unread is qualified and expanded as a read one, while its status stays unasked.
+TEST_F(CUtf8PathStatTest, APathStoredUnreadIsFormedLikeAReadOne) {
+  const std::string file = Write("Sub/file.txt", "12345");
+  CUtf8PathStat unread(0x8000);
+  unread.SetPathUnread(file);
+  EXPECT_EQ(unread.GetUtf8(), file);
+  EXPECT_EQ(unread.GetMode(), 0u);
+  EXPECT_FALSE(unread.TestMask());
+  // Given in another letter case and with a "." part, it expands to the stored path.
+  unread.SetPathUnread(m_folder + "/sub/./file.txt");
+  ASSERT_TRUE(unread.ExpandPathByFind());
+  EXPECT_EQ(unread.GetUtf8(), file);
+  // Invalid UTF-8 is repaired as the reading constructor repairs it.
+  const CLunexString invalid("a\xE4");
+  CUtf8PathStat repaired(0);
+  repaired.SetPathUnread(invalid);
+  EXPECT_NE(repaired.GetUtf8(), invalid);
+  EXPECT_EQ(repaired.GetUtf8(), CUtf8PathStat(invalid, 0).GetUtf8());
+}
+
 TEST_F(CUtf8PathStatTest, AMissingPathKeepsTheLastSizeAndTimes) {
   std::string file = Write("file.txt", "12345");
   CUtf8PathStat pathStat(file, 0x8000);

@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "foundation/FoundationLimits.h"
 #include "foundation/app/CRuntimeContext.h"
 #include "foundation/app/IProgressWindow.h"
 #include "foundation/text/CLunexStringList.h"
@@ -139,6 +140,122 @@ TEST_F(QNLogTraceTest, RotationOnlyAboveTwoMebibytes) {
   std::string rotated = ReadWholeFile("logfile.txt_");
   EXPECT_EQ(rotated.size(), 2097152u + 7u);
   EXPECT_EQ(rotated.substr(rotated.size() - 45), kBanner + "first\nsecond\n");
+}
+
+// A deferred file's text waits in memory until the file is asked for; the file then holds what
+// it would have held had it been open from the first line, and later lines go on there.
+TEST_F(QNLogTraceTest, DeferredLinesReachTheFileWhenItIsAskedFor) {
+  Log().SetTimeStampMode(false);
+  Log().Enable();
+  int prepared = 0;
+  Log().DeferFile([&prepared] {
+    ++prepared;
+    Log().SetFileName("later.txt");
+    return true;
+  });
+  Log().GetStream() << "a\n";
+  Log().Printf("%s\n", "b");
+  EXPECT_FALSE(std::filesystem::exists("logfile.txt"));
+  EXPECT_FALSE(std::filesystem::exists("later.txt"));
+  EXPECT_FALSE(Log().IsOpen());
+  Log().OpenDeferredFile();
+  EXPECT_EQ(prepared, 1);
+  EXPECT_EQ(ReadWholeFile("later.txt"), kBanner + "a\nb\n");
+  Log().GetStream() << "c\n";
+  Log().OpenDeferredFile();
+  Log().Flush();
+  EXPECT_EQ(prepared, 1);
+  EXPECT_EQ(ReadWholeFile("later.txt"), kBanner + "a\nb\nc\n");
+  std::string text = "kept";
+  EXPECT_FALSE(Log().TakeDeferredText(text));
+  EXPECT_EQ(text, "kept");
+}
+
+// A new file name while text waits is taken as by an open file: the deferred file takes the text
+// first and stays open, and only a reopen goes to the new name.
+TEST_F(QNLogTraceTest, ANewFileNameOpensTheDeferredFileFirst) {
+  Log().SetTimeStampMode(false);
+  Log().Enable();
+  Log().DeferFile([] {
+    Log().SetFileName("deferred.txt");
+    return true;
+  });
+  Log().GetStream() << "a\n";
+  Log().SetFileName(".\\other.txt");
+  Log().GetStream() << "b\n";
+  Log().Close();
+  Log().GetStream() << "c\n";
+  Log().Disable();
+  EXPECT_EQ(ReadWholeFile("deferred.txt"), kBanner + "a\nb\n");
+  EXPECT_EQ(ReadWholeFile("other.txt"), kBanner + "c\n");
+  EXPECT_FALSE(std::filesystem::exists("logfile.txt"));
+}
+
+// Once a line begins with more than kMaxDeferredLogBytes waiting (exactly that much still waits),
+// the file opens by itself; a text above the rotation size is rotated before that line, as in a
+// file that had been open all along.
+TEST_F(QNLogTraceTest, ADeferredFileOpensWhenTooMuchTextWaits) {
+  Log().SetTimeStampMode(false);
+  Log().Enable();
+  int prepared = 0;
+  Log().DeferFile([&prepared] { return ++prepared == 1; });
+  const std::string first(kMaxDeferredLogBytes - kBanner.size() - 1, 'a');
+  Log().GetStream() << first << "\n";
+  Log().GetStream() << "at the bound\n";
+  EXPECT_EQ(prepared, 0);
+  EXPECT_FALSE(std::filesystem::exists("logfile.txt"));
+  Log().GetStream() << "above\n";
+  Log().Flush();
+  EXPECT_EQ(prepared, 1);
+  // Compared whole, not printed: the texts are long.
+  EXPECT_TRUE(ReadWholeFile("logfile.txt") == kBanner + first + "\nat the bound\nabove\n");
+
+  QNLogTrace::Destroy();
+  std::filesystem::remove("logfile.txt");
+  Log().SetTimeStampMode(false);
+  Log().Enable();
+  Log().DeferFile(nullptr);
+  const std::string large(static_cast<size_t>(kLogRotationSize), 'b');
+  Log().GetStream() << large << "\n";
+  Log().GetStream() << "next\n";
+  Log().Flush();
+  EXPECT_TRUE(ReadWholeFile("logfile.txt_") == kBanner + large + "\n");
+  EXPECT_EQ(ReadWholeFile("logfile.txt"), "next\n");
+}
+
+// A deferred file that is refused, or does not open, keeps its text in memory for good; the text
+// can be taken, later lines wait after it, and a closed deferred file reopens with the banner.
+TEST_F(QNLogTraceTest, ARefusedDeferredFileKeepsItsTextInMemory) {
+  const struct {
+    const char* name;
+    bool prepared;
+  } cases[] = {{"logfile.txt", false}, {"no-such-folder/logfile.txt", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QNLogTrace::Destroy();
+    Log().SetTimeStampMode(false);
+    Log().Enable();
+    int prepared = 0;
+    Log().DeferFile([&prepared, &c] {
+      ++prepared;
+      Log().SetFileName(c.name);
+      return c.prepared;
+    });
+    Log().GetStream() << "a\n";
+    Log().OpenDeferredFile();
+    Log().GetStream() << std::string(kMaxDeferredLogBytes, 'x') << "\n";
+    Log().GetStream() << "b\n";
+    EXPECT_EQ(prepared, 1);
+    EXPECT_FALSE(std::filesystem::exists(c.name));
+    std::string text;
+    ASSERT_TRUE(Log().TakeDeferredText(text));
+    EXPECT_TRUE(text == kBanner + "a\n" + std::string(kMaxDeferredLogBytes, 'x') + "\nb\n");
+    Log().GetStream() << "c\n";
+    Log().Close();
+    Log().GetStream() << "d\n";
+    ASSERT_TRUE(Log().TakeDeferredText(text));
+    EXPECT_EQ(text, "c\n" + kBanner + "d\n");
+  }
 }
 
 TEST_F(QNLogTraceTest, NewFileNameTakesEffectWhenTheFileIsReopened) {

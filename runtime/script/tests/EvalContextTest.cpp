@@ -3,11 +3,14 @@
 #include "script/engine/eval/ExecContext.h"
 
 #include <gtest/gtest.h>
+#include <pthread.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "script/engine/eval/Callables.h"
@@ -278,6 +281,116 @@ TEST(EvalContextTest, RestrictedEvaluationHoldsOnTheScriptThread) {
   EXPECT_TRUE(seen);
   QNBExecContext::RunOnScriptStack([&] { seen = QNB::IsRestrictedEvaluationActive(); });
   EXPECT_FALSE(seen);
+}
+
+// The thread library's bounds of the calling thread's stack (for the main thread it reads the
+// process's memory map).
+QNB::SThreadStack ContextLibraryStack() {
+  QNB::SThreadStack stack;
+  pthread_attr_t attributes;
+  if (pthread_getattr_np(pthread_self(), &attributes) != 0) return stack;
+  void* base = nullptr;
+  if (pthread_attr_getstack(&attributes, &base, &stack.size) == 0) stack.low = static_cast<const char*>(base);
+  pthread_attr_destroy(&attributes);
+  return stack;
+}
+
+// Puts the caller's stack limit back when a case ends.
+class CContextStackLimitRestore {
+public:
+  CContextStackLimitRestore() { m_read = getrlimit(RLIMIT_STACK, &m_saved) == 0; }
+  ~CContextStackLimitRestore() {
+    if (m_read) (void)setrlimit(RLIMIT_STACK, &m_saved);
+  }
+  CContextStackLimitRestore(const CContextStackLimitRestore&) = delete;
+  CContextStackLimitRestore& operator=(const CContextStackLimitRestore&) = delete;
+  bool Read() const { return m_read; }
+  const rlimit& Saved() const { return m_saved; }
+
+private:
+  rlimit m_saved{};
+  bool m_read = false;
+};
+
+// The main thread's bounds come from the stack limit and the start-up data up to a limit the
+// kernel keeps free below the stack: the low end must be the thread library's for every soft
+// limit (whole pages or not), and the room no more than the library's, short of it only by the
+// frames above the caller. Above that limit, unlimited included, the library's answer holds.
+TEST(EvalContextTest, MainThreadStackIsTheThreadLibrarys) {
+  CContextStackLimitRestore restore;
+  ASSERT_TRUE(restore.Read());
+  constexpr rlim_t kMiB = 1024 * 1024;
+  const struct {
+    rlim_t soft;
+    bool byLimit;
+  } cases[] = {
+      {12 * kMiB, true},
+      {12 * kMiB + 1000, true},
+      {QNB::kScriptStackSize + kMiB, true},
+      {QNB::kMaxMainStackReachByLimit, true},
+      {QNB::kMaxMainStackReachByLimit + kMiB, false},
+      {RLIM_INFINITY, false},
+  };
+  for (const auto& c : cases) {
+    if (restore.Saved().rlim_max != RLIM_INFINITY && c.soft > restore.Saved().rlim_max) continue;
+    SCOPED_TRACE(c.soft);
+    rlimit limit = restore.Saved();
+    limit.rlim_cur = c.soft;
+    ASSERT_EQ(setrlimit(RLIMIT_STACK, &limit), 0);
+    const QNB::SThreadStack library = ContextLibraryStack();
+    ASSERT_NE(library.low, nullptr);
+    QNB::SThreadStack stack;
+    ASSERT_EQ(QNB::ReadMainThreadStack(stack), c.byLimit);
+    QNB::SThreadStack read;
+    ASSERT_TRUE(QNB::ReadThreadStack(read));
+    EXPECT_EQ(read.low, library.low);
+    if (c.byLimit) {
+      EXPECT_EQ(stack.low, library.low);
+      EXPECT_LE(stack.size, library.size);
+      EXPECT_GT(stack.size + kMiB, library.size);
+    } else {
+      EXPECT_EQ(read.size, library.size);
+    }
+  }
+}
+
+// A thread the program makes has the stack the library made for it: its call limit lies the
+// reserve above its low end, and only a stack as large as a script thread's runs scripts in place.
+TEST(EvalContextTest, MadeThreadsKeepTheirOwnStack) {
+  for (const size_t stackSize : {size_t{1024 * 1024}, QNB::kScriptStackSize}) {
+    SCOPED_TRACE(stackSize);
+    struct SOutcome {
+      bool readAsMain = true;
+      QNB::SThreadStack read;
+      QNB::SThreadStack library;
+      const char* limit = nullptr;
+      bool inPlace = false;
+    } outcome;
+    pthread_attr_t attributes;
+    ASSERT_EQ(pthread_attr_init(&attributes), 0);
+    ASSERT_EQ(pthread_attr_setstacksize(&attributes, stackSize), 0);
+    pthread_t thread;
+    const auto body = [](void* argument) -> void* {
+      auto& seen = *static_cast<SOutcome*>(argument);
+      QNB::SThreadStack stack;
+      seen.readAsMain = QNB::ReadMainThreadStack(stack);
+      if (!QNB::ReadThreadStack(seen.read)) seen.read = QNB::SThreadStack{};
+      seen.library = ContextLibraryStack();
+      seen.limit = QNB::ComputeCallStackLimit();
+      const std::thread::id self = std::this_thread::get_id();
+      QNBExecContext::RunOnScriptStack([&] { seen.inPlace = std::this_thread::get_id() == self; });
+      return nullptr;
+    };
+    ASSERT_EQ(pthread_create(&thread, &attributes, body, &outcome), 0);
+    pthread_attr_destroy(&attributes);
+    ASSERT_EQ(pthread_join(thread, nullptr), 0);
+    EXPECT_FALSE(outcome.readAsMain);
+    ASSERT_NE(outcome.library.low, nullptr);
+    EXPECT_EQ(outcome.read.low, outcome.library.low);
+    EXPECT_EQ(outcome.read.size, outcome.library.size);
+    EXPECT_EQ(outcome.limit, outcome.library.low + QNB::kStackReserve);
+    EXPECT_EQ(outcome.inPlace, stackSize >= QNB::kScriptStackSize);
+  }
 }
 
 }  // namespace

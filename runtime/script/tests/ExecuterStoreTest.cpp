@@ -82,6 +82,39 @@ TEST_F(ExecuterStoreTest, RootedAbsoluteAndExtendedNames) {
   EXPECT_FALSE(store.ScriptDirectory("nosuch", folder));
 }
 
+TEST_F(ExecuterStoreTest, TheProgramFolderIsLookedUpOncePerText) {
+  std::filesystem::create_directories(m_folder.Path() / "Prog");
+  CScriptStore store;
+  // The folder takes the letter case stored on disk.
+  store.SetProgramFolder(m_folder.Str("prog") + "\\");
+  EXPECT_EQ(store.GetProgramFolder(), m_folder.Str("Prog"));
+  std::filesystem::rename(m_folder.Path() / "Prog", m_folder.Path() / "PROG");
+  // The same text again keeps the folder found for it; another text is looked up.
+  store.SetProgramFolder(m_folder.Str("prog") + "\\");
+  EXPECT_EQ(store.GetProgramFolder(), m_folder.Str("Prog"));
+  store.SetProgramFolder(m_folder.Str("prog"));
+  EXPECT_EQ(store.GetProgramFolder(), m_folder.Str("PROG"));
+}
+
+// A name's file is cached under the name and under its own path, so that the script key and the
+// text of a run look the file up once; the cache clear forgets both.
+TEST_F(ExecuterStoreTest, AResolvedPathNamesItselfUntilTheCacheIsCleared) {
+  const std::string file = m_folder.Write("scripts/Page.b", "x = 1;");
+  CScriptStore store;
+  CLunexString path;
+  ASSERT_TRUE(store.ResolveScriptPath("page", path, false));
+  EXPECT_EQ(path, file);
+  const int32_t key = store.ScriptKey("page");
+  std::filesystem::remove(file);
+  CLunexString again;
+  ASSERT_TRUE(store.ResolveScriptPath(path, again, false));
+  EXPECT_EQ(again, file);
+  EXPECT_EQ(store.ScriptKey(path), key);
+  store.ResetAfterClear(0);
+  EXPECT_FALSE(store.ResolveScriptPath(path, again, false));
+  EXPECT_FALSE(store.ResolveScriptPath("page", again, false));
+}
+
 TEST_F(ExecuterStoreTest, SpellingsOfOneFileShareTheScriptKey) {
   m_folder.Write("scripts/Init.b", "x = 1;");
   CScriptStore store;

@@ -4,9 +4,13 @@
 // log, as the runtime host would, so that scripts can be tried, tested and measured from
 // outside. The script's echo output goes to stdout and the process log to stderr: the log is
 // written to a file of a private temporary folder (mode 0700) and copied to stderr when the
-// run is over, since the log's sink is a file. The script's folder becomes the script folder, so
-// the scripts it runs by name are found beside it. The script runs on the main thread, whose
-// stack limit the runner raises to the size of a script thread's stack.
+// run is over, since the log's sink is a file. The file is deferred (QNLogTrace::DeferFile): its
+// text waits in memory until the run has lasted kOrbiskLogFileDelay or the log has grown past
+// what waits in memory, and only then are the folder and the file made; a run over before that
+// writes the text from memory and makes no folder, whose removal on a file system that discards
+// freed blocks at once would cost more than the run. The script's folder becomes the script
+// folder, so the scripts it runs by name are found beside it. The script runs on the main
+// thread, whose stack limit the runner raises to the size of a script thread's stack.
 //
 // The temporary folder is named "orbisk-<process id>-XXXXXX". It is removed when the run ends
 // and when SIGINT or SIGTERM ends it; a run killed otherwise or crashed leaves it behind, so each
@@ -20,20 +24,27 @@
 // parse (no tree, or a reported syntax error kept it from running), or an option was refused;
 // 3 a run-time error ended it; 64 no script named, or more than one.
 #include <dirent.h>
+#include <fcntl.h>
 #include <malloc.h>
+#include <pthread.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <climits>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -70,6 +81,11 @@ constexpr char kOrbiskFolderPrefix[] = "orbisk-";
 // Stack limit above a script thread's stack: room for the arguments and the environment, which
 // the process's stack holds above its first frame.
 constexpr rlim_t kOrbiskStackMargin = 1024 * 1024;
+// How long a run keeps its log in memory before the folder and the file are made: a run that
+// lasts longer has its log on disk, where it can be read while the run goes on.
+constexpr std::chrono::milliseconds kOrbiskLogFileDelay{100};
+// The stack of the thread that waits for that moment: it only makes the folder and opens the file.
+constexpr size_t kOrbiskLogTimerStack = 256 * 1024;
 
 // The process id in a folder name "orbisk-<pid>-XXXXXX"; 0 for any other name.
 pid_t OrbiskFolderOwner(const std::string& name) {
@@ -113,17 +129,18 @@ void OrbiskRemoveStaleFolders(const std::filesystem::path& temp) {
   for (const auto& path : stale) std::filesystem::remove_all(path, error);
 }
 
-// The log and the folder of this run, for the signal handler, which may only make
-// async-signal-safe calls. Heap copies kept until the process ends (the handler may run until
-// then) rather than two arrays of PATH_MAX: those would be two pages of zeroed data that every
-// start faults in.
-const char* g_orbiskLogFile = nullptr;
-const char* g_orbiskFolder = nullptr;
+// The log and the folder of this run once they are made (null before), for the signal handler,
+// which may only make async-signal-safe calls. Heap copies kept until the process ends (the
+// handler may run until then) rather than two arrays of PATH_MAX: those would be two pages of
+// zeroed data that every start faults in. Set by whichever thread makes the folder, the folder
+// last.
+std::atomic<const char*> g_orbiskLogFile{nullptr};
+std::atomic<const char*> g_orbiskFolder{nullptr};
 
 extern "C" void OrbiskOnSignal(int signalNumber) {
   // A signal handler can do nothing about a file it cannot remove.
-  (void)unlink(g_orbiskLogFile);
-  (void)rmdir(g_orbiskFolder);
+  if (const char* logFile = g_orbiskLogFile.load()) (void)unlink(logFile);
+  if (const char* folder = g_orbiskFolder.load()) (void)rmdir(folder);
   // The handler was installed with SA_RESETHAND: the signal now ends the process as it would
   // have without it.
   (void)raise(signalNumber);
@@ -133,9 +150,11 @@ extern "C" void OrbiskOnSignal(int signalNumber) {
 // be ignored (a background job of a shell) stays ignored.
 void OrbiskRemoveFolderOnSignals(const std::string& folder, const std::string& logFile) {
   if (folder.size() >= PATH_MAX || logFile.size() >= PATH_MAX) return;
-  g_orbiskFolder = strdup(folder.c_str());
-  g_orbiskLogFile = strdup(logFile.c_str());
-  if (g_orbiskFolder == nullptr || g_orbiskLogFile == nullptr) return;
+  const char* const folderCopy = strdup(folder.c_str());
+  const char* const logFileCopy = strdup(logFile.c_str());
+  if (folderCopy == nullptr || logFileCopy == nullptr) return;
+  g_orbiskLogFile.store(logFileCopy);
+  g_orbiskFolder.store(folderCopy);
   struct sigaction action {};
   action.sa_handler = OrbiskOnSignal;
   sigemptyset(&action.sa_mask);
@@ -151,6 +170,74 @@ void OrbiskRemoveFolderOnSignals(const std::string& folder, const std::string& l
     (void)sigaction(signalNumber, &action, nullptr);
   }
 }
+
+// The folder and the log file of this run, once made: written under the log's lock (by the
+// deferred file's preparation), read by the end of the run after a call into the log.
+struct SOrbiskLogFolder {
+  std::filesystem::path temp;
+  std::string folder;
+  std::string logFile;
+};
+SOrbiskLogFolder g_orbiskLogFolder;
+
+// Makes the run's private folder and names the log's file in it: the preparation of the deferred
+// file. False, the log staying in memory, when no folder can be made.
+bool OrbiskMakeLogFolder() {
+  SOrbiskLogFolder& made = g_orbiskLogFolder;
+  std::string folder = (made.temp / (kOrbiskFolderPrefix + std::to_string(getpid()) + "-XXXXXX")).string();
+  if (mkdtemp(folder.data()) == nullptr) return false;
+  made.folder = folder;
+  made.logFile = folder + "/log.txt";
+  OrbiskRemoveFolderOnSignals(made.folder, made.logFile);
+  QNLogTrace::GetInstance().SetFileName(made.logFile);
+  return true;
+}
+
+// Opens the deferred log file once the run has lasted kOrbiskLogFileDelay, unless the run ended
+// first. Its thread waits on its own, detached: the end of the run stops the timer without
+// waiting for that thread to be scheduled, and the thread keeps its share of the timer until it
+// is done with it.
+class COrbiskLogTimer {
+public:
+  // The running timer; null when no thread can be made.
+  static std::shared_ptr<COrbiskLogTimer> Start() {
+    auto timer = std::make_shared<COrbiskLogTimer>();
+    auto* share = new std::shared_ptr<COrbiskLogTimer>(timer);
+    pthread_attr_t attributes;
+    bool started = pthread_attr_init(&attributes) == 0;
+    if (started) {
+      started = pthread_attr_setstacksize(&attributes, kOrbiskLogTimerStack) == 0 &&
+                pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED) == 0;
+      pthread_t thread;
+      started = started && pthread_create(&thread, &attributes, &COrbiskLogTimer::Wait, share) == 0;
+      pthread_attr_destroy(&attributes);
+    }
+    if (started) return timer;
+    delete share;
+    return nullptr;
+  }
+  // After Stop the timer opens no file; a file it is opening is open when Stop returns.
+  void Stop() {
+    std::lock_guard<std::mutex> hold(m_lock);
+    m_stopped = true;
+  }
+
+private:
+  static void* Wait(void* argument) {
+    const std::unique_ptr<std::shared_ptr<COrbiskLogTimer>> share(
+        static_cast<std::shared_ptr<COrbiskLogTimer>*>(argument));
+    COrbiskLogTimer& timer = **share;
+    std::unique_lock<std::mutex> hold(timer.m_lock);
+    if (!timer.m_wake.wait_for(hold, kOrbiskLogFileDelay, [&timer] { return timer.m_stopped; })) {
+      QNLogTrace::GetInstance().OpenDeferredFile();
+    }
+    return nullptr;
+  }
+
+  std::mutex m_lock;
+  std::condition_variable m_wake;
+  bool m_stopped = false;
+};
 
 // A run that a run-time error ends leaves no echo text in the run's text map; the runner keeps
 // what the script had echoed when the error was reported, so that the output before the error
@@ -249,25 +336,37 @@ int main(int argc, char** argv) {
   std::error_code error;
   const std::filesystem::path temp = std::filesystem::temp_directory_path(error);
   if (!error) OrbiskRemoveStaleFolders(temp);
-  std::string folder = (temp / (kOrbiskFolderPrefix + std::to_string(getpid()) + "-XXXXXX")).string();
-  if (error || mkdtemp(folder.data()) == nullptr) {
+  // The folder is made later, if at all: a temporary folder that takes none is refused now, as a
+  // failing folder would have been.
+  if (error || faccessat(AT_FDCWD, temp.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
     std::cerr << "orbisk: no temporary folder for the log\n";
     return kOrbiskUsage;
   }
-  const std::string logFile = folder + "/log.txt";
-  OrbiskRemoveFolderOnSignals(folder, logFile);
+  g_orbiskLogFolder.temp = temp;
   QNLogTrace& log = QNLogTrace::GetInstance();
-  log.SetFileName(logFile);
   log.SetTimeStampMode(false);
   log.SetAutoFlush(true);
+  log.DeferFile(&OrbiskMakeLogFolder);
   log.Enable();
+  const std::shared_ptr<COrbiskLogTimer> timer = COrbiskLogTimer::Start();
+  // Without a thread to wait the file is made at once, as a long run would have it.
+  if (timer == nullptr) log.OpenDeferredFile();
   const int exitStatus = OrbiskRun(script);
+  if (timer != nullptr) timer->Stop();
+  std::string waiting;
+  const bool inMemory = log.TakeDeferredText(waiting);
   QNLogTrace::Destroy();
-  std::ifstream written(logFile, std::ios::binary);
-  std::cerr << written.rdbuf();
+  const SOrbiskLogFolder& made = g_orbiskLogFolder;
+  if (inMemory) {
+    std::cerr << waiting;
+  } else {
+    std::ifstream written(made.logFile, std::ios::binary);
+    std::cerr << written.rdbuf();
+  }
   std::cerr.flush();
-  written.close();
   // The folder holds the log alone, unless something else was put there: then all of it goes.
-  if (unlink(logFile.c_str()) != 0 || rmdir(folder.c_str()) != 0) std::filesystem::remove_all(folder, error);
+  if (!made.folder.empty() && (unlink(made.logFile.c_str()) != 0 || rmdir(made.folder.c_str()) != 0)) {
+    std::filesystem::remove_all(made.folder, error);
+  }
   return exitStatus;
 }

@@ -3,10 +3,16 @@
 #include "script/engine/eval/ExecContext.h"
 
 #include <pthread.h>
+#include <sys/auxv.h>
+#include <sys/mman.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <exception>
-#include <mutex>
 #include <new>
 #include <optional>
 #include <thread>
@@ -46,27 +52,63 @@ thread_local bool t_contextOnScriptStack = false;
 
 constinit thread_local const char* t_callStackLimit = nullptr;
 
+bool ReadMainThreadStack(SThreadStack& stack) {
+  // Only the process's first thread runs on the stack the kernel set up at exec.
+  if (gettid() != getpid()) return false;
+  rlimit limit{};
+  if (getrlimit(RLIMIT_STACK, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return false;
+  const auto* execName = reinterpret_cast<const char*>(getauxval(AT_EXECFN));
+  const auto page = static_cast<uintptr_t>(getauxval(AT_PAGESZ));
+  if (execName == nullptr || page == 0 || (page & (page - 1)) != 0) return false;
+  // The kernel copies the program's name first, to the top of the new stack, below one null
+  // pointer: the name's end is the end of the stack's mapping. A layout other than that (an
+  // emulator's) shows as an end that is no page boundary or has memory mapped above it.
+  const uintptr_t top = reinterpret_cast<uintptr_t>(execName) + std::strlen(execName) + 1 + sizeof(void*);
+  unsigned char resident = 0;
+  if (top % page != 0 || mincore(reinterpret_cast<void*>(top), page, &resident) == 0 || errno != ENOMEM) {
+    return false;
+  }
+  // The stack grows down from its end until its size reaches the soft limit, in whole pages as
+  // the thread library counts it. A mapping inside that reach would end it earlier; the library
+  // finds one in the memory map, which a reach the kernel keeps free need not read.
+  const uintptr_t reach = static_cast<uintptr_t>(limit.rlim_cur) & ~(page - 1);
+  if (reach > kMaxMainStackReachByLimit || reach >= top) return false;
+  const auto frame = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
+  if (frame >= top || frame < top - reach) return false;
+  stack.low = reinterpret_cast<const char*>(top - reach);
+  // The room below this frame's page: what the thread's calls from here on can use.
+  stack.size = (frame & ~(page - 1)) + page - (top - reach);
+  return true;
+}
+
+bool ReadThreadStack(SThreadStack& stack) {
+  // The thread library finds the main thread's stack by reading the process's whole memory map.
+  if (ReadMainThreadStack(stack)) return true;
+  pthread_attr_t attributes;
+  if (pthread_getattr_np(pthread_self(), &attributes) != 0) return false;
+  void* base = nullptr;
+  size_t size = 0;
+  const bool read = pthread_attr_getstack(&attributes, &base, &size) == 0 && base != nullptr;
+  pthread_attr_destroy(&attributes);
+  if (!read) return false;
+  stack.low = static_cast<const char*>(base);
+  stack.size = size;
+  return true;
+}
+
 // Computes the limit on the first call of a thread: kept out of line, so that the test of
 // every later call stays inline in EnterCall. The same measure tells whether the thread's stack
 // is as large as a script thread's; for the main thread that is the current stack limit
 // (RLIMIT_STACK), up to which its stack grows.
 __attribute__((noinline)) const char* ComputeCallStackLimit() {
-  pthread_attr_t attributes;
-  void* base = nullptr;
-  size_t size = 0;
-  if (pthread_getattr_np(pthread_self(), &attributes) == 0) {
-    // On failure base and size stay 0, which the caller reads as an unknown stack.
-    (void)pthread_attr_getstack(&attributes, &base, &size);
-    pthread_attr_destroy(&attributes);
-  }
-  const char* low = static_cast<const char*>(base);
-  if (low == nullptr || size <= kStackReserve) {
+  SThreadStack stack;
+  if (!ReadThreadStack(stack) || stack.size <= kStackReserve) {
     // Unknown bounds: a limit no frame reaches, so only the depth count applies.
     static const char kNoLimit = 0;
     t_callStackLimit = &kNoLimit;
   } else {
-    t_callStackLimit = low + kStackReserve;
-    if (size >= kScriptStackSize) t_contextOnScriptStack = true;
+    t_callStackLimit = stack.low + kStackReserve;
+    if (stack.size >= kScriptStackSize) t_contextOnScriptStack = true;
   }
   return t_callStackLimit;
 }
@@ -88,8 +130,9 @@ void ContextNodeValues(TreeNode& listNode, QNBExecContext* context, void* sinkAr
 }
 
 void ContextInstallEngine() {
-  static std::once_flag once;
-  std::call_once(once, [] {
+  // Once per process, as a static's initialisation: unlike a once flag it wakes no waiters (a
+  // system call) when no thread waits.
+  static const bool installed = [] {
     // Only that the built-ins are linked matters, not how many.
     (void)LinkEngineBuiltins();
     InstallStatementEvaluators();
@@ -100,7 +143,9 @@ void ContextInstallEngine() {
     hooks.globalTable = &ContextGlobalTable;
     hooks.nodeValues = &ContextNodeValues;
     SetSymtHooks(hooks);
-  });
+    return true;
+  }();
+  (void)installed;
 }
 
 void ContextDefaultReport(const CLunexString& message, TreeNode* node, QNBExecContext& context) {

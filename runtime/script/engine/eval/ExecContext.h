@@ -170,6 +170,20 @@ struct SBoundNames {
   uint64_t stamp = 0;
 };
 
+// The stack of the calling thread: its lowest address and the room it has.
+struct SThreadStack {
+  const char* low = nullptr;
+  size_t size = 0;
+};
+// The main thread's stack, read from the process's start-up data and the stack limit alone: its
+// low end as the thread library gives it, its room from the caller's frame down. False on any
+// other thread, under a stack limit above kMaxMainStackReachByLimit (unlimited included) and
+// where the stack is not laid out as the kernel lays it out.
+[[nodiscard]] bool ReadMainThreadStack(SThreadStack& stack);
+// The calling thread's stack: ReadMainThreadStack where it answers, else the thread library's
+// bounds. False when neither is known.
+[[nodiscard]] bool ReadThreadStack(SThreadStack& stack);
+
 // The lowest stack address script calls may reach on this thread (null: not computed yet), the
 // computation of the first call of a thread, and the fault past it (EnterCall).
 extern thread_local constinit const char* t_callStackLimit;

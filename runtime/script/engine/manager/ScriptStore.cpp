@@ -75,7 +75,8 @@ bool CScriptStore::SetScriptPath(const CLunexString& path) {
   if (path.empty()) return false;
   CLunexString slashed = path;
   slashed.Replace('\\', '/');
-  CUtf8PathStat folder(slashed, 0);
+  CUtf8PathStat folder;
+  folder.SetPathUnread(slashed);
   folder.QualifyPath();
   CLunexString full = folder.GetUtf8();
   while (full.size() > 1 && StoreIsSeparator(full.back())) full.pop_back();
@@ -84,14 +85,20 @@ bool CScriptStore::SetScriptPath(const CLunexString& path) {
 }
 
 void CScriptStore::SetProgramFolder(const CLunexString& folder) {
+  // The script manager sets the folder its store was made with once more when it reads its
+  // settings: the look-up of every part of the folder is not made twice.
+  if (m_programFolderGiven && folder == m_programFolderText) return;
   CLunexString full = folder;
   full.Replace('\\', '/');
   if (!full.empty()) {
-    CUtf8PathStat path(full, 0);
+    CUtf8PathStat path;
+    path.SetPathUnread(full);
     if (path.ExpandPathByFind()) full = path.GetUtf8();
   }
   while (full.size() > 1 && StoreIsSeparator(full.back())) full.pop_back();
   m_programFolder = full;
+  m_programFolderText = folder;
+  m_programFolderGiven = true;
 }
 
 // ---- Look-up ---------------------------------------------------------------------------------
@@ -167,6 +174,9 @@ bool CScriptStore::ResolveScriptPath(const CLunexString& name, CLunexString& pat
     if (found) {
       std::lock_guard<QNB::CritSection> lock(GetScriptCacheLock());
       m_pathCache[name] = path;
+      // An absolute path found is its own first candidate, so it names itself: the script key
+      // and the text of the name look it up next.
+      if (path[0] == '/') m_pathCache.try_emplace(path, path);
     } else {
       path = formed;
       path.Replace('/', '\\');

@@ -55,7 +55,8 @@ public:
   const CLunexString& GetScriptFolder() const noexcept { return m_scriptFolder; }
   void SetFileExtension(const CLunexString& extension) { m_extension = extension; }
   const CLunexString& GetFileExtension() const noexcept { return m_extension; }
-  // Full path of the folder that rooted names ("\lib\x") are taken from, without separator.
+  // Full path of the folder that rooted names ("\lib\x") are taken from, without separator,
+  // in the letter case the folders store. The text set last again keeps the path found for it.
   void SetProgramFolder(const CLunexString& folder);
   const CLunexString& GetProgramFolder() const noexcept { return m_programFolder; }
   void SetCheckInterval(int64_t seconds) noexcept { m_checkInterval = seconds; }
@@ -68,7 +69,8 @@ public:
   // -- Look-up --
 
   // The file of a script name (see the file comment for the candidates and their order). True
-  // with its normalised absolute path; the pair enters the path cache. The two temporary names
+  // with its normalised absolute path; the pair enters the path cache, and so does the path
+  // itself, which resolves to itself (it is its own first candidate). The two temporary names
   // yield themselves and false. Not found: false with the formed name (extension added, '/'
   // as '\', upper case). With full, the path is given in its short form in lower case.
   [[nodiscard]] bool ResolveScriptPath(const CLunexString& name, CLunexString& path, bool full);
@@ -137,6 +139,8 @@ private:
   [[nodiscard]] bool LoadFromDatabase(const CLunexString& path, CLunexString& text);
 
   CLunexString m_programFolder;
+  CLunexString m_programFolderText;  // as SetProgramFolder was given it
+  bool m_programFolderGiven = false;
   CLunexString m_scriptFolder;
   CLunexString m_extension = ".b";
   int m_databaseState = kDatabaseNotProbed;

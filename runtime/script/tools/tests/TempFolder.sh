@@ -1,6 +1,7 @@
 #!/bin/bash
 # TempFolder.sh - orbisk's temporary folder goes away: at the end of a run, when SIGINT or SIGTERM
-# ends it, and (for runs killed hard) at the start of the next run.
+# ends it, and (for runs killed hard) at the start of the next run. A run makes it only once it
+# has lasted a while; a short one leaves the temporary folder untouched and still writes its log.
 #   TempFolder.sh <orbisk> <this folder>
 set -u
 set -m  # background runs get their own process group, so SIGINT reaches them as in a terminal
@@ -29,6 +30,36 @@ mkdir "$temp/orbisk-notes"
 [ -d "$temp/orbisk-notes" ] || fail "a folder of another name was removed"
 left=$(find "$temp" -maxdepth 1 -name 'orbisk-*' ! -name "orbisk-$$-Live42" ! -name 'orbisk-notes' | wc -l)
 [ "$left" -eq 0 ] || fail "the run left its folder behind"
+
+# A short run makes no folder at all: the temporary folder is not even touched. A run that a busy
+# machine slows past orbisk's wait makes its folder, as it should, so one untouched run of a few
+# passes.
+untouched=0
+for _ in 1 2 3 4 5; do
+  before=$(stat -c %y "$temp")
+  err=$("$orbisk" "$cases/hello.b" 2>&1 >/dev/null) || fail "hello.b did not run"
+  grep -qF "[ORBISK: exec '" <<<"$err" || fail "a short run wrote no log: $err"
+  if [ "$(stat -c %y "$temp")" = "$before" ]; then
+    untouched=1
+    break
+  fi
+done
+[ "$untouched" -eq 1 ] || fail "every short run touched the temporary folder"
+
+# A run that lasts has its log in its folder while it runs, and removes both at its end.
+out=$(mktemp)
+"$orbisk" "$cases/pause.b" >"$out" 2>"$out.err" &
+pid=$!
+for _ in $(seq 1 200); do
+  grep -qsF "[ORBISK: exec '" "$temp"/orbisk-$pid-*/log.txt && break
+  sleep 0.02
+done
+grep -qsF "[ORBISK: exec '" "$temp"/orbisk-$pid-*/log.txt || fail "a lasting run has no log in its folder"
+wait "$pid" || fail "pause.b failed"
+[ "$(cat "$out")" = "before after" ] || fail "pause.b printed '$(cat "$out")'"
+grep -qF "[ORBISK: exec '" "$out.err" || fail "a lasting run wrote no log: $(cat "$out.err")"
+rm -f "$out" "$out.err"
+! compgen -G "$temp/orbisk-$pid-*" > /dev/null || fail "a lasting run left its folder behind"
 
 # A run ended by SIGTERM or SIGINT removes its folder and still ends by that signal.
 for signal in TERM INT; do
