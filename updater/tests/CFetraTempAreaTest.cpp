@@ -80,8 +80,10 @@ TEST_F(CFetraTempAreaTest, TemporaryNamesAreListedInTheListFormat) {
 TEST_F(CFetraTempAreaTest, PurgeDeletesWhatIsOlderThanTheLimitAndOnlyPlainNames) {
   std::filesystem::create_directories(Area());
   ASSERT_EQ(chmod(UserFolder().c_str(), 0700), 0);
-  PlaceAged("0a1_old.7z", 1801);
-  PlaceAged("0a2_young.7z", 1799);
+  // A minute on either side of the half hour: a second's margin failed whenever the check's load
+  // held the test up for longer between placing the files and the purge.
+  PlaceAged("0a1_old.7z", 1800 + 60);
+  PlaceAged("0a2_young.7z", 1800 - 60);
   WriteWholeFile(m_folder.PathOf("victim"), "keep");
   const std::string list =
       ListBytes({"0a1_old.7z", "0a2_young.7z", "0a3_gone.7z", "../../victim", "..", ""}, "0a2_young.7z-tail");
