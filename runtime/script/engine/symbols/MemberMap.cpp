@@ -26,10 +26,10 @@ namespace {
 // header and rounds up (a 56-byte node takes 64 bytes there), and a small object is mostly its
 // nodes. A released node goes on the free list of the thread that releases it (tables are
 // released on any thread) and is taken from there by the next insertion; a thread that ends
-// hands its free list to the shared one, and so does a thread whose list has grown to
-// kMemberFreeKeep nodes: a thread that releases the tables other threads fill (a server thread
-// ending the runs of scripts that ran on threads of their own) would otherwise keep every node
-// of them, while each new script thread carved new slabs. Free nodes stay constructed, each
+// hands its free nodes to the shared list, and a thread that has released kMemberFreeKeep nodes
+// hands those on: a thread that releases the tables other threads fill (a server thread ending
+// the runs of scripts that ran on threads of their own) would otherwise keep every node of them,
+// while each new script thread carved new slabs. Free nodes stay constructed, each
 // holding a fresh value (integer 0, nothing held). Slabs are never returned: the memory stays for
 // the nodes of later tables. In AddressSanitizer builds a free node is poisoned (all but its
 // link), so a value read after its member was removed is still reported.
@@ -51,28 +51,30 @@ SMemberNodeShared& MemberNodeShared() {
 }
 
 struct SMemberNodeThread {
+  // Nodes this thread took from the shared list.
   CMemberNode* free = nullptr;
-  // The nodes this thread released onto its list since it last handed the list on or took the
-  // shared one (the list may hold more).
-  size_t released = 0;
+  // Nodes this thread released, newest first, with the last of them and their number: taken
+  // before the others (their memory is the most recently used), and handed to the shared list
+  // whole, without a walk, once there are kMemberFreeKeep of them.
+  CMemberNode* released = nullptr;
+  CMemberNode* releasedLast = nullptr;
+  size_t releasedCount = 0;
   char* carve = nullptr;  // the unused rest of the thread's newest slab
   char* carveEnd = nullptr;
-  // Hands the free list to the shared one.
-  void HandOn() noexcept {
-    released = 0;
-    if (free == nullptr) return;
-    CMemberNode* last = free;
-    while (last->next != nullptr) last = last->next;
+  // Hands the released nodes to the shared list.
+  void HandOnReleased() noexcept {
+    if (released == nullptr) return;
     SMemberNodeShared& shared = MemberNodeShared();
     std::lock_guard<std::mutex> hold(shared.lock);
-    last->next = shared.free;
-    shared.free = free;
-    free = nullptr;
+    releasedLast->next = shared.free;
+    shared.free = released;
+    released = releasedLast = nullptr;
+    releasedCount = 0;
   }
-  // At thread end the free list joins the shared one (a thread may hold freed nodes without
-  // having carved a slab: it took the shared list, or only released nodes of other threads),
-  // and so does the uncarved rest of the thread's slab: a script run on a thread of its own
-  // that stores a few members would otherwise leave most of a slab behind.
+  // At thread end both lists join the shared one (a thread may hold freed nodes without having
+  // carved a slab: it took the shared list, or only released nodes of other threads), and so
+  // does the uncarved rest of the thread's slab: a script run on a thread of its own that stores
+  // a few members would otherwise leave most of a slab behind.
   ~SMemberNodeThread();
 };
 thread_local SMemberNodeThread gMemberNodes;
@@ -80,6 +82,7 @@ thread_local SMemberNodeThread gMemberNodes;
 void MemberNodePoison(CMemberNode* node, bool poison);
 
 SMemberNodeThread::~SMemberNodeThread() {
+  HandOnReleased();
   if (carve != carveEnd) {
     SMemberNodeShared& shared = MemberNodeShared();
     std::unique_lock<std::mutex> hold(shared.lock);
@@ -98,7 +101,14 @@ SMemberNodeThread::~SMemberNodeThread() {
     }
     carve = carveEnd = nullptr;
   }
-  HandOn();
+  if (free == nullptr) return;
+  CMemberNode* last = free;
+  while (last->next != nullptr) last = last->next;
+  SMemberNodeShared& shared = MemberNodeShared();
+  std::lock_guard<std::mutex> hold(shared.lock);
+  last->next = shared.free;
+  shared.free = free;
+  free = nullptr;
 }
 
 void MemberNodePoison(CMemberNode* node, bool poison) {
@@ -119,12 +129,19 @@ void MemberNodePoison(CMemberNode* node, bool poison) {
 // A node with a fresh value: a free one (kept constructed, its value integer 0) or a new one.
 CMemberNode* MemberNodeTake() {
   SMemberNodeThread& mine = gMemberNodes;
+  if (CMemberNode* node = mine.released) {
+    mine.released = node->next;
+    if (mine.released == nullptr) mine.releasedLast = nullptr;
+    --mine.releasedCount;
+    MemberNodePoison(node, false);
+    node->next = nullptr;
+    return node;
+  }
   if (mine.free == nullptr && mine.carve == mine.carveEnd) {
     SMemberNodeShared& shared = MemberNodeShared();
     std::lock_guard<std::mutex> hold(shared.lock);
     if (shared.free != nullptr) {
       mine.free = shared.free;
-      mine.released = 0;
       shared.free = nullptr;
     } else if (shared.carve != shared.carveEnd) {
       mine.carve = shared.carve;
@@ -462,10 +479,11 @@ void CMemberMap::ReleaseNode(CMemberNode* node) noexcept {
   // the free list only afterwards, holding a fresh value again.
   { const CMemberValue released(std::move(node->second)); }
   SMemberNodeThread& mine = gMemberNodes;
-  node->next = mine.free;
-  mine.free = node;
+  node->next = mine.released;
+  if (mine.released == nullptr) mine.releasedLast = node;
+  mine.released = node;
   MemberNodePoison(node, true);
-  if (++mine.released >= kMemberFreeKeep) mine.HandOn();
+  if (++mine.releasedCount >= kMemberFreeKeep) mine.HandOnReleased();
 }
 
 void CMemberMap::ReleaseChain(CMemberNode* first) noexcept {
