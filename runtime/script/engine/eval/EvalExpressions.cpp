@@ -721,11 +721,11 @@ void ExprBitNot(QNBExecContext& context, TreeNode& node) {
 bool ExprAppendInPlace(QNBExecContext& context, TreeNode& node) {
   SEvalAppendShape shape;
   if (!EvalAppendShapeOf(node, shape)) return false;
-  const int32_t key = node.GetChild(1)->GetKey();
+  const int32_t key = shape.target->GetKey();
   Symt* scope = context.GetScopeTable();
   if (scope == nullptr || (scope->GetKind() != Symt::kKindPlain && scope->GetKind() != Symt::kKindStatic))
     return false;
-  CLookupCache& cache = node.GetChild(1)->LookupCache();
+  CLookupCache& cache = shape.target->LookupCache();
   OBVal* slot = scope->LookupCached(key, 0, &context, cache);
   if (slot == nullptr || !slot->IsString() || slot->IsWriteProtected()) return false;
   if (scope->LookupCached(key, Symt::kOwnOnly, &context, cache) != slot) return false;
@@ -1152,6 +1152,7 @@ bool EvalAppendShapeOf(const TreeNode& node, SEvalAppendShape& shape) {
   if (right->GetKindCode() != kKindCodeConstant) return false;
   const OBVal& constant = static_cast<const ConstValueFn*>(right->GetEvaluator())->GetConstant();
   if (constant.IsObjectOrFunction() || Symt::SpecialSlotOfKey(key) >= 0) return false;
+  shape.target = target;
   shape.sum = sum;
   shape.left = left;
   shape.right = right;

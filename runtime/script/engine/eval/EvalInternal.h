@@ -185,6 +185,7 @@ bool EvalAppendInPlace(QNBExecContext& context, TreeNode& node);
 // key assigned the sum, evaluated for its value, of itself and a constant that is no object or
 // function. False for any other assignment.
 struct SEvalAppendShape {
+  TreeNode* target = nullptr;
   TreeNode* sum = nullptr;
   TreeNode* left = nullptr;
   TreeNode* right = nullptr;
