@@ -135,19 +135,20 @@ inline OBVal* PreparedFrameSlot(const SPrepared& prepared, const SBoundNames& fr
                                                                                 : nullptr;
 }
 
-// The slot of a plain name as the tree's lookups find it first, when one of their first two
-// tests answers: the answer the name node kept while it is the current scope's under the
-// scope's stamp (which may be none), else the slot of the frame's name. False when neither
+// The slot of a plain name as the tree's lookups with flags (0, or kNoThisCreation for a path's
+// first name) find it first, when one of their first two tests answers: the answer the name
+// node kept while it is the current scope's under the scope's stamp (which may be none), else
+// the slot of the frame's name (an ordinary name: a frame lists no other). False when neither
 // answers; the name's frame index is then renewed.
 inline bool PreparedKeptSlot(const SPrepared& prepared, QNBExecContext& context, const Symt& scope,
-                             OBVal*& slot) {
+                             OBVal*& slot, int flags = 0) {
   const CLookupCache& cache = *prepared.cache;
   if (cache.owner == &scope && cache.ownerStamp == scope.GetChangeStamp() && cache.key == prepared.key &&
-      (cache.flags & ~Symt::kOwnOnly) == 0) {
+      ((cache.flags ^ flags) & ~Symt::kOwnOnly) == 0) {
     slot = cache.slot;
     return true;
   }
-  const SBoundNames* frame = PreparedFrameOf(context, scope);
+  const SBoundNames* frame = prepared.ordinaryKey ? PreparedFrameOf(context, scope) : nullptr;
   if (frame == nullptr) return false;
   slot = PreparedFrameSlot(prepared, *frame);
   if (slot != nullptr) return true;
@@ -336,19 +337,9 @@ OBVal PreparedNegate(const SPrepared& prepared, QNBExecContext& context) {
 // ---- Member paths and object literals --------------------------------------------------------
 
 // The slot of a path's first name as AccessPath's lookup answers it (an own-slot lookup that
-// makes no "this"): the answer the path node kept for the scope under its stamp, else the slot
-// of the frame's name (an ordinary name: the frame lists no "this"), else the lookup itself.
+// makes no "this"): a kept answer, else the lookup itself.
 inline OBVal* PreparedPathRoot(const SPrepared& path, QNBExecContext& context, Symt& scope) {
-  const CLookupCache& cache = *path.cache;
-  if (cache.owner == &scope && cache.ownerStamp == scope.GetChangeStamp() && cache.key == path.key &&
-      ((cache.flags ^ Symt::kNoThisCreation) & ~Symt::kOwnOnly) == 0) {
-    return cache.slot;
-  }
-  if (const SBoundNames* frame = path.ordinaryKey ? PreparedFrameOf(context, scope) : nullptr) {
-    if (OBVal* slot = PreparedFrameSlot(path, *frame)) return slot;
-    path.frameIndex = PreparedFrameIndexOf(*frame, path.key);
-    if (OBVal* slot = PreparedFrameSlot(path, *frame)) return slot;
-  }
+  if (OBVal* slot = nullptr; PreparedKeptSlot(path, context, scope, slot, Symt::kNoThisCreation)) return slot;
   return scope.LookupCached(path.key, Symt::kNoThisCreation, &context, *path.cache);
 }
 
