@@ -2,16 +2,15 @@
 #include "platform/files/FileSystem.h"
 
 #include "platform/PlatformLimits.h"
+#include "platform/text/Unicode.h"
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <locale.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <sys/utsname.h>
 #include <unistd.h>
-#include <wctype.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -65,19 +64,10 @@ uint32_t FsDecodeCharacter(std::string_view text, size_t& pos) {
   return code;
 }
 
-// A "C.UTF-8" character-type locale for the folding of non-ASCII letters, made once and handed to
-// the *_l functions only: the process-wide locale stays as it is.
-locale_t FsFoldingLocale() {
-  static const locale_t locale = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
-  return locale;
-}
-
 uint32_t FsFoldCharacter(uint32_t code) {
   if (code < 0x80) return (code >= 'a' && code <= 'z') ? code - 'a' + 'A' : code;
   if (code >= kFsInvalidByteBase) return code;
-  locale_t locale = FsFoldingLocale();
-  if (locale == static_cast<locale_t>(nullptr)) return code;
-  return static_cast<uint32_t>(towupper_l(static_cast<wint_t>(code), locale));
+  return UnicodeUpperCase(code);
 }
 
 std::vector<uint32_t> FsFoldedCharacters(std::string_view text) {

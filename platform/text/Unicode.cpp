@@ -1,6 +1,9 @@
 // Unicode.cpp - the UTF-8 / UTF-16 codec.
 #include "platform/text/Unicode.h"
 
+#include <locale.h>
+#include <wctype.h>
+
 #include <type_traits>
 
 void AppendCodePointUtf8(std::string& out, char32_t code) {
@@ -106,7 +109,39 @@ void AssignAsciiText(Output& out, std::basic_string_view<Unit> text) {
   for (size_t i = 0; i < count; ++i) target[i] = static_cast<typename Output::value_type>(source[i]);
 }
 
+// A library that is loaded and unloaded again (a selection server) frees its tables with it.
+class CCaseMappingLocale {
+public:
+  CCaseMappingLocale() : m_locale(newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr))) {}
+  ~CCaseMappingLocale() {
+    if (m_locale != static_cast<locale_t>(nullptr)) freelocale(m_locale);
+  }
+  CCaseMappingLocale(const CCaseMappingLocale&) = delete;
+  CCaseMappingLocale& operator=(const CCaseMappingLocale&) = delete;
+  locale_t Get() const { return m_locale; }
+
+private:
+  locale_t m_locale;
+};
+
+locale_t CaseMappingLocale() {
+  static const CCaseMappingLocale locale;
+  return locale.Get();
+}
+
 }  // namespace
+
+char32_t UnicodeUpperCase(char32_t code) {
+  const locale_t locale = CaseMappingLocale();
+  if (locale == static_cast<locale_t>(nullptr)) return code;
+  return static_cast<char32_t>(towupper_l(static_cast<wint_t>(code), locale));
+}
+
+char32_t UnicodeLowerCase(char32_t code) {
+  const locale_t locale = CaseMappingLocale();
+  if (locale == static_cast<locale_t>(nullptr)) return code;
+  return static_cast<char32_t>(towlower_l(static_cast<wint_t>(code), locale));
+}
 
 bool IsAsciiText(std::string_view text) { return AllUnitsAscii(text); }
 bool IsAsciiText(std::u16string_view text) { return AllUnitsAscii(text); }

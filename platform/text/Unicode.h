@@ -31,6 +31,13 @@ void AppendCodePointUtf16(std::u16string& out, char32_t code);
 // U+FFFD and moves pos by that one byte.
 char32_t DecodeUtf8CodePointOrReplacement(std::string_view text, size_t& pos);
 
+// The upper- and lower-case form of a code point by the character tables of the C.UTF-8 locale,
+// without touching the process locale; the code point itself when the system lacks the tables.
+// The tables are loaded at the first use and freed when the program or the library holding this
+// copy of the layer is unloaded.
+char32_t UnicodeUpperCase(char32_t code);
+char32_t UnicodeLowerCase(char32_t code);
+
 // Whether every byte or unit is below 0x80: such a text has one unit per character in both forms.
 bool IsAsciiText(std::string_view text);
 bool IsAsciiText(std::u16string_view text);

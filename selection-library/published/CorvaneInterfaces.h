@@ -1,8 +1,8 @@
 // CorvaneInterfaces.h - what a client of libcorvane.so compiles against: ids and interfaces.
 //
 // The selection object (_Auswahlliste) and the technical-data object (_TechData) with their
-// enumerations and ProgIDs. A client creates the objects by ProgID and calls them through these
-// interfaces only; it never links the library.
+// enumerations, class ids and ProgIDs. A client creates the objects by class id from the library it
+// loaded and calls them through these interfaces only; it never links the library.
 #pragma once
 
 // Through the library's own prefix, which this target's include folder also carries: a path

@@ -3,23 +3,11 @@
 
 #include "platform/text/Unicode.h"
 
-#include <locale.h>
-#include <wctype.h>
-
 namespace {
-
-// The character tables of the C.UTF-8 locale, for case mapping without touching the process
-// locale; null when the system lacks it (then only ASCII letters are mapped).
-locale_t CollectionKeyLocale() {
-  static const locale_t locale = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
-  return locale;
-}
 
 uint32_t FoldCollectionKeyCharacter(uint32_t code) {
   if (code < 0x80) return (code >= 'A' && code <= 'Z') ? code - 'A' + 'a' : code;
-  locale_t locale = CollectionKeyLocale();
-  if (locale == static_cast<locale_t>(nullptr)) return code;
-  return static_cast<uint32_t>(towlower_l(static_cast<wint_t>(code), locale));
+  return UnicodeLowerCase(code);
 }
 
 }  // namespace

@@ -187,14 +187,14 @@ bool CCorvaneDLLWrapper::Init(bool logging) {
   }
   m_registered = true;
   CLunexString message;
-  HRESULT result = CreateInstanceByName(kProgIdTechData, &m_techData);
+  HRESULT result = module.CreateObject(kClassIdTechData, &m_techData);
   if (FAILED(result)) {
     LogError(
         message.Format("CCorvaneDLLWrapper::Init() - failed to create an instance of the COM class "
                        "Corvane.TechData (%lx)",
                        HexCode(result)));
   } else {
-    result = CreateInstanceByName(kProgIdAuswahlliste, &m_selection);
+    result = module.CreateObject(kClassIdAuswahlliste, &m_selection);
     if (FAILED(result)) {
       LogError(
           message.Format("CCorvaneDLLWrapper::Init() - failed to create an instance of the COM class "

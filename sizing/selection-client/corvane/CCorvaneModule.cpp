@@ -115,6 +115,20 @@ bool CCorvaneModule::Register() {
   return m_lastError.IsEmpty();
 }
 
+HRESULT CCorvaneModule::CreateObject(const CLSID& classId, const IID& iid, void** object) {
+  if (object == nullptr) return E_POINTER;
+  *object = nullptr;
+  if (!m_library.IsOpen()) return E_UNEXPECTED;
+  auto getClassObject =
+      reinterpret_cast<DllGetClassObjectFunction>(m_library.FindExport("DllGetClassObject"));
+  if (getClassObject == nullptr) return CLASS_E_CLASSNOTAVAILABLE;
+  CInterfacePtr<IClassFactory> factory;
+  HRESULT result = getClassObject(classId, IClassFactory::kInterfaceId, factory.ReceiveVoid());
+  if (FAILED(result)) return result;
+  if (!factory) return E_UNEXPECTED;
+  return factory->CreateInstance(nullptr, iid, object);
+}
+
 bool CCorvaneModule::Unregister() {
   if (!m_library.IsOpen()) {
     LogError("CCorvaneModule::Unregister() - module not registered yet");

@@ -35,6 +35,16 @@ public:
   // A library file that is not there at all is told apart (IsLibraryMissing): the last error
   // text is then a sentence for the user naming the path looked at.
   [[nodiscard]] bool Register();
+  // A new object of one of the library's classes, made by the library this module loaded. The
+  // registration store names whichever library registered the class last, which can be another
+  // program folder's copy when two run for one user; creating through it would load that copy
+  // and its database. E_UNEXPECTED while no library is loaded, CLASS_E_CLASSNOTAVAILABLE when it
+  // exports no DllGetClassObject, otherwise what the library's factory answers.
+  [[nodiscard]] HRESULT CreateObject(const CLSID& classId, const IID& iid, void** object);
+  template <class T>
+  [[nodiscard]] HRESULT CreateObject(const CLSID& classId, T** object) {
+    return CreateObject(classId, T::kInterfaceId, reinterpret_cast<void**>(object));
+  }
   // Runs the self-unregistration (in the user's part once a per-user registration was tried) and
   // unloads the library in every case. False, with the reason logged, when nothing was loaded or
   // the unregistration failed.

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "corvane-published/CorvaneInterfaces.h"
 #include "platform/automation/ClassRegistry.h"
 #include "platform/automation/RegistrationStore.h"
 #include "platform/tests/support/ScopedEnvironment.h"
@@ -142,5 +143,30 @@ TEST(CCorvaneModuleTest, LibraryPlantedInTheWorkingFolderIsNeverLoaded) {
   const bool registered = module.Register();
   std::filesystem::current_path(savedFolder);
   EXPECT_TRUE(registered) << module.GetLastError();
+  EXPECT_TRUE(module.Unregister());
+}
+
+// Two program folders running for one user share the registration store, and the one that
+// registered last is named there. Objects still come from the library this module loaded, never
+// from the library the store names (here a folder that no longer holds one).
+TEST(CCorvaneModuleTest, ObjectsComeFromTheLoadedLibraryWhateverTheStoreNames) {
+  CCorvaneTestEnvironment environment;
+  CCorvaneModule module;
+  _TechData* techData = nullptr;
+  EXPECT_EQ(E_UNEXPECTED, module.CreateObject(kClassIdTechData, &techData));
+  ASSERT_TRUE(module.Register()) << module.GetLastError();
+  const std::string elsewhere = environment.Folder().PathOf("other-program/libcorvane.so");
+  ASSERT_EQ(S_OK, RegisterServerClass(kClassIdTechData, kProgIdTechData, elsewhere));
+  ASSERT_EQ(S_OK, RegisterServerClass(kClassIdAuswahlliste, kProgIdAuswahlliste, elsewhere));
+  ASSERT_TRUE(FAILED(CreateInstanceByName(kProgIdTechData, &techData)));
+
+  ASSERT_EQ(S_OK, module.CreateObject(kClassIdTechData, &techData));
+  ASSERT_NE(nullptr, techData);
+  EXPECT_EQ(module.GetLibraryPath(), GetModulePath(*reinterpret_cast<void**>(techData)))
+      << "the object's class lives in the loaded library";
+  techData->Release();
+  _Auswahlliste* selection = nullptr;
+  ASSERT_EQ(S_OK, module.CreateObject(kClassIdAuswahlliste, &selection));
+  selection->Release();
   EXPECT_TRUE(module.Unregister());
 }
