@@ -131,6 +131,23 @@ TEST_F(ExecuterTest, ScriptsRunFromFilesOnceParsed) {
   EXPECT_EQ(Run("hello"), "hello 6");
 }
 
+// A sort hands its values to the comparator's parameters straight from the array: a comparator
+// may change its parameters without changing the array or the next comparison, whether it is a
+// function expression, a named function or one that takes fewer parameters.
+TEST_F(ExecuterTest, ASortsComparatorMayChangeItsParameters) {
+  m_folder.Write(
+      "scripts/sorting.b",
+      R"(byText(x, y) { var p = x; var q = y; x = "zz"; y = ""; if (p < q) return -1; if (p > q) return 1; return 0 }
+{ a = ["b", "c", "a", "d"]; a.sort(function (x, y) { var p = x; var q = y; x = "zz"; y = ""; if (p < q) return -1; if (p > q) return 1; return 0 })
+  echo a.join(), " "
+  b = ["y", "w", "x"]; f = byText; b.sort(f); echo b.join(), " "
+  o = [{v: 3}, {v: 1}, {v: 2}]; o.sort(function (x, y) { var d = x.v - y.v; x = 0; y = 0; return d })
+  echo o[0].v, o[1].v, o[2].v, " "
+  n = [3, 1, 2]; n.sort(function (x) { x = 100; return 0 }); echo n.length(), " ", n[0] + n[1] + n[2] })");
+  EXPECT_EQ(Run("sorting"), "a,b,c,d w,x,y 123 3 6");
+  EXPECT_EQ(m_executer->GetLastStatus(), QNBExecuter::kStatusRan);
+}
+
 TEST_F(ExecuterTest, TheHandedValuesAreTheDialogVariablesOfTheRunAndOfItsNestedScripts) {
   m_folder.Write("scripts/outer.b",
                  "#mode(ecma)\nsetdlgvar(\"A\", \"x\");\nscriptexec(\"inner\");\n"

@@ -265,6 +265,20 @@ inline __attribute__((always_inline)) void CallBindArguments(QNBExecContext& con
           EvalInsertValue(activation, parameters->GetChild(i)->GetKey(), value, true);
         }
       };
+      if (argument->HasFlags(TreeNode::kFlagValueNode) && arguments->HasFlags(TreeNode::kFlagGivenValues)) {
+        if (const OBVal* given = static_cast<const Node_ArgList*>(arguments)->GivenValue(i - 1)) {
+          // A value a repeated call gives: copied into the slot as the value node's copy
+          // moved there would leave it; the node is left as it is.
+          RunNodeEnterHook(context, *argument);
+          if (bound.kept && activation.GetChangeStamp() == bound.stamp) {
+            bound.slots[i - 1]->Assign(*given, true);
+          } else {
+            OBVal value(*given);
+            EvalInsertValue(activation, parameters->GetChild(i)->GetKey(), value, true);
+          }
+          continue;
+        }
+      }
       if (argument->HasFlags(TreeNode::kFlagValueNode) && argument->GetResult() != nullptr) {
         // A value node (an argument given by program code) is only entered, never evaluated:
         // its result is bound as the value moved out of it would have been.
@@ -303,8 +317,29 @@ inline __attribute__((always_inline)) void CallRunBody(QNBExecContext& context, 
                                                        TreeNode& callNode) {
   const size_t depth = context.GetValueStackDepth();
   context.SetReturnPending(false);
+  // The returns of the body go straight to the node (QNBExecContext::GetReturnNode), unless the
+  // debugger is told of the nodes: its hook may run script between a return and the call's end.
+  class CReturnNodeScope {
+  public:
+    CReturnNodeScope(QNBExecContext& context, TreeNode* node)
+        : m_context(context),
+          m_savedNode(context.GetReturnNode()),
+          m_savedReturned(context.IsReturnedToNode()) {
+      context.SetReturnNode(node, false);
+    }
+    ~CReturnNodeScope() { m_context.SetReturnNode(m_savedNode, m_savedReturned); }
+    CReturnNodeScope(const CReturnNodeScope&) = delete;
+    CReturnNodeScope& operator=(const CReturnNodeScope&) = delete;
+
+  private:
+    QNBExecContext& m_context;
+    TreeNode* m_savedNode;
+    bool m_savedReturned;
+  } returnNode(context, context.IsDebugHookOn() ? nullptr : &callNode);
   if (body != nullptr) RunFunctionBody(context, *body);
-  if (context.IsReturnPending() && context.GetValueStackDepth() > depth) {
+  if (context.IsReturnedToNode() && context.GetValueStackDepth() == depth) {
+    // The return left the value in the node's result object already.
+  } else if (context.IsReturnPending() && context.GetValueStackDepth() > depth) {
     // The node's result object is reused unless it is write-protected, which would refuse the
     // move; either way the node ends up with exactly the returned value.
     OBVal* held = callNode.GetResult();

@@ -703,8 +703,13 @@ void QNBExecContext::RunTree(TreeNode& tree, bool isProgram, Symt* arguments) {
     arguments->Clear();
   }
   PushScope(scope);
-  // The main block runs as a function body does.
+  // The main block runs as a function body does, its returns on the value stack (it has no
+  // call node), also when a call runs this tree.
+  TreeNode* const returnNode = m_returnNode;
+  const bool returnedToNode = m_returnedToNode;
+  SetReturnNode(nullptr, false);
   if (TreeNode* body = main->GetChild(3)) QNB::RunFunctionBody(*this, *body);
+  SetReturnNode(returnNode, returnedToNode);
   // The scope was pushed above, so there is one to pop.
   (void)PopScope();
   if (arguments != nullptr && !arguments->IsPureArray()) arguments->CopyFrom(*scopeTable, true, false);
@@ -798,19 +803,35 @@ bool QNBExecContext::CRepeatedCall::Call(QNBExecContext& context, OBVal& result,
 const OBVal* QNBExecContext::CRepeatedCall::CallInPlace(QNBExecContext& context, OBVal* thisValue,
                                                         const OBVal* first, const OBVal* second) {
   if (m_call == nullptr) return nullptr;
-  const std::vector<TreeNode*>& arguments = m_call->GetChild(1)->GetChildren();
-  size_t index = 0;
+  auto* list = static_cast<Node_ArgList*>(m_call->GetChild(1));
+  const std::vector<TreeNode*>& arguments = list->GetChildren();
+  QNB::IFunction* callee = m_callee.GetFunction();
+  const bool closure = typeid(*callee) == typeid(QNB::ScriptClosureFn);
+  int given = 0;
   for (const OBVal* value : {first, second}) {
-    if (value == nullptr || index >= arguments.size()) break;
-    arguments[index++]->SetValue(*value);
+    if (value == nullptr || static_cast<size_t>(given) >= arguments.size()) break;
+    ++given;
+  }
+  // A script function of the native mode binds the given values from the list; any other
+  // callee reads them from the value nodes.
+  if (given > 0 && (QNB::GetLanguageMode() & QNB::kModeNative) != 0 &&
+      (closure || typeid(*callee) == typeid(QNB::ScriptFn))) {
+    list->SetGivenValues(first, second, given);
+  } else {
+    list->SetGivenValues(nullptr, nullptr, 0);
+    for (int index = 0; index < given; ++index) arguments[index]->SetValue(index == 0 ? *first : *second);
   }
   // A fresh integer 0 in the node's kept result object: what the node holds when the call
   // leaves no value.
   if (OBVal* held = m_call->GetResult()) held->SetInt(0);
+  // The given values are the caller's, valid for this call only.
+  struct CGivenValues {
+    Node_ArgList& list;
+    ~CGivenValues() { list.SetGivenValues(nullptr, nullptr, 0); }
+  } clear{*list};
   // m_callee owns its own copy of the function for the whole series, which no script can
   // reach, so a closure need not copy its captured scope to outlive its body.
-  QNB::IFunction* callee = m_callee.GetFunction();
-  if (typeid(*callee) == typeid(QNB::ScriptClosureFn)) {
+  if (closure) {
     static_cast<QNB::ScriptClosureFn*>(callee)->InvokeHeld(&context, m_call, thisValue);
   } else {
     callee->Invoke(&context, m_call, thisValue);

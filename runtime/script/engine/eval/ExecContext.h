@@ -417,6 +417,18 @@ public:
   // keep missing there.
   QNB::SBoundNames* GetBoundFrame() const noexcept { return m_boundFrame; }
   void SetBoundFrame(QNB::SBoundNames* frame) noexcept { m_boundFrame = frame; }
+  // The call node of the innermost running script call (null: none, as in a program's main
+  // block). A return of a prepared body stores its value straight into that node's result
+  // object, where the call leaves what it returned, instead of pushing it on the value stack
+  // for the call to move there, and notes that it did (IsReturnedToNode). Set by the call for
+  // its body and restored after it.
+  TreeNode* GetReturnNode() const noexcept { return m_returnNode; }
+  bool IsReturnedToNode() const noexcept { return m_returnedToNode; }
+  void SetReturnNode(TreeNode* node, bool returned) noexcept {
+    m_returnNode = node;
+    m_returnedToNode = returned;
+  }
+  void NoteReturnedToNode() noexcept { m_returnedToNode = true; }
   // A `var` declaration's store of value (moved from) under key in table, as Symt::InsertMoved
   // makes it; when table is the running call's bound frame under the frame's stamp and the
   // store added the key as a new local name, the local joins the frame (SBoundNames), so that
@@ -595,6 +607,8 @@ private:
   // without a binding.
   void PoolScopeDroppingLocals(QNB::OBVal* value, Symt& table, QNB::SBoundNames& binding, int kept);
   QNB::SBoundNames* m_boundFrame = nullptr;
+  TreeNode* m_returnNode = nullptr;
+  bool m_returnedToNode = false;
   std::vector<QNB::OBVal*> m_argumentsPool;
   QNB::OBVal* m_prototypes[QNB::kPrototypeCount] = {};
   bool m_returnPending = false;

@@ -642,6 +642,32 @@ void PreparedFor(const SPrepared& prepared, QNBExecContext& context) {
 
 void PreparedReturn(const SPrepared& prepared, QNBExecContext& context) {
   RunNodeEnterHook(context, *prepared.node);
+  if (TreeNode* callNode = context.GetReturnNode(); callNode != nullptr && prepared.a != nullptr) {
+    // Stored where the call would move it from the value stack: its node's result object, as
+    // it is once the value is known (the evaluation may call through the same node). A value
+    // whose evaluation raised an error goes on the stack above the error, as ever.
+    if (prepared.a->inPlace) {
+      const OBVal& value = *PreparedPlace(*prepared.a, context);
+      if (OBVal* held = callNode->GetResult();
+          held != nullptr && !held->IsWriteProtected() && !context.IsExceptionPending()) {
+        held->Assign(value, true);
+        context.NoteReturnedToNode();
+      } else {
+        context.PushValue(value);
+      }
+    } else {
+      OBVal value = PreparedOperand(prepared.a, context);
+      if (OBVal* held = callNode->GetResult();
+          held != nullptr && !held->IsWriteProtected() && !context.IsExceptionPending()) {
+        held->Move(value);
+        context.NoteReturnedToNode();
+      } else {
+        context.PushValueMoved(value);
+      }
+    }
+    context.SetReturnPending(true);
+    return;
+  }
   if (prepared.a != nullptr && prepared.a->inPlace) {
     // Read in place: copied straight onto the value stack.
     context.PushValue(*PreparedPlace(*prepared.a, context));

@@ -268,6 +268,7 @@ public:
   static constexpr uint32_t kFlagHasEvaluator = 0x00000400;
   static constexpr uint32_t kFlagArgsInFirstChild = 0x00001000;  // call: the argument list is
                                                                  // the first child's first child
+  static constexpr uint32_t kFlagGivenValues = 0x00004000;       // a Node_ArgList with given values
   static constexpr uint32_t kFlagConstDeclaration = 0x00100000;  // value of a const declarator
   static constexpr uint32_t kFlagStaticMember = 0x00200000;
   static constexpr uint32_t kFlagGetter = 0x01000000;
@@ -537,4 +538,26 @@ public:
                         const QNB::OBVal* third = nullptr, const QNB::OBVal* fourth = nullptr);
   ~Node_ArgList() override;
   const char* TypeName() const noexcept override { return "Node_ArgList"; }
+
+  // Values that the next binding of the list's call to a script function copies into its first
+  // parameters in place of the first children's results, which stay as they are
+  // (CRepeatedCall::CallInPlace): flag kFlagGivenValues while there are any. At most two.
+  void SetGivenValues(const QNB::OBVal* first, const QNB::OBVal* second, int count) noexcept {
+    m_given[0] = first;
+    m_given[1] = second;
+    m_givenCount = count;
+    if (count > 0) {
+      AddFlags(kFlagGivenValues);
+    } else {
+      SetFlags(GetFlags() & ~kFlagGivenValues);
+    }
+  }
+  // The given value of the child at index (from 0), or null.
+  const QNB::OBVal* GivenValue(int index) const noexcept {
+    return index >= 0 && index < m_givenCount ? m_given[index] : nullptr;
+  }
+
+private:
+  const QNB::OBVal* m_given[2] = {};
+  int m_givenCount = 0;
 };
