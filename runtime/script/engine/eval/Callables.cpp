@@ -284,10 +284,11 @@ inline __attribute__((always_inline)) void CallBindArguments(QNBExecContext& con
         // its result is bound as the value moved out of it would have been.
         RunNodeEnterHook(context, *argument);
         bind(*argument->GetResult());
-      } else if (OBVal prepared;
-                 argument->GetChildCount() != 0 && EvaluatePreparedArgument(context, *argument, prepared)) {
+      } else if (CPreparedForm* form =
+                     argument->GetChildCount() != 0 ? PreparedArgumentForm(*argument) : nullptr) {
         // Its prepared form gives the value its evaluation would leave in the node.
-        bind(prepared);
+        OBVal value = EvaluatePreparedArgument(*form, context);
+        bind(value);
       } else if (argument->GetChildCount() != 0) {
         // An expression with operands (`n - 1`) is never read in place (EvalOperandSource):
         // it is evaluated, and its result is bound as the value moved out of it would be.

@@ -166,13 +166,14 @@ void EvalDeclareValue(QNBExecContext& context, Symt& scope, TreeNode& declaratio
 
 // The prepared form of function bodies (PreparedBody.cpp, whose header has the switch of it).
 // RunFunctionBody runs a function body in the current activation: its prepared form, made at
-// its first run, or its tree. EvaluatePreparedArgument gives the value of a call's argument
-// expression (a node with operands) as its evaluation leaves it in the node: the argument's
-// prepared form, made at its first evaluation, evaluated into value; false, with nothing run,
-// while there is no form or it would evaluate the node as the tree does (a kind it does not
-// know): the caller evaluates the node then.
+// its first run, or its tree. PreparedArgumentForm gives the prepared form of a call's argument
+// expression (a node with operands), made at its first use; null, with nothing run, while there
+// is no form or it would evaluate the node as the tree does (a kind it does not know): the caller
+// evaluates the node then. EvaluatePreparedArgument gives the value of the argument through its
+// form, as the argument's evaluation leaves it in the node.
 void RunFunctionBody(QNBExecContext& context, TreeNode& body);
-[[nodiscard]] bool EvaluatePreparedArgument(QNBExecContext& context, TreeNode& argument, OBVal& value);
+[[nodiscard]] CPreparedForm* PreparedArgumentForm(TreeNode& argument);
+OBVal EvaluatePreparedArgument(CPreparedForm& form, QNBExecContext& context);
 
 // Parts of the expression evaluators, for forms that stand for them (a prepared body): the slot of a
 // plain name as an operand read in place finds it (null: not found); the in-place append of

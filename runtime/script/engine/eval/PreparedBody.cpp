@@ -1220,11 +1220,14 @@ void RunFunctionBody(QNBExecContext& context, TreeNode& body) {
   }
 }
 
-bool EvaluatePreparedArgument(QNBExecContext& context, TreeNode& argument, OBVal& value) {
+CPreparedForm* PreparedArgumentForm(TreeNode& argument) {
   CPreparedTree* form = PreparedFormOf(argument, true);
-  if (form == nullptr || !form->IsUseful()) return false;
-  value = form->Evaluate(context);
-  return true;
+  return form != nullptr && form->IsUseful() ? form : nullptr;
+}
+
+OBVal EvaluatePreparedArgument(CPreparedForm& form, QNBExecContext& context) {
+  // Only this file makes the forms PreparedArgumentForm hands out.
+  return static_cast<CPreparedTree&>(form).Evaluate(context);
 }
 
 }  // namespace QNB
