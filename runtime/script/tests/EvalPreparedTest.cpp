@@ -540,6 +540,16 @@ dupSet(a, a) { a = a * 10; return a }
 long(x) { return x + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 }
 { echo dup(1, 2), " ", dupSet(3, 4), " ", dup(5, 6), " ", long(1), " ", long(2) })",
      "2 40 6 301 302"},
+    // A body's leading declarations are passed over while they would change nothing: each call
+    // must still find its locals as its own declarations leave them.
+    {"leading declarations at every call and depth",
+     R"(lead(n, m) { var a; var b = 0; var c = 7; if (n == 0) return a ~ b ~ c ~ m; a = n; b = "s"; c = c + n; return lead(n - 1, m) ~ "|" ~ a ~ b ~ c }
+shadow(a) { var a; return a }
+again(n) { var x; var y = 0; x = n; y = y + n; return x + y }
+kept(n) { var t; var f = function () { return t }; t = n; return f }
+{ echo lead(2, "m"), " ", shadow(3), shadow(0), " ", again(1), again(2), again(3), " "
+  g = kept(4); h = kept(5); echo g(), h(), " ", again(4), lead(0, "e") })",
+     "0.0.7.m.|.1.s.8.|.2.s.9 00 246 45 80.0.7.e"},
     // A call's return lands in its call node, which a recursion evaluates again at every depth.
     {"returns through one call node at every depth of a recursion",
      R"(down(n) { if (n == 0) return "z"; var r = down(n - 1); return r ~ n }

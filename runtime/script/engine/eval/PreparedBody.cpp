@@ -76,6 +76,10 @@ struct SPrepared {
   // The constant initialiser of a `var` declarator that declares a plain local (no const or
   // static mark) under an ordinary name, which is then its key (with frameIndex the local's).
   bool declaresLocal = false;
+  // The block of a function body (PreparedBodyBlock): how many of its first statements are
+  // `var` statements that declare locals by constants alone; their initialisers, all in one
+  // list, are in a's list.
+  int leadingDeclarations = 0;
 };
 
 // What the append in place of `name = name + constant` needs beyond the assignment's target:
@@ -595,6 +599,48 @@ void PreparedBlock(const SPrepared& prepared, QNBExecContext& context) {
   if (prepared.resetsChildren) node.ResetChildValues();
 }
 
+// How many of the body block's leading declarations would change nothing: each of their
+// locals is in its slot of the running call's bound frame already with exactly the value its
+// declaration stores, and the initialiser's node holds no result to let go. A call whose
+// activation came back from the pool finds its leading locals so, released to the value of a
+// `var` without initialiser in the native mode. Only while the enter hook is the context's
+// own, which notes the node and nothing else: passing the statements over is then unseen.
+int PreparedSettledDeclarations(const SPrepared& block, QNBExecContext& context) {
+  if (g_treeEnterHook != &ContextEnterHook) return 0;
+  const Symt* scope = context.GetScopeTable();
+  const SBoundNames* frame = scope != nullptr ? PreparedFrameOf(context, *scope) : nullptr;
+  if (frame == nullptr || frame->parameterCount < 0) return 0;
+  const SPrepared& initialisers = *block.a;
+  for (int i = 0; i < initialisers.listCount; ++i) {
+    const SPrepared& initialiser = *initialisers.list[i];
+    const OBVal* slot = PreparedFrameSlot(initialiser, *frame);
+    const OBVal* result = initialiser.node->GetResult();
+    if (slot == nullptr || !slot->HoldsPlainCopyOf(*initialiser.constant) ||
+        (result != nullptr && !result->IsFresh())) {
+      return 0;
+    }
+  }
+  return block.leadingDeclarations;
+}
+
+// The block of a function body whose first statements declare locals by constants: as
+// PreparedBlock, with those of the leading declarations passed over that would change nothing
+// (PreparedSettledDeclarations).
+void PreparedBodyBlock(const SPrepared& prepared, QNBExecContext& context) {
+  TreeNode& node = *prepared.node;
+  RunNodeEnterHook(context, node);
+  {
+    CEvalModeScope mode(node);
+    for (int i = PreparedSettledDeclarations(prepared, context); i < prepared.listCount; ++i) {
+      const SPrepared& statement = *prepared.list[i];
+      statement.run(statement, context);
+      if (context.IsJumpPending()) break;
+    }
+    if (context.IsCancelled()) context.SetBreakCount(context.GetBreakCount() + 1);
+  }
+  if (prepared.resetsChildren) node.ResetChildValues();
+}
+
 void PreparedIf(const SPrepared& prepared, QNBExecContext& context) {
   RunNodeEnterHook(context, *prepared.node);
   if (PreparedHolds(prepared.a, context)) {
@@ -753,7 +799,25 @@ void PreparedVarLocals(const SPrepared& prepared, QNBExecContext& context) {
 class CPreparedTree final : public CPreparedForm {
 public:
   CPreparedTree(TreeNode& root, bool expression) : m_epoch(g_treeEvaluatorEpoch) {
-    m_root = Prepare(&root, 0);
+    SPrepared* prepared = Prepare(&root, 0);
+    if (!expression && prepared->run == &PreparedBlock) {
+      // A function body's block: its leading declarations may be passed over (PreparedBodyBlock).
+      int leading = 0;
+      std::vector<const SPrepared*> initialisers;
+      while (leading < prepared->listCount && prepared->list[leading]->run == &PreparedVarLocals) {
+        const SPrepared& statement = *prepared->list[leading++];
+        initialisers.insert(initialisers.end(), statement.list, statement.list + statement.listCount);
+      }
+      if (leading > 0) {
+        SPrepared& all = NewNode(&root);
+        all.listCount = static_cast<int>(initialisers.size());
+        all.list = List(std::move(initialisers));
+        prepared->a = &all;
+        prepared->leadingDeclarations = leading;
+        prepared->run = &PreparedBodyBlock;
+      }
+    }
+    m_root = prepared;
     // An expression gains only when its own node is prepared: one evaluated through the tree
     // or read in place is left to the caller, which does the same.
     m_useful =
