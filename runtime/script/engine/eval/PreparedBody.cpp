@@ -600,11 +600,12 @@ void PreparedBlock(const SPrepared& prepared, QNBExecContext& context) {
 }
 
 // How many of the body block's leading declarations would change nothing: each of their
-// locals is in its slot of the running call's bound frame already with exactly the value its
-// declaration stores, and the initialiser's node holds no result to let go. A call whose
-// activation came back from the pool finds its leading locals so, released to the value of a
-// `var` without initialiser in the native mode. Only while the enter hook is the context's
-// own, which notes the node and nothing else: passing the statements over is then unseen.
+// constants stores a fresh value (the integer 0: a `var` without initialiser in the native
+// mode, or `= 0`), each of their locals is fresh in its slot of the running call's bound frame
+// already, and the initialiser's node holds no result to let go. A call whose activation came
+// back from the pool finds its leading locals so, released to fresh. Only while the enter hook
+// is the context's own, which notes the node and nothing else: passing the statements over is
+// then unseen.
 int PreparedSettledDeclarations(const SPrepared& block, QNBExecContext& context) {
   if (g_treeEnterHook != &ContextEnterHook) return 0;
   const Symt* scope = context.GetScopeTable();
@@ -615,8 +616,7 @@ int PreparedSettledDeclarations(const SPrepared& block, QNBExecContext& context)
     const SPrepared& initialiser = *initialisers.list[i];
     const OBVal* slot = PreparedFrameSlot(initialiser, *frame);
     const OBVal* result = initialiser.node->GetResult();
-    if (slot == nullptr || !slot->HoldsPlainCopyOf(*initialiser.constant) ||
-        (result != nullptr && !result->IsFresh())) {
+    if (slot == nullptr || !slot->IsFresh() || (result != nullptr && !result->IsFresh())) {
       return 0;
     }
   }
@@ -802,9 +802,19 @@ public:
     SPrepared* prepared = Prepare(&root, 0);
     if (!expression && prepared->run == &PreparedBlock) {
       // A function body's block: its leading declarations may be passed over (PreparedBodyBlock).
+      // Only declarations that store a fresh value: their locals are fresh in a pooled activation.
+      const auto storesFresh = [](const SPrepared& statement) {
+        for (int i = 0; i < statement.listCount; ++i) {
+          OBVal stored;
+          stored.Assign(*statement.list[i]->constant, true);
+          if (!stored.IsFresh()) return false;
+        }
+        return true;
+      };
       int leading = 0;
       std::vector<const SPrepared*> initialisers;
-      while (leading < prepared->listCount && prepared->list[leading]->run == &PreparedVarLocals) {
+      while (leading < prepared->listCount && prepared->list[leading]->run == &PreparedVarLocals &&
+             storesFresh(*prepared->list[leading])) {
         const SPrepared& statement = *prepared->list[leading++];
         initialisers.insert(initialisers.end(), statement.list, statement.list + statement.listCount);
       }

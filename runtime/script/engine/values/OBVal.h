@@ -372,19 +372,6 @@ public:
       MoveHeld(source);
     }
   }
-  // Whether this value is already what Assign or Move of the source would make it, for a plain
-  // source (a number, undefined, null or a boolean) and a value that holds no heap part and is
-  // not write-protected, which takes the plain copy: storing the source would change nothing.
-  // False in every other case.
-  bool HoldsPlainCopyOf(const OBVal& source) const noexcept {
-    if (&source == this || !HoldsNothing() || IsWriteProtected() || !IsPlainKind(source.GetKind()))
-      return false;
-    const uint32_t kind = source.GetKind();
-    const uint32_t type = source.m_type & (kind == kKindNumber ? 0xFFEFFu : 0xFFCFFu);
-    const int32_t integer = (kind & (kKindUndefined | kKindNull)) != 0 ? 0 : source.m_int;
-    return m_type == type && m_int == integer &&
-           std::bit_cast<uint64_t>(m_double) == std::bit_cast<uint64_t>(source.m_double);
-  }
   // Whether the value is what a new value and ReleaseToFresh leave: the integer 0 with no flag,
   // view or heap part.
   bool IsFresh() const noexcept {
