@@ -605,7 +605,7 @@ void PreparedBlock(const SPrepared& prepared, QNBExecContext& context) {
 // already, and the initialiser's node holds no result to let go. A call whose activation came
 // back from the pool finds its leading locals so, released to fresh. Only while the enter hook
 // is the context's own, which notes the node and nothing else: passing the statements over is
-// then unseen.
+// then unseen once the last initialiser's node is noted.
 int PreparedSettledDeclarations(const SPrepared& block, QNBExecContext& context) {
   if (g_treeEnterHook != &ContextEnterHook) return 0;
   const Symt* scope = context.GetScopeTable();
@@ -620,6 +620,8 @@ int PreparedSettledDeclarations(const SPrepared& block, QNBExecContext& context)
       return 0;
     }
   }
+  // The node the last of them would have noted.
+  if (initialisers.listCount > 0) context.SetCurrentNode(initialisers.list[initialisers.listCount - 1]->node);
   return block.leadingDeclarations;
 }
 
