@@ -231,6 +231,34 @@ bool CServerLibrary::Close() {
 
 void* CServerLibrary::FindExport(const char* name) const { return FindSystemLibrarySymbol(m_handle, name); }
 
+namespace {
+
+// A new object through the class's factory, which getFactory asks the class object for.
+template <class GetFactory>
+HRESULT CreateThroughFactory(GetFactory getFactory, const IID& iid, void** object) {
+  if (object == nullptr) return E_POINTER;
+  *object = nullptr;
+  CInterfacePtr<IClassFactory> factory;
+  HRESULT hr = getFactory(IClassFactory::kInterfaceId, factory.ReceiveVoid());
+  if (FAILED(hr)) return hr;
+  if (!factory) return E_UNEXPECTED;
+  return factory->CreateInstance(nullptr, iid, object);
+}
+
+}  // namespace
+
+HRESULT CServerLibrary::CreateInstance(const CLSID& classId, const IID& iid, void** object) const {
+  auto getClassObject =
+      IsOpen() ? reinterpret_cast<DllGetClassObjectFunction>(FindExport("DllGetClassObject")) : nullptr;
+  if (getClassObject == nullptr) {
+    if (object != nullptr) *object = nullptr;
+    return CO_E_ERRORINDLL;
+  }
+  return CreateThroughFactory(
+      [&](const IID& factoryId, void** factory) { return getClassObject(classId, factoryId, factory); }, iid,
+      object);
+}
+
 // ---- creation by name ----
 
 HRESULT ClassIdFromName(std::string_view progIdOrClassId, CLSID& classId) {
@@ -258,13 +286,9 @@ HRESULT GetServerClassObject(const CLSID& classId, const IID& iid, void** object
 }
 
 HRESULT CreateInstance(const CLSID& classId, const IID& iid, void** object) {
-  if (object == nullptr) return E_POINTER;
-  *object = nullptr;
-  CInterfacePtr<IClassFactory> factory;
-  HRESULT hr = GetServerClassObject(classId, IClassFactory::kInterfaceId, factory.ReceiveVoid());
-  if (FAILED(hr)) return hr;
-  if (!factory) return E_UNEXPECTED;
-  return factory->CreateInstance(nullptr, iid, object);
+  return CreateThroughFactory(
+      [&](const IID& factoryId, void** factory) { return GetServerClassObject(classId, factoryId, factory); },
+      iid, object);
 }
 
 HRESULT CreateInstanceByName(std::string_view progIdOrClassId, const IID& iid, void** object) {

@@ -209,6 +209,15 @@ public:
   const std::string& Path() const { return m_path; }
   // The exported symbol, or null when the library has none of that name.
   void* FindExport(const char* name) const;
+  // A new object of one of the library's classes, made through the library's own
+  // DllGetClassObject whatever the registration names, asked for the interface iid.
+  // CO_E_ERRORINDLL when the library is not open or exports no DllGetClassObject, else what the
+  // server answers.
+  [[nodiscard]] HRESULT CreateInstance(const CLSID& classId, const IID& iid, void** object) const;
+  template <class T>
+  [[nodiscard]] HRESULT CreateInstance(const CLSID& classId, T** object) const {
+    return CreateInstance(classId, T::kInterfaceId, reinterpret_cast<void**>(object));
+  }
 
 private:
   void* m_handle = nullptr;

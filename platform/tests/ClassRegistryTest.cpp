@@ -205,6 +205,21 @@ TEST_F(ClassRegistryServerTest, SelfRegistrationAndCreationByName) {
   EXPECT_EQ(CreateInstanceByName(kTestCounterProgId, counter.Receive()), REGDB_E_CLASSNOTREG);
 }
 
+// A library opened by its path makes its objects without any registration; a library that is
+// not open makes none.
+TEST_F(ClassRegistryServerTest, CreationFromTheOpenedLibrary) {
+  CInterfacePtr<ITestCounter> counter;
+  ASSERT_EQ(CreateInstanceByName(kTestCounterProgId, counter.Receive()), REGDB_E_CLASSNOTREG);
+  ASSERT_EQ(m_server.CreateInstance(kTestCounterClassId, counter.Receive()), S_OK);
+  int32_t count = 0;
+  ASSERT_EQ(counter->Increment(&count), S_OK);
+  EXPECT_EQ(count, 1);
+  counter.Reset();
+  CServerLibrary closed;
+  EXPECT_EQ(closed.CreateInstance(kTestCounterClassId, counter.Receive()), CO_E_ERRORINDLL);
+  EXPECT_FALSE(counter);
+}
+
 TEST_F(ClassRegistryServerTest, ServerSharesErrorInfoAndSettings) {
   ASSERT_EQ(m_register(), S_OK);
   CInterfacePtr<ITestCounter> counter;

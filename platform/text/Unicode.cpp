@@ -1,7 +1,8 @@
 // Unicode.cpp - the UTF-8 / UTF-16 codec.
 #include "platform/text/Unicode.h"
 
-#include <locale.h>
+#include "platform/text/OwnedLocale.h"
+
 #include <wctype.h>
 
 #include <type_traits>
@@ -109,23 +110,9 @@ void AssignAsciiText(Output& out, std::basic_string_view<Unit> text) {
   for (size_t i = 0; i < count; ++i) target[i] = static_cast<typename Output::value_type>(source[i]);
 }
 
-// A library that is loaded and unloaded again (a selection server) frees its tables with it.
-class CCaseMappingLocale {
-public:
-  CCaseMappingLocale() : m_locale(newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr))) {}
-  ~CCaseMappingLocale() {
-    if (m_locale != static_cast<locale_t>(nullptr)) freelocale(m_locale);
-  }
-  CCaseMappingLocale(const CCaseMappingLocale&) = delete;
-  CCaseMappingLocale& operator=(const CCaseMappingLocale&) = delete;
-  locale_t Get() const { return m_locale; }
-
-private:
-  locale_t m_locale;
-};
-
+// The C.UTF-8 character tables, made at the first use.
 locale_t CaseMappingLocale() {
-  static const CCaseMappingLocale locale;
+  static const COwnedLocale locale(LC_CTYPE_MASK, "C.UTF-8");
   return locale.Get();
 }
 

@@ -2,12 +2,11 @@
 //
 // The payload is eight raw bytes read and written through memcpy in the width of the current
 // type, so reading it under another type (after SetType, or a BOOL whose byte is 2) is always
-// defined. Number texts are written with std::to_chars and read by hand or through strtod_l
-// with a "C" locale of our own, so neither depends on the locale of the process or thread; only
+// defined. Number texts are written with std::to_chars and read by hand or by the "C" rules
+// (ParseDoubleByCRules), so neither depends on the locale of the process or thread; only
 // Format hands a number to printf, after the format text has passed the check of FormatCheck.h.
 #include "catalogue/objects/CVariant.h"
 
-#include <locale.h>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -19,6 +18,7 @@
 #include "foundation/text/FormatCheck.h"
 #include "foundation/text/NumberText.h"
 #include "platform/framework/CString.h"
+#include "platform/text/OwnedLocale.h"
 
 namespace {
 
@@ -82,30 +82,8 @@ int VariantTruncateToInt(double x) {
   return static_cast<int>(x);
 }
 
-// The C library's atof with the "C" rules: one locale object of our own, made once and freed at
-// exit. Without it strtod reads with the process locale, which the program never changes.
-class CVariantCLocale {
-public:
-  CVariantCLocale() : m_locale(newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr))) {}
-  ~CVariantCLocale() {
-    if (m_locale != static_cast<locale_t>(nullptr)) freelocale(m_locale);
-  }
-  CVariantCLocale(const CVariantCLocale&) = delete;
-  CVariantCLocale& operator=(const CVariantCLocale&) = delete;
-
-  double Parse(const char* text) const {
-    if (m_locale == static_cast<locale_t>(nullptr)) return std::strtod(text, nullptr);
-    return strtod_l(text, nullptr, m_locale);
-  }
-
-private:
-  locale_t m_locale;
-};
-
-double VariantAtof(const char* text) {
-  static const CVariantCLocale cLocale;
-  return cLocale.Parse(text);
-}
+// The C library's atof with the "C" rules: strtod reads with the process locale otherwise.
+double VariantAtof(const char* text) { return ParseDoubleByCRules(text); }
 
 template <typename T>
 CLunexString VariantIntegerText(T value) {

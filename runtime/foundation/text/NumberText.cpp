@@ -2,16 +2,16 @@
 //
 // Doubles are written with std::to_chars, which follows the "C" rules whatever locale the
 // process or the calling thread is in, so the texts never pick up a "," decimal point. The
-// parser reads through strtod_l with one "C" locale object of its own for the same reason.
+// parser reads by the "C" rules (ParseDoubleByCRules) for the same reason.
 #include "foundation/text/NumberText.h"
 
-#include <locale.h>
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 
 #include "foundation/text/TextHelpers.h"
+#include "platform/text/OwnedLocale.h"
 
 namespace {
 
@@ -32,32 +32,6 @@ int AutomaticDecimalsFor(double x) {
     if (magnitude >= kNumberTextAutoThresholds[i]) return static_cast<int>(i);
   }
   return static_cast<int>(kNumberTextAutoThresholds.size());
-}
-
-// The "C" locale the parser uses, made once (the static's initialisation is thread-safe) and
-// freed at exit. When it cannot be made the parser falls back to strtod: the program never
-// changes the process-wide locale, so that reads with the "C" rules as well.
-class CNumberTextCLocale {
-public:
-  CNumberTextCLocale() : m_locale(newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr))) {}
-  ~CNumberTextCLocale() {
-    if (m_locale != static_cast<locale_t>(nullptr)) freelocale(m_locale);
-  }
-  CNumberTextCLocale(const CNumberTextCLocale&) = delete;
-  CNumberTextCLocale& operator=(const CNumberTextCLocale&) = delete;
-
-  double Parse(const char* text) const {
-    if (m_locale == static_cast<locale_t>(nullptr)) return std::strtod(text, nullptr);
-    return strtod_l(text, nullptr, m_locale);
-  }
-
-private:
-  locale_t m_locale;
-};
-
-const CNumberTextCLocale& NumberTextCLocale() {
-  static const CNumberTextCLocale cLocale;
-  return cLocale;
 }
 
 bool IsNumberTextLetter(char ch) { return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z'); }
@@ -156,7 +130,6 @@ int CompareWithTolerance(int digits, double a, double b) {
 }
 
 double StrToDouble(const char* text) {
-  const CNumberTextCLocale& cLocale = NumberTextCLocale();
   if (text == nullptr || *text == '\0' || IsNumberTextLetter(*text)) return 0;
   while (IsNumberTextSpace(*text)) ++text;
   while (text[0] == '0' && text[1] == '0') ++text;
@@ -171,5 +144,5 @@ double StrToDouble(const char* text) {
     }
     window[i] = ch;
   }
-  return cLocale.Parse(window);
+  return ParseDoubleByCRules(window);
 }

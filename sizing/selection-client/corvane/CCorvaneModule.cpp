@@ -116,17 +116,11 @@ bool CCorvaneModule::Register() {
 }
 
 HRESULT CCorvaneModule::CreateObject(const CLSID& classId, const IID& iid, void** object) {
-  if (object == nullptr) return E_POINTER;
-  *object = nullptr;
-  if (!m_library.IsOpen()) return E_UNEXPECTED;
-  auto getClassObject =
-      reinterpret_cast<DllGetClassObjectFunction>(m_library.FindExport("DllGetClassObject"));
-  if (getClassObject == nullptr) return CLASS_E_CLASSNOTAVAILABLE;
-  CInterfacePtr<IClassFactory> factory;
-  HRESULT result = getClassObject(classId, IClassFactory::kInterfaceId, factory.ReceiveVoid());
-  if (FAILED(result)) return result;
-  if (!factory) return E_UNEXPECTED;
-  return factory->CreateInstance(nullptr, iid, object);
+  if (!m_library.IsOpen()) {
+    if (object != nullptr) *object = nullptr;
+    return E_UNEXPECTED;
+  }
+  return m_library.CreateInstance(classId, iid, object);
 }
 
 bool CCorvaneModule::Unregister() {

@@ -38,8 +38,8 @@ public:
   // A new object of one of the library's classes, made by the library this module loaded. The
   // registration store names whichever library registered the class last, which can be another
   // program folder's copy when two run for one user; creating through it would load that copy
-  // and its database. E_UNEXPECTED while no library is loaded, CLASS_E_CLASSNOTAVAILABLE when it
-  // exports no DllGetClassObject, otherwise what the library's factory answers.
+  // and its database. E_UNEXPECTED while no library is loaded, otherwise as
+  // CServerLibrary::CreateInstance.
   [[nodiscard]] HRESULT CreateObject(const CLSID& classId, const IID& iid, void** object);
   template <class T>
   [[nodiscard]] HRESULT CreateObject(const CLSID& classId, T** object) {
