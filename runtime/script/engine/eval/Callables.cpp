@@ -320,23 +320,7 @@ inline __attribute__((always_inline)) void CallRunBody(QNBExecContext& context, 
   context.SetReturnPending(false);
   // The returns of the body go straight to the node (QNBExecContext::GetReturnNode), unless the
   // debugger is told of the nodes: its hook may run script between a return and the call's end.
-  class CReturnNodeScope {
-  public:
-    CReturnNodeScope(QNBExecContext& context, TreeNode* node)
-        : m_context(context),
-          m_savedNode(context.GetReturnNode()),
-          m_savedReturned(context.IsReturnedToNode()) {
-      context.SetReturnNode(node, false);
-    }
-    ~CReturnNodeScope() { m_context.SetReturnNode(m_savedNode, m_savedReturned); }
-    CReturnNodeScope(const CReturnNodeScope&) = delete;
-    CReturnNodeScope& operator=(const CReturnNodeScope&) = delete;
-
-  private:
-    QNBExecContext& m_context;
-    TreeNode* m_savedNode;
-    bool m_savedReturned;
-  } returnNode(context, context.IsDebugHookOn() ? nullptr : &callNode);
+  const QNBExecContext::CReturnNodeScope returnNode(context, context.IsDebugHookOn() ? nullptr : &callNode);
   if (body != nullptr) RunFunctionBody(context, *body);
   if (context.IsReturnedToNode() && context.GetValueStackDepth() == depth) {
     // The return left the value in the node's result object already.

@@ -705,11 +705,10 @@ void QNBExecContext::RunTree(TreeNode& tree, bool isProgram, Symt* arguments) {
   PushScope(scope);
   // The main block runs as a function body does, its returns on the value stack (it has no
   // call node), also when a call runs this tree.
-  TreeNode* const returnNode = m_returnNode;
-  const bool returnedToNode = m_returnedToNode;
-  SetReturnNode(nullptr, false);
-  if (TreeNode* body = main->GetChild(3)) QNB::RunFunctionBody(*this, *body);
-  SetReturnNode(returnNode, returnedToNode);
+  if (TreeNode* body = main->GetChild(3)) {
+    const CReturnNodeScope noReturnNode(*this, nullptr);
+    QNB::RunFunctionBody(*this, *body);
+  }
   // The scope was pushed above, so there is one to pop.
   (void)PopScope();
   if (arguments != nullptr && !arguments->IsPureArray()) arguments->CopyFrom(*scopeTable, true, false);
@@ -804,22 +803,20 @@ const OBVal* QNBExecContext::CRepeatedCall::CallInPlace(QNBExecContext& context,
                                                         const OBVal* first, const OBVal* second) {
   if (m_call == nullptr) return nullptr;
   auto* list = static_cast<Node_ArgList*>(m_call->GetChild(1));
-  const std::vector<TreeNode*>& arguments = list->GetChildren();
   QNB::IFunction* callee = m_callee.GetFunction();
   const bool closure = typeid(*callee) == typeid(QNB::ScriptClosureFn);
-  int given = 0;
-  for (const OBVal* value : {first, second}) {
-    if (value == nullptr || static_cast<size_t>(given) >= arguments.size()) break;
-    ++given;
-  }
   // A script function of the native mode binds the given values from the list; any other
   // callee reads them from the value nodes.
-  if (given > 0 && (QNB::GetLanguageMode() & QNB::kModeNative) != 0 &&
+  if ((QNB::GetLanguageMode() & QNB::kModeNative) != 0 &&
       (closure || typeid(*callee) == typeid(QNB::ScriptFn))) {
-    list->SetGivenValues(first, second, given);
+    list->SetGivenValues(first, second);
   } else {
-    list->SetGivenValues(nullptr, nullptr, 0);
-    for (int index = 0; index < given; ++index) arguments[index]->SetValue(index == 0 ? *first : *second);
+    const std::vector<TreeNode*>& arguments = list->GetChildren();
+    size_t index = 0;
+    for (const OBVal* value : {first, second}) {
+      if (value == nullptr || index >= arguments.size()) break;
+      arguments[index++]->SetValue(*value);
+    }
   }
   // A fresh integer 0 in the node's kept result object: what the node holds when the call
   // leaves no value.
@@ -827,7 +824,7 @@ const OBVal* QNBExecContext::CRepeatedCall::CallInPlace(QNBExecContext& context,
   // The given values are the caller's, valid for this call only.
   struct CGivenValues {
     Node_ArgList& list;
-    ~CGivenValues() { list.SetGivenValues(nullptr, nullptr, 0); }
+    ~CGivenValues() { list.SetGivenValues(nullptr, nullptr); }
   } clear{*list};
   // m_callee owns its own copy of the function for the whole series, which no script can
   // reach, so a closure need not copy its captured scope to outlive its body.

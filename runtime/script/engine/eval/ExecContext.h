@@ -429,6 +429,23 @@ public:
     m_returnedToNode = returned;
   }
   void NoteReturnedToNode() noexcept { m_returnedToNode = true; }
+  // Sets the return node (none yet returned to it) for its life and restores the one before,
+  // also through a script error.
+  class CReturnNodeScope {
+  public:
+    CReturnNodeScope(QNBExecContext& context, TreeNode* node) noexcept
+        : m_context(context), m_savedNode(context.m_returnNode), m_savedReturned(context.m_returnedToNode) {
+      context.SetReturnNode(node, false);
+    }
+    ~CReturnNodeScope() { m_context.SetReturnNode(m_savedNode, m_savedReturned); }
+    CReturnNodeScope(const CReturnNodeScope&) = delete;
+    CReturnNodeScope& operator=(const CReturnNodeScope&) = delete;
+
+  private:
+    QNBExecContext& m_context;
+    TreeNode* m_savedNode;
+    bool m_savedReturned;
+  };
   // A `var` declaration's store of value (moved from) under key in table, as Symt::InsertMoved
   // makes it; when table is the running call's bound frame under the frame's stamp and the
   // store added the key as a new local name, the local joins the frame (SBoundNames), so that

@@ -584,12 +584,13 @@ inline void PreparedRun(const SPrepared* statement, QNBExecContext& context) {
   if (statement != nullptr) statement->run(*statement, context);
 }
 
-void PreparedBlock(const SPrepared& prepared, QNBExecContext& context) {
+// The statements of a block from the first'th on, as the block runs them.
+inline __attribute__((always_inline)) void PreparedBlockFrom(const SPrepared& prepared,
+                                                             QNBExecContext& context, int first) {
   TreeNode& node = *prepared.node;
-  RunNodeEnterHook(context, node);
   {
     CEvalModeScope mode(node);
-    for (int i = 0; i < prepared.listCount; ++i) {
+    for (int i = first; i < prepared.listCount; ++i) {
       const SPrepared& statement = *prepared.list[i];
       statement.run(statement, context);
       if (context.IsJumpPending()) break;
@@ -597,6 +598,11 @@ void PreparedBlock(const SPrepared& prepared, QNBExecContext& context) {
     if (context.IsCancelled()) context.SetBreakCount(context.GetBreakCount() + 1);
   }
   if (prepared.resetsChildren) node.ResetChildValues();
+}
+
+void PreparedBlock(const SPrepared& prepared, QNBExecContext& context) {
+  RunNodeEnterHook(context, *prepared.node);
+  PreparedBlockFrom(prepared, context, 0);
 }
 
 // How many of the body block's leading declarations would change nothing: each of their
@@ -629,18 +635,8 @@ int PreparedSettledDeclarations(const SPrepared& block, QNBExecContext& context)
 // PreparedBlock, with those of the leading declarations passed over that would change nothing
 // (PreparedSettledDeclarations).
 void PreparedBodyBlock(const SPrepared& prepared, QNBExecContext& context) {
-  TreeNode& node = *prepared.node;
-  RunNodeEnterHook(context, node);
-  {
-    CEvalModeScope mode(node);
-    for (int i = PreparedSettledDeclarations(prepared, context); i < prepared.listCount; ++i) {
-      const SPrepared& statement = *prepared.list[i];
-      statement.run(statement, context);
-      if (context.IsJumpPending()) break;
-    }
-    if (context.IsCancelled()) context.SetBreakCount(context.GetBreakCount() + 1);
-  }
-  if (prepared.resetsChildren) node.ResetChildValues();
+  RunNodeEnterHook(context, *prepared.node);
+  PreparedBlockFrom(prepared, context, PreparedSettledDeclarations(prepared, context));
 }
 
 void PreparedIf(const SPrepared& prepared, QNBExecContext& context) {
@@ -688,40 +684,35 @@ void PreparedFor(const SPrepared& prepared, QNBExecContext& context) {
   if (prepared.resetsChildren) prepared.node->ResetChildValues();
 }
 
+// Where a return stores its value instead of the value stack (QNBExecContext::GetReturnNode): its
+// call node's result object as it is once the value is known (the evaluation may call through
+// the same node); null without a call node, for a write-protected result and after an error
+// the evaluation raised, whose value goes on the stack above the error, as ever.
+inline OBVal* PreparedReturnSlot(QNBExecContext& context) {
+  TreeNode* callNode = context.GetReturnNode();
+  OBVal* held = callNode != nullptr ? callNode->GetResult() : nullptr;
+  return held != nullptr && !held->IsWriteProtected() && !context.IsExceptionPending() ? held : nullptr;
+}
+
 void PreparedReturn(const SPrepared& prepared, QNBExecContext& context) {
   RunNodeEnterHook(context, *prepared.node);
-  if (TreeNode* callNode = context.GetReturnNode(); callNode != nullptr && prepared.a != nullptr) {
-    // Stored where the call would move it from the value stack: its node's result object, as
-    // it is once the value is known (the evaluation may call through the same node). A value
-    // whose evaluation raised an error goes on the stack above the error, as ever.
-    if (prepared.a->inPlace) {
-      const OBVal& value = *PreparedPlace(*prepared.a, context);
-      if (OBVal* held = callNode->GetResult();
-          held != nullptr && !held->IsWriteProtected() && !context.IsExceptionPending()) {
-        held->Assign(value, true);
-        context.NoteReturnedToNode();
-      } else {
-        context.PushValue(value);
-      }
-    } else {
-      OBVal value = PreparedOperand(prepared.a, context);
-      if (OBVal* held = callNode->GetResult();
-          held != nullptr && !held->IsWriteProtected() && !context.IsExceptionPending()) {
-        held->Move(value);
-        context.NoteReturnedToNode();
-      } else {
-        context.PushValueMoved(value);
-      }
-    }
-    context.SetReturnPending(true);
-    return;
-  }
   if (prepared.a != nullptr && prepared.a->inPlace) {
-    // Read in place: copied straight onto the value stack.
-    context.PushValue(*PreparedPlace(*prepared.a, context));
+    // Read in place: copied straight to where the call takes it.
+    const OBVal& value = *PreparedPlace(*prepared.a, context);
+    if (OBVal* slot = PreparedReturnSlot(context)) {
+      slot->Assign(value, true);
+      context.NoteReturnedToNode();
+    } else {
+      context.PushValue(value);
+    }
   } else if (prepared.a != nullptr) {
     OBVal value = PreparedOperand(prepared.a, context);
-    context.PushValueMoved(value);
+    if (OBVal* slot = PreparedReturnSlot(context)) {
+      slot->Move(value);
+      context.NoteReturnedToNode();
+    } else {
+      context.PushValueMoved(value);
+    }
   }
   context.SetReturnPending(true);
 }

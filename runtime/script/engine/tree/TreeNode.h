@@ -541,12 +541,13 @@ public:
 
   // Values that the next binding of the list's call to a script function copies into its first
   // parameters in place of the first children's results, which stay as they are
-  // (CRepeatedCall::CallInPlace): flag kFlagGivenValues while there are any. At most two.
-  void SetGivenValues(const QNB::OBVal* first, const QNB::OBVal* second, int count) noexcept {
+  // (CRepeatedCall::CallInPlace); as the construction's, the list ends at the first null.
+  // Flag kFlagGivenValues while there are any.
+  void SetGivenValues(const QNB::OBVal* first, const QNB::OBVal* second) noexcept {
     m_given[0] = first;
     m_given[1] = second;
-    m_givenCount = count;
-    if (count > 0) {
+    m_givenCount = first == nullptr ? 0 : (second == nullptr ? 1 : 2);
+    if (m_givenCount > 0) {
       AddFlags(kFlagGivenValues);
     } else {
       SetFlags(GetFlags() & ~kFlagGivenValues);
