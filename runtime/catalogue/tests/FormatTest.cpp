@@ -25,15 +25,8 @@
 #include "platform/tests/support/ScopedEnvironment.h"
 #include "platform/tests/support/TempFolder.h"
 
-// GCC names AddressSanitizer with __SANITIZE_ADDRESS__, clang with __has_feature.
-#if defined(__SANITIZE_ADDRESS__)
-#define FORMAT_TEST_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define FORMAT_TEST_ASAN 1
-#endif
-#endif
-#ifdef FORMAT_TEST_ASAN
+#include "platform/system/Sanitizers.h"
+#ifdef MEKASTO_ADDRESS_SANITIZER
 #include <sanitizer/lsan_interface.h>
 #endif
 
@@ -264,7 +257,7 @@ CLunexString FormatTestCommaLocale(CFormatTestLocaleFolder& localeFolder) {
 // locale is loaded from there.
 class CFormatTestLeakPause {
 public:
-#ifdef FORMAT_TEST_ASAN
+#ifdef MEKASTO_ADDRESS_SANITIZER
   CFormatTestLeakPause() { __lsan_disable(); }
   ~CFormatTestLeakPause() { __lsan_enable(); }
 #endif

@@ -12,15 +12,8 @@
 #include <thread>
 #include <vector>
 
-// GCC names AddressSanitizer with __SANITIZE_ADDRESS__, clang with __has_feature.
-#if defined(__SANITIZE_ADDRESS__)
-#define MEMBER_MAP_TEST_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define MEMBER_MAP_TEST_ASAN 1
-#endif
-#endif
-#if defined(MEMBER_MAP_TEST_ASAN)
+#include "platform/system/Sanitizers.h"
+#if defined(MEKASTO_ADDRESS_SANITIZER)
 #include <sanitizer/allocator_interface.h>
 #else
 #include <malloc.h>
@@ -239,7 +232,7 @@ namespace {
 
 // The bytes the heap holds now.
 size_t MemberMapHeldBytes() {
-#if defined(MEMBER_MAP_TEST_ASAN)
+#if defined(MEKASTO_ADDRESS_SANITIZER)
   return __sanitizer_get_current_allocated_bytes();
 #else
   return mallinfo2().uordblks;

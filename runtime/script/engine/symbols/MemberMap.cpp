@@ -8,15 +8,8 @@
 #include <utility>
 #include <vector>
 
-// GCC names AddressSanitizer with __SANITIZE_ADDRESS__, clang with __has_feature.
-#if defined(__SANITIZE_ADDRESS__)
-#define MEMBER_MAP_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define MEMBER_MAP_ASAN 1
-#endif
-#endif
-#if defined(MEMBER_MAP_ASAN)
+#include "platform/system/Sanitizers.h"
+#if defined(MEKASTO_ADDRESS_SANITIZER)
 #include <sanitizer/asan_interface.h>
 #endif
 
@@ -112,7 +105,7 @@ SMemberNodeThread::~SMemberNodeThread() {
 }
 
 void MemberNodePoison(CMemberNode* node, bool poison) {
-#if defined(MEMBER_MAP_ASAN)
+#if defined(MEKASTO_ADDRESS_SANITIZER)
   // The link stays readable: the free list runs through it.
   char* const rest = reinterpret_cast<char*>(node) + sizeof(CMemberNode*);
   if (poison) {
