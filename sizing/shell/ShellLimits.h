@@ -37,3 +37,11 @@ inline constexpr long kHttpMaxChunkSize = 1048576;
 // Redirects a download follows, as a browser does, over HTTP and HTTPS only: a server cannot
 // send the request round in circles until the time-out.
 inline constexpr long kHttpMaxRedirects = 10;
+
+// The bytes of a file name typed into the file dialog page: the file systems take 255 bytes for
+// one name, the ending included.
+inline constexpr size_t kMaxDialogFileNameBytes = 240;
+
+// The files the file dialog page lists from its folder: each is a choice on the page, and a
+// folder of projects holds a few hundred at most.
+inline constexpr size_t kMaxDialogFolderEntries = 2000;

@@ -1,6 +1,7 @@
 // AOstryHaldorApp.cpp - start-up, shut-down, texts, message boxes and table builders of the
 // sizing application.
 #include "shell/app/AOstryHaldorApp.h"
+#include "shell/app/FileDialogPage.h"
 
 #include <array>
 #include <cstdio>
@@ -30,6 +31,7 @@
 #include "shell/app/CMekastoScriptMotorSearch.h"
 #include "shell/app/COstryHaldorCatalogSystem.h"
 #include "shell/app/COstryHaldorMainFrame.h"
+#include "shell/app/FileDialogPage.h"
 #include "shell/app/SelectionWorkerControl.h"
 #include "shell/browser/BrowserBuiltins.h"
 #include "shell/browser/BrowserLauncher.h"
@@ -169,6 +171,8 @@ bool AOstryHaldorApp::InitInstance() {
   if (!CQuindleUIApp::InitInstance()) return false;
   GetCatalog().Init();
   DialogEventContext::SetEventHandler(&ShellCatalogEvent);
+  // The pages are the program's only windows: the file dialog is one of them.
+  InstallFileDialogPage();
   return StartSelectionWorker();
 }
 

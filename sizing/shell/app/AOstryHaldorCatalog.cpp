@@ -14,6 +14,7 @@
 #include "shell/app/AOstryHaldorApp.h"
 #include "shell/app/AOstryHaldorDriveHandler.h"
 #include "shell/app/COstryHaldorMainFrame.h"
+#include "shell/app/FileDialogPage.h"
 #include "shell/internal/SessionPage.h"
 #include "shell/windows/CDisclaimerDlg.h"
 #include "shell/windows/DisclaimerPrompt.h"
@@ -143,6 +144,27 @@ const PreferredTypeLists* AOstryHaldorCatalog::GetPreferredTypes(const CLunexStr
 
 bool AOstryHaldorCatalog::OnEvent(const CLunexString& sessionPath, const CLunexString& receivedEvent,
                                   const CLunexString& receivedDialog) {
+  if (receivedDialog == kFileDialogPageId || receivedDialog == kFileReplacePageId)
+    return OnFileDialogPageEvent(sessionPath, receivedEvent);
+  // A dialog page left without an answer (the browser's back button) asks nothing any more.
+  m_fileDialogs.erase(sessionPath);
+  SetSessionText(sessionPath, kFileDialogStateKey, "");
+  ResetFileDialogPage();
+  const bool result = DispatchPageEvent(sessionPath, receivedEvent, receivedDialog);
+  OfferFileDialogPage(sessionPath, receivedEvent, receivedDialog);
+  const auto kept = m_dialogReturnMessages.find(sessionPath);
+  if (kept != m_dialogReturnMessages.end()) {
+    // The page the dialog returns to opens with the message its event left.
+    if (receivedEvent == "INIT" && !kept->second.second.IsEmpty())
+      SetSessionText(sessionPath, "DLGDATA.DLGVARS.ERROR_MESSAGE", kept->second.second);
+    m_dialogReturnMessages.erase(kept);
+  }
+  return result;
+}
+
+bool AOstryHaldorCatalog::DispatchPageEvent(const CLunexString& sessionPath,
+                                            const CLunexString& receivedEvent,
+                                            const CLunexString& receivedDialog) {
   CLunexString event = receivedEvent;
   CLunexString dialog = receivedDialog;
   SetStoreText(sessionPath + ".DLGDATA.DLGVARS.QNCURRENTDLG", dialog);
@@ -262,10 +284,13 @@ void AOstryHaldorCatalog::OnProjectListEvent(const CLunexString& session, const 
     // Always true.
     (void)NewProject(session);
   } else if (event == "IDC_OEFFNEN_BUTTON") {
+    const unsigned opened = ProjectOf(session).openCount;
     if (OpenProject(session)) {
       AOstryHaldorDriveHandler* handler = GetCurrentDriveHandler(session, false);
-      // The list is not empty, so an axis opens.
-      if (handler != nullptr && handler->GetAxisCount() > 0) (void)handler->OpenSelectedAxis(session);
+      // The list is not empty, so an axis opens. A cancelled dialog read nothing: the axis being
+      // edited stays as it was.
+      if (handler != nullptr && handler->GetAxisCount() > 0 && ProjectOf(session).openCount != opened)
+        (void)handler->OpenSelectedAxis(session);
     } else {
       SetSessionError(session, "ERROR_OPEN_PROJECT");
       // Always true.

@@ -18,8 +18,12 @@
 #include <iosfwd>
 #include <map>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "foundation/text/CLunexString.h"
+#include "platform/desktop/FileDialog.h"
 
 class AOstryHaldorDriveHandler;
 struct PreferredTypeLists;
@@ -27,6 +31,15 @@ class AOstryHaldorDataServer;
 class AOstryHaldorPresets;
 class AOstryHaldorUnitDataServer;
 class CDefaultUnits;
+
+// The pages that stand in for the desktop's file dialog: the dialog itself and its question
+// before a file is replaced. Their state lies below kFileDialogVariables: STATE is "OPEN" while
+// the dialog is shown, "ASK" while the question is, "CLOSED" once answered (the page then
+// returns as RETURN_EVENT of RETURN_DLG would), "" otherwise.
+inline constexpr const char* kFileDialogPageId = "IDD_FILE_DIALOG";
+inline constexpr const char* kFileReplacePageId = "IDD_FILE_REPLACE";
+inline constexpr const char* kFileDialogVariables = "DLGDATA.DLGVARS.IDD_FILE_DIALOG";
+inline constexpr const char* kFileDialogStateKey = "DLGDATA.DLGVARS.IDD_FILE_DIALOG.STATE";
 
 class AOstryHaldorCatalog {
 public:
@@ -155,12 +168,38 @@ private:
     CLunexString projectPath;
     bool hasFile = false;
     bool newProject = true;
+    // Counts the projects read from files, so that a caller sees whether an open read one.
+    unsigned openCount = 0;
   };
   SessionProject& ProjectOf(const CLunexString& session) { return m_sessionProjects[session]; }
   const SessionProject* FindProjectOf(const CLunexString& session) const;
   [[nodiscard]] bool OnStartPageEvent(const CLunexString& session, CLunexString& event, CLunexString& dialog,
                                       bool& handled, bool& stop);
   void OnProjectListEvent(const CLunexString& session, const CLunexString& event, bool& handled);
+  // The event of a page of the catalogue or the drive handler, without the file dialog page.
+  [[nodiscard]] bool DispatchPageEvent(const CLunexString& sessionPath, const CLunexString& event,
+                                       const CLunexString& dialogId);
+
+  // ---- The file dialog page (FileDialogPage.h: an event that asks for a file runs twice) ----
+  // What the session's dialog page was opened for: the request, the event that made it and the
+  // files offered; the path waiting for the overwrite question's answer.
+  struct SessionFileDialog {
+    SFileDialogRequest request;
+    CLunexString originDialog;
+    CLunexString originEvent;
+    CLunexString folder;
+    std::vector<std::string> files;
+    CLunexString replacePath;
+  };
+  // A request the event made becomes the session's dialog page.
+  void OfferFileDialogPage(const CLunexString& session, const CLunexString& event,
+                           const CLunexString& dialog);
+  [[nodiscard]] bool OnFileDialogPageEvent(const CLunexString& session, const CLunexString& event);
+  // The dialog's name (typed, else the file chosen from the list) as a path in its folder; ""
+  // with the page's message when it is refused.
+  CLunexString ChosenDialogPath(const CLunexString& session, const SessionFileDialog& dialog);
+  // The answer goes to the event that opened the dialog, which runs again; the page then leaves.
+  [[nodiscard]] bool AnswerFileDialog(const CLunexString& session, int code, const CLunexString& path);
   // The file a save writes: desktop mode asks (unless the project has its file and askAlways is
   // false), the server mode draws a new name and tells the catalogue database. "" for none;
   // failed is set when a server-mode name could not be created.
@@ -180,4 +219,8 @@ private:
   std::unique_ptr<CDefaultUnits> m_defaultUnits;
   bool m_firstStart = true;
   std::map<CLunexString, SessionProject> m_sessionProjects;
+  std::map<CLunexString, SessionFileDialog> m_fileDialogs;
+  // The page message an answered dialog's event left, kept for the page it returns to, whose
+  // opening would clear it: session -> (the event's dialog, message).
+  std::map<CLunexString, std::pair<CLunexString, CLunexString>> m_dialogReturnMessages;
 };

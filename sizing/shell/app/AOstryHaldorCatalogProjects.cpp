@@ -119,6 +119,7 @@ bool AOstryHaldorCatalog::OpenProject(const CLunexString& session) {
     SessionProject& state = ProjectOf(session);
     state.projectPath = file;
     state.hasFile = true;
+    ++state.openCount;
     ReplaceProjectNode(session, "PROJECT.USER_ADRESS", "USER.ADDRESS");
     ReplaceProjectNode(session, "PROJECT.SALES_ADRESS", "SALES.ADDRESS");
     SetSessionText(session, "DLGDATA.ADDITIONAL_INFORMATION",

@@ -84,6 +84,14 @@ CLunexString ResolveServerProjectFile(const CLunexString& relativeName) {
   return CLunexString(resolved);
 }
 
+CLunexString ProjectFolderPath() {
+  const CLunexString folder = ProgramFolderPath(kServerFolder);
+  if (!PathEntryExists(folder.c_str()) && !CreateFolderAtPath(folder.c_str())) {
+    QNLogTrace::GetInstance().GetStream() << "[PROJECTS: cannot make the folder " << folder << "]\n";
+  }
+  return folder;
+}
+
 CLunexString CreateServerProjectFile(const CLunexString& ending, CLunexString& absolutePath) {
   absolutePath.clear();
   for (int draw = 0; draw < kServerNameDraws; ++draw) {

@@ -31,6 +31,9 @@ CLunexString SessionAxisFileEnding(const CLunexString& session);
 // answered; anything else ("..", absolute paths, links out, a missing file) gives "" and one log
 // line: such a name counts as unreadable.
 [[nodiscard]] CLunexString ResolveServerProjectFile(const CLunexString& relativeName);
+// The full path of the program folder's "projects", where the file dialog page keeps the files
+// it offers; made when it is missing (a folder that cannot be made is logged, its listing empty).
+CLunexString ProjectFolderPath();
 // A new file "projects/project__NNNNNNNN.<ending>": four digits of the time in seconds and four
 // of the C library's generator, created empty and exclusively, so that no existing file is ever
 // taken; a name that exists is drawn again (a bounded number of times). "" (logged) when no

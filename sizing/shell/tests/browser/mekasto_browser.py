@@ -188,6 +188,7 @@ class MekastoProgram:
         self.stderr_path = os.path.join(self.work, "program.stderr")
         self._stdout = None
         self._stderr = None
+        self._log_start = 0
 
     @property
     def log_path(self):
@@ -207,15 +208,22 @@ class MekastoProgram:
         self.stop(check=exception[0] is None)
         return False
 
-    def start(self):
-        """Copies the folder, starts the program and waits for its server; WalkFailure if it fails."""
+    def start(self, fresh=True):
+        """Copies the folder, starts the program and waits for its server; WalkFailure if it fails.
+
+        Without fresh (a start after the program ended) the copy stays as the last run left it, its
+        saved files and settings with it, and the output files are added to."""
         if self.source is None:
             raise WalkFailure("no program folder to start")
         for needed in ("mekasto", "init.ob", os.path.join("catalog", "mekasto.db")):
             if not os.path.exists(os.path.join(self.source, needed)):
                 raise WalkFailure(f"{self.source} has no {needed}: build the targets mekasto and "
                                   f"mekasto_catalogue first")
-        self._copy_program_folder()
+        if fresh:
+            self._copy_program_folder()
+        # A log the last run left counts only from where it ended (it may also have been started anew).
+        self._log_start = 0 if fresh else len(self.read_log())
+        self.exit_status = None
         for folder in ("home", "config", "state", "runtime", "tmp"):
             os.makedirs(os.path.join(self.work, folder), mode=0o700, exist_ok=True)
         environment = {key: value for key, value in os.environ.items()
@@ -225,8 +233,8 @@ class MekastoProgram:
                            XDG_STATE_HOME=os.path.join(self.work, "state"),
                            XDG_RUNTIME_DIR=os.path.join(self.work, "runtime"),
                            TMPDIR=os.path.join(self.work, "tmp"))
-        self._stdout = open(self.stdout_path, "wb")
-        self._stderr = open(self.stderr_path, "wb")
+        self._stdout = open(self.stdout_path, "wb" if fresh else "ab")
+        self._stderr = open(self.stderr_path, "wb" if fresh else "ab")
         # The catalogue takes "--port=N" as the first argument: the first port it tries.
         command = [os.path.join(self.folder, "mekasto"), f"--port={free_loopback_port()}"] + self.arguments
         self.process = subprocess.Popen(command, cwd=self.folder, env=environment, stdin=subprocess.DEVNULL,
@@ -256,6 +264,8 @@ class MekastoProgram:
         deadline = time.monotonic() + SERVER_READY_SECONDS
         while time.monotonic() < deadline:
             log = self.read_log()
+            if len(log) >= self._log_start:
+                log = log[self._log_start:]
             if SERVER_READY_LINE in log:
                 ports = LISTENING_PATTERN.findall(log)
                 if not ports:

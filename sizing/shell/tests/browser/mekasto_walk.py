@@ -126,16 +126,6 @@ class ProjectListPage:
     def axes(self):
         return self.browser.read_table("DRIVES")
 
-    def save_with_new_axis(self):
-        """Saves the project with the axis being defined (the axis pages, which would finish it,
-        are not there yet); the server names the file."""
-        self.browser.click("Save with the new axis")
-
-    def save(self):
-        self.browser.click("Save")
-
-    def save_as(self):
-        self.browser.click("Save as")
 
     def saved_projects(self):
         return self.browser.read_text("*.PROJECT.SETTINGS.SEL_PROJEKT")
@@ -150,15 +140,93 @@ class ProjectListPage:
         expect(len(entries) == 1, f"the saved projects offer {len(entries)} entries for '{name}'")
         return entries[0]
 
-    def open_saved(self, name):
-        """Chooses the saved project whose entry starts with name, and opens it."""
-        self.browser.choose("Saved projects", self._saved_entry(name))
-        self.browser.click("Open")
-
     def edit_axis(self, entry):
         """Chooses the axis of the entry ("1 unnamed": position and name) and edits it."""
         self.browser.choose("Choose an axis", entry)
         self.browser.click("Edit axis")
+
+
+class FileDialogPage:
+    """The file dialog page that a save or an open brings up: the name field, the files of the
+    project folder to pick from, the dialog's own button ("Save" or "Open") and "Cancel"; and the
+    question it asks before a save replaces a file."""
+
+    NAME = "File name"
+    FILES = "Pick a file"
+
+    def __init__(self, walk):
+        self.browser = walk.browser
+
+    def is_shown(self):
+        return bool(self.browser.driver.find_elements("id", "IDC_FILEDLG_OK"))
+
+    def check(self, title):
+        self.browser.assert_title(f"{title} - Mekasto")
+        self.browser.assert_heading(title)
+
+    def name(self):
+        return self.browser.read_value(self.NAME)
+
+    def files(self):
+        """The names of the files offered to pick from."""
+        radios = self.browser.driver.find_elements("css selector", "input[type=radio][name$='.CHOSEN_FILE']")
+        return [radio.find_element("xpath", "..").text.strip() for radio in radios]
+
+    def type_name(self, name):
+        self.browser.type_into(self.NAME, name)
+
+    def pick(self, file_name):
+        self.browser.choose(self.FILES, file_name)
+
+    def confirm(self, button):
+        """The dialog's own button, "Save" or "Open"."""
+        self.browser.click(button)
+
+    def cancel(self):
+        self.browser.click("Cancel")
+
+    def message(self):
+        return self.browser.read_text("message")
+
+    def question(self):
+        """The question before a file is replaced (its own page, with "Yes" and "No")."""
+        return self.browser.read_text("question")
+
+    def answer(self, yes):
+        self.browser.click("Yes" if yes else "No")
+
+
+PROJECT_ENDING = ".zav"
+
+
+def project_file(walk, name):
+    """The path of the project file the dialog makes of the name, in the program's project folder."""
+    return os.path.join(walk.program.folder, "projects", name + PROJECT_ENDING)
+
+
+def save_project(walk, name=None, button="Save"):
+    """Saves the project as a user does: the page's save button ("Save", "Save as", "Save with the
+    new axis"); when the file dialog comes up, the name is typed over the one it offers (None keeps
+    that one) and its "Save" pressed. Answers whether the dialog came up."""
+    walk.browser.click(button)
+    dialog = FileDialogPage(walk)
+    if not dialog.is_shown():
+        return False
+    if name is not None:
+        dialog.type_name(name)
+    dialog.confirm("Save")
+    return True
+
+
+def open_project(walk, name):
+    """Opens the saved project of the name from the project list: "Open", the file picked from the
+    dialog's list, and the dialog's "Open"."""
+    walk.browser.click("IDC_OEFFNEN_BUTTON")
+    dialog = FileDialogPage(walk)
+    dialog.check("Open")
+    dialog.pick(name + PROJECT_ENDING)
+    expect(dialog.name() == name + PROJECT_ENDING, f"picking '{name}' put '{dialog.name()}' into the name field")
+    dialog.confirm("Open")
 
 
 class ApplicationSelectionPage:
@@ -582,19 +650,27 @@ def new_axis(walk):
 
 
 def save_with_new_axis(walk):
-    page = ProjectListPage(walk)
-    page.save_with_new_axis()
-    walk.saved_name = StartPage(walk).active_project_name()
-    expect(walk.saved_name != "unnamed", "the saved project is still unnamed")
-    expect(walk.saved_name in page.saved_projects(), f"the saved projects do not offer '{walk.saved_name}'")
+    """Saved with the axis being defined, under a name typed into the dialog: the project takes
+    the name, and its file is in the project folder."""
+    walk.saved_name = "Walk project"
+    expect(save_project(walk, walk.saved_name, button="Save with the new axis"), "saving asked for no name")
+    walk.browser.assert_heading("Project organisation")
+    StartPage(walk).active_project(walk.saved_name)
+    expect(os.path.isfile(project_file(walk, walk.saved_name)), f"no file for '{walk.saved_name}'")
 
 
 def save_as(walk):
-    page = ProjectListPage(walk)
-    page.save_as()
-    walk.copy_name = StartPage(walk).active_project_name()
-    expect(walk.copy_name not in ("unnamed", walk.saved_name), f"save as kept the name '{walk.copy_name}'")
-    expect(walk.copy_name in page.saved_projects(), f"the saved projects do not offer '{walk.copy_name}'")
+    """"Save as" asks again and offers the project's name; the copy gets a name of its own."""
+    walk.copy_name = "Walk copy"
+    walk.browser.click("Save as")
+    dialog = FileDialogPage(walk)
+    dialog.check("Save as")
+    expect(dialog.name() == walk.saved_name + PROJECT_ENDING, f"save as offers the name '{dialog.name()}'")
+    dialog.type_name(walk.copy_name)
+    dialog.confirm("Save")
+    StartPage(walk).active_project(walk.copy_name)
+    for name in (walk.saved_name, walk.copy_name):
+        expect(os.path.isfile(project_file(walk, name)), f"no file for '{name}'")
 
 
 NO_AXES = "The project has no finished axis yet."
@@ -611,7 +687,7 @@ def new_project_again(walk):
 
 
 def open_saved(walk):
-    ProjectListPage(walk).open_saved(walk.saved_name)
+    open_project(walk, walk.saved_name)
     StartPage(walk).active_project(walk.saved_name)
     axes = ProjectListPage(walk).axes()
     expect(len(axes) == 1, f"the opened project has {len(axes)} axes, not the one it was saved with: {axes}")
@@ -628,10 +704,179 @@ def address_typed_again(walk):
 
 
 def delete_the_copy(walk):
+    """The list of saved projects is the server's (the catalogue database's): the files saved
+    through the dialog are not on it, so "Delete from the list" has nothing to take off, and the
+    files stay in the project folder, offered by the open dialog."""
     page = ProjectListPage(walk)
-    page.delete_saved(walk.copy_name)
-    expect(walk.copy_name not in page.saved_projects(), f"'{walk.copy_name}' is still offered")
-    expect(walk.saved_name in page.saved_projects(), f"deleting the copy took '{walk.saved_name}' too")
+    expect(walk.browser.read_text("saved-count") == "No project saved yet.",
+           f"the saved projects say '{walk.browser.read_text('saved-count')}'")
+    walk.browser.click("Delete from the list")
+    walk.browser.click("IDC_OEFFNEN_BUTTON")
+    dialog = FileDialogPage(walk)
+    offered = dialog.files()
+    expected = sorted(name + PROJECT_ENDING for name in (walk.saved_name, walk.copy_name))
+    expect(offered == expected, f"the open dialog offers {offered}, not {expected}")
+    dialog.cancel()
+    walk.browser.assert_heading("Project organisation")
+    StartPage(walk).active_project(walk.saved_name)
+    expect(len(page.axes()) == 1, f"cancelling the open left the axes {page.axes()}")
+
+
+# ---- Project files through the file dialog page ----
+
+# A name with umlauts, blanks and "&": the file, the project and its line keep it as typed.
+TWO_AXES = "Zwei Achsen ÄÖÜ & Co"
+FIRST_AXIS = "Erste Achse"
+
+
+def axis_started_and_left(walk):
+    """A new belt-and-pulley axis from the project list, left with "Back": the project list's
+    save then keeps it as the axis being defined."""
+    walk.browser.click("New axis")
+    page = ApplicationSelectionPage(walk)
+    page.choose_mechanics(BELT)
+    page.back()
+    walk.browser.assert_heading("Project organisation")
+
+
+def files_saved_by_name(walk):
+    """A project saved for the first time asks for its name: the dialog offers "unnamed.zav" in an
+    empty project folder; the name typed without its ending gets it, and the project is named so."""
+    Navigation(walk).go("Project organisation")
+    ProjectListPage(walk).new_project()
+    axis_started_and_left(walk)
+    walk.browser.click("Save with the new axis")
+    dialog = FileDialogPage(walk)
+    dialog.check("Save")
+    expect(dialog.name() == "unnamed.zav", f"the dialog offers the name '{dialog.name()}'")
+    expect(dialog.files() == [], f"the empty project folder offers {dialog.files()}")
+    walk.browser.assert_text("The folder holds no file of this type yet.")
+    dialog.type_name(FIRST_AXIS)
+    dialog.confirm("Save")
+    walk.browser.assert_heading("Project organisation")
+    StartPage(walk).active_project(FIRST_AXIS)
+    expect(os.path.isfile(project_file(walk, FIRST_AXIS)), f"no file for '{FIRST_AXIS}'")
+
+
+def files_two_axes_saved(walk):
+    """The saved project opened from the list, a second axis started, and the project saved with
+    it under the name with umlauts, blanks and "&" (a save with the axis being defined always
+    asks): the file holds both axes."""
+    open_project(walk, FIRST_AXIS)
+    expect(len(ProjectListPage(walk).axes()) == 1, f"the opened project has the axes {ProjectListPage(walk).axes()}")
+    axis_started_and_left(walk)
+    walk.browser.click("Save with the new axis")
+    dialog = FileDialogPage(walk)
+    dialog.check("Save")
+    expect(dialog.name() == FIRST_AXIS + PROJECT_ENDING, f"the dialog offers the name '{dialog.name()}'")
+    expect(dialog.files() == [FIRST_AXIS + PROJECT_ENDING], f"the dialog offers the files {dialog.files()}")
+    dialog.type_name(TWO_AXES)
+    dialog.confirm("Save")
+    StartPage(walk).active_project(TWO_AXES)
+    with open(project_file(walk, TWO_AXES), encoding="utf-8") as saved:
+        text = saved.read()
+    expect(TWO_AXES.replace("&", "&amp;") in text, f"the file does not hold the name '{TWO_AXES}'")
+    expect(saved_axis_count(text) == 2, f"the file counts {saved_axis_count(text)} axes, not two")
+
+
+def saved_axis_count(text):
+    """The axis count of a project file's text (its DRIVE_COUNT item), None without one."""
+    found = re.search(r'<item name="DRIVE_COUNT">\s*<value type="\d+">(\d+)</value>', text)
+    return int(found.group(1)) if found else None
+
+
+def files_saved_again(walk):
+    """"Save" of a project opened from its file writes that file without asking, both axes in it."""
+    path = project_file(walk, TWO_AXES)
+    before = os.stat(path).st_mtime_ns
+    time.sleep(0.05)
+    expect(not save_project(walk), "saving the project again asked for a name")
+    walk.browser.assert_heading("Project organisation")
+    StartPage(walk).active_project(TWO_AXES)
+    expect(os.stat(path).st_mtime_ns != before, "saving again did not write the file")
+    with open(path, encoding="utf-8") as saved:
+        count = saved_axis_count(saved.read())
+    expect(count == 2, f"the file saved again counts {count} axes, not two")
+    expect(sorted(os.listdir(os.path.dirname(path))) == sorted([FIRST_AXIS + PROJECT_ENDING, TWO_AXES + PROJECT_ENDING]),
+           f"the project folder holds {os.listdir(os.path.dirname(path))}")
+
+
+def files_program_restarted(walk):
+    """Exit, and the program started again on the same folder: a new, unnamed project."""
+    exit_button(walk)
+    walk.program.start(fresh=False)
+    start_page(walk)
+
+
+def files_opened_after_the_restart(walk):
+    """The project picked from the open dialog's list by its name: both axes are on the list."""
+    Navigation(walk).go("Project organisation")
+    walk.browser.click("IDC_OEFFNEN_BUTTON")
+    dialog = FileDialogPage(walk)
+    dialog.check("Open")
+    expect(dialog.name() == "", f"the open dialog offers the name '{dialog.name()}'")
+    expected = sorted([FIRST_AXIS + PROJECT_ENDING, TWO_AXES + PROJECT_ENDING])
+    expect(dialog.files() == expected, f"the open dialog offers {dialog.files()}, not {expected}")
+    walk.browser.assert_text("Files of type: Projects (*.zav)")
+    walk.browser.click("Cancel")
+    open_project(walk, TWO_AXES)
+    walk.browser.assert_heading("Project organisation")
+    StartPage(walk).active_project(TWO_AXES)
+    axes = ProjectListPage(walk).axes()
+    expect(len(axes) == 2, f"the opened project shows the axes {axes}, not two")
+
+
+def files_save_as_over_a_file_asks(walk):
+    """"Save as" over an existing file asks first; "No" goes back to the dialog and leaves the file
+    byte for byte, and "Cancel" then leaves the project as it was."""
+    path = project_file(walk, FIRST_AXIS)
+    with open(path, "rb") as stream:
+        kept = stream.read()
+    walk.browser.click("Save as")
+    dialog = FileDialogPage(walk)
+    dialog.check("Save as")
+    expect(dialog.name() == TWO_AXES + PROJECT_ENDING, f"save as offers the name '{dialog.name()}'")
+    dialog.pick(FIRST_AXIS + PROJECT_ENDING)
+    expect(dialog.name() == FIRST_AXIS + PROJECT_ENDING, f"picking the file put '{dialog.name()}' into the name field")
+    dialog.confirm("Save")
+    question = dialog.question()
+    expect(question == f'"{FIRST_AXIS}.zav" exists already. Do you want to replace it?', f"the dialog asks '{question}'")
+    dialog.answer(yes=False)
+    dialog.check("Save as")
+    dialog.cancel()
+    walk.browser.assert_heading("Project organisation")
+    StartPage(walk).active_project(TWO_AXES)
+    expect(len(ProjectListPage(walk).axes()) == 2, f"the cancelled save as left {ProjectListPage(walk).axes()}")
+    with open(path, "rb") as stream:
+        expect(stream.read() == kept, f"'No' changed {path}")
+
+
+def files_cancel_changes_nothing(walk):
+    """The open dialog cancelled: the project, its axes and its files stay as they were."""
+    files = sorted(os.listdir(os.path.dirname(project_file(walk, TWO_AXES))))
+    walk.browser.click("IDC_OEFFNEN_BUTTON")
+    FileDialogPage(walk).cancel()
+    StartPage(walk).active_project(TWO_AXES)
+    expect(len(ProjectListPage(walk).axes()) == 2, f"the cancelled open left {ProjectListPage(walk).axes()}")
+    expect(sorted(os.listdir(os.path.dirname(project_file(walk, TWO_AXES)))) == files, "cancelling changed the folder")
+
+
+def files_name_with_a_slash_refused(walk):
+    """A name that would lead into another folder is refused with a message; the dialog stays."""
+    walk.browser.click("Save as")
+    dialog = FileDialogPage(walk)
+    dialog.type_name("../elsewhere/Projekt")
+    dialog.confirm("Save")
+    dialog.check("Save as")
+    expect(dialog.message() == 'A file name may not contain "/", "\\", ".." or control characters.',
+           f"the refused name says '{dialog.message()}'")
+    dialog.type_name("a/b")
+    dialog.confirm("Save")
+    expect(dialog.message() == 'A file name may not contain "/", "\\", ".." or control characters.',
+           f"the name with a slash says '{dialog.message()}'")
+    dialog.cancel()
+    StartPage(walk).active_project(TWO_AXES)
+    expect(not os.path.exists(os.path.join(walk.program.folder, "elsewhere")), "the refused name made a folder")
 
 
 def other_settings(walk):
@@ -873,13 +1118,12 @@ def mechanics_gear(walk):
 def mechanics_saved(walk):
     """Saved from the mechanics page, the project has its name; the page itself stays (its
     active-project line is refreshed by the project list)."""
-    walk.browser.click("Save with the new axis")
+    walk.mechanics_project = "Belt axis"
+    expect(save_project(walk, walk.mechanics_project, button="Save with the new axis"), "saving asked for no name")
     MechanicsPage(walk).check(BELT)
     Navigation(walk).go("Project organisation")
-    walk.mechanics_project = StartPage(walk).active_project_name()
-    expect(walk.mechanics_project != "unnamed", "the project saved from the mechanics page is still unnamed")
-    expect(walk.mechanics_project in ProjectListPage(walk).saved_projects(),
-           f"the saved projects do not offer '{walk.mechanics_project}'")
+    StartPage(walk).active_project(walk.mechanics_project)
+    expect(os.path.isfile(project_file(walk, walk.mechanics_project)), f"no file for '{walk.mechanics_project}'")
 
 
 def mechanics_reopened_in_imperial_units(walk):
@@ -895,7 +1139,7 @@ def mechanics_reopened_in_imperial_units(walk):
     projects = ProjectListPage(walk)
     projects.new_project()
     Navigation(walk).go("Project organisation")
-    projects.open_saved(walk.mechanics_project)
+    open_project(walk, walk.mechanics_project)
     Navigation(walk).go("Project organisation")
     projects.edit_axis("1 unnamed")
     ApplicationSelectionPage(walk).next()
@@ -1064,14 +1308,15 @@ def motion_laws_open_without_the_jerk_limit(walk):
 
 def motion_profile_saved_and_reopened(walk):
     """Saved with the new axis, the project opened again shows the axis's three phases."""
-    walk.browser.click("Save with the new axis")
+    saved = "Trapeze axis"
+    expect(save_project(walk, saved, button="Save with the new axis"), "saving asked for no name")
     MotionProfilePage(walk).check()
     Navigation(walk).go("Project organisation")
-    saved = StartPage(walk).active_project_name()
+    StartPage(walk).active_project(saved)
     projects = ProjectListPage(walk)
     projects.new_project()
     Navigation(walk).go("Project organisation")
-    projects.open_saved(saved)
+    open_project(walk, saved)
     Navigation(walk).go("Project organisation")
     projects.edit_axis("1 unnamed")
     ApplicationSelectionPage(walk).next()
@@ -1317,13 +1562,13 @@ def saved_and_reopened_to_the_motor_search(walk):
     """Saves the project, opens a new one and then the saved one again, whose list shows the axis
     with the taken motor; the axis edited again, its pages followed to the motor search."""
     projects = ProjectListPage(walk)
-    projects.save()
-    saved = StartPage(walk).active_project_name()
-    expect(saved != "unnamed", "the saved project is still unnamed")
+    saved = "Axis with a drive"
+    expect(save_project(walk, saved), "saving a project without a file asked for no name")
+    StartPage(walk).active_project(saved)
     projects.new_project()
     Navigation(walk).go("Project organisation")
     expect(projects.axes() == [], f"the new project has axes: {projects.axes()}")
-    projects.open_saved(saved)
+    open_project(walk, saved)
     StartPage(walk).active_project(saved)
     Navigation(walk).go("Project organisation")
     check_axis_motor(walk)
@@ -1849,6 +2094,18 @@ PARTS = {
         Step("units imperial then metric", units_imperial_then_metric),
         Step("addresses saved and reopened", addresses_saved_and_reopened),
         Step("about", about),
+        Step("exit button", exit_button),
+    ],
+    "files": [
+        Step("start page", start_page),
+        Step("a project saved by its name", files_saved_by_name),
+        Step("two axes saved under a name with umlauts", files_two_axes_saved),
+        Step("the program started again", files_program_restarted),
+        Step("the project opened from the list", files_opened_after_the_restart),
+        Step("saved again without asking", files_saved_again),
+        Step("save as over a file asks first", files_save_as_over_a_file_asks),
+        Step("a cancelled open changes nothing", files_cancel_changes_nothing),
+        Step("a name with a slash refused", files_name_with_a_slash_refused),
         Step("exit button", exit_button),
     ],
     "mechanics": [
