@@ -188,7 +188,7 @@ class MekastoProgram:
         self.stderr_path = os.path.join(self.work, "program.stderr")
         self._stdout = None
         self._stderr = None
-        self._log_start = 0
+        self._runs = 1
 
     @property
     def log_path(self):
@@ -212,7 +212,8 @@ class MekastoProgram:
         """Copies the folder, starts the program and waits for its server; WalkFailure if it fails.
 
         Without fresh (a start after the program ended) the copy stays as the last run left it, its
-        saved files and settings with it, and the output files are added to."""
+        saved files and settings with it, the output files are added to and the last run's log is
+        kept as logfile-run-N.txt in the work folder."""
         if self.source is None:
             raise WalkFailure("no program folder to start")
         for needed in ("mekasto", "init.ob", os.path.join("catalog", "mekasto.db")):
@@ -221,8 +222,11 @@ class MekastoProgram:
                                   f"mekasto_catalogue first")
         if fresh:
             self._copy_program_folder()
-        # A log the last run left counts only from where it ended (it may also have been started anew).
-        self._log_start = 0 if fresh else len(self.read_log())
+        else:
+            # The new run writes its log anew; the last run's is kept beside the copy.
+            if os.path.exists(self.log_path):
+                os.replace(self.log_path, os.path.join(self.work, f"logfile-run-{self._runs}.txt"))
+            self._runs += 1
         self.exit_status = None
         for folder in ("home", "config", "state", "runtime", "tmp"):
             os.makedirs(os.path.join(self.work, folder), mode=0o700, exist_ok=True)
@@ -264,8 +268,6 @@ class MekastoProgram:
         deadline = time.monotonic() + SERVER_READY_SECONDS
         while time.monotonic() < deadline:
             log = self.read_log()
-            if len(log) >= self._log_start:
-                log = log[self._log_start:]
             if SERVER_READY_LINE in log:
                 ports = LISTENING_PATTERN.findall(log)
                 if not ports:

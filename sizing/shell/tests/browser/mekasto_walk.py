@@ -53,6 +53,13 @@ class Walk:
         self.browser = browser
         self.program = program
         self.version, self.catalogue_version = read_catalogue_versions(program.folder)
+        # With --screenshots a step may keep pictures of the pages it passes too (snapshot).
+        self.screenshots = False
+
+    def snapshot(self, name):
+        """A screenshot of the page in front, named after the step, when --screenshots is on."""
+        if self.screenshots:
+            self.browser.screenshot(f"{self.browser.step_number:02d}-{name}")
 
 
 def read_catalogue_versions(program_folder):
@@ -752,6 +759,7 @@ def files_saved_by_name(walk):
     expect(dialog.files() == [], f"the empty project folder offers {dialog.files()}")
     walk.browser.assert_text("The folder holds no file of this type yet.")
     dialog.type_name(FIRST_AXIS)
+    walk.snapshot("save-dialog")
     dialog.confirm("Save")
     walk.browser.assert_heading("Project organisation")
     StartPage(walk).active_project(FIRST_AXIS)
@@ -802,8 +810,11 @@ def files_saved_again(walk):
 
 
 def files_program_restarted(walk):
-    """Exit, and the program started again on the same folder: a new, unnamed project."""
+    """Exit, and the program started again on the same folder: a new, unnamed project. The new run
+    starts its log anew, so the first run's log is checked here."""
     exit_button(walk)
+    errors = walk.program.error_lines()
+    expect(not errors, "the first run's log holds error lines:" + "".join(f"\n  {line}" for line in errors))
     walk.program.start(fresh=False)
     start_page(walk)
 
@@ -818,6 +829,8 @@ def files_opened_after_the_restart(walk):
     expected = sorted([FIRST_AXIS + PROJECT_ENDING, TWO_AXES + PROJECT_ENDING])
     expect(dialog.files() == expected, f"the open dialog offers {dialog.files()}, not {expected}")
     walk.browser.assert_text("Files of type: Projects (*.zav)")
+    dialog.pick(TWO_AXES + PROJECT_ENDING)
+    walk.snapshot("open-dialog")
     walk.browser.click("Cancel")
     open_project(walk, TWO_AXES)
     walk.browser.assert_heading("Project organisation")
@@ -841,6 +854,7 @@ def files_save_as_over_a_file_asks(walk):
     dialog.confirm("Save")
     question = dialog.question()
     expect(question == f'"{FIRST_AXIS}.zav" exists already. Do you want to replace it?', f"the dialog asks '{question}'")
+    walk.snapshot("replace-question")
     dialog.answer(yes=False)
     dialog.check("Save as")
     dialog.cancel()
@@ -874,6 +888,7 @@ def files_name_with_a_slash_refused(walk):
     dialog.confirm("Save")
     expect(dialog.message() == 'A file name may not contain "/", "\\", ".." or control characters.',
            f"the name with a slash says '{dialog.message()}'")
+    walk.snapshot("refused-name")
     dialog.cancel()
     StartPage(walk).active_project(TWO_AXES)
     expect(not os.path.exists(os.path.join(walk.program.folder, "elsewhere")), "the refused name made a folder")
@@ -2222,6 +2237,7 @@ def run_part(program_folder, work, part, screenshots):
         with MekastoProgram(program_folder, work) as program:
             with MekastoBrowser(program, work) as browser:
                 walk = Walk(browser, program)
+                walk.screenshots = screenshots
                 for step in PARTS[part]:
                     if step.pending:
                         print(f"pending  {step.name}: {step.pending}")
