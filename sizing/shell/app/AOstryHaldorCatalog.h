@@ -56,8 +56,9 @@ public:
   // A page event of the session's dialog: the dialog and its menu-tree item go into the
   // session's dialog variables ("DLGDATA.DLGVARS.QNCURRENTDLG", "...MENUTREEITEM"); the exit
   // button of any page posts the close command (parameter 0) to the main window; the pages of
-  // the catalogue are served here, every other event goes to the session's drive handler. False
-  // tells the caller to set DOACTION "false".
+  // the catalogue are served here, every other event goes to the session's drive handler. An
+  // event that asks for a file gets the file dialog page (kFileDialogPageId) and runs again once
+  // the page is answered. False tells the caller to set DOACTION "false".
   [[nodiscard]] virtual bool OnEvent(const CLunexString& sessionPath, const CLunexString& event,
                                      const CLunexString& dialogId);
 

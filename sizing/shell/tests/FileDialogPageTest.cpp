@@ -257,6 +257,47 @@ TEST_F(FileDialogPageTest, OpenTakesThePickedFile) {
   EXPECT_EQ(m_catalog.GetCurrentDriveHandler(kSession, false)->GetAxisCount(), 2);
 }
 
+// The XML export and an axis file ask through the same page, each with its title, name and
+// ending, and write into the project folder.
+TEST_F(FileDialogPageTest, ExportAndAxisFileAskThroughThePage) {
+  SetStoreText("SN0.PROJECT.NAME", "plant");
+  SetStoreText("SN0.DLGDATA.DLGVARS.IDD_PROJECTLIST.DRIVE_SELECTED", "0");
+  const struct {
+    const char* event;
+    const char* name;
+    const char* file;
+  } cases[] = {{"IDC_EXPORT_SOS_BUTTON", "plant.xml", "plant.xml"},
+               {"IDC_ANTRIEB_SPEICHERN_BUTTON", "", "plant.mka"}};
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.event);
+    ASSERT_TRUE(Post(row.event, "IDD_PROJECTLIST"));
+    EXPECT_EQ(Page("STATE"), "OPEN");
+    EXPECT_EQ(Page("TITLE"), row.event);
+    EXPECT_EQ(Page("FILE_NAME"), row.name);
+    EXPECT_FALSE(std::filesystem::exists(Projects(row.file)));
+    ASSERT_TRUE(Confirm("plant"));
+    EXPECT_EQ(Page("STATE"), "CLOSED");
+    EXPECT_TRUE(std::filesystem::exists(Projects(row.file)));
+  }
+  EXPECT_EQ(m_folder.Read("projects/plant.xml").rfind("<?xml", 0), 0u);
+}
+
+// A save the page answered but that cannot write (the name is a folder) says so on the project
+// list it returns to, although opening that page clears its message.
+TEST_F(FileDialogPageTest, AFailedSaveSaysSoOnThePageItReturnsTo) {
+  std::filesystem::create_directories(m_folder.PathOf("projects/taken.zav"));
+  ASSERT_TRUE(Post("IDC_SPEICHERN_BUTTON", "IDD_PROJECTLIST"));
+  ASSERT_TRUE(Confirm("taken"));
+  ASSERT_EQ(Page("STATE"), "ASK");
+  ASSERT_TRUE(Post("IDC_FILEDLG_YES", kFileReplacePageId));
+  EXPECT_EQ(Page("STATE"), "CLOSED");
+  ASSERT_TRUE(Post("INIT", "IDD_PROJECTLIST"));
+  EXPECT_EQ(GetStoreText("SN0.DLGDATA.DLGVARS.ERROR_MESSAGE"), "ERROR_SAVE_FILE");
+  EXPECT_TRUE(m_catalog.GetProjectPath(kSession).empty());
+  ASSERT_TRUE(Post("INIT", "IDD_PROJECTLIST"));
+  EXPECT_EQ(GetStoreText("SN0.DLGDATA.DLGVARS.ERROR_MESSAGE"), "");
+}
+
 // A dialog page left without an answer (another page's event came first) answers nothing later.
 TEST_F(FileDialogPageTest, ADialogLeftUnansweredIsForgotten) {
   ASSERT_TRUE(Post("IDC_SPEICHERN_BUTTON", "IDD_PROJECTLIST"));

@@ -68,6 +68,8 @@ INSERT INTO QNTR_DICTIONARY VALUES ('MSG_DELETE_AXIS', 'Achse löschen?', 'Delet
 INSERT INTO QNTR_DICTIONARY VALUES ('MSG_SELECT_AXIS', 'Bitte eine Achse wählen.', 'Please select an axis.');
 INSERT INTO QNTR_DICTIONARY VALUES ('MSG_DoubleAxisNames', 'Dieser Achsname ist schon vergeben.', 'This axis name is taken already.');
 INSERT INTO QNTR_DICTIONARY VALUES ('MSG_NO_AXISSES', 'Das Projekt hat keine Achsen.', 'The project has no axes.');
+INSERT INTO QNTR_DICTIONARY VALUES ('MSG_EXIT_CONFIRM', 'Mekasto beenden?', 'Do you want to exit Mekasto?');
+INSERT INTO QNTR_DICTIONARY VALUES ('MSG_UnsavedDrivesOnExit', 'Das Projekt hat ungespeicherte Änderungen. Trotzdem beenden?', 'The project has unsaved changes. Exit anyway?');
 INSERT INTO QNTR_DICTIONARY VALUES ('ERROR_OPEN_PROJECT', 'Das Projekt kann nicht geöffnet werden.', 'The project cannot be opened.');
 INSERT INTO QNTR_DICTIONARY VALUES ('ERROR_OPEN_AXIS', 'Die Achse kann nicht geladen werden.', 'The axis cannot be loaded.');
 INSERT INTO QNTR_DICTIONARY VALUES ('ERROR_SAVE_FILE', 'Die Datei konnte nicht gespeichert werden.', 'The file could not be saved.');

@@ -192,6 +192,13 @@ class FileDialogPage:
     def cancel(self):
         self.browser.click("Cancel")
 
+    def press_enter(self):
+        """Enter in the name field, which a user presses instead of the dialog's own button."""
+        field = self.browser.driver.find_element("id", "*.DLGDATA.DLGVARS.IDD_FILE_DIALOG.FILE_NAME")
+        origin = self.browser._page_origin()
+        field.send_keys("\n")
+        self.browser._wait_for_next_page(origin, "Enter in the file name")
+
     def message(self):
         return self.browser.read_text("message")
 
@@ -769,7 +776,7 @@ def files_saved_by_name(walk):
 def files_two_axes_saved(walk):
     """The saved project opened from the list, a second axis started, and the project saved with
     it under the name with umlauts, blanks and "&" (a save with the axis being defined always
-    asks): the file holds both axes."""
+    asks), Enter in the name field saving: the file holds both axes."""
     open_project(walk, FIRST_AXIS)
     expect(len(ProjectListPage(walk).axes()) == 1, f"the opened project has the axes {ProjectListPage(walk).axes()}")
     axis_started_and_left(walk)
@@ -779,7 +786,8 @@ def files_two_axes_saved(walk):
     expect(dialog.name() == FIRST_AXIS + PROJECT_ENDING, f"the dialog offers the name '{dialog.name()}'")
     expect(dialog.files() == [FIRST_AXIS + PROJECT_ENDING], f"the dialog offers the files {dialog.files()}")
     dialog.type_name(TWO_AXES)
-    dialog.confirm("Save")
+    dialog.press_enter()
+    walk.browser.assert_heading("Project organisation")
     StartPage(walk).active_project(TWO_AXES)
     with open(project_file(walk, TWO_AXES), encoding="utf-8") as saved:
         text = saved.read()
