@@ -8,6 +8,8 @@
 // file that is there.
 #include "shell/app/AOstryHaldorCatalog.h"
 
+#include <cstdlib>
+
 #include "catalogue/store/CQNSStore.h"
 #include "foundation/log/QNLogTrace.h"
 #include "mechanics/framework/PageUtilities.h"
@@ -110,7 +112,8 @@ CLunexString AOstryHaldorCatalog::ChosenDialogPath(const CLunexString& session,
   }
   const EDialogFileNameRefusal refusal = CheckDialogFileName(name);
   if (refusal != EDialogFileNameRefusal::None) {
-    QNLogTrace::GetInstance().GetStream() << "[FILE DIALOG: '" << name << "' is no file name of the folder]\n";
+    QNLogTrace::GetInstance().GetStream()
+        << "[FILE DIALOG: '" << name << "' is no file name of the folder]\n";
     SetDialogText(session, "MESSAGE", GetAppText(RefusalMessageKey(refusal)));
     return {};
   }

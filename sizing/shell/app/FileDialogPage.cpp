@@ -7,6 +7,7 @@
 #include <mutex>
 #include <system_error>
 
+#include "foundation/log/QNLogTrace.h"
 #include "platform/text/Unicode.h"
 #include "shell/ShellLimits.h"
 
@@ -107,7 +108,11 @@ std::vector<std::string> ListDialogFolder(const std::string& folder, const std::
   const std::string ending = "." + bare;
   std::error_code error;
   std::filesystem::directory_iterator entries(folder, error);
-  if (error) return names;
+  if (error) {
+    QNLogTrace::GetInstance().GetStream()
+        << "[FILE DIALOG: cannot list the folder " << folder << ": " << error.message() << "]\n";
+    return names;
+  }
   for (const std::filesystem::directory_iterator end;
        entries != end && names.size() < kMaxDialogFolderEntries; entries.increment(error)) {
     if (error) break;

@@ -52,5 +52,5 @@ std::string WithDialogExtension(const std::string& name, const std::string& exte
 
 // The names of the regular files in the folder whose names end in "." and the extension (letter
 // case counts), sorted; names a choice list cannot carry ("|", control characters) are left out.
-// At most kMaxDialogFolderEntries names; an unreadable folder gives none.
+// At most kMaxDialogFolderEntries names; an unreadable folder gives none and a log line.
 std::vector<std::string> ListDialogFolder(const std::string& folder, const std::string& extension);

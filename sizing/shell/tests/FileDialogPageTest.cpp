@@ -257,6 +257,21 @@ TEST_F(FileDialogPageTest, OpenTakesThePickedFile) {
   EXPECT_EQ(m_catalog.GetCurrentDriveHandler(kSession, false)->GetAxisCount(), 2);
 }
 
+// An open cancelled in the dialog reads nothing and leaves the axis being edited alone (before,
+// a cancelled open replaced it by a copy of the selected axis).
+TEST_F(FileDialogPageTest, ACancelledOpenKeepsTheAxisBeingEdited) {
+  AOstryHaldorDriveHandler* handler = m_catalog.GetCurrentDriveHandler(kSession, false);
+  ASSERT_TRUE(Post("IDC_ANTRIEB_NEU_BUTTON", "IDD_PROJECTLIST"));
+  ASSERT_NE(handler->GetEditedAxis(), nullptr);
+  ASSERT_EQ(handler->GetEditedIndex(), -1);
+  ASSERT_TRUE(Post("IDC_OEFFNEN_BUTTON", "IDD_PROJECTLIST"));
+  ASSERT_TRUE(Post("IDC_FILEDLG_CANCEL", kFileDialogPageId));
+  handler = m_catalog.GetCurrentDriveHandler(kSession, false);
+  EXPECT_NE(handler->GetEditedAxis(), nullptr);
+  EXPECT_EQ(handler->GetEditedIndex(), -1);
+  EXPECT_EQ(handler->GetAxisCount(), 2);
+}
+
 // The XML export and an axis file ask through the same page, each with its title, name and
 // ending, and write into the project folder.
 TEST_F(FileDialogPageTest, ExportAndAxisFileAskThroughThePage) {
