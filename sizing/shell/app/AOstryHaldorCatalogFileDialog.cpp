@@ -127,6 +127,14 @@ CLunexString AOstryHaldorCatalog::ChosenDialogPath(const CLunexString& session,
     SetDialogText(session, "MESSAGE", message);
     return {};
   }
+  // A file of another kind would be dropped by the open with a message box, which the browser
+  // does not show: the page says so itself.
+  if (dialog.request.open && WithDialogExtension(std::string(path), extension) != std::string(path)) {
+    CLunexString message = GetAppText("MSG_FILE_OTHER_TYPE");
+    message.Replace("%s", FilterDescription(dialog.request.filter).c_str());
+    SetDialogText(session, "MESSAGE", message);
+    return {};
+  }
   return path;
 }
 

@@ -249,6 +249,15 @@ TEST_F(FileDialogPageTest, OpenTakesThePickedFile) {
   ASSERT_TRUE(Confirm("other"));
   EXPECT_EQ(Page("STATE"), "OPEN");
   EXPECT_EQ(Page("MESSAGE"), "MSG_FILE_NOT_FOUND");
+  // A file that is there but of another kind (letter case counts) is refused on the page.
+  m_folder.Write("projects/notes.txt", "text");
+  m_folder.Write("projects/upper.ZAV", "text");
+  for (const char* name : {"notes.txt", "upper.ZAV"}) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(Confirm(name));
+    EXPECT_EQ(Page("STATE"), "OPEN");
+    EXPECT_EQ(Page("MESSAGE"), "MSG_FILE_OTHER_TYPE");
+  }
 
   SetPage("CHOSEN_FILE", "0");
   ASSERT_TRUE(Confirm(""));

@@ -96,6 +96,7 @@ INSERT INTO QNTR_DICTIONARY VALUES ('MSG_FILE_NAME_REFUSED', 'Ein Dateiname darf
 INSERT INTO QNTR_DICTIONARY VALUES ('MSG_FILE_NAME_EMPTY', 'Bitte einen Dateinamen eingeben.', 'Please enter a file name.');
 INSERT INTO QNTR_DICTIONARY VALUES ('MSG_FILE_NAME_TOO_LONG', 'Der Dateiname ist zu lang.', 'The file name is too long.');
 INSERT INTO QNTR_DICTIONARY VALUES ('MSG_FILE_NOT_FOUND', 'Die Datei "%s" gibt es nicht.', 'There is no file "%s".');
+INSERT INTO QNTR_DICTIONARY VALUES ('MSG_FILE_OTHER_TYPE', 'Bitte eine Datei vom Typ %s wählen.', 'Please choose a file of the type %s.');
 INSERT INTO QNTR_DICTIONARY VALUES ('MSG_FILE_REPLACE', '"%s" gibt es schon. Soll die Datei ersetzt werden?', '"%s" exists already. Do you want to replace it?');
 INSERT INTO QNTR_DICTIONARY VALUES ('IDC_YES_BUTTON', 'Ja', 'Yes');
 INSERT INTO QNTR_DICTIONARY VALUES ('IDC_NO_BUTTON', 'Nein', 'No');
