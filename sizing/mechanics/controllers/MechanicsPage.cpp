@@ -59,7 +59,8 @@ void ShownValueOf(const MechanicsDataLine& line, CLunexString& value, CLunexStri
 
 // The first refusal of a post names its line on the page; the line keeps its value.
 void RefuseInput(EInputCheck check, const CLunexString& id, const CLunexString& label, bool& refused) {
-  QNLogTrace::GetInstance().GetStream() << "ReadDataLines() the input of " << id << " is refused\n";
+  QNLogTrace::GetInstance().GetStream()
+      << "ReadDataLines() the text typed for " << id << " is not taken; the page says why\n";
   if (!refused) SetErrorMessage(MakeInputMessage(check, id, label));
   refused = true;
 }
