@@ -1283,6 +1283,10 @@ def motor_search_opened(walk):
     for element in ("EFFECTIVE_TORQUE", "MAXIMUM_TORQUE"):
         expect(page.required(element) > 0, f"{element} shows no torque")
     walk.browser.assert_text("External moment of inertia [kg·m²]")
+    # The torques include the simulated motor of the catalogue's dummy motor values, 2 kg·cm².
+    walk.browser.assert_text("Motor inertia assumed in the torques [kg·m²]")
+    expect(page.required("ASSUMED_MOTOR_INERTIA") == 0.0002,
+           f"the assumed motor inertia shows {page.required('ASSUMED_MOTOR_INERTIA')}")
     expect(page.headings() == ["No.", "Motor", "Utilisation Meff [%]", "Utilisation Mmax [%]"],
            f"the result table's headings are {page.headings()}")
     rows = page.rows()
@@ -1294,6 +1298,8 @@ def motor_search_opened(walk):
     page.check()
     message = walk.browser.read_text("message")
     expect(message == "Please choose a drive.", f"Next without a chosen drive says '{message}'")
+    # What the axis requires, with the motor inertia assumed in it, in sight for the screenshot.
+    walk.browser.driver.execute_script("document.getElementById('ASSUMED_MOTOR_INERTIA').scrollIntoView(false);")
 
 
 # The motor column of the requirement's row.
