@@ -54,6 +54,8 @@ CLunexString LimitIdOf(const CLunexString& lineId) {
 // The whole text as a number in the "C" rules, a decimal comma read as the point.
 bool ReadTypedNumber(CLunexString text, double& number) {
   text.Trim();
+  // A minus sign as typography writes it (U+2212) is the sign a keyboard's hyphen gives.
+  text.Replace("\xE2\x88\x92", "-");
   if (!text.empty() && text[0] == '+') text = text.substr(1);
   if (text.find('.') == std::string::npos && text.find(',') == text.rfind(',')) text.Replace(",", ".");
   if (text.empty()) return false;

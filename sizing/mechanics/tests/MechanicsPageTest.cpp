@@ -383,6 +383,10 @@ TEST_F(MechanicsPageTest, TypedInputIsTakenOrRefusedByTheFieldLimits) {
       {"rotary knife", [] { return std::make_unique<CRotaryKnifeController>(); }},
   };
   const char* kept = nullptr;
+  // "−3" with the minus sign U+2212.
+  const char* kTypographicMinusThree =
+      "\xE2\x88\x92"
+      "3";
   // The motors' count lives in the motor data: its line keeps 1.
   struct Case {
     const char* kind;
@@ -394,6 +398,7 @@ TEST_F(MechanicsPageTest, TypedInputIsTakenOrRefusedByTheFieldLimits) {
   const Case cases[] = {
       {"belt", "MID_SHIFTED_MASS", "-25", "25", kept},
       {"belt", "MID_SHIFTED_MASS", " 12,5 ", "12.5", kept},
+      {"belt", "MID_SHIFTED_MASS", kTypographicMinusThree, "3", kept},
       {"belt", "MID_SHIFTED_MASS", "abc", "7", "TEXT_SHIFTED_MASS: not a number. Enter a number."},
       {"belt", "MID_SHIFTED_MASS", "", "7", "TEXT_SHIFTED_MASS: empty. Enter a number."},
       {"belt", "MID_SHIFTED_MASS", "1,2,3", "7", "TEXT_SHIFTED_MASS: not a number. Enter a number."},
