@@ -23,22 +23,35 @@ constexpr const char* kAnyNumber = "RANGE_ANY_NUMBER";
 // The dimensionless unit in which an efficiency of 1 is 100 %.
 constexpr const char* kRatioUnit = "1";
 
-// Lines the load divides by (a lever, a lead, a ratio), efficiencies that scale it and counts
-// that multiply it. Lines that are not listed take any number.
+// The three kinds of bounds: above 0 (a lever, a lead, a ratio the load divides by), an
+// efficiency above 0 and at most 1 (100 %), a count from 1.
+constexpr bool kRequired = true;
+constexpr SInputLimit AboveZero(const char* id, bool required = false) {
+  return {id, "", 0.0, false, false, 0.0, required, false, kAboveZero};
+}
+constexpr SInputLimit Efficiency(const char* id) {
+  return {id, kRatioUnit, 0.0, false, true, 1.0, false, false, kEfficiencyRange};
+}
+constexpr SInputLimit Count(const char* id) {
+  return {id, "", 1.0, true, false, 0.0, false, true, kAtLeastOne};
+}
+
+// Lines that are not listed take any number.
 constexpr SInputLimit kMechanicsInputLimits[] = {
-    {"MID_PULLEY_DIAMETER", "", 0.0, false, false, 0.0, true, kAboveZero},
-    {"MID_PINION_DIAMETER", "", 0.0, false, false, 0.0, true, kAboveZero},
-    {"MID_ROLL_FEED_DIAMETER", "", 0.0, false, false, 0.0, true, kAboveZero},
-    {"MID_SPINDLE_SLOPE", "", 0.0, false, false, 0.0, true, kAboveZero},
-    // The roller feed and the rotary knife check these before "Next" with their own messages.
-    {"MID_DIAMETER_FEED_ROLLERS", "", 0.0, false, false, 0.0, false, kAboveZero},
-    {"MID_DIAMETER_STRAIGHTENING_ROLLERS", "", 0.0, false, false, 0.0, false, kAboveZero},
-    {"MID_DIAMETER_ROLLERS", "", 0.0, false, false, 0.0, false, kAboveZero},
-    {"MID_GEAR_RATIO", "", 0.0, false, false, 0.0, false, kAboveZero},
-    {"MID_EFFICIENCY", kRatioUnit, 0.0, false, true, 1.0, false, kEfficiencyRange},
-    {"MID_EFFICIENCY_STRAIGHTENING_ROLLERS", kRatioUnit, 0.0, false, true, 1.0, false, kEfficiencyRange},
-    {"MID_NUMBER_OF_MOTORS", "", 1.0, true, false, 0.0, false, kAtLeastOne},
-    {"MID_NUMBER_OF_KNIVES", "", 1.0, true, false, 0.0, false, kAtLeastOne},
+    AboveZero("MID_PULLEY_DIAMETER", kRequired),
+    AboveZero("MID_PINION_DIAMETER", kRequired),
+    AboveZero("MID_ROLL_FEED_DIAMETER", kRequired),
+    AboveZero("MID_SPINDLE_SLOPE", kRequired),
+    // The roller feed and the rotary knife check these before "Next" with their own messages;
+    // a connection element checks its ratio itself.
+    AboveZero("MID_DIAMETER_FEED_ROLLERS"),
+    AboveZero("MID_DIAMETER_STRAIGHTENING_ROLLERS"),
+    AboveZero("MID_DIAMETER_ROLLERS"),
+    AboveZero("MID_GEAR_RATIO"),
+    Efficiency("MID_EFFICIENCY"),
+    Efficiency("MID_EFFICIENCY_STRAIGHTENING_ROLLERS"),
+    Count("MID_NUMBER_OF_MOTORS"),
+    Count("MID_NUMBER_OF_KNIVES"),
 };
 
 // The line id without the "_<number>" of a connection element's line.
@@ -96,6 +109,7 @@ bool IsWithinInputLimit(const CLunexString& lineId, double number, const CLunexS
   double value = number;
   if (limit->unit[0] != '\0' && !unit.IsEmpty()) value = CQNTechvalue(unit, number).GetValue(limit->unit);
   if (!std::isfinite(value)) return false;
+  if (limit->whole && value != std::floor(value)) return false;
   if (limit->minimumIncluded ? value < limit->minimum : value <= limit->minimum) return false;
   return !limit->hasMaximum || value <= limit->maximum;
 }

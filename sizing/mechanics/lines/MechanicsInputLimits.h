@@ -25,6 +25,8 @@ struct SInputLimit {
   double maximum;
   // Must be within the bounds before "Next" (its default, 0, is not).
   bool required;
+  // A count: only whole numbers.
+  bool whole;
   // The translation key of the values the line takes ("a number greater than 0").
   const char* rangeText;
 };

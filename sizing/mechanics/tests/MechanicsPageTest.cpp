@@ -19,6 +19,7 @@
 #include "mechanics/controllers/LinearAxisControllers.h"
 #include "mechanics/framework/PageUtilities.h"
 #include "mechanics/framework/TechvalueStore.h"
+#include "mechanics/lines/MechanicsInputLimits.h"
 #include "mechanics/rotaryknife/CRotaryKnifeController.h"
 #include "mechanics/tests/ConnectionElementTestSupport.h"
 
@@ -411,6 +412,8 @@ TEST_F(MechanicsPageTest, TypedInputIsTakenOrRefusedByTheFieldLimits) {
       {"belt", "MID_EFFICIENCY", "1", "1", kept},
       {"belt", "MID_NUMBER_OF_MOTORS", "0", "1",
        "TEXT_NUMBER_OF_MOTORS: not possible. Enter a whole number from 1."},
+      {"belt", "MID_NUMBER_OF_MOTORS", "2.5", "1",
+       "TEXT_NUMBER_OF_MOTORS: not possible. Enter a whole number from 1."},
       {"linear motor", "MID_SHIFTED_MASS", "15", "15", kept},
       {"linear motor", "MID_SHIFTED_MASS", "1e999", "7", "TEXT_SHIFTED_MASS: not a number. Enter a number."},
       {"rack", "MID_PINION_DIAMETER", "-0", "7",
@@ -490,6 +493,34 @@ TEST_F(MechanicsPageTest, ANumberIsInTheUnitShownBesideIt) {
     ASSERT_TRUE(Event(belt, "IDC_UEBERNEHMEN_BUTTON"));
     EXPECT_EQ(belt.GetText("MID_PULLEY_DIAMETER"), c.stored);
     EXPECT_EQ(belt.GetText("MID_PULLEY_DIAMETER_UNIT"), c.storedUnit);
+  }
+}
+
+// A connection element's line ends in its number and has the limits of its kind of line; a line
+// whose id only begins like a limited one has none.
+TEST_F(MechanicsPageTest, ElementLinesShareTheLimitsOfTheirKindOfLine) {
+  const struct {
+    const char* id;
+    const char* typed;
+    EInputCheck check;
+  } cases[] = {{"MID_GEAR_RATIO_1", "0", EInputCheck::OutOfRange},
+               {"MID_GEAR_RATIO_12", "3", EInputCheck::Accepted},
+               {"MID_EFFICIENCY_2", "1.01", EInputCheck::OutOfRange},
+               {"MID_EFFICIENCY_2", "95 %", EInputCheck::Accepted},
+               {"MID_EFFICIENCY_2", "101 %", EInputCheck::OutOfRange},
+               {"MID_GEAR_RATIO_STRAIGHTENING_ROLLERS", "0", EInputCheck::Accepted},
+               {"MID_GEAR_RATIO_", "0", EInputCheck::Accepted},
+               {"MID_FRICTION_FORCE", "1e5", EInputCheck::Accepted},
+               {"MID_FRICTION_FORCE", "0x10", EInputCheck::NotANumber},
+               {"MID_FRICTION_FORCE", "inf", EInputCheck::NotANumber},
+               {"MID_FRICTION_FORCE", " ", EInputCheck::Empty}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(CLunexString(c.id) + " '" + c.typed + "'");
+    // "95 %" is 95 typed beside the unit % ("2").
+    CLunexString typed = c.typed;
+    const bool percent = typed.Replace(" %", "") > 0;
+    double number = -1.0;
+    EXPECT_EQ(CheckTypedInput(c.id, typed, percent ? "2" : "", number), c.check);
   }
 }
 
