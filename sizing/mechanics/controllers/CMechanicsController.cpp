@@ -2,6 +2,8 @@
 // mechanics-controller base.
 #include "mechanics/controllers/CMechanicsController.h"
 
+#include "mechanics/lines/MechanicsInputLimits.h"
+
 #include <cmath>
 #include <exception>
 #include <string>
@@ -18,6 +20,7 @@
 #include "mechanics/internal/ElementPictures.h"
 #include "mechanics/internal/MechanicsValueIds.h"
 #include "mechanics/internal/NamedValues.h"
+#include "mechanics/lines/MechanicsInputLimits.h"
 
 namespace {
 
@@ -198,10 +201,19 @@ bool CMechanicsController::StorePage(const MechanicsDataLines& lines) {
 }
 
 bool CMechanicsController::Validate() {
+  // A kind without an efficiency line stores none; an efficiency of 0 would take every load away.
   const double efficiency = GetTechvalue("MID_EFFICIENCY", "1").GetValue("1");
   // Written so that a value that is not a number fails too.
-  if (!(efficiency >= 0.0 && efficiency <= 1.0)) {
+  if (HasValue("MID_EFFICIENCY") && !(efficiency > 0.0 && efficiency <= 1.0)) {
     SetErrorMessage(GetAppText("MSG_WRONG_EFFICIENCY_MECHANICS"));
+    return false;
+  }
+  MechanicsDataLines lines;
+  // Building the page's lines always succeeds.
+  (void)InitPage(lines);
+  CLunexString message;
+  if (!CheckRequiredLines(lines, message)) {
+    SetErrorMessage(message);
     return false;
   }
   return m_connectionElements->ValidateElements();

@@ -133,9 +133,12 @@ public:
   [[nodiscard]] virtual bool StorePage(const MechanicsDataLines& lines);
   // Renews the four members and forgets the named values.
   virtual void Reset();
-  // The efficiency must lie in [0, 1] (a number), then the connection elements are checked;
+  // A stored efficiency must lie above 0 and at most 1 (a number), every required line of the
+  // field limits must hold a value within them, then the connection elements are checked;
   // false with the page's error message set otherwise.
   [[nodiscard]] virtual bool Validate();
+  // An input of the page's last post was refused (its message is the page's): "Next" stays.
+  void NoteInputRefused() { m_inputRefused = true; }
 
   // For a combo box the selected item without line breaks, else the value; "" for no line.
   CLunexString GetLineText(const MechanicsDataLines& lines, const CLunexString& id) const;
@@ -169,6 +172,8 @@ public:
   static CLunexString MakeUnitKey(const CLunexString& id);
 
 protected:
+  // Set while a page event runs whose post had an input refused; cleared at the event's start.
+  bool m_inputRefused = false;
   // The stage of the page's first event ("MODIFY_SELECTION" when the page's
   // "NO_APPLICATION_CHANGING" is "true" in any case, else "FULL_SELECTION_IN_PROGRESS") and the
   // page's reset and delete messages.
@@ -258,5 +263,6 @@ private:
 // Takes the page's "MECHANICS_DATA" back into the controller: the lines made by InitPage take
 // the posted values and units and go to StorePage, whose answer is the answer. False, nothing
 // touched, when the page holds no count. At most as many elements are read as the array holds;
-// a unit that is not offered for the line's value is ignored (logged).
+// a unit that is not offered for the line's value is ignored (logged); a refused input keeps
+// its line's value and is noted with the controller (NoteInputRefused).
 [[nodiscard]] bool ReadDataLines(CMechanicsController& controller, const CLunexString& page);

@@ -11,6 +11,7 @@
 #include "catalogue/objects/CQNTechvalue.h"
 #include "catalogue/objects/CVariant.h"
 #include "catalogue/store/CQNSStore.h"
+#include "catalogue/units/UnitFormatTable.h"
 #include "foundation/log/QNLogTrace.h"
 #include "foundation/text/CLunexStringList.h"
 #include "foundation/text/StoreKeys.h"
@@ -23,6 +24,7 @@
 #include "mechanics/framework/PageUtilities.h"
 #include "mechanics/framework/TechvalueStore.h"
 #include "mechanics/internal/PostedLines.h"
+#include "mechanics/lines/MechanicsInputLimits.h"
 
 namespace {
 
@@ -38,47 +40,98 @@ bool IsOfferedUnit(const MechanicsDataLine& line, const CLunexString& unit) {
   return units.Find(unit) >= 0;
 }
 
-// The technical value at the element's "ATTRIBUTE" into the line of the id: its number without
-// sign in its own unit, or in the line's display unit when that unit is not offered.
-void ReadTechvalueField(MechanicsDataLines& lines, const CLunexString& id, double number, CLunexString unit) {
+// The field a posted page writes the text typed in a line's value field to, as it was typed.
+constexpr const char* kTypedField = "TYPED";
+
+// The line's value and unit as the page showed them (a choice's selected alternative).
+void ShownValueOf(const MechanicsDataLine& line, CLunexString& value, CLunexString& unit,
+                  CLunexString& label) {
+  if (line.m_kind == kLineChoiceOfQuantity) {
+    value = line.GetSelectedElement(MechanicsLineField::Value);
+    unit = line.GetSelectedElement(MechanicsLineField::DisplayUnit);
+    label = line.GetSelectedElement(MechanicsLineField::Text);
+  } else {
+    value = line.m_value;
+    unit = line.m_displayUnit;
+    label = line.m_text;
+  }
+}
+
+// The first refusal of a post names its line on the page; the line keeps its value.
+void RefuseInput(EInputCheck check, const CLunexString& id, const CLunexString& label, bool& refused) {
+  QNLogTrace::GetInstance().GetStream()
+      << "ReadDataLines() the text typed for " << id << " is not taken; the page says why\n";
+  if (!refused) SetErrorMessage(MakeInputMessage(check, id, label));
+  refused = true;
+}
+
+// The technical value at the element's "ATTRIBUTE" into the line of the id, in its own unit, or
+// in the line's display unit when that unit is not offered. A typed text is read in the unit
+// posted with it, unless it is still the text the page showed and only the unit changed: then
+// the shown value is taken, converted into the new unit. The number goes in without its sign; a
+// text that is no number, an empty field and a number outside the line's limits are refused.
+void ReadTechvalueField(MechanicsDataLines& lines, const CLunexString& id, double number, CLunexString unit,
+                        const CLunexString* typed, bool& refused) {
   MechanicsDataLine line;
   if (!lines.GetLine(id, line)) return;
-  const MechanicsDataLine* unitLine = &line;
-  MechanicsDataLine selected;
-  if (line.m_kind == kLineChoiceOfQuantity) {
-    // The unit is checked against the selected alternative's own display unit.
-    selected = line;
-    selected.m_displayUnit = line.GetSelectedElement(MechanicsLineField::DisplayUnit);
-    unitLine = &selected;
-  }
-  if (!IsOfferedUnit(*unitLine, unit)) {
+  CLunexString shownValue;
+  CLunexString shownUnit;
+  CLunexString label;
+  ShownValueOf(line, shownValue, shownUnit, label);
+  MechanicsDataLine offered = line;
+  offered.m_displayUnit = shownUnit;
+  if (!IsOfferedUnit(offered, unit)) {
     QNLogTrace::GetInstance().GetStream()
         << "ReadDataLines() unit " << unit << " is not offered for " << id << "; ignored\n";
-    unit = unitLine->m_displayUnit;
+    unit = shownUnit;
   }
+  double value = number < 0 ? -number : number;
+  const CLunexString shown =
+      FormatValueWithUnit(GetUnitFormatTable(), shownUnit, false, false, CVariant(shownValue).ToDouble());
+  // A value the page showed and the user left alone is the line's own: it is taken as it is
+  // (converted when only its unit changed), whatever the limits; "Next" checks what is required.
+  bool unchanged = false;
+  if (typed != nullptr) {
+    CLunexString text = *typed;
+    text.Trim();
+    unchanged = text == shown;
+    if (!unchanged) {
+      const EInputCheck check = CheckTypedInput(id, text, unit, value);
+      if (check != EInputCheck::Accepted) return RefuseInput(check, id, label, refused);
+    }
+  } else {
+    unchanged =
+        unit == shownUnit && FormatValueWithUnit(GetUnitFormatTable(), unit, false, false, value) == shown;
+  }
+  if (!unchanged && !IsWithinInputLimit(id, value, unit))
+    return RefuseInput(EInputCheck::OutOfRange, id, label, refused);
   // Fifteen significant digits: six decimals would turn a small inertia such as 0.0000123 into
   // 0.000012 on every round trip.
-  const CLunexString text = CVariant(number < 0 ? -number : number).ToString(-15);
+  const CLunexString text = CVariant(value).ToString(-15);
   // A posted id without a line is not this page's; it is left out.
   (void)lines.SetLineValueWithUnit(unit, id, text);
 }
 
-void ReadAttribute(MechanicsDataLines& lines, const CLunexString& element, const CLunexString& id) {
+void ReadAttribute(MechanicsDataLines& lines, const CLunexString& element, const CLunexString& id,
+                   bool& refused) {
   const CLunexString attribute = JoinStoreKey(element, "ATTRIBUTE");
+  const CLunexString typedKey = JoinStoreKey(element, kTypedField);
+  const bool typed = CQNSStore::Exists(typedKey);
+  const CLunexString typedText = typed ? GetStoreText(typedKey) : CLunexString();
   CQNTechvalue techvalue;
   if (GetTechvalueAt(attribute, techvalue)) {
     const CLunexString unit = techvalue.GetUnit();
-    ReadTechvalueField(lines, id, techvalue.GetValue(unit), unit);
+    ReadTechvalueField(lines, id, techvalue.GetValue(unit), unit, typed ? &typedText : nullptr, refused);
   } else {
     // A posted id without a line is not this page's; it is left out.
-    (void)lines.SetLineValue(id, GetStoreText(JoinStoreKey(attribute, "VALUE")), false);
+    (void)lines.SetLineValue(id, typed ? typedText : GetStoreText(JoinStoreKey(attribute, "VALUE")), false);
   }
 }
 
 }  // namespace
 
 bool ReadPostedLines(MechanicsDataLines& lines, const CLunexString& page, const char* arrayName,
-                     const char* countName, bool choices) {
+                     const char* countName, bool choices, bool& refused) {
   const CLunexString countText = GetStoreText(MechanicsVariableKey(page, countName));
   if (countText.IsEmpty()) return false;
   const CLunexString array = MechanicsVariableKey(page, arrayName);
@@ -91,11 +144,11 @@ bool ReadPostedLines(MechanicsDataLines& lines, const CLunexString& page, const 
     const bool hasAttribute = CQNSStore::Exists(JoinStoreKey(element, "ATTRIBUTE"));
     if (choices && Contains(id, "MID_CHOICE_")) {
       id.Replace("MID_CHOICE_", "");
-      if (hasAttribute) ReadAttribute(lines, element, id);
+      if (hasAttribute) ReadAttribute(lines, element, id, refused);
       // A posted id without a line is not this page's; it is left out.
       (void)lines.SetLineValue(id, GetStoreText(JoinStoreKey(element, "ACTIVITY")), true);
     } else if (hasAttribute) {
-      ReadAttribute(lines, element, id);
+      ReadAttribute(lines, element, id, refused);
     } else if (CQNSStore::Exists(JoinStoreKey(element, "VALUE"))) {
       // A combo box's choice comes back under "ACTIVITY".
       // A posted id without a line is not this page's; it is left out.
@@ -110,7 +163,9 @@ bool ReadDataLines(CMechanicsController& controller, const CLunexString& page) {
   MechanicsDataLines lines;
   // Building the page's lines always succeeds; the count was checked above.
   (void)controller.InitPage(lines);
-  (void)ReadPostedLines(lines, page, "MECHANICS_DATA", "MECHANICS_DATA_COUNT", true);
+  bool refused = false;
+  (void)ReadPostedLines(lines, page, "MECHANICS_DATA", "MECHANICS_DATA_COUNT", true, refused);
+  if (refused) controller.NoteInputRefused();
   return controller.StorePage(lines);
 }
 
@@ -165,6 +220,7 @@ bool CMechanicsController::OnDialogEvent(bool& handled, const CLunexString& page
   MechanicsDataLines lines;
   if (IsMyDialog(dialog)) {
     SetErrorMessage("");
+    m_inputRefused = false;
     if (event == "INIT") {
       SetStoreText(MechanicsVariableKey(page, "COMBINATION_POSITION"), "-1");
       WritePageStartVariables(page);
@@ -209,7 +265,8 @@ bool CMechanicsController::OnDialogEvent(bool& handled, const CLunexString& page
       (void)lines.WriteDataLines(page, "MECHANICS_DATA", "MECHANICS_DATA_COUNT");
     }
     if (event == "IDC_WEITER_BUTTON") {
-      if (Validate()) {
+      // A refused input keeps its message and the page: the user sees the value that stays.
+      if (!m_inputRefused && Validate()) {
         SetErrorMessage("");
       } else {
         SetSubmitEventDoNothing();

@@ -58,9 +58,16 @@ bool ReadTechvalueFromStore(CQNTechvalue* techvalue, const CLunexString& key) {
   CLunexString number;
   if (!CQNSStore::GetString(key, number)) return false;
   const CLunexString unit = GetStoreText(key + "_UNIT");
+  if (!unit.IsEmpty() && unit != techvalue->GetUnit()) {
+    // The number the page showed, posted with another unit: only the unit was changed, and the
+    // same quantity is shown in it. Any other number was typed beside the new unit.
+    CLunexString posted = number;
+    const bool unitOnly =
+        posted.Trim() == FormatTechValueText(*techvalue, GetUnitFormatTable(), false, false);
+    techvalue->SetUnit(unit);
+    if (unitOnly) return true;
+  }
   techvalue->SetValue(CVariant(number).ToDouble());
-  // After the number: the same quantity is then shown in the unit the user picked.
-  if (!unit.IsEmpty()) techvalue->SetUnit(unit);
   return true;
 }
 

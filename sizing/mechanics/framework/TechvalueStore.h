@@ -14,8 +14,10 @@ class CQNTechvalue;
 
 // The three keys written at the key; false and nothing written for a null value.
 [[nodiscard]] bool WriteTechvalueToStore(const CQNTechvalue* techvalue, const CLunexString& key);
-// The number of K ("." as decimal point; no number reads as 0) set in the value's current unit,
-// then, when K_UNIT is not empty, the unit switched to it keeping the quantity. False, nothing
+// The number of K ("." as decimal point; no number reads as 0) in the unit of K_UNIT, the unit
+// shown beside it when the page was posted (the value's own unit when K_UNIT is empty). When
+// K_UNIT names another unit and K still holds the text the value was written with, only the
+// unit was changed: the value keeps its quantity, shown in the new unit. False, nothing
 // changed, for a null value or an absent K.
 [[nodiscard]] bool ReadTechvalueFromStore(CQNTechvalue* techvalue, const CLunexString& key);
 // The technical value at the store path, held there as a technical-value object (what a page's

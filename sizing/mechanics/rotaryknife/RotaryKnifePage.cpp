@@ -38,7 +38,9 @@ bool CRotaryKnifeController::ReadAdditionalLines(const CLunexString& page) {
   MechanicsDataLines lines;
   // Building the lines always succeeds.
   (void)BuildAdditionalLines(lines);
-  if (!ReadPostedLines(lines, page, "ADDITIONAL_DATA", "ADDITIONAL_DATA_COUNT", false)) return false;
+  bool refused = false;
+  if (!ReadPostedLines(lines, page, "ADDITIONAL_DATA", "ADDITIONAL_DATA_COUNT", false, refused)) return false;
+  if (refused) NoteInputRefused();
   return StoreAdditionalLines(lines);
 }
 
@@ -62,6 +64,7 @@ bool CRotaryKnifeController::OnDialogEvent(bool& handled, const CLunexString& pa
 void CRotaryKnifeController::OnRotaryKnifePageEvent(bool& handled, const CLunexString& page,
                                                     const CLunexString& event) {
   SetErrorMessage("");
+  m_inputRefused = false;
   if (event == "INIT") {
     // Unlike the general page, no picture position is reset: the picture's selection is the
     // arrangement's.
@@ -133,7 +136,8 @@ void CRotaryKnifeController::OnRotaryKnifePageEvent(bool& handled, const CLunexS
   m_arrangement.WriteCheckBoxes(page);
   WritePageLines(page, mechanics, additional);
   if (event == "IDC_WEITER_BUTTON") {
-    if (Validate()) {
+    // A refused input keeps its message and the page.
+    if (!m_inputRefused && Validate()) {
       SetErrorMessage("");
     } else {
       SetSubmitEventDoNothing();

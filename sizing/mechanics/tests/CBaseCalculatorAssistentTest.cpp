@@ -1,10 +1,16 @@
 // CBaseCalculatorAssistentTest.cpp - presets, persistence and the addressing of results, on the
-// spindle calculator.
+// spindle calculator; the dialog's units, on every kind of calculator.
 #include "mechanics/calculators/CBaseCalculatorAssistent.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
+#include "mechanics/calculators/CGearRatioCalculatorAssistent.h"
 #include "mechanics/calculators/CInertiaCalculators.h"
+#include "mechanics/calculators/CInertiaSumCalculators.h"
+#include "mechanics/calculators/CMassCalculatorAssistent.h"
 #include "mechanics/tests/CalculatorTestSupport.h"
 
 namespace {
@@ -53,6 +59,51 @@ TEST_F(CBaseCalculatorAssistentTest, ResultsAddressTheTargetOrItsElementLine) {
     EXPECT_EQ(results[0].id, c.expected);
     EXPECT_DOUBLE_EQ(results[0].value, 2.0);
     EXPECT_EQ(results[0].unit, "169");
+  }
+}
+
+// A length of every kind of calculator, in mm ("4") as the dialog opens: 250 typed is 250 mm; the
+// unit m ("3") chosen alone shows it as 0.25 m; mm chosen again with 20 typed is 20 mm, not the
+// 20 m (20000 mm) of a number read in the unit the field had before.
+TEST_F(CBaseCalculatorAssistentTest, ATypedNumberIsInTheUnitBesideItAndAUnitAloneConverts) {
+  const struct {
+    const char* name;
+    std::function<std::unique_ptr<CBaseCalculatorAssistent>()> make;
+    const char* var;
+    const char* id;
+    const char* event;
+  } cases[] = {
+      {"mass", [] { return std::make_unique<CMassCalculatorAssistent>(); }, "ZYLINDER_DIAMETER",
+       "ID_CYLINDER_DIAMETER", "IDC_ZYLINDER_CALCULATE_BUTTON"},
+      {"table inertia", [] { return std::make_unique<CInertiaTableCalculatorAssistent>(); },
+       "ZYLINDER_LENGTH", "ID_CYLINDER_LENGTH", "IDC_ZYLINDER_CALCULATE_BUTTON"},
+      {"gear ratio", [] { return std::make_unique<CGearRatioCalculatorAssistent>(false); },
+       "OUTER_DIAMETER_DRIVE", "ID_OUTER_DIAMETER_DRIVE", "IDC_RECALCULATE"},
+      {"pulley", [] { return std::make_unique<CInertiaBeltAndPulleyCalculatorAssistent>(); },
+       "OUTER_DIAMETER", "ID_OUTER_DIAMETER", "IDC_RECALCULATE"},
+      {"spindle", [] { return std::make_unique<CInertiaSpindleCalculatorAssistent>(); }, "LENGTH",
+       "ID_LENGTH", "IDC_RECALCULATE"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::unique_ptr<CBaseCalculatorAssistent> calculator = c.make();
+    const CLunexString unit = CLunexString(c.var) + "_UNIT";
+    ASSERT_TRUE(Event(*calculator, "INIT"));
+    ASSERT_EQ(Dialog(unit.c_str()), "4");
+    SetDialog(c.var, "250");
+    ASSERT_TRUE(Event(*calculator, c.event));
+    EXPECT_DOUBLE_EQ(Number(*calculator, c.id, "4"), 250.0);
+    SetDialog(unit.c_str(), "3");
+    ASSERT_TRUE(Event(*calculator, c.event));
+    EXPECT_DOUBLE_EQ(Number(*calculator, c.id, "4"), 250.0);
+    EXPECT_EQ(Dialog(c.var), "0.25");
+    EXPECT_EQ(Dialog(unit.c_str()), "3");
+    SetDialog(unit.c_str(), "4");
+    SetDialog(c.var, "20");
+    ASSERT_TRUE(Event(*calculator, c.event));
+    EXPECT_DOUBLE_EQ(Number(*calculator, c.id, "4"), 20.0);
+    EXPECT_EQ(Dialog(c.var), "20");
+    EXPECT_EQ(Dialog(unit.c_str()), "4");
   }
 }
 

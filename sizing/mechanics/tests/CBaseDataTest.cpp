@@ -45,7 +45,9 @@ TEST_F(CBaseDataTest, AUnitTextIsOfferedOnceWithTheFirstOfItsUnits) {
   EXPECT_EQ(MakeTechvalueUnitList(CQNTechvalue("304", 0.5)), "3=m|4=mm");
 }
 
-TEST_F(CBaseDataTest, ReadingATechvalueTakesTheNumberThenTheUnit) {
+// A number typed beside a unit is in that unit; the number the page showed (0.25 m) posted with
+// another unit is the same quantity shown in it.
+TEST_F(CBaseDataTest, ReadingATechvalueTakesTheNumberInThePostedUnit) {
   struct SCase {
     const char* number;  // null: K absent
     const char* unit;    // null: K_UNIT absent
@@ -55,9 +57,10 @@ TEST_F(CBaseDataTest, ReadingATechvalueTakesTheNumberThenTheUnit) {
     double shown;
   };
   const SCase cases[] = {
-      {"500", "4", true, 500.0, "4", 500000.0},  {"500", "", true, 500.0, "3", 500.0},
-      {"500", nullptr, true, 500.0, "3", 500.0}, {"abc", "4", true, 0.0, "4", 0.0},
-      {nullptr, "4", false, 0.25, "3", 0.25},
+      {"500", "4", true, 0.5, "4", 500.0},     {"0.25", "4", true, 0.25, "4", 250.0},
+      {" 0.25 ", "4", true, 0.25, "4", 250.0}, {"0.25", "3", true, 0.25, "3", 0.25},
+      {"500", "", true, 500.0, "3", 500.0},    {"500", nullptr, true, 500.0, "3", 500.0},
+      {"abc", "4", true, 0.0, "4", 0.0},       {nullptr, "4", false, 0.25, "3", 0.25},
   };
   for (const SCase& row : cases) {
     SCOPED_TRACE(std::string(row.number != nullptr ? row.number : "(absent)") + " / " +
@@ -118,7 +121,7 @@ TEST_F(CBaseDataTest, TechvaluesOfABlockTravelThroughThePageForm) {
   ASSERT_TRUE(CQNSStore::SetString("AXES.PAGE.LENGTH", "750"));
   ASSERT_TRUE(CQNSStore::SetString("AXES.PAGE.LENGTH_UNIT", "4"));
   ASSERT_TRUE(block.ReadTechvalueFromStore("AXES", "PAGE.LENGTH", "ID_LENGTH"));
-  EXPECT_DOUBLE_EQ(block.GetDouble("ID_LENGTH", "3"), 750.0);
+  EXPECT_DOUBLE_EQ(block.GetDouble("ID_LENGTH", "3"), 0.75);
   EXPECT_FALSE(block.ReadTechvalueFromStore("AXES", "PAGE.LENGTH", "ID_COUNT")) << "a plain value";
   block.WriteStringToStore("AXES", "PAGE.COUNT", "ID_COUNT");
   EXPECT_EQ(Text("AXES.PAGE.COUNT"), "2");

@@ -68,12 +68,14 @@ TEST_F(CInertiaCalculatorsTest, CountsAndDiametersAreChecked) {
 TEST_F(CInertiaCalculatorsTest, DiametersAreComparedInOneUnitAndTheInertiaKeepsItsUnit) {
   CInertiaRollerFeedCalculatorAssistent rollers;
   ASSERT_TRUE(Event(rollers, "INIT"));
-  // The unit selector alone: 50 mm are then shown as 0.05 m.
+  // 50 typed beside mm, then the unit selector alone: 50 mm are shown as 0.05 m.
   SetDialog("OUTER_DIAMETER_ROLLERS", "50");
+  ASSERT_TRUE(Event(rollers, "IDC_RECALCULATE"));
   SetDialog("OUTER_DIAMETER_ROLLERS_UNIT", "3");
   SetDialog("INERTIA_UNIT", "169");
   ASSERT_TRUE(Event(rollers, "IDC_RECALCULATE"));
   EXPECT_EQ(Dialog("OUTER_DIAMETER_ROLLERS"), "0.05");
+  EXPECT_EQ(Dialog("OUTER_DIAMETER_ROLLERS_UNIT"), "3");
   SetDialog("INNER_DIAMETER_ROLLERS", "30");
   ASSERT_TRUE(Event(rollers, "IDC_RECALCULATE"));
   EXPECT_EQ(Message(), "");

@@ -200,26 +200,36 @@ TEST_F(CMechanicsControllerTest, OlderAxisGainsTheCounterbalanceChoiceOnLoad) {
   EXPECT_EQ(motors, 1);
 }
 
-TEST_F(CMechanicsControllerTest, ValidateChecksTheEfficiencyThenTheElements) {
+// An efficiency of 0 would take every load away; a pulley of no diameter moves nothing.
+TEST_F(CMechanicsControllerTest, ValidateChecksTheEfficiencyTheRequiredLinesThenTheElements) {
+  const char* efficiencyMessage = "The efficiency of the mechanics lies between 0 and 1.";
+  const char* diameterMessage = "TEXT_PULLEY_DIAMETER is missing. Enter a number above 0.";
   struct Case {
     const char* efficiency;  // null: not stored
-    bool valid;
+    const char* diameter;    // null: not stored
+    const char* message;     // null: valid
   };
-  const Case cases[] = {{"1.2", false},  {"1.0", true},  {"0.0", true},
-                        {"-0.5", false}, {"nan", false}, {nullptr, true}};
+  const Case cases[] = {
+      {"1.2", "50", efficiencyMessage},  {"1.0", "50", nullptr},           {"0.0", "50", efficiencyMessage},
+      {"-0.5", "50", efficiencyMessage}, {"nan", "50", efficiencyMessage}, {nullptr, "50", nullptr},
+      {"0.9", nullptr, diameterMessage}, {"0.9", "0", diameterMessage},    {"0.0", "0", efficiencyMessage}};
   for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.efficiency != nullptr ? c.efficiency : "none") + " / " +
+                 (c.diameter != nullptr ? c.diameter : "none"));
     CBeltAndPulleyController belt;
-    if (c.efficiency != nullptr) {
-      belt.SetDouble("MID_EFFICIENCY", std::strtod(c.efficiency, nullptr));
-    }
+    if (c.efficiency != nullptr) belt.SetDouble("MID_EFFICIENCY", std::strtod(c.efficiency, nullptr));
+    if (c.diameter != nullptr) belt.SetString("MID_PULLEY_DIAMETER", c.diameter);
     SetErrorMessage("");
-    EXPECT_EQ(belt.Validate(), c.valid) << (c.efficiency != nullptr ? c.efficiency : "none");
-    EXPECT_EQ(Text("SN0.DLGDATA.DLGVARS.ERROR_MESSAGE"),
-              c.valid ? "" : "The efficiency of the mechanics lies between 0 and 1.");
+    EXPECT_EQ(belt.Validate(), c.message == nullptr);
+    EXPECT_EQ(Text("SN0.DLGDATA.DLGVARS.ERROR_MESSAGE"), c.message != nullptr ? c.message : "");
   }
   CBeltAndPulleyController belt;
+  belt.SetString("MID_PULLEY_DIAMETER", "50");
   belt.GetConnectionElementsController()->GetConnectionElements().InsertAt(-1, Make<CGear>(0.0, 1.0, 0.0));
   EXPECT_FALSE(belt.Validate());
+  // A linear motor has no line that must be given.
+  CLinearDriveController drive;
+  EXPECT_TRUE(drive.Validate());
 }
 
 // The load at the input shaft, g = 9.81, with the lever r = d / 2 of a wheel or h / (2 pi) of a

@@ -97,12 +97,13 @@ TEST_F(CObjectCalculatorAssistentTest, TheCompoundBodyTakesItsEntriesWithTheirUn
   SetDialog("MASSE_VOLUME", "7");
   ASSERT_TRUE(Event(calculator, "IDC_MASSE_CALCULATE_BUTTON"));
   EXPECT_EQ(calculator.GetTechvalue("ID_COMPOUND_INERTIA_OBJECT")->GetUnit(), "169");
-  EXPECT_DOUBLE_EQ(Number(calculator, "ID_COMPOUND_INERTIA_OBJECT", "69"), 2.0);
+  // 2 typed beside kg·cm² (chosen with it): 0.0002 kg·m².
+  EXPECT_DOUBLE_EQ(Number(calculator, "ID_COMPOUND_INERTIA_OBJECT", "69"), 0.0002);
   EXPECT_DOUBLE_EQ(Number(calculator, "ID_COMPOUND_MASS", "28"), 5.0);
   EXPECT_EQ(calculator.GetTechvalue("ID_COMPOUND_VOLUME")->GetUnit(), "10");
   EXPECT_EQ(Number(calculator, "ID_COMPOUND_VOLUME", "10"), 0.0);
-  // 2 + 0.1² · 5 kg·m².
-  EXPECT_DOUBLE_EQ(Number(calculator, "ID_COMPOUND_INERTIA", "69"), 2.05);
+  // 0.0002 + 0.1² · 5 kg·m².
+  EXPECT_DOUBLE_EQ(Number(calculator, "ID_COMPOUND_INERTIA", "69"), 0.0502);
 }
 
 TEST_F(CObjectCalculatorAssistentTest, TheCalculationList) {

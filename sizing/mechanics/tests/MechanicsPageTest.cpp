@@ -2,7 +2,9 @@
 // image map and the page's events.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -11,9 +13,14 @@
 #include "foundation/text/StoreKeys.h"
 #include "mechanics/calculators/CCalculatorList.h"
 #include "mechanics/controllers/CElementsDrawingHelper.h"
+#include "mechanics/controllers/CRollerFeedController.h"
+#include "mechanics/controllers/CRotaryDriveController.h"
+#include "mechanics/controllers/CWinderMechanicsController.h"
 #include "mechanics/controllers/LinearAxisControllers.h"
 #include "mechanics/framework/PageUtilities.h"
 #include "mechanics/framework/TechvalueStore.h"
+#include "mechanics/lines/MechanicsInputLimits.h"
+#include "mechanics/rotaryknife/CRotaryKnifeController.h"
 #include "mechanics/tests/ConnectionElementTestSupport.h"
 
 namespace {
@@ -262,12 +269,14 @@ TEST_F(MechanicsPageTest, TheLoadAtTheMotorShaftFollowsTheChain) {
   // What the page shows is never taken back as an input.
   EXPECT_FALSE(belt.HasValue("MID_MOTOR_SHAFT_INERTIA"));
 
-  // Without a diameter the travel is shown as 0.
+  // A diameter of 0 is refused: the pulley keeps its 50 mm and the travel stays.
   int diameter = 0;
   while (diameter < CQNSStore::GetCount(kArray) && Field(diameter, "ID") != "MID_PULLEY_DIAMETER") ++diameter;
   ASSERT_TRUE(CQNSStore::SetValueText(Element(diameter, "ATTRIBUTE.VALUE"), "0"));
   EXPECT_TRUE(Event(belt, "IDC_UEBERNEHMEN_BUTTON"));
-  expectAt("MID_MOTOR_SHAFT_TRAVEL", 0.0, "4", 0.0);
+  expectAt("MID_MOTOR_SHAFT_TRAVEL", 52.35988, "4", 1e-4);
+  EXPECT_EQ(Text("SN0.DLGDATA.DLGVARS.ERROR_MESSAGE"),
+            "TEXT_PULLEY_DIAMETER: not possible. Enter a number above 0.");
 
   // A linear motor has no shaft of its own: no such lines.
   CLinearDriveController drive;
@@ -356,6 +365,163 @@ TEST_F(MechanicsPageTest, DialogsOpenedFromThePageReachTheirLists) {
   EXPECT_EQ(Variable("CALCULATOR_TYPE"), "CALCULATION_MASS");
   EXPECT_EQ(Variable("TYPICAL_VALUES_TYPE"), "");
   EXPECT_EQ(Variable("CALCULATOR_ELEMENT_ID"), "");
+}
+
+// What a user types into a line of every kind of mechanics: the number of the field limits is
+// taken (without its sign, a decimal comma read), anything else is refused with the message
+// naming the line, and the line keeps the value it had (7, or 0.9 for an efficiency).
+TEST_F(MechanicsPageTest, TypedInputIsTakenOrRefusedByTheFieldLimits) {
+  const std::map<CLunexString, std::function<std::unique_ptr<CMechanicsController>()>> kinds = {
+      {"belt", [] { return std::make_unique<CBeltAndPulleyController>(); }},
+      {"linear motor", [] { return std::make_unique<CLinearDriveController>(); }},
+      {"rack", [] { return std::make_unique<CRackAndPinionController>(); }},
+      {"roll feed", [] { return std::make_unique<CRollFeedController>(); }},
+      {"nut", [] { return std::make_unique<CRotatingNutController>(); }},
+      {"spindle", [] { return std::make_unique<CRotatingSpindleController>(); }},
+      {"rotary table", [] { return std::make_unique<CRotaryDriveController>(); }},
+      {"roller feed", [] { return std::make_unique<CRollerFeedController>(); }},
+      {"winder", [] { return std::make_unique<CWinderMechanicsController>(); }},
+      {"rotary knife", [] { return std::make_unique<CRotaryKnifeController>(); }},
+  };
+  const char* kept = nullptr;
+  // "−3" with the minus sign U+2212.
+  const char* kTypographicMinusThree =
+      "\xE2\x88\x92"
+      "3";
+  // The motors' count lives in the motor data: its line keeps 1.
+  struct Case {
+    const char* kind;
+    const char* id;
+    const char* typed;
+    const char* stored;   // the line's value afterwards
+    const char* message;  // kept: no message
+  };
+  const Case cases[] = {
+      {"belt", "MID_SHIFTED_MASS", "-25", "25", kept},
+      {"belt", "MID_SHIFTED_MASS", " 12,5 ", "12.5", kept},
+      {"belt", "MID_SHIFTED_MASS", kTypographicMinusThree, "3", kept},
+      {"belt", "MID_SHIFTED_MASS", "abc", "7", "TEXT_SHIFTED_MASS: not a number. Enter a number."},
+      {"belt", "MID_SHIFTED_MASS", "", "7", "TEXT_SHIFTED_MASS: empty. Enter a number."},
+      {"belt", "MID_SHIFTED_MASS", "1,2,3", "7", "TEXT_SHIFTED_MASS: not a number. Enter a number."},
+      {"belt", "MID_PULLEY_DIAMETER", "0", "7",
+       "TEXT_PULLEY_DIAMETER: not possible. Enter a number above 0."},
+      {"belt", "MID_EFFICIENCY", "1.5", "0.9",
+       "TEXT_EFFICIENCY: not possible. Enter a number above 0 and at most 1 (100 %)."},
+      {"belt", "MID_EFFICIENCY", "0", "0.9",
+       "TEXT_EFFICIENCY: not possible. Enter a number above 0 and at most 1 (100 %)."},
+      {"belt", "MID_EFFICIENCY", "1", "1", kept},
+      {"belt", "MID_NUMBER_OF_MOTORS", "0", "1",
+       "TEXT_NUMBER_OF_MOTORS: not possible. Enter a whole number from 1."},
+      {"belt", "MID_NUMBER_OF_MOTORS", "2.5", "1",
+       "TEXT_NUMBER_OF_MOTORS: not possible. Enter a whole number from 1."},
+      {"linear motor", "MID_SHIFTED_MASS", "15", "15", kept},
+      {"linear motor", "MID_SHIFTED_MASS", "1e999", "7", "TEXT_SHIFTED_MASS: not a number. Enter a number."},
+      {"rack", "MID_PINION_DIAMETER", "-0", "7",
+       "TEXT_PINION_DIAMETER: not possible. Enter a number above 0."},
+      {"rack", "MID_PINION_DIAMETER", "50", "50", kept},
+      {"roll feed", "MID_ROLL_FEED_DIAMETER", "0", "7",
+       "TEXT_ROLL_FEED_DIAMETER: not possible. Enter a number above 0."},
+      {"nut", "MID_SPINDLE_SLOPE", "0", "7", "TEXT_SPINDLE_SLOPE: not possible. Enter a number above 0."},
+      {"nut", "MID_SPINDLE_SLOPE", "20", "20", kept},
+      {"spindle", "MID_EFFICIENCY", "abc", "0.9",
+       "TEXT_EFFICIENCY: not a number. Enter a number above 0 and at most 1 (100 %)."},
+      {"rotary table", "MID_TABLE_INERTIA", "2", "2", kept},
+      {"rotary table", "MID_TABLE_INERTIA", "two", "7", "TEXT_TABLE_INERTIA: not a number. Enter a number."},
+      {"roller feed", "MID_DIAMETER_FEED_ROLLERS", "0", "7",
+       "TEXT_DIAMETER_FEED_ROLLERS: not possible. Enter a number above 0."},
+      {"roller feed", "MID_DIAMETER_FEED_ROLLERS", "100", "100", kept},
+      {"winder", "MID_PATH_MATERIAL_DIAMETER", "800", "800", kept},
+      {"winder", "MID_PATH_MATERIAL_DIAMETER", "", "7",
+       "TEXT_PATH_MATERIAL_DIAMETER: empty. Enter a number."},
+      {"rotary knife", "MID_DIAMETER_ROLLERS", "0", "7",
+       "TEXT_DIAMETER_ROLLERS: not possible. Enter a number above 0."},
+      {"rotary knife", "MID_DIAMETER_ROLLERS", "300", "300", kept},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(CLunexString(c.kind) + " " + c.id + " '" + c.typed + "'");
+    const std::unique_ptr<CMechanicsController> controller = kinds.at(c.kind)();
+    const CLunexString before = CLunexString(c.id) == "MID_EFFICIENCY" ? "0.9" : "7";
+    controller->SetString(c.id, before);
+    const char* dialog = CLunexString(c.kind) == "roller feed"    ? "IDD_MECHANICS_ROLLER_FEED"
+                         : CLunexString(c.kind) == "rotary knife" ? "IDD_MECHANICS_ROTARY_KNIFE"
+                                                                  : "IDD_MECHANICS";
+    ASSERT_TRUE(Event(*controller, "INIT", dialog));
+    int element = 0;
+    while (element < CQNSStore::GetCount(kArray) && Field(element, "ID") != c.id) ++element;
+    ASSERT_LT(element, CQNSStore::GetCount(kArray));
+    ASSERT_TRUE(CQNSStore::SetValueText(Element(element, "TYPED"), c.typed));
+    // A value taken is applied; "Next" with a refused input stays on the page with the
+    // refusal's message.
+    SetStoreText("SN0.QNSUBMITEVENT", "");
+    ASSERT_TRUE(
+        Event(*controller, c.message != nullptr ? "IDC_WEITER_BUTTON" : "IDC_UEBERNEHMEN_BUTTON", dialog));
+    EXPECT_EQ(controller->GetText(c.id), c.stored);
+    if (c.message != nullptr) {
+      EXPECT_EQ(Text("SN0.DLGDATA.DLGVARS.ERROR_MESSAGE"), c.message);
+      EXPECT_EQ(Text("SN0.QNSUBMITEVENT"), "DO_NOTHING");
+    } else {
+      // No line is named (the knife's test arrangement has a message of its own).
+      EXPECT_EQ(Text("SN0.DLGDATA.DLGVARS.ERROR_MESSAGE").Find("TEXT_"), -1);
+    }
+  }
+}
+
+// The number typed into a line is in the unit chosen beside it; a unit chosen alone shows the
+// value already there in the new unit. A refused line keeps its unit as well as its value.
+TEST_F(MechanicsPageTest, ANumberIsInTheUnitShownBesideIt) {
+  const struct {
+    const char* typed;
+    const char* unit;
+    const char* stored;
+    const char* storedUnit;
+  } cases[] = {{"50", "3", "0.05", "3"},
+               {" 50 ", "3", "0.05", "3"},
+               {"20", "3", "20", "3"},
+               {"20", "4", "20", "4"},
+               {"x", "3", "50", "4"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(CLunexString("'") + c.typed + "' in " + c.unit);
+    CBeltAndPulleyController belt;
+    belt.SetString("MID_PULLEY_DIAMETER", "50");
+    belt.SetString("MID_PULLEY_DIAMETER_UNIT", "4");
+    ASSERT_TRUE(Event(belt, "INIT"));
+    int element = 0;
+    while (element < CQNSStore::GetCount(kArray) && Field(element, "ID") != "MID_PULLEY_DIAMETER") ++element;
+    ASSERT_LT(element, CQNSStore::GetCount(kArray));
+    ASSERT_TRUE(CQNSStore::SetValueText(Element(element, "ATTRIBUTE.UNIT"), c.unit));
+    ASSERT_TRUE(CQNSStore::SetValueText(Element(element, "TYPED"), c.typed));
+    ASSERT_TRUE(Event(belt, "IDC_UEBERNEHMEN_BUTTON"));
+    EXPECT_EQ(belt.GetText("MID_PULLEY_DIAMETER"), c.stored);
+    EXPECT_EQ(belt.GetText("MID_PULLEY_DIAMETER_UNIT"), c.storedUnit);
+  }
+}
+
+// A connection element's line ends in its number and has the limits of its kind of line; a line
+// whose id only begins like a limited one has none.
+TEST_F(MechanicsPageTest, ElementLinesShareTheLimitsOfTheirKindOfLine) {
+  const struct {
+    const char* id;
+    const char* typed;
+    EInputCheck check;
+  } cases[] = {{"MID_GEAR_RATIO_1", "0", EInputCheck::OutOfRange},
+               {"MID_GEAR_RATIO_12", "3", EInputCheck::Accepted},
+               {"MID_EFFICIENCY_2", "1.01", EInputCheck::OutOfRange},
+               {"MID_EFFICIENCY_2", "95 %", EInputCheck::Accepted},
+               {"MID_EFFICIENCY_2", "101 %", EInputCheck::OutOfRange},
+               {"MID_GEAR_RATIO_STRAIGHTENING_ROLLERS", "0", EInputCheck::Accepted},
+               {"MID_GEAR_RATIO_", "0", EInputCheck::Accepted},
+               {"MID_FRICTION_FORCE", "1e5", EInputCheck::Accepted},
+               {"MID_FRICTION_FORCE", "0x10", EInputCheck::NotANumber},
+               {"MID_FRICTION_FORCE", "inf", EInputCheck::NotANumber},
+               {"MID_FRICTION_FORCE", " ", EInputCheck::Empty}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(CLunexString(c.id) + " '" + c.typed + "'");
+    // "95 %" is 95 typed beside the unit % ("2").
+    CLunexString typed = c.typed;
+    const bool percent = typed.Replace(" %", "") > 0;
+    double number = -1.0;
+    EXPECT_EQ(CheckTypedInput(c.id, typed, percent ? "2" : "", number), c.check);
+  }
 }
 
 }  // namespace

@@ -192,6 +192,14 @@ inline CLunexString MechanicsTestTranslate(const CLunexString& key) {
       {"TOOLTIP_COUPLING", "Coupling"},
       {"TOOLTIP_GEAR", "Gear's"},
       {"MSG_NUMBER_OF_KNIVES", "Enter at least one knife."},
+      {"MSG_INPUT_NOT_A_NUMBER", "%s: not a number. Enter %s."},
+      {"MSG_INPUT_EMPTY", "%s: empty. Enter %s."},
+      {"MSG_INPUT_OUT_OF_RANGE", "%s: not possible. Enter %s."},
+      {"MSG_INPUT_REQUIRED", "%s is missing. Enter %s."},
+      {"RANGE_ABOVE_ZERO", "a number above 0"},
+      {"RANGE_EFFICIENCY", "a number above 0 and at most 1 (100 %)"},
+      {"RANGE_AT_LEAST_ONE", "a whole number from 1"},
+      {"RANGE_ANY_NUMBER", "a number"},
   };
   const auto found = texts.find(key);
   return found != texts.end() ? found->second : key;

@@ -450,6 +450,12 @@ void CLinearLoadController::WritePageValues(const CLunexString& path) {
         FormatTechValueText(entry.value, GetUnitFormatTable(), entry.unit, false, false);
     (void)CQNSStore::SetString(JoinKey(path, entry.key), text);
   }
+  // The torques include the simulated motor's acceleration: its inertia is shown beside them.
+  ISelectionApplicationData* application = GetSelectionApplicationData();
+  const CQNTechvalue motor(
+      "69", application != nullptr ? application->GetDummyMotorValue("SERVO_ROTATIVE", "J") : 0.0);
+  (void)CQNSStore::SetString(JoinKey(path, kAssumedMotorInertiaKey),
+                             FormatTechValueText(motor, GetUnitFormatTable(), "69", false, false));
 }
 
 CLunexString CLinearLoadController::WriteResultLabels() {

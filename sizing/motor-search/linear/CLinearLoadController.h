@@ -24,6 +24,9 @@ public:
   static constexpr const char* kMaximumInertiaKey = "DLGDATA.DLGVARS.IDD_MOTORSEARCH.MAXIMUM_INERTIA";
   static constexpr const char* kEffectiveTorqueKey = "DLGDATA.DLGVARS.IDD_MOTORSEARCH.EFFECTIVE_TORQUE";
   static constexpr const char* kMaximumTorqueKey = "DLGDATA.DLGVARS.IDD_MOTORSEARCH.MAXIMUM_TORQUE";
+  // The page key of the simulated motor's own inertia, which the required torques include.
+  static constexpr const char* kAssumedMotorInertiaKey =
+      "DLGDATA.DLGVARS.IDD_MOTORSEARCH.ASSUMED_MOTOR_INERTIA";
   // The report line's start and the message's key of a mechanics input the loads cannot be
   // computed with.
   static constexpr const char* kInvalidInputLine = "invalid mechanics input: ";
@@ -66,7 +69,8 @@ public:
   [[nodiscard]] bool GetRequiredValues(double& maximum, double& rated,
                                        ACachedTechnicalSearchData* searchData) override;
 
-  // The five required values as texts in their units, without unit, below the path.
+  // The five required values as texts in their units, without unit, below the path, and the
+  // inertia of the simulated motor they are worked out with ("69"; 0 without application data).
   void WritePageValues(const CLunexString& path) override;
   // The five required values of the axis, each assigned with its unit: average and maximum speed,
   // effective and maximum torque of the simulated drive, maximum inertia. Outputs stay as they

@@ -217,6 +217,8 @@ INSERT INTO QNTR_DICTIONARY VALUES ('ERROR_INVALID_MECHANICS_INPUT', 'A mechanic
     EXPECT_EQ(page(CLinearLoadController::kMaximumInertiaKey), "0.00635");
     EXPECT_EQ(page(CLinearLoadController::kEffectiveTorqueKey), "0.31");
     EXPECT_EQ(page(CLinearLoadController::kMaximumTorqueKey), "0.58");
+    // The torques include the simulated motor of the dummy motor data, 0.0002 kg·m².
+    EXPECT_EQ(page(CLinearLoadController::kAssumedMotorInertiaKey), "0.0002");
   }
   // The controller's search data built from phases.
   std::unique_ptr<CLinearLoadTechnicalSearchData> Build(std::vector<CPhaseTechnicalValues> phases,

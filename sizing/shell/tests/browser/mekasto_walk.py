@@ -965,6 +965,17 @@ def belt_axis_mechanics(walk):
     MechanicsPage(walk).line_value("MID_SHIFTED_MASS")
 
 
+def next_without_the_pulley_diameter(walk):
+    """"Next" on a new belt axis whose pulley has no diameter yet (every value 0) stays on the
+    mechanics page and says what is missing."""
+    walk.browser.click("Next")
+    page = MechanicsKindPage(walk)
+    page.check(BELT)
+    message = page.message()
+    expect(message == "Pulley diameter is still missing. Please enter a number greater than 0.",
+           f"Next without a pulley diameter says '{message}'")
+
+
 CYLINDER_DIAMETER_MM = 40.0
 CYLINDER_LENGTH_MM = 200.0
 
@@ -1021,6 +1032,45 @@ def pulley_inertia(walk):
     walk.browser.click("Apply")
     shown = mechanics.line_value("MID_MOMENT_OF_INERTIA_PULLEY")
     expect(close_to(shown, expected), f"the pulley line shows {shown}, not {expected:.6g} kg·cm²")
+
+
+def calculator_unit_chosen_before_typing(walk):
+    """In the pulleys' calculator (which opens with the pulley line's diameter, none yet) a unit
+    chosen alone shows the diameter already there in it (60 mm as 0.06 m); a number typed after choosing a unit is in that unit (20 typed beside mm stays
+    20 mm): J = n · π/32 · ρ · b · (D⁴ − d⁴) with D = 0.020 m, d = 0.010 m, b = 0.030 m."""
+    mechanics = MechanicsPage(walk)
+    line = mechanics.line_value("MID_MOMENT_OF_INERTIA_PULLEY")
+    mechanics.open_tool("MID_MOMENT_OF_INERTIA_PULLEY")
+    walk.browser.assert_heading("Moment of inertia of the pulleys")
+    calculator = CalculatorPage(walk)
+    unit = "*.DLGDATA.DLGVARS.IDD_CALCULATORS.OUTER_DIAMETER_UNIT"
+    calculator.enter({"Outer diameter D": "60", "Inner diameter d (0: solid)": "10", "Width b": "30"})
+    calculator.calculate()
+    expect(calculator.number("Outer diameter D") == 60.0 and calculator.unit("OUTER_DIAMETER") == "mm",
+           f"60 typed shows D = {calculator.number('Outer diameter D')} {calculator.unit('OUTER_DIAMETER')}")
+    walk.browser.choose(unit, "m")
+    calculator.calculate()
+    expect(calculator.number("Outer diameter D") == 0.06 and calculator.unit("OUTER_DIAMETER") == "m",
+           f"60 mm with the unit m alone shows {calculator.number('Outer diameter D')} "
+           f"{calculator.unit('OUTER_DIAMETER')}")
+    walk.browser.choose(unit, "mm")
+    calculator.enter({"Outer diameter D": "20"})
+    calculator.calculate()
+    expect(calculator.number("Outer diameter D") == 20.0 and calculator.unit("OUTER_DIAMETER") == "mm",
+           f"20 typed beside mm shows {calculator.number('Outer diameter D')} {calculator.unit('OUTER_DIAMETER')}")
+    pulleys = calculator.number("Number of pulleys n")
+    density = calculator.number("Density ρ")
+    expected = pulleys * math.pi / 32 * (density * 1000) * 0.030 * (0.020 ** 4 - 0.010 ** 4) * 1e4
+    result = calculator.number("Moment of inertia J")
+    expect(close_to(result, expected), f"with D = 20 mm the pulleys' inertia is {result} kg·cm², not {expected:.6g}")
+    walk.pulley_line = line
+
+
+def calculator_cancelled(walk):
+    """Cancel leaves the pulleys' line as the pulleys' step applied it."""
+    walk.browser.click("Cancel")
+    shown = MechanicsPage(walk).line_value("MID_MOMENT_OF_INERTIA_PULLEY")
+    expect(shown == walk.pulley_line, f"cancelling the calculator changed the line to {shown}")
 
 
 def friction_factor_from_the_list(walk):
@@ -1106,6 +1156,47 @@ def mechanics_belt_and_pulley(walk):
            f"the pulley diameter came back as {page.value(BELT, 'Pulley diameter')}")
     expect(page.value("Motor", "Ambient temperature") == ("68", "°F"),
            f"the ambient temperature came back as {page.value('Motor', 'Ambient temperature')}")
+    check_motor_shaft(page, {"Moment of inertia of the load": (63.5, "kg·cm²"),
+                             "Static load torque": (0.0, "Nm"),
+                             "Travel per motor revolution": (157.08, "mm")})
+
+
+def refused_moved_mass(walk):
+    """The moved mass typed as −25 is taken as 25 (the page drops a sign); "abc" and an empty
+    field are refused with a message naming the line, and the line keeps 25."""
+    page = MechanicsKindPage(walk)
+    page.enter(BELT, "Moved mass", "-25")
+    page.apply()
+    expect(page.value(BELT, "Moved mass") == ("25", "kg"), f"-25 kg came back as {page.value(BELT, 'Moved mass')}")
+    expect(page.message() == "", f"-25 kg says '{page.message()}'")
+    for typed, message in (("abc", "Moved mass: this is not a number; the value stays. Please enter a number."),
+                           ("", "Moved mass: the field is empty; the value stays. Please enter a number.")):
+        page.enter(BELT, "Moved mass", typed)
+        page.apply()
+        expect(page.message() == message, f"'{typed}' as the moved mass says '{page.message()}'")
+        expect(page.value(BELT, "Moved mass") == ("25", "kg"),
+               f"after '{typed}' the moved mass shows {page.value(BELT, 'Moved mass')}")
+
+
+def refused_efficiency(walk):
+    """An efficiency of 1.5 is refused, also by "Next", which stays on the page; the line keeps
+    0.9."""
+    page = MechanicsKindPage(walk)
+    page.enter(BELT, "Efficiency", "1.5")
+    page.next()
+    page.check(BELT)
+    expected = ("Efficiency: this value is not possible; the value stays. "
+                "Please enter a number greater than 0 and at most 1 (100 %).")
+    expect(page.message() == expected, f"an efficiency of 1.5 says '{page.message()}'")
+    expect(page.value(BELT, "Efficiency")[0] == "0.9", f"the efficiency shows {page.value(BELT, 'Efficiency')}")
+
+
+def moved_mass_typed_again(walk):
+    """10 kg typed again: the load at the motor shaft is the one of the belt step."""
+    page = MechanicsKindPage(walk)
+    page.enter(BELT, "Moved mass", "10")
+    page.apply()
+    expect(page.message() == "", f"10 kg says '{page.message()}'")
     check_motor_shaft(page, {"Moment of inertia of the load": (63.5, "kg·cm²"),
                              "Static load torque": (0.0, "Nm"),
                              "Travel per motor revolution": (157.08, "mm")})
@@ -1460,6 +1551,10 @@ def motor_search_opened(walk):
     for element in ("EFFECTIVE_TORQUE", "MAXIMUM_TORQUE"):
         expect(page.required(element) > 0, f"{element} shows no torque")
     walk.browser.assert_text("External moment of inertia [kg·m²]")
+    # The torques include the simulated motor of the catalogue's dummy motor values, 2 kg·cm².
+    walk.browser.assert_text("Motor inertia assumed in the torques [kg·m²]")
+    expect(page.required("ASSUMED_MOTOR_INERTIA") == 0.0002,
+           f"the assumed motor inertia shows {page.required('ASSUMED_MOTOR_INERTIA')}")
     expect(page.headings() == ["No.", "Motor", "Utilisation Meff [%]", "Utilisation Mmax [%]"],
            f"the result table's headings are {page.headings()}")
     rows = page.rows()
@@ -1471,6 +1566,8 @@ def motor_search_opened(walk):
     page.check()
     message = walk.browser.read_text("message")
     expect(message == "Please choose a drive.", f"Next without a chosen drive says '{message}'")
+    # What the axis requires, with the motor inertia assumed in it, in sight for the screenshot.
+    walk.browser.driver.execute_script("document.getElementById('ASSUMED_MOTOR_INERTIA').scrollIntoView(false);")
 
 
 # The motor column of the requirement's row.
@@ -2135,10 +2232,16 @@ PARTS = {
         Step("start page", start_page),
         Step("metric default units", metric_units),
         Step("a belt-and-pulley axis on its mechanics page", belt_axis_mechanics),
+        Step("next without the pulley diameter stays", next_without_the_pulley_diameter),
         Step("the moved mass of a steel cylinder", moved_mass_of_a_steel_cylinder),
         Step("the pulleys' moment of inertia", pulley_inertia),
+        Step("a calculator's unit chosen before typing", calculator_unit_chosen_before_typing),
+        Step("the calculator cancelled", calculator_cancelled),
         Step("a friction factor from the typical values", friction_factor_from_the_list),
         Step("mechanics of a belt-and-pulley axis", mechanics_belt_and_pulley),
+        Step("a moved mass of -25 kept, abc and an empty field refused", refused_moved_mass),
+        Step("an efficiency of 1.5 refused, next stays", refused_efficiency),
+        Step("the moved mass typed again", moved_mass_typed_again),
         Step("a gear in the chain", mechanics_gear),
         Step("mechanics saved with the new axis", mechanics_saved),
         Step("mechanics reopened in imperial units", mechanics_reopened_in_imperial_units),

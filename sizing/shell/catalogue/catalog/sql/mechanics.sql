@@ -18,11 +18,13 @@ INSERT INTO DLG_IN_VARS VALUES ('IDD_MECHANICS', 'MECHANICS_CONTENT', '', 'table
 -- order of their control ids ("MECHANICS" before "MECHANICS_CONTENT"; both name the table
 -- "MECHANICS"). The cells: a value row's field "MECHANICS_<row>_2_EDIT" and unit box
 -- "MECHANICS_<row>_3_COBX"; a choice row's choice "MECHANICS_<row>_2_COBX" (its "ACTIVITY"), value
--- field "_2_EDIT" and unit box "_4_COBX"; the moved parts' box "_2_COBX".
+-- field "_2_EDIT" and unit box "_4_COBX"; the moved parts' box "_2_COBX". A value field's text
+-- is kept as typed in the row's "TYPED", so that the mechanics controller reads it, in the unit
+-- chosen with it, and refuses a text that is no number with a message.
 INSERT INTO TABLE_COLUMNS VALUES ('MECHANICS_SUBMIT_UNITS', 2, 0, 'ACTIVITY', '', '', '', 'combobox', '', 2, '', '', '', '', '');
 INSERT INTO TABLE_COLUMNS VALUES ('MECHANICS_SUBMIT_UNITS', 3, 0, 'ATTRIBUTE.UNITS', '', '', '', 'combobox', '', 2, '', '', '', '', '');
 INSERT INTO TABLE_COLUMNS VALUES ('MECHANICS_SUBMIT_UNITS', 4, 0, 'ATTRIBUTE.UNITS', '', '', '', 'combobox', '', 2, '', '', '', '', '');
-INSERT INTO TABLE_COLUMNS VALUES ('MECHANICS_SUBMIT_VALUES', 2, 0, 'ATTRIBUTE.VALUE', '', '', '', 'edit', '', 2, '', '', '', '', '');
+INSERT INTO TABLE_COLUMNS VALUES ('MECHANICS_SUBMIT_VALUES', 2, 0, 'TYPED', '', '', '', 'edit', '', 2, '', '', '', '', '');
 INSERT INTO DLG_OUT_VARS VALUES ('IDD_MECHANICS', 'MECHANICS', '', 'table',
   'DLGDATA.DLGVARS.IDD_MECHANICS', 'MECHANICS_DATA', '', '', 'MECHANICS_SUBMIT_UNITS');
 INSERT INTO DLG_OUT_VARS VALUES ('IDD_MECHANICS', 'MECHANICS_CONTENT', '', 'table',
@@ -67,9 +69,18 @@ INSERT INTO QNTR_DICTIONARY VALUES ('MSG_NEXT_STEP_NOT_AVAILABLE', 'Das Bewegung
 INSERT INTO QNTR_DICTIONARY VALUES ('MSG_CALCULATOR_NOT_AVAILABLE', 'Dieser Rechner ist noch nicht verfügbar.', 'This calculator is not available yet.');
 INSERT INTO QNTR_DICTIONARY VALUES ('MSG_ResetMechanics', 'Alle Werte der Mechanik zurücksetzen und die Übertragungselemente entfernen?', 'Reset every value of the mechanics and remove the connection elements?');
 INSERT INTO QNTR_DICTIONARY VALUES ('MSG_DeleteConnectionElement', 'Das ausgewählte Übertragungselement löschen?', 'Delete the selected connection element?');
-INSERT INTO QNTR_DICTIONARY VALUES ('MSG_WRONG_EFFICIENCY_MECHANICS', 'Der Wirkungsgrad der Mechanik muss zwischen 0 und 1 (0 % und 100 %) liegen.', 'The efficiency of the mechanics must lie between 0 and 1 (0 % and 100 %).');
+INSERT INTO QNTR_DICTIONARY VALUES ('MSG_WRONG_EFFICIENCY_MECHANICS', 'Der Wirkungsgrad der Mechanik muss größer als 0 und höchstens 1 (100 %) sein.', 'The efficiency of the mechanics must be greater than 0 and at most 1 (100 %).');
 INSERT INTO QNTR_DICTIONARY VALUES ('MSG_WRONG_EFFICIENCY_ELEMENT', 'Der Wirkungsgrad eines Übertragungselements muss zwischen 0 und 1 (0 % und 100 %) liegen.', 'The efficiency of a connection element must lie between 0 and 1 (0 % and 100 %).');
 INSERT INTO QNTR_DICTIONARY VALUES ('MSG_WRONG_GEAR_RATIO_ELEMENT', 'Die Übersetzung eines Getriebes oder Riementriebs muss größer als 0 sein.', 'The ratio of a gear or belt drive must be greater than 0.');
+-- A refused input names its line (the first %s) and the values the line takes (the second).
+INSERT INTO QNTR_DICTIONARY VALUES ('MSG_INPUT_NOT_A_NUMBER', '%s: Das ist keine Zahl; der Wert bleibt. Bitte %s eingeben.', '%s: this is not a number; the value stays. Please enter %s.');
+INSERT INTO QNTR_DICTIONARY VALUES ('MSG_INPUT_EMPTY', '%s: Das Feld ist leer; der Wert bleibt. Bitte %s eingeben.', '%s: the field is empty; the value stays. Please enter %s.');
+INSERT INTO QNTR_DICTIONARY VALUES ('MSG_INPUT_OUT_OF_RANGE', '%s: Dieser Wert ist nicht möglich; der Wert bleibt. Bitte %s eingeben.', '%s: this value is not possible; the value stays. Please enter %s.');
+INSERT INTO QNTR_DICTIONARY VALUES ('MSG_INPUT_REQUIRED', '%s fehlt noch. Bitte %s eingeben.', '%s is still missing. Please enter %s.');
+INSERT INTO QNTR_DICTIONARY VALUES ('RANGE_ABOVE_ZERO', 'eine Zahl größer als 0', 'a number greater than 0');
+INSERT INTO QNTR_DICTIONARY VALUES ('RANGE_EFFICIENCY', 'eine Zahl größer als 0 und höchstens 1 (100 %)', 'a number greater than 0 and at most 1 (100 %)');
+INSERT INTO QNTR_DICTIONARY VALUES ('RANGE_AT_LEAST_ONE', 'eine ganze Zahl ab 1', 'a whole number of 1 or more');
+INSERT INTO QNTR_DICTIONARY VALUES ('RANGE_ANY_NUMBER', 'eine Zahl', 'a number');
 INSERT INTO QNTR_DICTIONARY VALUES ('MSG_INNER_DIAMETER_BIGGER_OUTER_DIAMETER', 'Der Außendurchmesser der Wickelwelle muss größer als ihr Innendurchmesser sein.', 'The outer diameter of the roll shaft must be greater than its inner diameter.');
 INSERT INTO QNTR_DICTIONARY VALUES ('No ConnectionElements', 'Keine Übertragungselemente', 'No connection elements');
 

@@ -30,6 +30,7 @@ INSERT INTO QNTR_DICTIONARY VALUES ('LABEL_MS_MAXIMUM_SPEED', 'Maximale Drehzahl
 INSERT INTO QNTR_DICTIONARY VALUES ('LABEL_MS_EFFECTIVE_TORQUE', 'Mindest-Effektivmoment [Nm]', 'Minimum effective torque [Nm]');
 INSERT INTO QNTR_DICTIONARY VALUES ('LABEL_MS_MAXIMUM_TORQUE', 'Mindest-Maximalmoment [Nm]', 'Minimum maximum torque [Nm]');
 INSERT INTO QNTR_DICTIONARY VALUES ('LABEL_MS_MAXIMUM_INERTIA', 'Externe Massenträgheit [kg·m²]', 'External moment of inertia [kg·m²]');
+INSERT INTO QNTR_DICTIONARY VALUES ('LABEL_MS_ASSUMED_MOTOR_INERTIA', 'In den Momenten angenommene Massenträgheit des Motors [kg·m²]', 'Motor inertia assumed in the torques [kg·m²]');
 INSERT INTO QNTR_DICTIONARY VALUES ('GROUP_MS_RESULT', 'Gefundene Antriebe', 'Drives found');
 INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_MS_RESULT_HINT',
   'Die erste Zeile ist die Anforderung der Achse selbst; die Antriebe einer Suche folgen ihr.',
