@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# first-meeting.sh - Mekasto as a new user meets it: the assembled program folder started in
-# main-window mode on a free loopback port without a display, its start page and static files
-# fetched with curl, and a report of its temporary folder, then page events posted to "/quin": the
-# project list, a new axis, a save, a new project, the saved entry opened and saved twice more,
-# and the exit button.
+# first-meeting.sh - Mekasto as a client of a server meets it: the assembled program folder started
+# in server mode (files with generated names below "projects", the saved projects listed in the
+# catalogue database; the browser walk follows the file dialog of main-window mode) on a free
+# loopback port without a display, its start page and static files fetched with curl, and a report
+# of its temporary folder, then page events posted to "/quin": the project list, a new axis, a
+# save, a new project, the saved entry opened and saved twice more, and the exit button.
 #
 # Usage: first-meeting.sh PROGRAM_FOLDER
 # The program folder is copied first, so this run's logs, user settings and projects stay apart.
@@ -39,6 +40,11 @@ for entry in mekasto libcorvane.so corvane_2003_test.db3 productcodes.ini qnunit
 done
 [ -d "$work/program/projects" ] || fail "the program folder has no folder projects"
 [ -z "$(ls -A "$work/program/projects")" ] || fail "the folder projects is not empty"
+# The copy runs in server mode; the catalogue as shipped runs in main-window mode.
+sed -i 's/setstring("INTERNETSERVERINCDMODE", "CATALOG", "true");/setstring("INTERNETSERVERINCDMODE", "CATALOG", "false");/' \
+  "$work/program/init.ob"
+grep -qF 'setstring("INTERNETSERVERINCDMODE", "CATALOG", "false");' "$work/program/init.ob" ||
+  fail "init.ob no longer sets the mode in the form this test changes"
 
 start_program "$work/program"
 port=$program_port
