@@ -203,6 +203,7 @@ bool AOstryHaldorCatalog::OnEvent(const CLunexString& sessionPath, const CLunexS
   if (dialog == "IDD_PROJECTLIST") {
     UpdateProjectNameText(sessionPath);
     UpdateAxisNameText(sessionPath);
+    UpdateProjectDownload(sessionPath);
   }
   return result;
 }

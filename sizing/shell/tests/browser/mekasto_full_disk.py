@@ -26,7 +26,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from mekasto_browser import (MekastoBrowser, MekastoProgram, MissingBrowser, WalkFailure,  # noqa: E402
                              find_missing_browser_parts)
-from mekasto_walk import ProjectListPage, StartPage, Walk, expect, new_axis, new_project  # noqa: E402
+from mekasto_walk import (ProjectListPage, StartPage, Walk, expect, new_axis, new_project, open_project,  # noqa: E402
+                          save_project)
 
 USAGE = "usage: mekasto_full_disk.py PROGRAM_FOLDER WORK_FOLDER"
 SKIPPED = 77
@@ -86,7 +87,7 @@ def save_on_a_full_disk(walk, projects):
     with walk.browser.step("new axis"):
         new_axis(walk)
     with walk.browser.step("save with the new axis"):
-        ProjectListPage(walk).save_with_new_axis()
+        save_project(walk, "Save with the new axis")
         saved_name = StartPage(walk).active_project_name()
         files = project_files(projects)
         expect(len(files) == 1, f"the projects folder holds {files} after the first save")
@@ -94,8 +95,7 @@ def save_on_a_full_disk(walk, projects):
         saved = read_bytes(project)
     with walk.browser.step("save again on a full disk"):
         fill_disk(projects)
-        page = ProjectListPage(walk)
-        page.save()
+        save_project(walk)
         message = walk.browser.read_text("message")
         expect(message == SAVE_FAILED_MESSAGE, f"the failed save says '{message}'")
         expect(read_bytes(project) == saved, "the failed save changed the project file")
@@ -103,7 +103,7 @@ def save_on_a_full_disk(walk, projects):
     with walk.browser.step("the saved project opens as it was"):
         page = ProjectListPage(walk)
         page.new_project()
-        page.open_saved(saved_name)
+        open_project(walk, saved_name)
         StartPage(walk).active_project(saved_name)
         axes = ProjectListPage(walk).axes()
         expect(len(axes) == 1, f"the opened project has {len(axes)} axes, not the one it was saved with")

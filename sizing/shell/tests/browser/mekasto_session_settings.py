@@ -29,7 +29,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from mekasto_browser import (MekastoBrowser, MekastoProgram, MissingBrowser, WalkFailure,  # noqa: E402
                              find_missing_browser_parts)
-from mekasto_walk import Navigation, ProjectListPage, StartPage, Walk, expect  # noqa: E402
+from mekasto_walk import Navigation, ProjectListPage, StartPage, Walk, expect, save_project  # noqa: E402
 
 USAGE = "usage: mekasto_session_settings.py PROGRAM_FOLDER WORK_FOLDER"
 SKIPPED = 77
@@ -118,7 +118,7 @@ def one_user(walk, user, projects):
         expect(shown == name, f"the new project of {user} shows the name '{shown}', not '{name}'")
     with walk.browser.step(f"{user}: project saved"):
         Navigation(walk).go("Project organisation")
-        ProjectListPage(walk).save()
+        save_project(walk)
         added = sorted(set(os.listdir(projects)) - before)
         expect(len(added) == 1, f"the save of {user} added {added} to the projects folder")
         saved = os.path.join(projects, added[0])

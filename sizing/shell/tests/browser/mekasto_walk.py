@@ -126,24 +126,41 @@ class ProjectListPage:
     def axes(self):
         return self.browser.read_table("DRIVES")
 
-    def save_with_new_axis(self):
-        """Saves the project with the axis being defined (the axis pages, which would finish it,
-        are not there yet); the server names the file."""
-        self.browser.click("Save with the new axis")
-
-    def save(self):
-        self.browser.click("Save")
-
-    def save_as(self):
-        self.browser.click("Save as")
-
     def saved_projects(self):
         return self.browser.read_text("*.PROJECT.SETTINGS.SEL_PROJEKT")
 
     def delete_saved(self, name):
-        """Chooses the saved project whose entry starts with name, and takes it off the list."""
+        """Chooses the saved project whose entry starts with name and asks to take it off the list;
+        the page asks first (answer_delete)."""
         self.browser.choose("Saved projects", self._saved_entry(name))
         self.browser.click("Delete from the list")
+
+    def delete_question(self):
+        """The question the page asks before a saved project leaves the list: its title and text,
+        None when it asks nothing."""
+        if "Delete the project?" not in self.browser.read_text():
+            return None
+        return self.browser.read_text("delete-entry")
+
+    def answer_delete(self, yes):
+        self.browser.click("Yes" if yes else "No")
+
+    def saved_note(self):
+        """What the page says about the list of saved projects ("" when nothing)."""
+        return self.browser.read_text("saved-note") if "saved-note" in self.browser.driver.page_source else ""
+
+    def name_axis(self, position, name):
+        """Types the name into the name cell of the axis at the position (1 for the first row)."""
+        self.browser.type_into(f"DRIVES_{position - 1}_1_EDIT", name)
+
+    def axis_name(self, position):
+        return self.browser.read_value(f"DRIVES_{position - 1}_1_EDIT")
+
+    def apply_names(self):
+        self.browser.click("Apply names")
+
+    def export_xml(self):
+        self.browser.click("Export as XML")
 
     def _saved_entry(self, name):
         entries = [line for line in self.saved_projects().splitlines() if line.startswith(name + " (")]
@@ -151,7 +168,8 @@ class ProjectListPage:
         return entries[0]
 
     def open_saved(self, name):
-        """Chooses the saved project whose entry starts with name, and opens it."""
+        """Chooses the saved project whose entry starts with name, and opens it (steps open
+        through open_project)."""
         self.browser.choose("Saved projects", self._saved_entry(name))
         self.browser.click("Open")
 
@@ -547,6 +565,19 @@ class MechanicsKindPage(MechanicsPage):
 
 # ---- The steps ----
 
+# Every save and every open of the walk goes through these two, so that how a project is saved
+# or opened (today the server names the file and the list offers the saved projects) is told once.
+def save_project(walk, command="Save"):
+    """Saves the project with the page's save command: "Save", "Save as" or "Save with the new
+    axis" (which keeps the axis being defined); the server names a new file."""
+    walk.browser.click(command)
+
+
+def open_project(walk, name):
+    """Opens the saved project whose entry on the project list starts with name."""
+    ProjectListPage(walk).open_saved(name)
+
+
 def start_page(walk):
     page = StartPage(walk)
     page.open()
@@ -583,7 +614,7 @@ def new_axis(walk):
 
 def save_with_new_axis(walk):
     page = ProjectListPage(walk)
-    page.save_with_new_axis()
+    save_project(walk, "Save with the new axis")
     walk.saved_name = StartPage(walk).active_project_name()
     expect(walk.saved_name != "unnamed", "the saved project is still unnamed")
     expect(walk.saved_name in page.saved_projects(), f"the saved projects do not offer '{walk.saved_name}'")
@@ -591,7 +622,7 @@ def save_with_new_axis(walk):
 
 def save_as(walk):
     page = ProjectListPage(walk)
-    page.save_as()
+    save_project(walk, "Save as")
     walk.copy_name = StartPage(walk).active_project_name()
     expect(walk.copy_name not in ("unnamed", walk.saved_name), f"save as kept the name '{walk.copy_name}'")
     expect(walk.copy_name in page.saved_projects(), f"the saved projects do not offer '{walk.copy_name}'")
@@ -611,7 +642,7 @@ def new_project_again(walk):
 
 
 def open_saved(walk):
-    ProjectListPage(walk).open_saved(walk.saved_name)
+    open_project(walk, walk.saved_name)
     StartPage(walk).active_project(walk.saved_name)
     axes = ProjectListPage(walk).axes()
     expect(len(axes) == 1, f"the opened project has {len(axes)} axes, not the one it was saved with: {axes}")
@@ -627,11 +658,33 @@ def address_typed_again(walk):
     page.active_project(walk.saved_name)
 
 
-def delete_the_copy(walk):
+def deleting_the_copy_asks(walk):
+    """"Delete from the list" asks first, naming the entry; nothing has gone yet."""
     page = ProjectListPage(walk)
     page.delete_saved(walk.copy_name)
+    question = page.delete_question()
+    expect(question is not None, "'Delete from the list' asked nothing")
+    expect(walk.copy_name in question, f"the question '{question}' does not name '{walk.copy_name}'")
+    expect(walk.copy_name in page.saved_projects(), f"asking took '{walk.copy_name}' off the list")
+
+
+def no_keeps_the_copy(walk):
+    page = ProjectListPage(walk)
+    page.answer_delete(False)
+    expect(page.delete_question() is None, "the question stays after 'No'")
+    expect(walk.copy_name in page.saved_projects(), f"'No' took '{walk.copy_name}' off the list")
+    expect(page.saved_note() == "Nothing was taken off the list.", f"after 'No' the page says '{page.saved_note()}'")
+
+
+def yes_deletes_the_copy(walk):
+    page = ProjectListPage(walk)
+    page.delete_saved(walk.copy_name)
+    page.answer_delete(True)
+    expect(page.delete_question() is None, "the question stays after 'Yes'")
     expect(walk.copy_name not in page.saved_projects(), f"'{walk.copy_name}' is still offered")
     expect(walk.saved_name in page.saved_projects(), f"deleting the copy took '{walk.saved_name}' too")
+    note = page.saved_note()
+    expect(note.startswith(f"Taken off the list: {walk.copy_name} ("), f"after 'Yes' the page says '{note}'")
 
 
 def other_settings(walk):
@@ -786,6 +839,97 @@ def addresses_saved_and_reopened(walk):
                                              f"'{page.value_of(field)}', not '{text}'")
 
 
+def second_axis_saved(walk):
+    """A second axis, begun and saved with the project, is the project's second row once the
+    project is opened again."""
+    Navigation(walk).go("Project organisation")
+    projects = ProjectListPage(walk)
+    StartPage(walk).active_project(walk.saved_name)
+    projects.new_axis()
+    ApplicationSelectionPage(walk).back()
+    save_project(walk, "Save with the new axis")
+    projects.new_project()
+    open_project(walk, walk.saved_name)
+    rows = [row[0] for row in projects.axes()]
+    expect(rows == ["1", "2"], f"the reopened project lists the axes {rows}")
+
+
+AXIS_NAMES = ["Vorschub X", "Hub Z"]
+
+
+def two_axes_named(walk):
+    """Names typed into the name cells are taken over by "Apply names": the cells, the choice of
+    an axis and the active-axis line (the first axis is chosen) show them."""
+    projects = ProjectListPage(walk)
+    for position, name in enumerate(AXIS_NAMES, start=1):
+        projects.name_axis(position, name)
+    projects.apply_names()
+    shown = [projects.axis_name(position) for position in (1, 2)]
+    expect(shown == AXIS_NAMES, f"after 'Apply names' the cells show {shown}")
+    choices = walk.browser.read_text("*.DLGDATA.DLGVARS.IDD_PROJECTLIST.DRIVE_SELECTED")
+    expect("1 Vorschub X" in choices and "2 Hub Z" in choices, f"the choice of an axis offers '{choices}'")
+    walk.browser.assert_text("Active axis: Vorschub X")
+
+
+def axis_names_saved_and_reopened(walk):
+    projects = ProjectListPage(walk)
+    save_project(walk)
+    projects.new_project()
+    open_project(walk, walk.saved_name)
+    shown = [projects.axis_name(position) for position in (1, 2)]
+    expect(shown == AXIS_NAMES, f"the reopened project names its axes {shown}")
+
+
+def read_xml_file(path):
+    import xml.etree.ElementTree as ElementTree
+    try:
+        return ElementTree.parse(path).getroot()
+    except ElementTree.ParseError as error:
+        raise WalkFailure(f"the downloaded {path} is no XML: {error}") from None
+
+
+def xml_export_downloaded(walk):
+    """"Export as XML" of a project whose axes have their drives (an axis without one has no
+    description to export) says where it wrote the file and links to it; the link's download is
+    that file, byte for byte: the project's name and one Axis element per axis, commented with
+    the axis's name."""
+    Navigation(walk).go("Project organisation")
+    projects = ProjectListPage(walk)
+    project_name = StartPage(walk).active_project_name()
+    axis_names = [projects.axis_name(position) for position in range(1, len(projects.axes()) + 1)]
+    projects.export_xml()
+    note = walk.browser.read_text("export-note")
+    caption = "The project was exported as XML to: "
+    expect(note.startswith(caption), f"after the export the page says '{note}'")
+    written = note[len(caption):]
+    expect(os.path.dirname(written) == os.path.join(walk.program.folder, "projects"),
+           f"the export went to '{written}', not into the program's projects folder")
+    name = os.path.basename(written)
+    path = walk.browser.download(f"Download the export: {name}")
+    expect(os.path.basename(path) == name, f"the export arrived as '{os.path.basename(path)}', not '{name}'")
+    with open(path, "rb") as arrived, open(written, "rb") as source:
+        expect(arrived.read() == source.read(), f"the downloaded {path} differs from {written}")
+    root = read_xml_file(path)
+    expect(root.tag == "MekastoProject", f"the export's root is '{root.tag}'")
+    expect(root.findtext("Name") == project_name, f"the export names the project '{root.findtext('Name')}'")
+    axes = [(axis.get("ID"), axis.findtext("Comment")) for axis in root.findall("Axis")]
+    expected = [(str(number), name) for number, name in enumerate(axis_names)]
+    expect(axes and axes == expected, f"the export holds the axes {axes}, not {expected}")
+
+
+def project_file_downloaded(walk):
+    """The project's own file is offered the same way: its download is the saved file, store XML
+    with both axis names."""
+    name = f"{walk.saved_name}.zav"
+    path = walk.browser.download(f"Download the project file: {name}")
+    expect(os.path.basename(path) == name, f"the project file arrived as '{os.path.basename(path)}', not '{name}'")
+    with open(path, "rb") as arrived, open(os.path.join(walk.program.folder, "projects", name), "rb") as source:
+        expect(arrived.read() == source.read(), f"the downloaded {path} differs from the saved file")
+    values = [element.text for element in read_xml_file(path).iter()]
+    for axis_name in AXIS_NAMES:
+        expect(axis_name in values, f"the downloaded project file does not hold the axis name '{axis_name}'")
+
+
 # The belt-and-pulley axis of the mechanics steps: a 50 mm pulley of 0.0001 kg m^2 moving 10 kg
 # on a horizontal axis without friction, efficiency 0.9.
 BELT = "Linear axis: belt and pulley"
@@ -873,7 +1017,7 @@ def mechanics_gear(walk):
 def mechanics_saved(walk):
     """Saved from the mechanics page, the project has its name; the page itself stays (its
     active-project line is refreshed by the project list)."""
-    walk.browser.click("Save with the new axis")
+    save_project(walk, "Save with the new axis")
     MechanicsPage(walk).check(BELT)
     Navigation(walk).go("Project organisation")
     walk.mechanics_project = StartPage(walk).active_project_name()
@@ -895,7 +1039,7 @@ def mechanics_reopened_in_imperial_units(walk):
     projects = ProjectListPage(walk)
     projects.new_project()
     Navigation(walk).go("Project organisation")
-    projects.open_saved(walk.mechanics_project)
+    open_project(walk, walk.mechanics_project)
     Navigation(walk).go("Project organisation")
     projects.edit_axis("1 unnamed")
     ApplicationSelectionPage(walk).next()
@@ -1064,14 +1208,14 @@ def motion_laws_open_without_the_jerk_limit(walk):
 
 def motion_profile_saved_and_reopened(walk):
     """Saved with the new axis, the project opened again shows the axis's three phases."""
-    walk.browser.click("Save with the new axis")
+    save_project(walk, "Save with the new axis")
     MotionProfilePage(walk).check()
     Navigation(walk).go("Project organisation")
     saved = StartPage(walk).active_project_name()
     projects = ProjectListPage(walk)
     projects.new_project()
     Navigation(walk).go("Project organisation")
-    projects.open_saved(saved)
+    open_project(walk, saved)
     Navigation(walk).go("Project organisation")
     projects.edit_axis("1 unnamed")
     ApplicationSelectionPage(walk).next()
@@ -1317,13 +1461,13 @@ def saved_and_reopened_to_the_motor_search(walk):
     """Saves the project, opens a new one and then the saved one again, whose list shows the axis
     with the taken motor; the axis edited again, its pages followed to the motor search."""
     projects = ProjectListPage(walk)
-    projects.save()
+    save_project(walk)
     saved = StartPage(walk).active_project_name()
     expect(saved != "unnamed", "the saved project is still unnamed")
     projects.new_project()
     Navigation(walk).go("Project organisation")
     expect(projects.axes() == [], f"the new project has axes: {projects.axes()}")
-    projects.open_saved(saved)
+    open_project(walk, saved)
     StartPage(walk).active_project(saved)
     Navigation(walk).go("Project organisation")
     check_axis_motor(walk)
@@ -1841,13 +1985,19 @@ PARTS = {
         Step("save as", save_as),
         Step("new project again", new_project_again),
         Step("open the saved project", open_saved),
-        Step("delete the copy from the list", delete_the_copy),
+        Step("deleting the copy asks first", deleting_the_copy_asks),
+        Step("'No' keeps the copy", no_keeps_the_copy),
+        Step("'Yes' takes the copy off the list", yes_deletes_the_copy),
         Step("the address typed again keeps the session", address_typed_again),
         Step("other settings", other_settings),
         Step("German", german),
         Step("English again", english_again),
         Step("units imperial then metric", units_imperial_then_metric),
         Step("addresses saved and reopened", addresses_saved_and_reopened),
+        Step("a second axis saved with the project", second_axis_saved),
+        Step("two axes named", two_axes_named),
+        Step("the axis names saved and reopened", axis_names_saved_and_reopened),
+        Step("the project file downloaded", project_file_downloaded),
         Step("about", about),
         Step("exit button", exit_button),
     ],
@@ -1888,6 +2038,7 @@ PARTS = {
         Step("a drive chosen", motor_search_drive_chosen),
         Step("the drive taken", motor_search_drive_taken),
         Step("the drive saved and reopened", motor_search_drive_saved_and_reopened),
+        Step("the XML export downloaded", xml_export_downloaded),
         Step("exit button", exit_button),
     ],
     "filter": [
