@@ -8,6 +8,7 @@
 #include "foundation/files/FileUtil.h"
 #include "foundation/log/QNLogTrace.h"
 #include "host/catalog/CQNCatalogSystem.h"
+#include "host/catalog/CQNDownloadOffers.h"
 #include "host/catalog/QNInternetSession.h"
 #include "host/server/QNAccessLog.h"
 #include "host/server/QNServerSettings.h"
@@ -171,6 +172,14 @@ bool CQNCatalogRequestHost::ExecuteCatalogueRequest(QNSocketRequest& request) {
   QNInternetSession* session = FindNamedSession(values);
   if (session != nullptr) StoreRequestInfo(request, *session);
   const CLunexString sessionPath = session != nullptr ? session->GetStorePath() : kDefaultRequestSessionPath;
+  // A download names its session and a token the session was handed; nothing else is served.
+  if (request.GetPath() == kDownloadRequestPath) {
+    const auto token = values.find("file");
+    const bool answered = session != nullptr && token != values.end() &&
+                          AnswerDownloadRequest(request, session->GetStorePath(), token->second);
+    log.Flush();
+    return answered;
+  }
   if (RunRequestHandler(request, sessionPath)) {
     log.Flush();
     return true;

@@ -32,7 +32,9 @@ public:
   // With another session entry in place of QNInternetSession::HandleWebRequest.
   CQNCatalogRequestHost(CQNCatalogSystem& catalog, QNBExecuter* executer, SessionEntry entry);
 
-  // Catalogue request: the request-handler script, else the session entry with the submitted
+  // Catalogue request: on the download path the file the named session was offered under the
+  // "file" token (CQNDownloadOffers.h), nothing else; otherwise the request-handler script, else
+  // the session entry with the submitted
   // values; under "/quin" the file-request reply, otherwise the page file's content. Script
   // page: the file run as a script over the request variables. Debugger request: this build has
   // no debugger, so the answer is empty. False (the server answers 404) when the path ends in

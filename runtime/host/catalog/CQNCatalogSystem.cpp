@@ -12,6 +12,7 @@
 #include "foundation/log/QNLogTrace.h"
 #include "host/HostLimits.h"
 #include "host/catalog/CQNCatalogRequestHost.h"
+#include "host/catalog/CQNDownloadOffers.h"
 #include "host/catalog/QNInternetSession.h"
 #include "host/internal/CatalogSettings.h"
 #include "host/server/QNFileServing.h"
@@ -178,6 +179,8 @@ void CQNCatalogSystem::StopSession(int index) {
   QNInternetSession* session = m_sessions[static_cast<size_t>(index)];
   m_sessionIndex.erase(session->GetId());
   m_sessions[static_cast<size_t>(index)] = nullptr;
+  // The files offered to the session's browser go with it.
+  CQNDownloadOffers::WithdrawSession(session->GetStorePath());
   QNBExecuter* executer = m_app.GetScriptExecuter();
   if (m_server && !m_server->GetPoolB().IsWorkerThread()) {
     // The event's lock orders the item's work before the wait's return.

@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "host/catalog/CQNDownloadOffers.h"
 #include "host/catalog/QNInternetSession.h"
 #include "host/server/QNRequestHost.h"
 #include "host/tests/HostServedCatalog.h"
@@ -313,6 +314,84 @@ TEST_F(CQNCatalogRequestHostTest, FileRequestsGetTheReplyAndPagesTheirFile) {
   EXPECT_TRUE(calls[0].html) << "a page request";
   EXPECT_EQ(Exchange("POST /quin HTTP/1.1\r\nContent-Length: 18\r\n\r\nQNSUBMITEVENT=NONE").substr(0, 22),
             "HTTP/1.1 404 Not Found");
+}
+
+// A download answers only a file the session was offered, under the token it was handed, as an
+// attachment whose name survives umlauts, blanks and "&"; everything else a request can name is
+// refused with 404, and a slot's new file or the session's end takes the old token back.
+TEST_F(CQNCatalogRequestHostTest, DownloadsAnswerOnlyTheFilesOfferedToTheSession) {
+  m_folder.Write("export.xml", "<MekastoProject/>\n");
+  m_folder.Write("secret.txt", "not offered");
+  StartCatalog("");
+  UseStandInEntry();
+  QNInternetSession* own = Catalog().CreateSession();
+  QNInternetSession* other = Catalog().CreateSession();
+  const CLunexString ownPath = own->GetStorePath();
+  const std::string ownId = own->GetId();
+  const std::string otherId = other->GetId();
+  const std::string exportFile = m_folder.Path() + "/export.xml";
+  CLunexString token;
+  CLunexString otherToken;
+  {
+    std::lock_guard<std::mutex> guard(Catalog().GetWebServer()->GetServerLock());
+    token = CQNDownloadOffers::Offer(ownPath, "export", exportFile, "F\xC3\xB6rderband & Hub Z.xml");
+    otherToken = CQNDownloadOffers::Offer(other->GetStorePath(), "export", m_folder.Path() + "/secret.txt",
+                                          "secret.txt");
+  }
+  ASSERT_EQ(token.size(), 32u);
+  EXPECT_NE(token, otherToken);
+  const auto get = [this](const std::string& target) {
+    return Exchange("GET " + target + " HTTP/1.1\r\nConnection: close\r\n\r\n");
+  };
+  const std::string url = MakeDownloadUrl(ownId, token);
+  EXPECT_EQ(url, "/download?sessionid=" + ownId + "&file=" + std::string(token));
+  const std::string answer = get(url);
+  const std::string header = HeaderOf(answer);
+  EXPECT_EQ(header.substr(0, 17), "HTTP/1.1 200 OK\r\n") << header;
+  for (const char* line : {"Content-Disposition: attachment; filename=\"F_rderband & Hub Z.xml\"; "
+                           "filename*=UTF-8''F%C3%B6rderband%20%26%20Hub%20Z.xml",
+                           "Content-Type: application/xml", "Cache-Control: no-store"})
+    EXPECT_NE(header.find(std::string("\r\n") + line + "\r\n"), std::string::npos) << line << "\n" << header;
+  EXPECT_EQ(BodyOf(answer), "<MekastoProject/>\n");
+  {
+    std::lock_guard<std::mutex> guard(Catalog().GetWebServer()->GetServerLock());
+    EXPECT_EQ(CQNDownloadOffers::Offer(ownPath, "export", exportFile, "F\xC3\xB6rderband & Hub Z.xml"), token)
+        << "the same file keeps its address";
+  }
+
+  const std::string refused[] = {
+      "/download?sessionid=" + ownId + "&file=" + std::string(token.size(), '0'),
+      "/download?sessionid=" + ownId + "&file=" + std::string(otherToken),  // another session's file
+      "/download?sessionid=" + otherId + "&file=" + std::string(token),     // a token with another session
+      "/download?file=" + std::string(token),                               // no session
+      "/download?sessionid=" + ownId,                                       // no token
+      "/download?sessionid=" + ownId + "&file=" + exportFile,               // a path in place of a token
+      "/download?sessionid=" + ownId + "&file=../secret.txt",
+      "/download/secret.txt?sessionid=" + ownId + "&file=" + std::string(token),
+  };
+  for (const std::string& target : refused) {
+    SCOPED_TRACE(target);
+    const std::string refusal = get(target);
+    EXPECT_EQ(refusal.substr(0, 22), "HTTP/1.1 404 Not Found");
+    EXPECT_EQ(refusal.find("not offered"), std::string::npos);
+    EXPECT_EQ(refusal.find("MekastoProject"), std::string::npos);
+  }
+  {
+    std::lock_guard<std::mutex> guard(Catalog().GetWebServer()->GetServerLock());
+    const CLunexString next =
+        CQNDownloadOffers::Offer(ownPath, "export", m_folder.Path() + "/init.ob", "init.ob");
+    EXPECT_NE(next, token);
+  }
+  EXPECT_EQ(get(url).substr(0, 22), "HTTP/1.1 404 Not Found") << "the slot's earlier file";
+  CLunexString project;
+  {
+    std::lock_guard<std::mutex> guard(Catalog().GetWebServer()->GetServerLock());
+    project = CQNDownloadOffers::Offer(ownPath, "project", exportFile, "export.xml");
+  }
+  EXPECT_EQ(get(MakeDownloadUrl(ownId, project)).substr(0, 17), "HTTP/1.1 200 OK\r\n");
+  Catalog().StopSessionById(ownId);
+  CQNDownloadOffers::COffer offer;
+  EXPECT_FALSE(CQNDownloadOffers::Find(ownPath, project, offer)) << "an ended session's offers";
 }
 
 // REQUEST_IP and REQUEST_HEADER go to the session the parsed "sessionid" names, or to the one the

@@ -225,6 +225,7 @@ bool AOstryHaldorCatalog::DispatchPageEvent(const CLunexString& sessionPath,
   if (dialog == "IDD_PROJECTLIST") {
     UpdateProjectNameText(sessionPath);
     UpdateAxisNameText(sessionPath);
+    UpdateProjectDownload(sessionPath);
   }
   return result;
 }

@@ -213,6 +213,14 @@ private:
   // In server mode, removes the file a failed save had the program make, unless it is the
   // project's own file.
   void DropUnwrittenServerFile(const CLunexString& session, const CLunexString& file);
+  // The export just written at the full path: the project list says where and links to it as a
+  // download (the session's "export" offer).
+  void OfferExportDownload(const CLunexString& session, const CLunexString& file);
+  // The project list's link to the project's own file: offered while the project has a file that
+  // is there, withdrawn otherwise.
+  void UpdateProjectDownload(const CLunexString& session);
+  // The export's note and link go, with its offer (a new or another project).
+  void ClearExportDownload(const CLunexString& session);
 
   std::unique_ptr<AOstryHaldorDataServer> m_dataServer;
   std::map<CLunexString, std::unique_ptr<AOstryHaldorPresets>> m_presets;

@@ -15,6 +15,7 @@
 #include "foundation/app/CRuntimeContext.h"
 #include "foundation/data/CDBServer.h"
 #include "foundation/log/QNLogTrace.h"
+#include "host/catalog/CQNDownloadOffers.h"
 #include "mechanics/framework/PageUtilities.h"
 #include "platform/files/FileSystem.h"
 #include "platform/text/Unicode.h"
@@ -53,6 +54,26 @@ std::string ProjectXmlLatin1(std::string_view text) {
   return out;
 }
 
+// The project list's keys of the downloads it links to.
+constexpr char kExportFileKey[] = "DLGDATA.DLGVARS.IDD_PROJECTLIST.EXPORT_FILE";
+constexpr char kExportNameKey[] = "DLGDATA.DLGVARS.IDD_PROJECTLIST.EXPORT_NAME";
+constexpr char kExportUrlKey[] = "DLGDATA.DLGVARS.IDD_PROJECTLIST.EXPORT_DOWNLOAD";
+constexpr char kProjectFileNameKey[] = "DLGDATA.DLGVARS.IDD_PROJECTLIST.PROJECT_FILE_NAME";
+constexpr char kProjectUrlKey[] = "DLGDATA.DLGVARS.IDD_PROJECTLIST.PROJECT_DOWNLOAD";
+
+// The file name of a path, without its folder.
+CLunexString DownloadNameOf(const CLunexString& path) {
+  const size_t separator = path.find_last_of("\\/");
+  return separator == CLunexString::npos ? path : CLunexString(path.substr(separator + 1));
+}
+
+// Offers the file to the session's browser under the slot; the link's address, "" when it could
+// not be offered (logged there).
+CLunexString OfferSessionDownload(const CLunexString& session, const char* slot, const CLunexString& file) {
+  const CLunexString token = CQNDownloadOffers::Offer(session, slot, file, DownloadNameOf(file));
+  return token.IsEmpty() ? CLunexString() : MakeDownloadUrl(SessionText(session, "sessionid"), token);
+}
+
 [[nodiscard]] bool RunProjectStatement(const char* id, const CLunexString& session) {
   CDBServer* server = GetApplicationDBServer();
   return server != nullptr && server->ExecuteStatement(id, session, CStatementVariableMap());
@@ -83,6 +104,7 @@ bool AOstryHaldorCatalog::NewProject(const CLunexString& session) {
   // Only the renewal is wanted; a refused handler is logged there and looked up again by each use.
   (void)GetCurrentDriveHandler(session, true);
   project.projectPath.clear();
+  ClearExportDownload(session);
   SetCurrentStage(session, "START");
   return true;
 }
@@ -120,6 +142,7 @@ bool AOstryHaldorCatalog::OpenProject(const CLunexString& session) {
     state.projectPath = file;
     state.hasFile = true;
     ++state.openCount;
+    ClearExportDownload(session);
     ReplaceProjectNode(session, "PROJECT.USER_ADRESS", "USER.ADDRESS");
     ReplaceProjectNode(session, "PROJECT.SALES_ADRESS", "SALES.ADDRESS");
     SetSessionText(session, "DLGDATA.ADDITIONAL_INFORMATION",
@@ -321,5 +344,34 @@ bool AOstryHaldorCatalog::ExportProjectXml(const CLunexString& session) {
     if (!IsInternetServerInCDMode()) RemoveUnwrittenServerFile(file);
     return false;
   }
+  OfferExportDownload(session, file);
   return true;
+}
+
+void AOstryHaldorCatalog::OfferExportDownload(const CLunexString& session, const CLunexString& file) {
+  const CLunexString absolute = MakeAbsolutePath(file.c_str());
+  SetSessionText(session, kExportFileKey, absolute);
+  SetSessionText(session, kExportNameKey, DownloadNameOf(absolute));
+  SetSessionText(session, kExportUrlKey, OfferSessionDownload(session, "export", absolute));
+}
+
+void AOstryHaldorCatalog::ClearExportDownload(const CLunexString& session) {
+  CQNDownloadOffers::Withdraw(session, "export");
+  for (const char* key : {kExportFileKey, kExportNameKey, kExportUrlKey}) SetSessionText(session, key, "");
+}
+
+void AOstryHaldorCatalog::UpdateProjectDownload(const CLunexString& session) {
+  const SessionProject& project = ProjectOf(session);
+  CLunexString file;
+  if (project.hasFile && !project.projectPath.IsEmpty()) {
+    file = IsInternetServerInCDMode() ? MakeAbsolutePath(project.projectPath.c_str())
+                                      : ResolveServerProjectFile(project.projectPath);
+  }
+  CPathStatus status;
+  const bool present =
+      !file.IsEmpty() && StatPath(file.c_str(), status) && (status.mode & kPathModeRegular) != 0;
+  const CLunexString url = present ? OfferSessionDownload(session, "project", file) : CLunexString();
+  if (url.IsEmpty()) CQNDownloadOffers::Withdraw(session, "project");
+  SetSessionText(session, kProjectFileNameKey, url.IsEmpty() ? CLunexString() : DownloadNameOf(file));
+  SetSessionText(session, kProjectUrlKey, url);
 }

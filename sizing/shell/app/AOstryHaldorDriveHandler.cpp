@@ -288,14 +288,18 @@ bool AOstryHaldorDriveHandler::RenameFromProjectList(const CLunexString& prefix)
     if (static_cast<int>(row) != selected && rowName(row, name) && name == selectedName) duplicate = true;
   }
   if (duplicate) SetSessionError(prefix, "MSG_DoubleAxisNames");
+  // A name that changed is a change of the project: closing then asks before it is lost.
+  bool renamed = false;
   for (size_t row = 0; row < m_axes.size(); ++row) {
     CLunexString name;
     if (!rowName(row, name)) continue;
     if (duplicate && name == selectedName) continue;
+    renamed = renamed || m_axes[row]->GetAxisName() != name;
     m_axes[row]->SetAxisName(name);
   }
   if (!duplicate && hasSelectedName && selected == m_editedIndex && m_editedAxis)
     m_editedAxis->SetAxisName(selectedName);
+  if (renamed) SetProjectModified(prefix, true);
   return true;
 }
 

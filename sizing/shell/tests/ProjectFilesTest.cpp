@@ -16,6 +16,7 @@
 #include "catalogue/store/CQNSStore.h"
 #include "catalogue/store/CQNSirrXMLManager.h"
 #include "foundation/app/CRuntimeContext.h"
+#include "host/catalog/CQNDownloadOffers.h"
 #include "host/tests/HostTestSupport.h"
 #include "mechanics/axis/CAxisDesignController.h"
 #include "mechanics/framework/PageUtilities.h"
@@ -544,6 +545,107 @@ TEST_F(ProjectFilesTest, ExportIsLatin1AndNeedsAxes) {
   EXPECT_NE(xml.find("<Comment>A &amp; &lt;B&gt; &quot;C&quot; \\\\D\\r\\nE</Comment>"), std::string::npos)
       << xml;
   EXPECT_EQ(std::system(("xmllint --noout '" + file + "'").c_str()), 0);
+}
+
+// Names typed into the project list's name cells reach the axes through the table's own event
+// (the submit has written them into the rows): the project counts as changed, a save writes them
+// and the opened file brings them back. A name another row has already is refused with the page's
+// message, and then no axis takes the selected row's name.
+TEST_F(ProjectFilesTest, AxisNamesTypedIntoTheListSurviveSaveAndOpen) {
+  const std::string session = "SN0";
+  const std::string rows = "DLGDATA.DLGVARS.IDD_PROJECTLIST.DRIVES";
+  ASSERT_TRUE(Catalog().OnEvent(session, "INIT", "IDD_PROJECTLIST"));
+  WriteShellTestAxes(session, {"first", "second"});
+  ASSERT_TRUE(Catalog().GetCurrentDriveHandler(session, false)->LoadFromStore(session));
+  ASSERT_TRUE(Catalog().OnEvent(session, "INIT", "IDD_PROJECTLIST"));
+  ASSERT_EQ(Text(session, rows + "[1].NAME"), "second");
+  const auto names = [&] {
+    AOstryHaldorDriveHandler* handler = Catalog().GetCurrentDriveHandler(session, false);
+    std::vector<std::string> found;
+    for (size_t index = 0; index < handler->GetAxisCount(); ++index)
+      found.push_back(handler->GetAxis(index)->GetAxisName());
+    return found;
+  };
+  const struct {
+    const char* selected;
+    const char* typed0;
+    const char* typed1;
+    std::vector<std::string> expected;
+    const char* message;
+    const char* modified;
+  } cases[] = {
+      {"0", "second", "second", {"first", "second"}, "MSG_DoubleAxisNames", ""},
+      {"1", "first", "first", {"first", "second"}, "MSG_DoubleAxisNames", ""},
+      {"0", "Vorschub X", "Hub Z", {"Vorschub X", "Hub Z"}, "", "MODIFIED"},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(std::string(row.typed0) + " / " + row.typed1);
+    Set(session, "DLGDATA.DLGVARS.PROJECT_MODIFIED_FLAG", "");
+    Set(session, "DLGDATA.DLGVARS.IDD_PROJECTLIST.DRIVE_SELECTED", row.selected);
+    Set(session, rows + "[0].NAME", row.typed0);
+    Set(session, rows + "[1].NAME", row.typed1);
+    ASSERT_TRUE(Catalog().OnEvent(session, "IDC_DRIVES_TABLE_EDIT", "IDD_PROJECTLIST"));
+    EXPECT_EQ(names(), row.expected);
+    EXPECT_EQ(Text(session, "DLGDATA.DLGVARS.ERROR_MESSAGE"), row.message);
+    EXPECT_EQ(Text(session, "DLGDATA.DLGVARS.PROJECT_MODIFIED_FLAG"), row.modified);
+    EXPECT_EQ(Text(session, rows + "[1].NAME"), row.expected[1]) << "the rows show the axes' names again";
+  }
+  EXPECT_EQ(Text(session, "DLGDATA.DLGVARS.AXIS_NAME"), "ActiveAxis Vorschub X");
+
+  const std::string file = m_folder.PathOf("named axes.zav");
+  g_dialogAnswers = {file};
+  ASSERT_TRUE(Catalog().OnEvent(session, "IDC_SPEICHERN_BUTTON", "IDD_PROJECTLIST"));
+  ASSERT_TRUE(Catalog().OnEvent(session, "IDC_NEU_BUTTON", "IDD_PROJECTLIST"));
+  EXPECT_TRUE(names().empty());
+  g_dialogAnswers = {file};
+  ASSERT_TRUE(Catalog().OnEvent(session, "IDC_OEFFNEN_BUTTON", "IDD_PROJECTLIST"));
+  EXPECT_EQ(names(), (std::vector<std::string>{"Vorschub X", "Hub Z"}));
+  EXPECT_EQ(Text(session, rows + "[0].NAME"), "Vorschub X");
+  EXPECT_EQ(Text(session, rows + "[1].NAME"), "Hub Z");
+}
+
+// The export just written and the project's own file are offered to the session as downloads:
+// the project list links to each (the session's id and a token, never a path) and says where the
+// export went; a new project withdraws both.
+TEST_F(ProjectFilesTest, TheExportAndTheProjectFileAreOfferedAsDownloads) {
+  const std::string session = "SN0";
+  Set(session, "sessionid", "sABC");
+  // The list's first opening starts a new project; the filled one comes after it.
+  ASSERT_TRUE(Catalog().OnEvent(session, "INIT", "IDD_PROJECTLIST"));
+  FillProject(session);
+  const std::string list = "DLGDATA.DLGVARS.IDD_PROJECTLIST.";
+  const auto offered = [&](const std::string& key) -> std::string {
+    const std::string url = Text(session, list + key);
+    const std::string prefix = "/download?sessionid=sABC&file=";
+    CQNDownloadOffers::COffer offer;
+    if (url.compare(0, prefix.size(), prefix) != 0 ||
+        !CQNDownloadOffers::Find(session, url.substr(prefix.size()), offer))
+      return std::string("not offered: '" + url + "'");
+    return std::string(offer.path) + " as " + std::string(offer.name);
+  };
+  ASSERT_TRUE(Catalog().OnEvent(session, "INIT", "IDD_PROJECTLIST"));
+  EXPECT_EQ(Text(session, list + "PROJECT_DOWNLOAD"), "") << "a project without a file";
+
+  const std::string exported = m_folder.PathOf("plant & line.xml");
+  g_dialogAnswers = {exported};
+  ASSERT_TRUE(Catalog().OnEvent(session, "IDC_EXPORT_SOS_BUTTON", "IDD_PROJECTLIST"));
+  EXPECT_EQ(Text(session, list + "EXPORT_FILE"), exported);
+  EXPECT_EQ(offered("EXPORT_DOWNLOAD"), exported + " as plant & line.xml");
+
+  const std::string file = m_folder.PathOf("plant line.zav");
+  g_dialogAnswers = {file};
+  ASSERT_TRUE(Catalog().OnEvent(session, "IDC_SPEICHERN_BUTTON", "IDD_PROJECTLIST"));
+  EXPECT_EQ(offered("PROJECT_DOWNLOAD"), file + " as plant line.zav");
+  EXPECT_EQ(Text(session, list + "PROJECT_FILE_NAME"), "plant line.zav");
+
+  const std::string exportUrl = Text(session, list + "EXPORT_DOWNLOAD");
+  const std::string projectUrl = Text(session, list + "PROJECT_DOWNLOAD");
+  ASSERT_TRUE(Catalog().OnEvent(session, "IDC_NEU_BUTTON", "IDD_PROJECTLIST"));
+  for (const char* key : {"EXPORT_FILE", "EXPORT_DOWNLOAD", "PROJECT_DOWNLOAD"})
+    EXPECT_EQ(Text(session, list + key), "") << key;
+  CQNDownloadOffers::COffer offer;
+  for (const std::string& url : {exportUrl, projectUrl})
+    EXPECT_FALSE(CQNDownloadOffers::Find(session, url.substr(url.rfind('=') + 1), offer)) << url;
 }
 
 }  // namespace

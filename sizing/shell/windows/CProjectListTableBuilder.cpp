@@ -130,8 +130,13 @@ bool CProjectListTableBuilder::BuildTable(const CDlgInVarRow& row, const CLunexS
       CLunexString cell;
       if (IsTableKind(controlType, "image") || IsTableKind(controlType, "edit") ||
           IsTableKind(controlType, "checkbox") || IsTableKind(controlType, "combobox")) {
+        // The field names of the expander's store tables ("<table>_<row>_<column>_EDIT", "..._CHB"),
+        // under which the page's submit writes a typed value back into the row.
         CLunexString id;
-        id.Format("%s_%s_%d", name.c_str(), rowKey.c_str(), columnNumber);
+        const char* suffix = IsTableKind(controlType, "edit")       ? "_EDIT"
+                             : IsTableKind(controlType, "checkbox") ? "_CHB"
+                                                                    : "";
+        id.Format("%s_%s_%d%s", name.c_str(), rowKey.c_str(), columnNumber, suffix);
         cell.Format(TdOpenTemplate().c_str(), name.c_str(), rowNumber, columnNumber, style.c_str());
         CLunexString control;
         if (IsTableKind(controlType, "image")) {

@@ -53,6 +53,7 @@ CHROMEDRIVER = "/usr/bin/chromedriver"
 SERVER_READY_SECONDS = 120  # start-up: catalogue, databases, the selection library's worker
 PAGE_SECONDS = 60  # one page answered and loaded after a click or the start address
 ELEMENT_SECONDS = 20  # a control or text that the loaded page should show
+DOWNLOAD_SECONDS = 20  # a file a link offers, saved whole by the browser
 STOP_SECONDS = 30  # the program's own end after SIGINT or its exit button
 
 # Lines the log must show; the port is the one the server really listens on (it moves on from a
@@ -350,6 +351,7 @@ class MekastoBrowser:
     Page helpers (each raises WalkFailure when the page is not as expected):
       open_start_page()                    the start address, as a user types it
       click(label)                         a button or link: id, visible text or value
+      download(label) -> path              a link whose file the browser saves (work/downloads)
       type_into(field, text)               a text field or text area: label, name or id
       choose(field, option)                a select's option or a radio group's choice by its text
       set_checked(field, checked=True)     a check box
@@ -377,6 +379,15 @@ class MekastoBrowser:
                          "--disable-extensions", "--disable-sync", f"--window-size={width},{height}",
                          f"--user-data-dir={os.path.join(self.work, 'chromium-profile')}"):
             options.add_argument(argument)
+        # Files the pages offer for download land in the work folder's "downloads", unasked.
+        self.downloads = os.path.join(self.work, "downloads")
+        # A file an earlier run left there would hide this run's download of the same name: the
+        # browser replaces it and no new name appears.
+        shutil.rmtree(self.downloads, ignore_errors=True)
+        os.makedirs(self.downloads, exist_ok=True)
+        options.add_experimental_option("prefs", {"download.default_directory": self.downloads,
+                                                  "download.prompt_for_download": False,
+                                                  "download.directory_upgrade": True})
         environment = dict(os.environ, HOME=os.path.join(self.work, "home"))
         service = Service(executable_path=CHROMEDRIVER, log_path=os.path.join(self.work, "chromedriver.log"),
                           env=environment)
@@ -385,6 +396,11 @@ class MekastoBrowser:
         except WebDriverException as error:
             raise WalkFailure(f"headless Chromium did not start: {error.msg}") from None
         self.driver.set_page_load_timeout(PAGE_SECONDS)
+        try:
+            self.driver.execute_cdp_cmd("Browser.setDownloadBehavior",
+                                        {"behavior": "allow", "downloadPath": self.downloads})
+        except WebDriverException:
+            pass  # the preference above stands alone
 
     def __enter__(self):
         return self
@@ -597,6 +613,23 @@ class MekastoBrowser:
         self.driver.switch_to.alert.accept()
         self._wait_for_next_page(old_origin, f"confirming '{label}'")
         return question
+
+    def download(self, label):
+        """Clicks the one link with this label, whose file the browser saves without asking, and
+        returns the path of the file once it has arrived whole in the download folder (the page
+        stays). WalkFailure when nothing arrives within DOWNLOAD_SECONDS."""
+        before = set(os.listdir(self.downloads))
+        self.click(label, navigates=False)
+        deadline = time.monotonic() + DOWNLOAD_SECONDS
+        while time.monotonic() < deadline:
+            names = sorted(set(os.listdir(self.downloads)) - before)
+            partial = [name for name in names if name.endswith(".crdownload")]
+            if names and not partial:
+                if len(names) > 1:
+                    raise WalkFailure(f"clicking '{label}' saved {len(names)} files: {names}")
+                return os.path.join(self.downloads, names[0])
+            time.sleep(0.1)
+        raise WalkFailure(f"clicking '{label}' saved no file in {self.downloads} within {DOWNLOAD_SECONDS} s")
 
     def _field_candidates(self, field):
         """Form fields named field: by id, by name, by the text of their <label> or of the legend of

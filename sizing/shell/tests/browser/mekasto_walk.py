@@ -138,9 +138,39 @@ class ProjectListPage:
         return self.browser.read_text("*.PROJECT.SETTINGS.SEL_PROJEKT")
 
     def delete_saved(self, name):
-        """Chooses the saved project whose entry starts with name, and takes it off the list."""
+        """Chooses the saved project whose entry starts with name and asks to take it off the list;
+        the page asks first (answer_delete)."""
         self.browser.choose("Saved projects", self._saved_entry(name))
         self.browser.click("Delete from the list")
+
+    def delete_question(self):
+        """The question the page asks before a saved project leaves the list: its title and text,
+        None when it asks nothing."""
+        if "Delete the project?" not in self.browser.read_text():
+            return None
+        return self.browser.read_text("delete-entry")
+
+    def answer_delete(self, yes):
+        self.browser.click("Yes" if yes else "No")
+
+    def saved_note(self):
+        """What the page says about the list of saved projects ("" when nothing)."""
+        return self.browser.read_text("saved-note") if "saved-note" in self.browser.driver.page_source else ""
+
+    def name_axis(self, position, name):
+        """Types the name into the name cell of the axis at the position (1 for the first row)."""
+        self.browser.type_into(f"DRIVES_{position - 1}_1_EDIT", name)
+
+    def axis_name(self, position):
+        return self.browser.read_value(f"DRIVES_{position - 1}_1_EDIT")
+
+    def apply_names(self):
+        self.browser.click("Apply names")
+
+    def export_xml(self, walk):
+        """"Export as XML", under the name the file dialog offers (the project's), replacing an
+        earlier export of that name."""
+        expect(save_project(walk, button="Export as XML", replace=True), "the export asked for no name")
 
     def _saved_entry(self, name):
         entries = [line for line in self.saved_projects().splitlines() if line.startswith(name + " (")]
@@ -202,6 +232,9 @@ class FileDialogPage:
     def message(self):
         return self.browser.read_text("message")
 
+    def is_question_shown(self):
+        return bool(self.browser.driver.find_elements("id", "question"))
+
     def question(self):
         """The question before a file is replaced (its own page, with "Yes" and "No")."""
         return self.browser.read_text("question")
@@ -218,10 +251,12 @@ def project_file(walk, name):
     return os.path.join(walk.program.folder, "projects", name + PROJECT_ENDING)
 
 
-def save_project(walk, name=None, button="Save"):
+def save_project(walk, name=None, button="Save", replace=False):
     """Saves the project as a user does: the page's save button ("Save", "Save as", "Save with the
-    new axis"); when the file dialog comes up, the name is typed over the one it offers (None keeps
-    that one) and its "Save" pressed. Answers whether the dialog came up."""
+    new axis", "Export as XML"); when the file dialog comes up, the name is typed over the one it
+    offers (None keeps that one) and its "Save" pressed; the question before replacing a file is
+    answered "Yes" when replace is set (a walk that did not expect it fails there). Answers
+    whether the dialog came up."""
     walk.browser.click(button)
     dialog = FileDialogPage(walk)
     if not dialog.is_shown():
@@ -229,6 +264,8 @@ def save_project(walk, name=None, button="Save"):
     if name is not None:
         dialog.type_name(name)
     dialog.confirm("Save")
+    if replace and dialog.is_question_shown():
+        dialog.answer(yes=True)
     return True
 
 
@@ -902,6 +939,35 @@ def files_name_with_a_slash_refused(walk):
     expect(not os.path.exists(os.path.join(walk.program.folder, "elsewhere")), "the refused name made a folder")
 
 
+def deleting_the_copy_asks(walk):
+    """"Delete from the list" asks first, naming the entry; nothing has gone yet."""
+    page = ProjectListPage(walk)
+    page.delete_saved(walk.copy_name)
+    question = page.delete_question()
+    expect(question is not None, "'Delete from the list' asked nothing")
+    expect(walk.copy_name in question, f"the question '{question}' does not name '{walk.copy_name}'")
+    expect(walk.copy_name in page.saved_projects(), f"asking took '{walk.copy_name}' off the list")
+
+
+def no_keeps_the_copy(walk):
+    page = ProjectListPage(walk)
+    page.answer_delete(False)
+    expect(page.delete_question() is None, "the question stays after 'No'")
+    expect(walk.copy_name in page.saved_projects(), f"'No' took '{walk.copy_name}' off the list")
+    expect(page.saved_note() == "Nothing was taken off the list.", f"after 'No' the page says '{page.saved_note()}'")
+
+
+def yes_deletes_the_copy(walk):
+    page = ProjectListPage(walk)
+    page.delete_saved(walk.copy_name)
+    page.answer_delete(True)
+    expect(page.delete_question() is None, "the question stays after 'Yes'")
+    expect(walk.copy_name not in page.saved_projects(), f"'{walk.copy_name}' is still offered")
+    expect(walk.saved_name in page.saved_projects(), f"deleting the copy took '{walk.saved_name}' too")
+    note = page.saved_note()
+    expect(note.startswith(f"Taken off the list: {walk.copy_name} ("), f"after 'Yes' the page says '{note}'")
+
+
 def other_settings(walk):
     Navigation(walk).go("Other settings")
     page = OtherSettingsPage(walk)
@@ -1102,6 +1168,98 @@ def addresses_saved_and_reopened(walk):
     for field, text in ADDRESS.items():
         expect(page.value_of(field) == text, f"the address field '{field}' came back as "
                                              f"'{page.value_of(field)}', not '{text}'")
+
+
+def second_axis_saved(walk):
+    """A second axis, begun and saved with the project, is the project's second row once the
+    project is opened again."""
+    Navigation(walk).go("Project organisation")
+    projects = ProjectListPage(walk)
+    StartPage(walk).active_project(walk.saved_name)
+    projects.new_axis()
+    ApplicationSelectionPage(walk).back()
+    # A save with the axis being defined always asks; the offered name is the project's own file.
+    expect(save_project(walk, button="Save with the new axis", replace=True), "saving asked for no name")
+    projects.new_project()
+    open_project(walk, walk.saved_name)
+    rows = [row[0] for row in projects.axes()]
+    expect(rows == ["1", "2"], f"the reopened project lists the axes {rows}")
+
+
+AXIS_NAMES = ["Vorschub X", "Hub Z"]
+
+
+def two_axes_named(walk):
+    """Names typed into the name cells are taken over by "Apply names": the cells, the choice of
+    an axis and the active-axis line (the first axis is chosen) show them."""
+    projects = ProjectListPage(walk)
+    for position, name in enumerate(AXIS_NAMES, start=1):
+        projects.name_axis(position, name)
+    projects.apply_names()
+    shown = [projects.axis_name(position) for position in (1, 2)]
+    expect(shown == AXIS_NAMES, f"after 'Apply names' the cells show {shown}")
+    choices = walk.browser.read_text("*.DLGDATA.DLGVARS.IDD_PROJECTLIST.DRIVE_SELECTED")
+    expect("1 Vorschub X" in choices and "2 Hub Z" in choices, f"the choice of an axis offers '{choices}'")
+    walk.browser.assert_text("Active axis: Vorschub X")
+
+
+def axis_names_saved_and_reopened(walk):
+    projects = ProjectListPage(walk)
+    save_project(walk)
+    projects.new_project()
+    open_project(walk, walk.saved_name)
+    shown = [projects.axis_name(position) for position in (1, 2)]
+    expect(shown == AXIS_NAMES, f"the reopened project names its axes {shown}")
+
+
+def read_xml_file(path):
+    import xml.etree.ElementTree as ElementTree
+    try:
+        return ElementTree.parse(path).getroot()
+    except ElementTree.ParseError as error:
+        raise WalkFailure(f"the downloaded {path} is no XML: {error}") from None
+
+
+def xml_export_downloaded(walk):
+    """"Export as XML" of a project whose axes have their drives (an axis without one has no
+    description to export) says where it wrote the file and links to it; the link's download is
+    that file, byte for byte: the project's name and one Axis element per axis, commented with
+    the axis's name."""
+    Navigation(walk).go("Project organisation")
+    projects = ProjectListPage(walk)
+    project_name = StartPage(walk).active_project_name()
+    axis_names = [projects.axis_name(position) for position in range(1, len(projects.axes()) + 1)]
+    projects.export_xml(walk)
+    note = walk.browser.read_text("export-note")
+    caption = "The project was exported as XML to: "
+    expect(note.startswith(caption), f"after the export the page says '{note}'")
+    written = note[len(caption):]
+    expect(os.path.dirname(written) == os.path.join(walk.program.folder, "projects"),
+           f"the export went to '{written}', not into the program's projects folder")
+    name = os.path.basename(written)
+    path = walk.browser.download(f"Download the export: {name}")
+    expect(os.path.basename(path) == name, f"the export arrived as '{os.path.basename(path)}', not '{name}'")
+    with open(path, "rb") as arrived, open(written, "rb") as source:
+        expect(arrived.read() == source.read(), f"the downloaded {path} differs from {written}")
+    root = read_xml_file(path)
+    expect(root.tag == "MekastoProject", f"the export's root is '{root.tag}'")
+    expect(root.findtext("Name") == project_name, f"the export names the project '{root.findtext('Name')}'")
+    axes = [(axis.get("ID"), axis.findtext("Comment")) for axis in root.findall("Axis")]
+    expected = [(str(number), name) for number, name in enumerate(axis_names)]
+    expect(axes and axes == expected, f"the export holds the axes {axes}, not {expected}")
+
+
+def project_file_downloaded(walk):
+    """The project's own file is offered the same way: its download is the saved file, store XML
+    with both axis names."""
+    name = f"{walk.saved_name}.zav"
+    path = walk.browser.download(f"Download the project file: {name}")
+    expect(os.path.basename(path) == name, f"the project file arrived as '{os.path.basename(path)}', not '{name}'")
+    with open(path, "rb") as arrived, open(os.path.join(walk.program.folder, "projects", name), "rb") as source:
+        expect(arrived.read() == source.read(), f"the downloaded {path} differs from the saved file")
+    values = [element.text for element in read_xml_file(path).iter()]
+    for axis_name in AXIS_NAMES:
+        expect(axis_name in values, f"the downloaded project file does not hold the axis name '{axis_name}'")
 
 
 # The belt-and-pulley axis of the mechanics steps: a 50 mm pulley of 0.0001 kg m^2 moving 10 kg
@@ -2213,6 +2371,10 @@ PARTS = {
         Step("English again", english_again),
         Step("units imperial then metric", units_imperial_then_metric),
         Step("addresses saved and reopened", addresses_saved_and_reopened),
+        Step("a second axis saved with the project", second_axis_saved),
+        Step("two axes named", two_axes_named),
+        Step("the axis names saved and reopened", axis_names_saved_and_reopened),
+        Step("the project file downloaded", project_file_downloaded),
         Step("about", about),
         Step("exit button", exit_button),
     ],
@@ -2271,6 +2433,7 @@ PARTS = {
         Step("a drive chosen", motor_search_drive_chosen),
         Step("the drive taken", motor_search_drive_taken),
         Step("the drive saved and reopened", motor_search_drive_saved_and_reopened),
+        Step("the XML export downloaded", xml_export_downloaded),
         Step("exit button", exit_button),
     ],
     "filter": [
