@@ -1167,6 +1167,29 @@ class MotorSearchPage:
         return dict(self.browser.wait_for(
             lambda: self.browser.driver.execute_script(self.HEAD_SCRIPT, self.TABLE), "no result table"))
 
+    # The box of the table, its head and data cells by their ids: where each is on the screen.
+    RECTS_SCRIPT = ("const box = document.getElementById(arguments[0]).getBoundingClientRect();"
+                    " return arguments[1].map(id => { const cell = document.getElementById(id);"
+                    " if (!cell) return null; const r = cell.getBoundingClientRect();"
+                    " return [r.left - box.left, r.top - box.top, r.right - box.left, r.bottom - box.top]; });")
+
+    def cell_rects(self, ids):
+        """Each cell's [left, top, right, bottom] within the table's box (which the page may scroll
+        as a whole), in the order of the ids; the box is [0, 0, width, height]."""
+        return self.browser.driver.execute_script(self.RECTS_SCRIPT, self.TABLE, ids)
+
+    # Which element a user sees at the middle of a cell: the cell itself, or what lies over it.
+    ON_TOP_SCRIPT = ("const cell = document.getElementById(arguments[0]); const r = cell.getBoundingClientRect();"
+                     " const seen = document.elementFromPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);"
+                     " return seen === cell || cell.contains(seen);")
+
+    def cell_on_top(self, cell_id):
+        return self.browser.driver.execute_script(self.ON_TOP_SCRIPT, cell_id)
+
+    def legend(self):
+        """The legend below the table: each short head with its meaning."""
+        return {row[0]: row[1] for row in self.browser.read_table("LEGEND")[1:] if len(row) == 2}
+
     def rows_with_head(self):
         """The head row, then the drive rows, as lists of cell texts, in one pass of the page."""
         return self.browser.wait_for(
@@ -1252,7 +1275,7 @@ def motor_search_run(walk):
     for row in rows[1:]:
         expect(row[column["Cooling"]] in ("without fan", "with fan", "liquid cooling"),
                f"a row shows the cooling '{row[column['Cooling']]}'")
-        expect(row[column["Additional component"]] == "with fan",
+        expect(row[column["Additional component"]] == CONTROLLER_FAN,
                f"a row shows the additional component '{row[column['Additional component']]}'")
         expect(number_in(row[column["tMmax [ms]"]], "tMmax") > 0, f"a row shows no peak-torque time: {row}")
         expect(row[column["Motor"]].startswith("SMP080"), f"a row shows the motor '{row[column['Motor']]}'")
@@ -1264,6 +1287,63 @@ def motor_search_run(walk):
         ratio = number_in(row[column["JExt/JM"]], "JExt/JM")
         inertia = number_in(row[column["J [kg·m²]"]], "J")
         expect(abs(ratio - 0.00625 / inertia) <= 0.01 * ratio, f"JExt/JM shows {ratio} for J = {inertia}")
+
+
+# The library's additional component of the controller family that needs its external fan: the
+# controller's fan, which the page names so, as it is no word on the motor's cooling.
+CONTROLLER_FAN = "fan of the controller"
+
+# The heads the legend explains: every short one; the names of the drive's parts and its cooling
+# say what they are.
+LEGEND_HEADS = [heading for heading in MOTOR_SEARCH_HEADINGS
+                if heading not in ("No.", "Motor", "Controller", "Supply", "Cooling")]
+
+
+def motor_search_table_scrolled(walk):
+    """The table is wider than its box: scrolled to the right with the keyboard (a click into the
+    table, then the right-arrow key), the far columns come into view while the head row stays at
+    its height and the columns "No." and "Motor" stay where they were, in front of the columns
+    that slide under them. Below the table a legend names each short head with the meaning its
+    tooltip gives; the footnote on the limit mark stands there only while a row is limited."""
+    page = MotorSearchPage(walk)
+    headings = page.headings()
+    last = len(headings) - 1
+    fixed = ["MOTORSCOL0", "MOTORSCOL1", "MOTORS_1_0", "MOTORS_1_1"]
+    moving = ["MOTORSCOL5", "MOTORS_1_5", f"MOTORSCOL{last}"]
+    box = walk.browser.driver.find_element("id", page.TABLE)
+    walk.browser.driver.execute_script("arguments[0].scrollIntoView()", box)
+    if walk.screenshots:
+        walk.browser.screenshot(f"{walk.browser.step_number:02d}-the-result-table-before-it-scrolls")
+    before = page.cell_rects(fixed + moving)
+    width = box.get_property("clientWidth")
+    expect(before[-1][2] > width, "the table's last column is in view before it is scrolled")
+    walk.browser.scroll_sideways_with_keys(walk.browser.driver.find_element("id", "MOTORS_1_5"), 40)
+    # The keys scroll smoothly; the box has scrolled once its far end has come into view.
+    walk.browser.wait_for(lambda: box.get_property("scrollLeft") + width >= box.get_property("scrollWidth") - 1 or None,
+                          "the table did not scroll sideways to its end")
+    after = page.cell_rects(fixed + moving)
+    for cell, old, new in zip(fixed, before, after):
+        expect([round(v) for v in old] == [round(v) for v in new], f"the cell {cell} moved from {old} to {new}")
+    shift = before[4][0] - after[4][0]
+    expect(shift > 200, f"the middle columns moved by {shift} pixels only")
+    expect(abs(after[4][1] - before[4][1]) < 0.5, "the head row moved up or down")
+    expect(after[-1][2] <= width + 1, f"the last column {headings[-1]} is not in view")
+    for cell in fixed:
+        expect(page.cell_on_top(cell), f"the cell {cell} is covered by the columns that scrolled")
+    # The legend: every short head, with the meaning its tooltip starts with.
+    legend = page.legend()
+    tooltips = page.head_tooltips()
+    expect(list(legend) == LEGEND_HEADS, f"the legend explains {list(legend)}, not {LEGEND_HEADS}")
+    for head, meaning in legend.items():
+        expect(meaning and tooltips[head].startswith(meaning),
+               f"the head '{head}' shows the tooltip '{tooltips[head]}', its legend line '{meaning}'")
+    rows = page.rows()
+    limited = [row[headings.index("Limited")] for row in rows[1:] if row[headings.index("Limited")] not in ("", "-")]
+    shown = bool(walk.browser.driver.find_elements("id", "limit-mark"))
+    expect(shown == bool(limited), f"the footnote on the limit mark is {'shown' if shown else 'left out'}"
+           f" while the rows are limited: {limited}")
+    # The screenshot shows the scrolled table with the legend below it.
+    walk.browser.driver.execute_script("arguments[0].scrollIntoView()", box)
 
 
 def motor_search_choices(rows):
@@ -1392,6 +1472,9 @@ def motor_filter_search_without_fan(walk):
     walk.browser.click("Search for drives")
     drives = drive_rows_by_heading(MotorSearchPage(walk))
     expect(all(drive["Cooling"] == "without fan" for drive in drives), f"the drives are cooled {[d['Cooling'] for d in drives]}")
+    # The controller's external fan is named as the controller's, beside a motor without one.
+    expect(all(drive["Additional component"] == CONTROLLER_FAN for drive in drives),
+           f"the additional components read {[d['Additional component'] for d in drives]}")
     walk.utilisation_without_fan = min(number_in(drive["Utilisation Meff [%]"], "Meff") for drive in drives)
 
 
@@ -1411,6 +1494,8 @@ def motor_filter_search_with_fan(walk):
     expect(walk.browser.read_text("message") == "", f"the search says '{walk.browser.read_text('message')}'")
     drives = drive_rows_by_heading(MotorSearchPage(walk))
     expect(all(drive["Cooling"] == "with fan" for drive in drives), f"the drives are cooled {[d['Cooling'] for d in drives]}")
+    expect(all(drive["Additional component"] == CONTROLLER_FAN for drive in drives),
+           f"the additional components read {[d['Additional component'] for d in drives]}")
     with_fan = max(number_in(drive["Utilisation Meff [%]"], "Meff") for drive in drives)
     expect(with_fan < walk.utilisation_without_fan,
            f"with a fan the axis uses {with_fan} % of the motor, without one {walk.utilisation_without_fan} %")
@@ -1885,6 +1970,7 @@ PARTS = {
         Step("a trapeze inserted", trapeze_inserted),
         Step("the motor search opened", motor_search_opened),
         Step("a search for drives", motor_search_run),
+        Step("the result table scrolled sideways, and its legend", motor_search_table_scrolled),
         Step("a drive chosen", motor_search_drive_chosen),
         Step("the drive taken", motor_search_drive_taken),
         Step("the drive saved and reopened", motor_search_drive_saved_and_reopened),
@@ -1965,6 +2051,8 @@ def run_part(program_folder, work, part, screenshots):
         with MekastoProgram(program_folder, work) as program:
             with MekastoBrowser(program, work) as browser:
                 walk = Walk(browser, program)
+                # A step that shows a state of its page on the way takes its own screenshot of it.
+                walk.screenshots = screenshots
                 for step in PARTS[part]:
                     if step.pending:
                         print(f"pending  {step.name}: {step.pending}")

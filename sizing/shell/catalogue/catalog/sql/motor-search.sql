@@ -9,6 +9,10 @@
 INSERT INTO TABLE_COLUMNS VALUES ('MOTORS', 0, 0, 'MOTOR', '', 'cell', '', '', '', 2, '$TEXT.HEADER_Motor$', '', '', '', 'head');
 INSERT INTO DLG_IN_VARS VALUES ('IDD_MOTORSEARCH_ROTATIVE', 'MOTORS_CONTENT', '', 'table', 'MS_TABLE',
   'TEMP', '', '', 'MOTORS');
+-- The legend below the result table: each short head with its meaning, as the page script
+-- lists them at TEMP.MS_LEGEND.
+INSERT INTO DLG_IN_VARS VALUES ('IDD_MOTORSEARCH_ROTATIVE', 'LEGEND_CONTENT', '', 'table', 'MS_LEGEND',
+  'TEMP', '', '', 'LEGEND');
 
 -- The columns of a list that holds only the simulated drive (the requirement, before a search),
 -- by list and search mode (DIRECT, FULL or ALL).
@@ -97,6 +101,9 @@ INSERT INTO QNTR_DICTIONARY VALUES ('TOOLTIP_MS_PWM', 'Taktfrequenz des Regelger
 INSERT INTO QNTR_DICTIONARY VALUES ('TOOLTIP_MS_SB', 'Spitzenstrom von Motor und Regelgerät in Prozent des Stillstandsstroms des Motors (60 K)',
   'Peak current of motor and controller in percent of the motor''s standstill current (60 K)');
 INSERT INTO QNTR_DICTIONARY VALUES ('TOOLTIP_MS_Netz', 'Netzspannung mit ihrer Toleranz', 'Mains voltage with its tolerance');
+INSERT INTO QNTR_DICTIONARY VALUES ('TOOLTIP_MS_Zusatz',
+  'Zusatzkomponente der Kombination; „Lüfter des Regelgeräts“: das Regelgerät braucht seinen externen Lüfter (die Kühlung des Motors steht in der Spalte „Kühlart“)',
+  'Additional component of the combination; “fan of the controller”: the controller needs its external fan (the motor''s cooling is in the column “Cooling”)');
 INSERT INTO QNTR_DICTIONARY VALUES ('TOOLTIP_MS_Status', 'OK, wenn Motor, Regelgerät und Versorgung freigegeben sind, sonst vorläufig',
   'OK when motor, controller and supply are all released, else preliminary');
 INSERT INTO QNTR_DICTIONARY VALUES ('TOOLTIP_MS_JExt/JM', 'Verhältnis der Massenträgheit der Last zu der des Motors',
@@ -104,6 +111,10 @@ INSERT INTO QNTR_DICTIONARY VALUES ('TOOLTIP_MS_JExt/JM', 'Verhältnis der Masse
 INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_MS_LIMIT_MARK',
   '*) in der Spalte „Begrenzt“: M0 ist durch das Kurzzeitmoment Mkb von Motor und Regelgerät begrenzt, das unter dem Stillstandsmoment des Motors für seine Kühlung liegt.',
   '*) in the column “Limited”: M0 is limited by the short-time torque Mkb of motor and controller, which lies below the motor''s standstill torque for its cooling.');
+-- The legend of the short heads below the table.
+INSERT INTO QNTR_DICTIONARY VALUES ('GROUP_MS_LEGEND', 'Bedeutung der Spalten', 'What the columns mean');
+INSERT INTO QNTR_DICTIONARY VALUES ('COL_MS_LEGEND_HEAD', 'Spalte', 'Column');
+INSERT INTO QNTR_DICTIONARY VALUES ('COL_MS_LEGEND_MEANING', 'Bedeutung', 'Meaning');
 -- The page's own first column: the number by which the choice below the table names a row.
 INSERT INTO QNTR_DICTIONARY VALUES ('COL_MS_ROW', 'Nr.', 'No.');
 INSERT INTO QNTR_DICTIONARY VALUES ('TIP_MS_ROW', 'Die Nummer, unter der die Zeile gewählt wird',
@@ -113,9 +124,11 @@ INSERT INTO QNTR_DICTIONARY VALUES ('TIP_MS_ROW', 'Die Nummer, unter der die Zei
 INSERT INTO QNTR_DICTIONARY VALUES ('MS_COOLING_0', 'ohne Lüfter', 'without fan');
 INSERT INTO QNTR_DICTIONARY VALUES ('MS_COOLING_1', 'mit Lüfter', 'with fan');
 INSERT INTO QNTR_DICTIONARY VALUES ('MS_COOLING_2', 'Flüssigkeitskühlung', 'liquid cooling');
--- The library's words in the additional-component and status columns: the controller comes with
--- its fan; a combination whose motor, controller or supply is not released yet is preliminary.
-INSERT INTO QNTR_DICTIONARY VALUES ('MS_VALUE_mit Lüfter', 'mit Lüfter', 'with fan');
+-- The library's words in the additional-component and status columns: "mit Lüfter" there is the
+-- external fan a controller of its fan family needs, not the motor's cooling (the cooling column
+-- and the filter's "Motor cooling" say that), so the page names whose fan it is; a combination
+-- whose motor, controller or supply is not released yet is preliminary.
+INSERT INTO QNTR_DICTIONARY VALUES ('MS_VALUE_mit Lüfter', 'Lüfter des Regelgeräts', 'fan of the controller');
 INSERT INTO QNTR_DICTIONARY VALUES ('MS_VALUE_ohne Luefter', 'ohne Lüfter', 'without fan');
 INSERT INTO QNTR_DICTIONARY VALUES ('MS_VALUE_Vorl.', 'vorläufig', 'preliminary');
 INSERT INTO QNTR_DICTIONARY VALUES ('CLICK_TO_SORT', 'Zum Sortieren klicken', 'Click to sort');
