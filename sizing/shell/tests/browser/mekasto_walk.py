@@ -1514,6 +1514,36 @@ def motor_filter_tolerance_refused(walk):
     expect(walk.browser.read_value("Voltage tolerance") == "-20", "the refused tolerance is not shown again")
 
 
+def motor_filter_inertia_ratio_narrowed(walk):
+    """With the largest ratio of load to motor inertia at 1, no drive of the database is heavy
+    enough for the 0.00625 kg m^2 of the axis: the page of why counts them all at the ratio, and
+    names the smallest ratio among them, 0.00625 / J of the heaviest motor, beside the range the
+    filter allows, 0 to 1; "Back" returns to the search."""
+    ratios = [0.00625 / number_in(drive["J [kg·m²]"], "J") for drive in drive_rows_by_heading(MotorSearchPage(walk))]
+    walk.browser.type_into("Voltage tolerance", "-5")
+    walk.browser.type_into("Largest ratio JLoad / JMotor", "1")
+    walk.browser.click("Search for drives")
+    MotorSearchPage(walk).check()
+    expect(walk.browser.read_text("message") == "", f"the search says '{walk.browser.read_text('message')}'")
+    walk.browser.click("Why no drive was found")
+    page = SearchReportPage(walk)
+    page.check()
+    if walk.screenshots:
+        walk.browser.screenshot(f"{walk.browser.step_number:02d}-the-page-of-why-with-the-inertia-ratio")
+    count = page.drives_tested()
+    ratio_line = "Ratio of the load's to the motor's moment of inertia outside the allowed range"
+    expect(page.counted().get(ratio_line) == count, f"the page does not count {count} drives at the ratio: {page.lines()}")
+    shown = page.ratio()
+    expect(shown is not None, "the page names no inertia ratio")
+    smallest, allowed = shown
+    expect(close_to(smallest, min(ratios), 3), f"the smallest ratio shows {smallest}, not {min(ratios):.4g}")
+    expect(allowed == "0 to 1", f"the range allowed shows '{allowed}'")
+    walk.browser.click("Back")
+    MotorSearchPage(walk).check()
+    expect(walk.browser.read_value("Largest ratio JLoad / JMotor") == "1", "back from the report the filter changed")
+    walk.browser.type_into("Largest ratio JLoad / JMotor", "10")
+
+
 def motor_filter_defaults_restored(walk):
     """"Defaults" gives the filter its defaults again: no fan, the tolerance of -5 %."""
     walk.browser.click("Defaults")
@@ -1668,7 +1698,7 @@ def road_search(walk):
     walk.browser.click("Search for drives")
     page.check()
     expect(walk.browser.read_text("message") == "", f"the search says '{walk.browser.read_text('message')}'")
-    expect(not walk.browser.driver.find_elements("id", "FAILURE_REPORT"), "a search that found drives links a failure report")
+    expect(not walk.browser.driver.find_elements("id", REPORT_BUTTON), "a search that found drives offers a failure report")
     columns, count = result_columns(walk)
     expect(count > 1, f"the search found no drive: {columns}")
     for row in range(1, count):
@@ -1690,9 +1720,13 @@ def road_search(walk):
         expect(tooltips.get(head) == f"{meaning}. Click to sort",
                f"the head '{head}' has the tooltip '{tooltips.get(head)}'")
     expect(tooltips.get("Motor") == "Click to sort", f"the head 'Motor' has the tooltip '{tooltips.get('Motor')}'")
-    mark = walk.browser.read_text("limit-mark")
-    expect(mark.startswith("*) in the column “Limited”: M0 is limited by the short-time torque Mkb"),
-           f"the page explains the limit mark as '{mark}'")
+    # The footnote on the limit mark stands below the table only while a row carries the mark.
+    limited = [text for text in columns["Limited"][1:] if text not in ("", "-")]
+    marks = walk.browser.driver.find_elements("id", "limit-mark")
+    expect(bool(marks) == bool(limited), f"the footnote is {'shown' if marks else 'left out'} for the marks {limited}")
+    if marks:
+        expect(marks[0].text.startswith("*) in the column “Limited”: M0 is limited by the short-time torque Mkb"),
+               f"the page explains the limit mark as '{marks[0].text}'")
     walk.road_rows = MotorSearchPage(walk).rows_with_head()
     walk.road_choice = chosen
     walk.taken_motor = columns["Motor"][1]
@@ -1718,7 +1752,7 @@ def road_saved_and_reopened(walk):
 
 def road_heavy_axis_without_drive(walk):
     """Back on the mechanics page the mass becomes a tonne; the search finds no drive, says so and
-    links the report of why."""
+    offers the page of why."""
     walk.browser.click("Back")
     MotionProfilePage(walk).check()
     walk.browser.click("Back")
@@ -1735,33 +1769,91 @@ def road_heavy_axis_without_drive(walk):
     page.check()
     _, count = result_columns(walk)
     expect(count == 1, f"a tonne on the belt still finds {count - 1} drives")
-    link = walk.browser.driver.find_element("id", "FAILURE_REPORT")
-    expect(link.text.strip() == "Why no drive was found", f"the report's link reads '{link.text}'")
-    expect("/tmp/" in link.get_attribute("href") and link.get_attribute("href").endswith(".txt"),
-           f"the report's link leads to '{link.get_attribute('href')}'")
+    button = walk.browser.driver.find_elements("id", REPORT_BUTTON)
+    expect(button and button[0].text.strip() == "Why no drive was found",
+           f"the search without result offers {[b.text for b in button]}, not the page of why")
+
+
+# The button of the search page that opens the page of why no drive was found.
+REPORT_BUTTON = "IDC_FAILURE_REPORT_BUTTON"
+# How a line of that page counts the drives that failed its check.
+COUNTED_LINE = re.compile(r"^(.*\S) \(drives: ([0-9]+)\)$")
+
+
+class SearchReportPage:
+    """Why the motor search found no drive: a page of the program with its navigation, the number
+    of drives tested, one line a check that drives failed with the number of drives it rejected,
+    the inertia ratio of the drives rejected for it, and "Back" to the search."""
+
+    HEADING = "Why no drive was found"
+
+    def __init__(self, walk):
+        self.walk = walk
+        self.browser = walk.browser
+
+    def check(self):
+        self.browser.assert_title(f"{self.HEADING} - Mekasto")
+        self.browser.assert_heading(self.HEADING)
+        for place in ("NAV_START", "NAV_PROJECTS", "NAV_EXIT"):
+            expect(self.browser.driver.find_elements("id", place), f"the page has no navigation button {place}")
+        expect([b for b in self.browser.driver.find_elements("tag name", "button") if b.text.strip() == "Back"],
+               "the page has no button 'Back'")
+
+    def drives_tested(self):
+        return int(number_in(self.browser.read_text("DRIVES_TESTED"), "the drives tested"))
+
+    def lines(self):
+        """The report's lines below its head, as a user reads them."""
+        return [row[0] for row in self.browser.read_table("REASONS")[1:] if row and row[0]]
+
+    def counted(self):
+        """The lines that count drives: the check's text -> the number of drives it rejected."""
+        found = {}
+        for line in self.lines():
+            matched = COUNTED_LINE.match(line)
+            if matched:
+                found[matched.group(1)] = int(matched.group(2))
+        return found
+
+    def ratio(self):
+        """The smallest inertia ratio of the drives rejected for it, and the range allowed; None
+        without such drives."""
+        if not self.browser.driver.find_elements("id", "inertia-ratio-group"):
+            return None
+        return (number_in(self.browser.read_text("INERTIA_RATIO_SMALLEST"), "the smallest ratio"),
+                self.browser.read_text("INERTIA_RATIO_ALLOWED"))
 
 
 def road_failure_report_read(walk):
-    """The link opens the report in the browser: its title, the number of drives tested and, as
-    a tonne needs some 1000 * 2 * 0.025 / 0.9 = 55.6 Nm to accelerate, every one of them failed
-    at its maximum torque; no line is left untranslated."""
+    """The button opens the page of why, in the same window, as a page of the program: its title,
+    the navigation, the number of drives tested and, as a tonne needs some
+    1000 * 2 * 0.025 / 0.9 = 55.6 Nm to accelerate, every one of them rejected at its maximum
+    torque, the count named as a count of drives; no line is left untranslated, and no drive was
+    rejected for its inertia ratio, so the page shows none."""
     walk.browser.click("Why no drive was found")
-    lines = [line.strip() for line in walk.browser.read_text().splitlines() if line.strip()]
-    expect(lines[:1] == ["Why no drive was found"], f"the report reads {lines}")
+    page = SearchReportPage(walk)
+    page.check()
+    lines = page.lines()
     expect(not [line for line in lines if "REASON_" in line], f"the report shows untranslated lines: {lines}")
-    tested = [line for line in lines if line.startswith("Drives tested: ")]
-    expect(len(tested) == 1, f"the report names no number of drives tested: {lines}")
-    count = int(number_in(tested[0][len("Drives tested: "):], "the drives tested"))
-    expect(count > 0, f"the report says '{tested[0]}'")
-    torque = f"Largest torque of the profile above the maximum torque of the motor: {count}"
-    expect(torque in lines, f"the report has no line '{torque}': {lines}")
+    count = page.drives_tested()
+    expect(count > 0, f"the page says {count} drives were tested")
+    counted = page.counted()
+    torque = "Largest torque of the profile above the maximum torque of the motor"
+    expect(counted.get(torque) == count, f"the page does not count {count} drives at '{torque}': {lines}")
+    # Every line with a number counts drives, and says so.
+    for line in lines:
+        expect(not re.search(r"[0-9]\)?$", line) or COUNTED_LINE.match(line), f"the line '{line}' has a bare number")
+    expect(page.ratio() is None, f"the page shows an inertia ratio {page.ratio()}")
 
 
 def road_back_from_the_report(walk):
-    """The browser's back button returns to the search page, which still links the report."""
-    walk.browser.driver.back()
+    """"Back" returns to the search page, which still shows the search without result and still
+    offers the page of why."""
+    walk.browser.click("Back")
     MotorSearchPage(walk).check()
-    expect(walk.browser.driver.find_elements("id", "FAILURE_REPORT"), "back on the page the report's link is gone")
+    _, count = result_columns(walk)
+    expect(count == 1, f"back from the report the search shows {count - 1} drives")
+    expect(walk.browser.driver.find_elements("id", REPORT_BUTTON), "back on the page the report's button is gone")
 
 
 # ---- The mechanics kinds, each reached through the application page ----
@@ -1987,6 +2079,7 @@ PARTS = {
         Step("a fan chosen", motor_filter_fan_chosen),
         Step("a search with the fan", motor_filter_search_with_fan),
         Step("a tolerance out of range refused", motor_filter_tolerance_refused),
+        Step("a narrow inertia ratio finds no drive, and why", motor_filter_inertia_ratio_narrowed),
         Step("the defaults restored", motor_filter_defaults_restored),
         Step("exit button", exit_button),
     ],
@@ -1999,7 +2092,7 @@ PARTS = {
         Step("the drive taken into the project list", road_next),
         Step("the project saved and reopened", road_saved_and_reopened),
         Step("a tonne on the belt finds no drive", road_heavy_axis_without_drive),
-        Step("the failure report read in the browser", road_failure_report_read),
+        Step("the page of why no drive was found", road_failure_report_read),
         Step("back from the report to the search", road_back_from_the_report),
         Step("exit button", exit_button),
     ],
