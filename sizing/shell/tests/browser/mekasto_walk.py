@@ -1856,6 +1856,32 @@ def road_back_from_the_report(walk):
     expect(walk.browser.driver.find_elements("id", REPORT_BUTTON), "back on the page the report's button is gone")
 
 
+def road_jerk_limit_raises_the_required_torque(walk):
+    """Limiting the jerk makes the motor ramp each acceleration up and down, to a peak above the
+    phase's own, and the search sizes that motion. With a tonne on the belt the axis requires
+    (1000 * 0.025 + 0.0001 / 0.025) / 0.9 + 0.0002 / 0.025 = 27.790222 Nm per m/s^2: 55.58044 Nm at
+    the 2 m/s^2 of the profile. A jerk of 32 m/s^3 (the profile's least is 4 * 2 / 0.5 = 16) ramps
+    the 0.5 s phases to the peak 32 * 0.5 / 2 - sqrt(8^2 - 32 * 0.5 * 2) = 8 - sqrt(32) =
+    2.343146 m/s^2: 65.11619 Nm."""
+    per_acceleration = (1000 * 0.025 + 0.0001 / 0.025) / 0.9 + 0.0002 / 0.025
+    search = MotorSearchPage(walk)
+    shown = search.required("MAXIMUM_TORQUE")
+    expect(close_to(shown, per_acceleration * 2, 6), f"without a jerk limit the axis requires {shown} Nm")
+    walk.browser.click("Back")
+    profile = MotionProfilePage(walk)
+    profile.check()
+    profile.tick("JERK_ENABLED")
+    walk.browser.type_into("Jerk", "32")
+    walk.browser.click("Apply")
+    profile.check()
+    expect(profile.message() == "", f"limiting the jerk says '{profile.message()}'")
+    walk.browser.click("Next")
+    search.check()
+    shown = search.required("MAXIMUM_TORQUE")
+    expected = per_acceleration * (8 - math.sqrt(32))
+    expect(close_to(shown, expected, 6), f"with the jerk limited the axis requires {shown} Nm, not {expected:.7g}")
+
+
 # ---- The mechanics kinds, each reached through the application page ----
 
 @dataclass
@@ -2094,6 +2120,7 @@ PARTS = {
         Step("a tonne on the belt finds no drive", road_heavy_axis_without_drive),
         Step("the page of why no drive was found", road_failure_report_read),
         Step("back from the report to the search", road_back_from_the_report),
+        Step("a jerk limit raises the torque the axis requires", road_jerk_limit_raises_the_required_torque),
         Step("exit button", exit_button),
     ],
     "kinds": [
