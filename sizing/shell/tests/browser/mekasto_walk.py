@@ -1772,6 +1772,9 @@ def road_heavy_axis_without_drive(walk):
     button = walk.browser.driver.find_elements("id", REPORT_BUTTON)
     expect(button and button[0].text.strip() == "Why no drive was found",
            f"the search without result offers {[b.text for b in button]}, not the page of why")
+    # The step's screenshot shows the table with the requirement alone and the button, as a user
+    # scrolls to them.
+    walk.browser.driver.execute_script("arguments[0].scrollIntoView({block: 'center'})", button[0])
 
 
 # The button of the search page that opens the page of why no drive was found.
