@@ -47,6 +47,15 @@ void CSearchReport::Clear() {
   m_messages.Clear();
   m_preselectionText.Empty();
   m_errorText.Empty();
+  m_rejectedInertiaRatio = CRejectedInertiaRatio();
+}
+
+void CSearchReport::NoteRejectedInertiaRatio(double ratio, double lowest, double highest) {
+  if (!m_rejectedInertiaRatio.noted || ratio < m_rejectedInertiaRatio.smallest)
+    m_rejectedInertiaRatio.smallest = ratio;
+  m_rejectedInertiaRatio.noted = true;
+  m_rejectedInertiaRatio.lowest = lowest;
+  m_rejectedInertiaRatio.highest = highest;
 }
 
 bool CSearchReport::WriteLogFile(const CLunexString& path) const {

@@ -40,7 +40,21 @@ public:
   // text when the preselection text is empty.
   CLunexStringList GetMessages() const;
 
-  // Empties the log, the reasons, the messages and both texts; no candidate under test.
+  // The ratio of load to motor inertia of the candidates rejected for it: the smallest ratio
+  // found and the range the search allowed, which the failure report's page shows beside the
+  // count. Not noted until a candidate is rejected for its ratio.
+  struct CRejectedInertiaRatio {
+    bool noted = false;
+    double smallest = 0;
+    double lowest = 0;
+    double highest = 0;
+  };
+  // Keeps the smaller of the ratio and the one noted before, and the range in force.
+  void NoteRejectedInertiaRatio(double ratio, double lowest, double highest);
+  const CRejectedInertiaRatio& GetRejectedInertiaRatio() const { return m_rejectedInertiaRatio; }
+
+  // Empties the log, the reasons, the messages, both texts and the rejected inertia ratio; no
+  // candidate under test.
   void Clear();
 
   // The log lines, each ended by one line feed, as the file's whole content (created or
@@ -55,4 +69,5 @@ private:
   CLunexStringList m_messages;
   CLunexString m_preselectionText;
   CLunexString m_errorText;
+  CRejectedInertiaRatio m_rejectedInertiaRatio;
 };

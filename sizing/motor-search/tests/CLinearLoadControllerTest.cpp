@@ -477,11 +477,10 @@ private:
   CCorvaneTestEnvironment m_environment;
 };
 
-TEST_F(CLinearLoadControllerTest, AnEvaluatedProfileAndTheLibraryGiveTheDrivesThatCarryTheLoad) {
-  // The cycle as the profile page stores its phases (time, distance, end speed and the
-  // acceleration its calculation found), evaluated by the motion core: accelerate 0 to 1 m/s in
-  // 0.5 s, 1 s at 1 m/s, brake in 0.5 s, wait 1 s.
-  CPhaseListTestController profile;
+// The cycle as the profile page stores its phases (time, distance, end speed and the
+// acceleration its calculation found), evaluated by the motion core: accelerate 0 to 1 m/s in
+// 0.5 s, 1 s at 1 m/s, brake in 0.5 s, wait 1 s.
+void InsertStoredCycle(CPhaseListTestController& profile) {
   const struct {
     const char* type;
     double time, distance, endSpeed, acceleration;
@@ -496,6 +495,50 @@ TEST_F(CLinearLoadControllerTest, AnEvaluatedProfileAndTheLibraryGiveTheDrivesTh
     phase->SetAcceleration(&acceleration);
     profile.GetMotionProfile().InsertPhase(std::move(phase), -1);
   }
+}
+
+TEST_F(CLinearLoadControllerTest, AJerkLimitedProfileRaisesThePeakTorqueTheAxisRequires) {
+  // With the jerk limited to 32 m/s^3 the acceleration of the 0.5 s phases ramps up and down:
+  // h = 32 * 0.5 / 2 = 8 and the peak 8 - sqrt(8^2 - 32 * 0.5 * 2) = 8 - sqrt(32) = 2.343146 m/s^2
+  // instead of 2. The torque per m/s^2 at the shaft is (10 kg * 0.025 m + 0.0001 kg m^2 / 0.025 m)
+  // / 0.9 + 0.0002 kg m^2 / 0.025 m = 0.290222 Nm (the simulated drive's motor included): 0.58 Nm
+  // without the limit, 0.68 Nm with it.
+  CPhaseListTestController profile;
+  InsertStoredCycle(profile);
+  profile.SetJerk(CQNTechvalue("61", 32));
+  const double peak = 8 - std::sqrt(32.0);
+  const double torquePerAcceleration = (10 * 0.025 + 0.0001 / 0.025) / 0.9 + 0.0002 / 0.025;
+  CLinearLoadBeltAndPulleyController controller;
+  controller.SetControllers(&m_mechanics, &profile);
+  const struct {
+    bool limited;
+    size_t records;
+    double acceleration;
+    const char* shownTorque;
+  } cases[] = {{false, 4, 2, "0.58"}, {true, 8, peak, "0.68"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.limited);
+    profile.SetJerkLimitation(c.limited);
+    controller.WritePageValues("SN3");
+    EXPECT_EQ(Text(CLunexString("SN3.") + CLinearLoadController::kMaximumTorqueKey), c.shownTorque);
+    auto* data = dynamic_cast<CLinearLoadTechnicalSearchData*>(controller.GetSearchData());
+    ASSERT_NE(data, nullptr);
+    // Each phase that changes the speed becomes its ramp up, its hold and its ramp down.
+    ASSERT_EQ(data->GetPhaseTable().size(), c.records);
+    double largest = 0;
+    for (const CPhaseTechnicalValues& record : data->GetPhaseTable())
+      largest = std::max(largest, record.maxAccelerationEnd.GetValue("81"));
+    EXPECT_NEAR(largest, c.acceleration, 1e-9);
+    double maximum = -1, rated = -1;
+    ASSERT_TRUE(controller.GetRequiredValues(maximum, rated, data));
+    EXPECT_NEAR(maximum, torquePerAcceleration * c.acceleration, 1e-6);
+  }
+  controller.SetControllers(nullptr, nullptr);
+}
+
+TEST_F(CLinearLoadControllerTest, AnEvaluatedProfileAndTheLibraryGiveTheDrivesThatCarryTheLoad) {
+  CPhaseListTestController profile;
+  InsertStoredCycle(profile);
   CLinearLoadBeltAndPulleyController controller;
   controller.SetControllers(&m_mechanics, &profile);
 

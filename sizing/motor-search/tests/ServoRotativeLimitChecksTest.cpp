@@ -92,4 +92,27 @@ TEST_F(ServoRotativeInertiaRatioTest, TheRatioMustLieInTheFilterRange) {
   ExpectReason(report, 3, 0x40);
 }
 
+TEST_F(ServoRotativeInertiaRatioTest, TheReportKeepsTheSmallestRejectedRatioAndTheRangeInForce) {
+  const CServoRotativeFilter filter;  // 0 .. 10
+  CSearchReport report;
+  report.SetCurrentDrive(0);
+  EXPECT_TRUE(CheckInertiaRatio(report, filter, 4));
+  EXPECT_FALSE(report.GetRejectedInertiaRatio().noted) << "a ratio in range is no rejection";
+  // Three drives rejected, one of them with a ratio that cannot be worked out.
+  CPQCalc invalid(0.0);
+  invalid.m_valid = false;
+  for (const CPQCalc& ratio : {CPQCalc(25.0), CPQCalc(12.5), invalid, CPQCalc(40.0)}) {
+    report.SetCurrentDrive(report.GetCurrentDrive() + 1);
+    EXPECT_FALSE(CheckInertiaRatio(report, filter, ratio));
+  }
+  const CSearchReport::CRejectedInertiaRatio& noted = report.GetRejectedInertiaRatio();
+  EXPECT_TRUE(noted.noted);
+  EXPECT_EQ(noted.smallest, 12.5);
+  EXPECT_EQ(noted.lowest, 0);
+  EXPECT_EQ(noted.highest, 10);
+  EXPECT_EQ(report.GetReasons().CountDrivesWithReason(3, 0x40), 4);
+  report.Clear();
+  EXPECT_FALSE(report.GetRejectedInertiaRatio().noted);
+}
+
 }  // namespace

@@ -89,6 +89,13 @@ public:
   static constexpr const char* kSelectedRowKey = "DLGDATA.DLGVARS.IDD_MOTORSEARCH.MOTOR_SELECTED";
   static constexpr const char* kFailureReportKey = "DLGDATA.DLGVARS.IDD_MOTORSEARCH.FAILURE_REPORT";
   static constexpr const char* kNoRetestKey = "TMP.DO_NOT_RETEST_AFTER_DETAILS";
+  // The page that explains a search without result (its values below the session), the button
+  // of the search page that opens it, and the mark of a visit to it: back on the search page the
+  // search's failure report is linked again.
+  static constexpr const char* kFailureReportDialog = "IDD_SEARCH_REPORT";
+  static constexpr const char* kFailureReportPageKey = "DLGDATA.DLGVARS.IDD_SEARCH_REPORT";
+  static constexpr const char* kFailureReportEvent = "IDC_FAILURE_REPORT_BUTTON";
+  static constexpr const char* kBackFromReportKey = "TMP.BACK_FROM_SEARCH_REPORT";
   // The events of the five motor-search pages and the four details pages (handed to the details
   // assistant with the selected row); other pages are ignored. handled is false only for
   // "IDC_SAVE_UNFINISHED_BUTTON". Always true.

@@ -65,6 +65,13 @@ bool CMotorSelectionController::OnDialogEvent(bool& handled, const CLunexString&
       SetSubmitEventDoNothing(session);
     return true;
   }
+  if (dialog == kFailureReportDialog) {
+    // Left by any other way than "Back", the search page is not the next page: what it shows
+    // when it opens again is not the visit's business.
+    if (event != "INIT" && event != "IDC_ZURUECK_BUTTON")
+      CQNSStore::RemoveIfPresent(JoinStoreKey(session, kBackFromReportKey));
+    return true;
+  }
   if (!IsMotorSearchDialog(dialog)) return true;
 
   SetStoreText(JoinStoreKey(session, kFailureReportKey), "");
@@ -79,6 +86,13 @@ bool CMotorSelectionController::OnDialogEvent(bool& handled, const CLunexString&
       OnFilterChanged(session);
     } else if (event == "IDC_ANTRIEB_SUCHEN_BUTTON") {
       SearchFromPage(session);
+    } else if (event == kFailureReportEvent) {
+      // The page of the reasons shows the search report as it is; the search page is left for
+      // it and, back again, links the report again (OpenPage).
+      if (WriteReasonReportPage(*m_searchReport, JoinStoreKey(session, kFailureReportPageKey)))
+        SetStoreText(JoinStoreKey(session, kBackFromReportKey), "true");
+      else
+        SetSubmitEventDoNothing(session);
     } else if (event == "IDC_WEITER_BUTTON" || event == "IDC_DETAILS_BUTTON") {
       if (m_results->GetRowCount() > 0)
         SelectDriveAtIndex(session);
@@ -131,6 +145,12 @@ void CMotorSelectionController::OpenPage(const CLunexString& session) {
   // Controls the filter cannot fill keep what the page shows; the filter logs why.
   (void)FillFilterControls(session);
   if (m_results->GetRowCount() == 0) BuildSimulatedResult();
+  // Back from the page of the reasons the search without result is still shown: so is its link.
+  const CLunexString backFromReport = JoinStoreKey(session, kBackFromReportKey);
+  if (CQNSStore::Exists(backFromReport)) {
+    (void)CQNSStore::Remove(backFromReport);
+    if (m_results->GetRowCount() <= 1) WriteFailureReport(session);
+  }
 }
 
 void CMotorSelectionController::SearchFromPage(const CLunexString& session) {

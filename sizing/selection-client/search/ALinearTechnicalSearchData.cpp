@@ -21,8 +21,15 @@ bool ALinearTechnicalSearchData::TraceMotionProfile(const CBaseController* profi
     report.AddLine(" no detailed Motionprofile present.");
     return false;
   }
-  // Phases the evaluation does not cover leave the table short; the profile is still detailed.
-  (void)BuildPhaseTable(m_phaseTable, controller);
+  // With the jerk limited the motor makes the jerk-limited motion: each phase's acceleration
+  // ramps up to a peak above the phase's own and down again, so the motor is sized for those
+  // ramps. Phases the evaluation does not cover leave the table short; the profile is still
+  // detailed.
+  if (controller->IsJerkLimitationEffective()) {
+    (void)EvaluateJerkLimitedPhaseValues(m_phaseTable, controller);
+  } else {
+    (void)BuildPhaseTable(m_phaseTable, controller);
+  }
   ::TraceMotionProfile(report, m_phaseTable);
   return true;
 }

@@ -4,7 +4,12 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
+#include <string_view>
+#include <vector>
 
+#include "catalogue/store/CQNSStore.h"
+#include "foundation/files/Utf8Conv.h"
 #include "foundation/text/CLunexStringList.h"
 #include "mechanics/framework/PageUtilities.h"
 #include "motion/evaluation/CFailureReasons.h"
@@ -19,6 +24,16 @@ struct CReasonLine {
   uint32_t flag;
   const char* key;
 };
+
+// The line that counts the drives tested.
+constexpr const char* kTotalDrivesKey = "REASON_TOTAL_NUMBER_OF_DRIVES";
+
+// A ratio of inertias as the result table shows it: up to four significant digits.
+CLunexString FormatRatio(double ratio) {
+  CLunexString text;
+  text.Format("%.4g", ratio);
+  return text;
+}
 
 // Category 0: the holding brake of the filter cannot be met.
 constexpr uint32_t kFilterBrakeFlag = 256;
@@ -120,41 +135,56 @@ constexpr CFamilyReport kFamilyReports[] = {
     {"S1", true, true, kS1PointLines, {}, kS1TechnicalLines, true},
 };
 
+// One line of the report as the sections write it: the title, a text (a count line's text with
+// its count put in), or an empty line; a count line keeps its key beside the text. The report
+// control takes its translated texts in 8-bit text, the page in UTF-8: a line holds both.
+struct CReasonReportLine {
+  enum class EKind { Title, Text, Empty };
+  EKind kind = EKind::Text;
+  CLunexString text;
+  CLunexString pageText;
+  const char* key = nullptr;
+};
+
 class CReasonReportWriter {
 public:
-  CReasonReportWriter(COwnRichEditCtrl& control, const CFailureReasons& reasons)
-      : m_control(control), m_reasons(reasons) {}
+  CReasonReportWriter(std::vector<CReasonReportLine>& lines, const CFailureReasons& reasons)
+      : m_lines(lines), m_reasons(reasons) {}
 
+  // A text as it came (a message of the search).
   void Line(const CLunexString& text) {
     if (text.IsEmpty()) {
-      m_control.AppendEmptyLine();
+      EmptyLine();
     } else {
-      m_control.AppendLine(text);
+      m_lines.push_back({CReasonReportLine::EKind::Text, text, text, nullptr});
     }
   }
-  void TranslatedLine(const char* key) { Line(Translate(key)); }
-  void CountLine(const char* key, int count) {
-    Line(FormatTranslatedInteger("WriteReasonReport()", Translate(key), count));
+  // A translated text, given in UTF-8.
+  void TextLine(const CLunexString& utf8, const char* key = nullptr,
+                CReasonReportLine::EKind kind = CReasonReportLine::EKind::Text) {
+    if (utf8.IsEmpty()) {
+      EmptyLine();
+    } else {
+      m_lines.push_back({kind, Utf8ToAnsi(utf8, false), utf8, key});
+    }
   }
-  void EmptyLine() { m_control.AppendEmptyLine(); }
+  void TranslatedLine(const char* key) { TextLine(GetAppText(key)); }
+  void CountLine(const char* key, int count) {
+    TextLine(FormatTranslatedInteger("WriteReasonReport()", GetAppText(key), count), key);
+  }
+  void EmptyLine() {
+    m_lines.push_back({CReasonReportLine::EKind::Empty, CLunexString(), CLunexString(), nullptr});
+  }
 
   void Title() {
-    // The answers are the formats before the change; the title sets and clears its own.
-    (void)m_control.SetUnderline(true);
-    (void)m_control.SetBold(true);
-    (void)m_control.IncreaseFontSize();
-    TranslatedLine("REASON_TITLE");
-    // The answers are the formats before the change; the title sets and clears its own.
-    (void)m_control.SetUnderline(false);
-    (void)m_control.SetBold(false);
-    (void)m_control.DecreaseFontSize();
+    TextLine(GetAppText("REASON_TITLE"), nullptr, CReasonReportLine::EKind::Title);
     EmptyLine();
   }
 
   void MessageSection(const CLunexStringList& messages) {
     if (m_reasons.GetDriveCount() <= 0) TranslatedLine("REASON_NO_SEARCH_RESULTS");
     if (messages.GetSize() == 0) return;
-    Line(Translate("IDC_DETAILS_BUTTON") + ": ");
+    TextLine(GetAppText("IDC_DETAILS_BUTTON") + ": ");
     for (const CLunexString& message : messages) Line(message);
   }
 
@@ -200,7 +230,7 @@ public:
   }
 
 private:
-  COwnRichEditCtrl& m_control;
+  std::vector<CReasonReportLine>& m_lines;
   const CFailureReasons& m_reasons;
 };
 
@@ -224,9 +254,10 @@ private:
 
 }  // namespace
 
-bool WriteReasonReport(COwnRichEditCtrl& control, const CFailureReasons& reasons, int state,
-                       const CLunexStringList& messages) {
-  CReasonReportWriter writer(control, reasons);
+// The report's lines; false when no report is to be shown (WriteReasonReport).
+static bool BuildReasonReportLines(std::vector<CReasonReportLine>& lines, const CFailureReasons& reasons,
+                                   int state, const CLunexStringList& messages) {
+  CReasonReportWriter writer(lines, reasons);
   writer.Title();
   const int32_t count = reasons.GetDriveCount();
   if (count >= 1) {
@@ -234,7 +265,7 @@ bool WriteReasonReport(COwnRichEditCtrl& control, const CFailureReasons& reasons
       writer.MessageSection(messages);
       writer.EmptyLine();
     }
-    writer.CountLine("REASON_TOTAL_NUMBER_OF_DRIVES", count);
+    writer.CountLine(kTotalDrivesKey, count);
     writer.EmptyLine();
     const CFamilyReport* family = FindFamilyReport(reasons.GetListName());
     if (family == nullptr) return false;
@@ -258,6 +289,65 @@ bool WriteReasonReport(COwnRichEditCtrl& control, const CFailureReasons& reasons
       break;
     default:
       break;
+  }
+  return true;
+}
+
+bool WriteReasonReport(COwnRichEditCtrl& control, const CFailureReasons& reasons, int state,
+                       const CLunexStringList& messages) {
+  std::vector<CReasonReportLine> lines;
+  const bool shown = BuildReasonReportLines(lines, reasons, state, messages);
+  for (const CReasonReportLine& line : lines) {
+    switch (line.kind) {
+      case CReasonReportLine::EKind::Title:
+        // The answers are the formats before the change; the title sets and clears its own.
+        (void)control.SetUnderline(true);
+        (void)control.SetBold(true);
+        (void)control.IncreaseFontSize();
+        control.AppendLine(line.text);
+        (void)control.SetUnderline(false);
+        (void)control.SetBold(false);
+        (void)control.DecreaseFontSize();
+        break;
+      case CReasonReportLine::EKind::Empty:
+        control.AppendEmptyLine();
+        break;
+      case CReasonReportLine::EKind::Text:
+        control.AppendLine(line.text);
+        break;
+    }
+  }
+  return shown;
+}
+
+bool WriteReasonReportPage(const CSearchReport& report, const CLunexString& page) {
+  std::vector<CReasonReportLine> lines;
+  const bool shown =
+      BuildReasonReportLines(lines, report.GetReasons(), report.GetState(), report.GetMessages());
+  CQNSStore::RemoveIfPresent(page);
+  if (!shown) return false;
+  const int32_t tested = report.GetReasons().GetDriveCount();
+  SetStoreText(JoinStoreKey(page, "DRIVES_TESTED"), tested >= 1 ? CLunexString(std::to_string(tested)) : "");
+  SetStoreText(JoinStoreKey(page, "NO_DRIVES_TESTED"), tested >= 1 ? "false" : "true");
+  int row = 0;
+  for (const CReasonReportLine& line : lines) {
+    // The page has its own title, and shows the number of drives tested as a value of its own.
+    if (line.kind != CReasonReportLine::EKind::Text) continue;
+    if (line.key != nullptr && std::string_view(line.key) == kTotalDrivesKey) continue;
+    CLunexString item;
+    item.Format("REASONS[%d]", row++);
+    // The messages of the search come as the library gave them; the page is UTF-8 throughout.
+    CLunexString text = line.pageText;
+    (void)MakeValidUtf8(text);
+    SetStoreText(JoinStoreKey(JoinStoreKey(page, item), "TEXT"), text);
+  }
+  const CSearchReport::CRejectedInertiaRatio& ratio = report.GetRejectedInertiaRatio();
+  SetStoreText(JoinStoreKey(page, "NO_INERTIA_RATIO"), ratio.noted ? "false" : "true");
+  if (ratio.noted) {
+    SetStoreText(JoinStoreKey(page, "INERTIA_RATIO_SMALLEST"), FormatRatio(ratio.smallest));
+    SetStoreText(JoinStoreKey(page, "INERTIA_RATIO_ALLOWED"),
+                 FormatTranslatedTexts("WriteReasonReportPage()", GetAppText("REASON_RATIO_RANGE"),
+                                       FormatRatio(ratio.lowest), FormatRatio(ratio.highest)));
   }
   return true;
 }

@@ -21,6 +21,14 @@ class CSearchReport;
 [[nodiscard]] bool WriteReasonReport(COwnRichEditCtrl& control, const CFailureReasons& reasons, int state,
                                      const CLunexStringList& messages);
 
+// The failure report as the page of the program that explains a search without result shows it,
+// below the page path: "DRIVES_TESTED" (the number, "" when none was tested) with
+// "NO_DRIVES_TESTED", one "REASONS[i].TEXT" per line of the report after the title and that
+// number, in the report's order, and, when drives were rejected for their inertia ratio,
+// "INERTIA_RATIO_SMALLEST" and "INERTIA_RATIO_ALLOWED" (else "NO_INERTIA_RATIO" is "true").
+// What the path held is replaced. False, with nothing written, when no report is to be shown.
+[[nodiscard]] bool WriteReasonReportPage(const CSearchReport& report, const CLunexString& page);
+
 // The search report's failure report as a plain-text file (created or truncated) through a
 // hidden report control. False, with a log line, when no report is to be shown or the file
 // cannot be written.

@@ -8,7 +8,9 @@
 #include <sstream>
 #include <string>
 
+#include "catalogue/store/CQNSStore.h"
 #include "foundation/tests/support/LogCapture.h"
+#include "mechanics/framework/PageUtilities.h"
 #include "motion/evaluation/CSearchReport.h"
 #include "platform/files/FileSystem.h"
 #include "platform/tests/support/TempFolder.h"
@@ -41,6 +43,8 @@ INSERT INTO QNTR_DICTIONARY VALUES ('REASON_POINT_BIGGER_MCONT', '%d above Mcont
 INSERT INTO QNTR_DICTIONARY VALUES ('REASON_POINT_BIGGER_MKB', '%d above Mkb');
 INSERT INTO QNTR_DICTIONARY VALUES ('REASON_POINT_BIGGER_FMAX', '%d above Fmax');
 INSERT INTO QNTR_DICTIONARY VALUES ('REASON_POINT_BIGGER_MKZ10', '%d above Mkz10');
+INSERT INTO QNTR_DICTIONARY VALUES ('REASON_TECHNICAL_JMAX_JMOTOR_NOT_IN_RANGE', 'Trägheitsverhältnis außerhalb (Antriebe: %d)');
+INSERT INTO QNTR_DICTIONARY VALUES ('REASON_RATIO_RANGE', '%s to %s');
 )";
 
 constexpr const char* kTitle = "Why no drive\n\n";
@@ -217,6 +221,52 @@ TEST_F(CFailureReasonReportTest, TheSearchReportFileHoldsTheReport) {
   EXPECT_FALSE(PathEntryExists(folder.PathOf("spindle.txt")));
   report.GetReasons().SetDirectSelection(true);
   EXPECT_TRUE(WriteSearchReport(report, folder.PathOf("spindle.txt")));
+}
+
+TEST_F(CFailureReasonReportTest, ThePageListsTheReportsLinesTheDrivesTestedAndTheRejectedInertiaRatio) {
+  const CLunexString page = "SN9.DLGDATA.DLGVARS.IDD_SEARCH_REPORT";
+  const auto text = [&page](const char* key) { return std::string(GetStoreText(page + "." + key)); };
+  // Three drives tested: two rejected for their inertia ratio (25 and 12.5 against 0 to 10), one
+  // for its Mkb. The page had lines of an earlier search, which go.
+  SetStoreText(page + ".REASONS[5].TEXT", "an earlier search");
+  CSearchReport report;
+  report.GetReasons().SetListName("ROTATIVE");
+  report.GetReasons().SetDriveCount(3);
+  report.SetReason(0, CFailureReasons::kTechnicalCauses, 0x40);
+  report.SetReason(1, CFailureReasons::kTechnicalCauses, 0x40);
+  report.SetReason(2, CFailureReasons::kInvalidInputData, 4);
+  report.NoteRejectedInertiaRatio(25, 0, 10);
+  report.NoteRejectedInertiaRatio(12.5, 0, 10);
+  ASSERT_TRUE(WriteReasonReportPage(report, page));
+  EXPECT_EQ(text("DRIVES_TESTED"), "3");
+  EXPECT_EQ(text("NO_DRIVES_TESTED"), "false");
+  // The lines after the title and the number tested, in the report's order; the translations
+  // stay UTF-8 on the page (the report file takes them in 8-bit text).
+  EXPECT_EQ(text("REASONS[0].TEXT"), "No filter causes");
+  EXPECT_EQ(text("REASONS[1].TEXT"), "1 invalid Mkb");
+  EXPECT_EQ(text("REASONS[2].TEXT"),
+            "Tr\xC3\xA4gheitsverh\xC3\xA4ltnis au\xC3\x9F"
+            "erhalb (Antriebe: 2)");
+  EXPECT_FALSE(CQNSStore::Exists(page + ".REASONS[3]"));
+  EXPECT_FALSE(CQNSStore::Exists(page + ".REASONS[5]"));
+  EXPECT_EQ(text("NO_INERTIA_RATIO"), "false");
+  EXPECT_EQ(text("INERTIA_RATIO_SMALLEST"), "12.5");
+  EXPECT_EQ(text("INERTIA_RATIO_ALLOWED"), "0 to 10");
+
+  // Without motion-profile data nothing was tested, and no ratio is named.
+  CSearchReport empty;
+  empty.GetReasons().SetListName("ROTATIVE");
+  ASSERT_TRUE(WriteReasonReportPage(empty, page));
+  EXPECT_EQ(text("DRIVES_TESTED"), "");
+  EXPECT_EQ(text("NO_DRIVES_TESTED"), "true");
+  EXPECT_EQ(text("REASONS[0].TEXT"), "No motion profile");
+  EXPECT_FALSE(CQNSStore::Exists(page + ".REASONS[1]"));
+  EXPECT_EQ(text("NO_INERTIA_RATIO"), "true");
+
+  // A main-spindle motor search has no report: the page is left without lines.
+  report.GetReasons().SetListName("MAIN_SPINDLE");
+  EXPECT_FALSE(WriteReasonReportPage(report, page));
+  EXPECT_FALSE(CQNSStore::Exists(page));
 }
 
 }  // namespace

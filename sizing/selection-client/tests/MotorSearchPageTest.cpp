@@ -234,6 +234,39 @@ TEST_F(CMotorSearchPageTest, ASearchWithoutDrivesWritesARegisteredFailureReport)
   EXPECT_FALSE(std::filesystem::exists(file)) << "the clean-up knows the report";
 }
 
+TEST_F(CMotorSearchPageTest, BackFromThePageOfTheReasonsTheSearchLinksItsReportAgain) {
+  CTmpFiles files;
+  ASSERT_TRUE(files.SetTempDir(m_folder.Path()));
+  SetApplicationTmpFiles(&files);
+  ASSERT_TRUE(CQNSStore::SetString("CATALOG.HTMLTEMP", m_folder.Path()));
+  m_controller.failingMotors = {"M1"};
+  SearchMotors({"M1"});
+  ASSERT_NE("", PageText(CMotorSelectionController::kFailureReportKey));
+  const CLunexString page =
+      CLunexString(kPageSession) + "." + CMotorSelectionController::kFailureReportPageKey;
+  const CLunexString back = CLunexString(kPageSession) + "." + CMotorSelectionController::kBackFromReportKey;
+
+  // The button fills the page of the reasons; the search page is left for it.
+  (void)Event(CMotorSelectionController::kFailureReportEvent);
+  EXPECT_EQ("1", ClientStoreText(page + ".DRIVES_TESTED"));
+  EXPECT_NE("", ClientStoreText(page + ".REASONS[0].TEXT"));
+  EXPECT_TRUE(CQNSStore::Exists(back));
+  // "Back" there: the search page opens again with the search without result and its report.
+  (void)Event("INIT", CMotorSelectionController::kFailureReportDialog);
+  (void)Event("IDC_ZURUECK_BUTTON", CMotorSelectionController::kFailureReportDialog);
+  (void)Event("INIT");
+  EXPECT_EQ(0u, std::string(PageText(CMotorSelectionController::kFailureReportKey)).find("/tmp/"));
+  EXPECT_FALSE(CQNSStore::Exists(back));
+  EXPECT_EQ(1, m_controller.GetResults().GetRowCount());
+
+  // Left by the navigation instead, the search page opens later without the old report.
+  (void)Event(CMotorSelectionController::kFailureReportEvent);
+  (void)Event("IDC_START", CMotorSelectionController::kFailureReportDialog);
+  EXPECT_FALSE(CQNSStore::Exists(back));
+  (void)Event("INIT");
+  EXPECT_EQ("", PageText(CMotorSelectionController::kFailureReportKey));
+}
+
 class CMotorStagedSearchTest : public CMotorSearchPageTest {
 protected:
   void Prepare(bool& stop) {

@@ -503,9 +503,10 @@ TEST_F(MotorSearchFilterCatalogueTest, WithoutFilterDataTheFilterKeepsItsChoices
 }
 
 // Each reason a rotary servo tester records gives, in the failure report of a rotary search with
-// one drive tested, the catalogue's line that names that cause, counted once: a line that names
-// another cause (a phase's start speed for a point above the maximum curve) sends the user after
-// the wrong limit.
+// one drive tested, the catalogue's line that names that cause, counted once and the count named
+// as the number of drives: a line that names another cause (a phase's start speed for a point
+// above the maximum curve) sends the user after the wrong limit, and a bare number after a ratio
+// reads as that ratio.
 TEST(MotorSearchCatalogueTest, EachReasonOfTheRotaryTesterGivesTheLineNamingItsCause) {
   struct SCase {
     const char* cause;
@@ -515,35 +516,35 @@ TEST(MotorSearchCatalogueTest, EachReasonOfTheRotaryTesterGivesTheLineNamingItsC
   };
   const SCase cases[] = {
       {"maximum point above Mmax", CFailureReasons::kTechnicalCauses, kReasonMaximumAboveCurve,
-       "Working point above the maximum curve, or the continuous working point not checkable: 1"},
+       "Working point above the maximum curve, or the continuous working point not checkable (drives: 1)"},
       {"no continuous point", CFailureReasons::kTechnicalCauses, kReasonNoContinuousPoint,
-       "Working point above the maximum curve, or the continuous working point not checkable: 1"},
+       "Working point above the maximum curve, or the continuous working point not checkable (drives: 1)"},
       {"no Md at the continuous speed", CFailureReasons::kTechnicalCauses, kReasonContinuousCurveMissing,
-       "No continuous curve at the speed of the continuous working point: 1"},
+       "No continuous curve at the speed of the continuous working point (drives: 1)"},
       {"continuous point above Md", CFailureReasons::kTechnicalCauses, kReasonContinuousAboveCurve,
-       "Continuous torque below the effective torque: 1"},
+       "Continuous torque below the effective torque (drives: 1)"},
       {"short-time point above MKB", CFailureReasons::kTechnicalCauses, kReasonShortTimeAboveCurve,
-       "Torque of a phase above Mkb: 1"},
+       "Torque of a phase above Mkb (drives: 1)"},
       {"largest torque above Mmax", CFailureReasons::kTechnicalCauses, kReasonMaxTorqueAboveMmax,
-       "Largest torque of the profile above the maximum torque of the motor: 1"},
+       "Largest torque of the profile above the maximum torque of the motor (drives: 1)"},
       {"inertia ratio", CFailureReasons::kTechnicalCauses, kReasonInertiaRatioOutOfRange,
-       "Ratio of the load's to the motor's moment of inertia outside the allowed range: 1"},
+       "Ratio of the load's to the motor's moment of inertia outside the allowed range (drives: 1)"},
       {"weight torque above 0.67 x M0", CFailureReasons::kTechnicalCauses, kReasonWeightTorqueAboveM0,
-       "Weight torque above 0.67 times the standstill torque M0: 1"},
+       "Weight torque above 0.67 times the standstill torque M0 (drives: 1)"},
       {"slow phase above Mkb0", CFailureReasons::kTechnicalCauses, kReasonSlowPhaseAboveMkb0,
-       "Torque of a slow phase above Mkb0: 1"},
+       "Torque of a slow phase above Mkb0 (drives: 1)"},
       {"slow phase above Md0", CFailureReasons::kTechnicalCauses, kReasonSlowPhaseAboveMd0,
-       "Torque of a slow phase above Md0: 1"},
+       "Torque of a slow phase above Md0 (drives: 1)"},
       {"holding brake", CFailureReasons::kFilterCauses, kReasonHoldingBrakeMissing,
-       "Without the holding brake asked for: 1"},
+       "Without the holding brake asked for (drives: 1)"},
       {"working points not built or not asked", CFailureReasons::kCalculationErrors, kReasonTestFailed,
-       "Errors calculating the working points: 1"},
+       "Errors calculating the working points (drives: 1)"},
       {"start torque of a slow phase invalid", CFailureReasons::kInvalidInputData, kReasonInvalidBeginTorque,
-       "Torque at the start of a phase not computable: 1"},
+       "Torque at the start of a phase not computable (drives: 1)"},
       {"phase time or tMmax invalid", CFailureReasons::kInvalidInputData, kReasonInvalidTime,
-       "tMmax of the motor or a phase time invalid: 1"},
+       "tMmax of the motor or a phase time invalid (drives: 1)"},
       {"a torque not a number", CFailureReasons::kInvalidInputData, kReasonInvalidTorque,
-       "Torque at the end of a phase not computable: 1"},
+       "Torque at the end of a phase not computable (drives: 1)"},
   };
   for (const auto& [key, texts] : CatalogueDictionary()) g_englishTexts[key] = texts.second;
   CRuntimeContext::Instance().SetTranslator(&EnglishCatalogueText);
@@ -558,8 +559,7 @@ TEST(MotorSearchCatalogueTest, EachReasonOfTheRotaryTesterGivesTheLineNamingItsC
     std::vector<std::string> counted;
     std::istringstream text{std::string(control.GetText())};
     for (std::string line; std::getline(text, line);) {
-      if (line.size() > 3 && line.compare(line.size() - 3, 3, ": 1") == 0 && line != "Drives tested: 1")
-        counted.push_back(line);
+      if (line.size() > 3 && line.compare(line.size() - 4, 4, ": 1)") == 0) counted.push_back(line);
     }
     EXPECT_EQ(counted, std::vector<std::string>{row.line});
   }

@@ -34,6 +34,10 @@ bool CheckMaxTorque(CSearchReport* report, const CDrive& drive, const CPQCalc& r
 bool CheckInertiaRatio(CSearchReport& report, const ATorqueFilter& filter, const CPQCalc& ratio) {
   if (ratio.m_valid && filter.IsInertiaRatioInRange(ratio.m_value)) return true;
   report.SetReasonForCurrentDrive(CFailureReasons::kTechnicalCauses, kReasonInertiaRatioOutOfRange);
+  // A ratio that could not be worked out says nothing about how far the drives are off.
+  if (ratio.m_valid)
+    report.NoteRejectedInertiaRatio(ratio.m_value, filter.GetMinimumInertiaRatio(),
+                                    filter.GetMaximumInertiaRatio());
   return false;
 }
 

@@ -36,6 +36,7 @@ try:
     from selenium.common.exceptions import (NoSuchElementException, StaleElementReferenceException,
                                             TimeoutException, WebDriverException)
     from selenium.webdriver.chrome.service import Service
+    from selenium.webdriver.common.action_chains import ActionChains
     from selenium.webdriver.common.by import By
     from selenium.webdriver.common.keys import Keys
     from selenium.webdriver.support import expected_conditions
@@ -821,6 +822,13 @@ class MekastoBrowser:
         found = self._wait_for(lambda: (self.driver.find_elements(By.ID, element) or [None])[0],
                                f"no element '{element}'")
         return found.text.strip()
+
+    def scroll_sideways_with_keys(self, element, presses):
+        """Scrolls the box that holds the element to the right as a user does with the keyboard:
+        a click into the box (on the element, which must not act on a click), then the right-arrow
+        key pressed the given number of times."""
+        element.click()
+        ActionChains(self.driver).send_keys(Keys.ARROW_RIGHT * presses).perform()
 
     def read_table(self, table):
         """The rows of the table with this id, as lists of cell texts; header rows (th only) left out."""

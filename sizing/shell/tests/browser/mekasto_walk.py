@@ -1684,6 +1684,29 @@ class MotorSearchPage:
         return dict(self.browser.wait_for(
             lambda: self.browser.driver.execute_script(self.HEAD_SCRIPT, self.TABLE), "no result table"))
 
+    # The box of the table, its head and data cells by their ids: where each is on the screen.
+    RECTS_SCRIPT = ("const box = document.getElementById(arguments[0]).getBoundingClientRect();"
+                    " return arguments[1].map(id => { const cell = document.getElementById(id);"
+                    " if (!cell) return null; const r = cell.getBoundingClientRect();"
+                    " return [r.left - box.left, r.top - box.top, r.right - box.left, r.bottom - box.top]; });")
+
+    def cell_rects(self, ids):
+        """Each cell's [left, top, right, bottom] within the table's box (which the page may scroll
+        as a whole), in the order of the ids; the box is [0, 0, width, height]."""
+        return self.browser.driver.execute_script(self.RECTS_SCRIPT, self.TABLE, ids)
+
+    # Which element a user sees at the middle of a cell: the cell itself, or what lies over it.
+    ON_TOP_SCRIPT = ("const cell = document.getElementById(arguments[0]); const r = cell.getBoundingClientRect();"
+                     " const seen = document.elementFromPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);"
+                     " return seen === cell || cell.contains(seen);")
+
+    def cell_on_top(self, cell_id):
+        return self.browser.driver.execute_script(self.ON_TOP_SCRIPT, cell_id)
+
+    def legend(self):
+        """The legend below the table: each short head with its meaning."""
+        return {row[0]: row[1] for row in self.browser.read_table("LEGEND")[1:] if len(row) == 2}
+
     def rows_with_head(self):
         """The head row, then the drive rows, as lists of cell texts, in one pass of the page."""
         return self.browser.wait_for(
@@ -1775,7 +1798,7 @@ def motor_search_run(walk):
     for row in rows[1:]:
         expect(row[column["Cooling"]] in ("without fan", "with fan", "liquid cooling"),
                f"a row shows the cooling '{row[column['Cooling']]}'")
-        expect(row[column["Additional component"]] == "with fan",
+        expect(row[column["Additional component"]] == CONTROLLER_FAN,
                f"a row shows the additional component '{row[column['Additional component']]}'")
         expect(number_in(row[column["tMmax [ms]"]], "tMmax") > 0, f"a row shows no peak-torque time: {row}")
         expect(row[column["Motor"]].startswith("SMP080"), f"a row shows the motor '{row[column['Motor']]}'")
@@ -1787,6 +1810,63 @@ def motor_search_run(walk):
         ratio = number_in(row[column["JExt/JM"]], "JExt/JM")
         inertia = number_in(row[column["J [kg·m²]"]], "J")
         expect(abs(ratio - 0.00625 / inertia) <= 0.01 * ratio, f"JExt/JM shows {ratio} for J = {inertia}")
+
+
+# The library's additional component of the controller family that needs its external fan: the
+# controller's fan, which the page names so, as it is no word on the motor's cooling.
+CONTROLLER_FAN = "fan of the controller"
+
+# The heads the legend explains: every short one; the names of the drive's parts and its cooling
+# say what they are.
+LEGEND_HEADS = [heading for heading in MOTOR_SEARCH_HEADINGS
+                if heading not in ("No.", "Motor", "Controller", "Supply", "Cooling")]
+
+
+def motor_search_table_scrolled(walk):
+    """The table is wider than its box: scrolled to the right with the keyboard (a click into the
+    table, then the right-arrow key), the far columns come into view while the head row stays at
+    its height and the columns "No." and "Motor" stay where they were, in front of the columns
+    that slide under them. Below the table a legend names each short head with the meaning its
+    tooltip gives; the footnote on the limit mark stands there only while a row is limited."""
+    page = MotorSearchPage(walk)
+    headings = page.headings()
+    last = len(headings) - 1
+    fixed = ["MOTORSCOL0", "MOTORSCOL1", "MOTORS_1_0", "MOTORS_1_1"]
+    moving = ["MOTORSCOL5", "MOTORS_1_5", f"MOTORSCOL{last}"]
+    box = walk.browser.driver.find_element("id", page.TABLE)
+    walk.browser.driver.execute_script("arguments[0].scrollIntoView()", box)
+    if walk.screenshots:
+        walk.browser.screenshot(f"{walk.browser.step_number:02d}-the-result-table-before-it-scrolls")
+    before = page.cell_rects(fixed + moving)
+    width = box.get_property("clientWidth")
+    expect(before[-1][2] > width, "the table's last column is in view before it is scrolled")
+    walk.browser.scroll_sideways_with_keys(walk.browser.driver.find_element("id", "MOTORS_1_5"), 40)
+    # The keys scroll smoothly; the box has scrolled once its far end has come into view.
+    walk.browser.wait_for(lambda: box.get_property("scrollLeft") + width >= box.get_property("scrollWidth") - 1 or None,
+                          "the table did not scroll sideways to its end")
+    after = page.cell_rects(fixed + moving)
+    for cell, old, new in zip(fixed, before, after):
+        expect([round(v) for v in old] == [round(v) for v in new], f"the cell {cell} moved from {old} to {new}")
+    shift = before[4][0] - after[4][0]
+    expect(shift > 200, f"the middle columns moved by {shift} pixels only")
+    expect(abs(after[4][1] - before[4][1]) < 0.5, "the head row moved up or down")
+    expect(after[-1][2] <= width + 1, f"the last column {headings[-1]} is not in view")
+    for cell in fixed:
+        expect(page.cell_on_top(cell), f"the cell {cell} is covered by the columns that scrolled")
+    # The legend: every short head, with the meaning its tooltip starts with.
+    legend = page.legend()
+    tooltips = page.head_tooltips()
+    expect(list(legend) == LEGEND_HEADS, f"the legend explains {list(legend)}, not {LEGEND_HEADS}")
+    for head, meaning in legend.items():
+        expect(meaning and tooltips[head].startswith(meaning),
+               f"the head '{head}' shows the tooltip '{tooltips[head]}', its legend line '{meaning}'")
+    rows = page.rows()
+    limited = [row[headings.index("Limited")] for row in rows[1:] if row[headings.index("Limited")] not in ("", "-")]
+    shown = bool(walk.browser.driver.find_elements("id", "limit-mark"))
+    expect(shown == bool(limited), f"the footnote on the limit mark is {'shown' if shown else 'left out'}"
+           f" while the rows are limited: {limited}")
+    # The screenshot shows the scrolled table with the legend below it.
+    walk.browser.driver.execute_script("arguments[0].scrollIntoView()", box)
 
 
 def motor_search_choices(rows):
@@ -1915,6 +1995,9 @@ def motor_filter_search_without_fan(walk):
     walk.browser.click("Search for drives")
     drives = drive_rows_by_heading(MotorSearchPage(walk))
     expect(all(drive["Cooling"] == "without fan" for drive in drives), f"the drives are cooled {[d['Cooling'] for d in drives]}")
+    # The controller's external fan is named as the controller's, beside a motor without one.
+    expect(all(drive["Additional component"] == CONTROLLER_FAN for drive in drives),
+           f"the additional components read {[d['Additional component'] for d in drives]}")
     walk.utilisation_without_fan = min(number_in(drive["Utilisation Meff [%]"], "Meff") for drive in drives)
 
 
@@ -1934,6 +2017,8 @@ def motor_filter_search_with_fan(walk):
     expect(walk.browser.read_text("message") == "", f"the search says '{walk.browser.read_text('message')}'")
     drives = drive_rows_by_heading(MotorSearchPage(walk))
     expect(all(drive["Cooling"] == "with fan" for drive in drives), f"the drives are cooled {[d['Cooling'] for d in drives]}")
+    expect(all(drive["Additional component"] == CONTROLLER_FAN for drive in drives),
+           f"the additional components read {[d['Additional component'] for d in drives]}")
     with_fan = max(number_in(drive["Utilisation Meff [%]"], "Meff") for drive in drives)
     expect(with_fan < walk.utilisation_without_fan,
            f"with a fan the axis uses {with_fan} % of the motor, without one {walk.utilisation_without_fan} %")
@@ -1950,6 +2035,36 @@ def motor_filter_tolerance_refused(walk):
     expect(message == "The voltage tolerance must lie between -15 % and 10 %.", f"the search says '{message}'")
     expect(MotorSearchPage(walk).rows() == rows, "the refused search changed the table")
     expect(walk.browser.read_value("Voltage tolerance") == "-20", "the refused tolerance is not shown again")
+
+
+def motor_filter_inertia_ratio_narrowed(walk):
+    """With the largest ratio of load to motor inertia at 1, no drive of the database is heavy
+    enough for the 0.00625 kg m^2 of the axis: the page of why counts them all at the ratio, and
+    names the smallest ratio among them, 0.00625 / J of the heaviest motor, beside the range the
+    filter allows, 0 to 1; "Back" returns to the search."""
+    ratios = [0.00625 / number_in(drive["J [kg·m²]"], "J") for drive in drive_rows_by_heading(MotorSearchPage(walk))]
+    walk.browser.type_into("Voltage tolerance", "-5")
+    walk.browser.type_into("Largest ratio JLoad / JMotor", "1")
+    walk.browser.click("Search for drives")
+    MotorSearchPage(walk).check()
+    expect(walk.browser.read_text("message") == "", f"the search says '{walk.browser.read_text('message')}'")
+    walk.browser.click("Why no drive was found")
+    page = SearchReportPage(walk)
+    page.check()
+    if walk.screenshots:
+        walk.browser.screenshot(f"{walk.browser.step_number:02d}-the-page-of-why-with-the-inertia-ratio")
+    count = page.drives_tested()
+    ratio_line = "Ratio of the load's to the motor's moment of inertia outside the allowed range"
+    expect(page.counted().get(ratio_line) == count, f"the page does not count {count} drives at the ratio: {page.lines()}")
+    shown = page.ratio()
+    expect(shown is not None, "the page names no inertia ratio")
+    smallest, allowed = shown
+    expect(close_to(smallest, min(ratios), 3), f"the smallest ratio shows {smallest}, not {min(ratios):.4g}")
+    expect(allowed == "0 to 1", f"the range allowed shows '{allowed}'")
+    walk.browser.click("Back")
+    MotorSearchPage(walk).check()
+    expect(walk.browser.read_value("Largest ratio JLoad / JMotor") == "1", "back from the report the filter changed")
+    walk.browser.type_into("Largest ratio JLoad / JMotor", "10")
 
 
 def motor_filter_defaults_restored(walk):
@@ -2106,7 +2221,7 @@ def road_search(walk):
     walk.browser.click("Search for drives")
     page.check()
     expect(walk.browser.read_text("message") == "", f"the search says '{walk.browser.read_text('message')}'")
-    expect(not walk.browser.driver.find_elements("id", "FAILURE_REPORT"), "a search that found drives links a failure report")
+    expect(not walk.browser.driver.find_elements("id", REPORT_BUTTON), "a search that found drives offers a failure report")
     columns, count = result_columns(walk)
     expect(count > 1, f"the search found no drive: {columns}")
     for row in range(1, count):
@@ -2128,9 +2243,13 @@ def road_search(walk):
         expect(tooltips.get(head) == f"{meaning}. Click to sort",
                f"the head '{head}' has the tooltip '{tooltips.get(head)}'")
     expect(tooltips.get("Motor") == "Click to sort", f"the head 'Motor' has the tooltip '{tooltips.get('Motor')}'")
-    mark = walk.browser.read_text("limit-mark")
-    expect(mark.startswith("*) in the column “Limited”: M0 is limited by the short-time torque Mkb"),
-           f"the page explains the limit mark as '{mark}'")
+    # The footnote on the limit mark stands below the table only while a row carries the mark.
+    limited = [text for text in columns["Limited"][1:] if text not in ("", "-")]
+    marks = walk.browser.driver.find_elements("id", "limit-mark")
+    expect(bool(marks) == bool(limited), f"the footnote is {'shown' if marks else 'left out'} for the marks {limited}")
+    if marks:
+        expect(marks[0].text.startswith("*) in the column “Limited”: M0 is limited by the short-time torque Mkb"),
+               f"the page explains the limit mark as '{marks[0].text}'")
     walk.road_rows = MotorSearchPage(walk).rows_with_head()
     walk.road_choice = chosen
     walk.taken_motor = columns["Motor"][1]
@@ -2156,7 +2275,7 @@ def road_saved_and_reopened(walk):
 
 def road_heavy_axis_without_drive(walk):
     """Back on the mechanics page the mass becomes a tonne; the search finds no drive, says so and
-    links the report of why."""
+    offers the page of why."""
     walk.browser.click("Back")
     MotionProfilePage(walk).check()
     walk.browser.click("Back")
@@ -2173,33 +2292,120 @@ def road_heavy_axis_without_drive(walk):
     page.check()
     _, count = result_columns(walk)
     expect(count == 1, f"a tonne on the belt still finds {count - 1} drives")
-    link = walk.browser.driver.find_element("id", "FAILURE_REPORT")
-    expect(link.text.strip() == "Why no drive was found", f"the report's link reads '{link.text}'")
-    expect("/tmp/" in link.get_attribute("href") and link.get_attribute("href").endswith(".txt"),
-           f"the report's link leads to '{link.get_attribute('href')}'")
+    button = walk.browser.driver.find_elements("id", REPORT_BUTTON)
+    expect(button and button[0].text.strip() == "Why no drive was found",
+           f"the search without result offers {[b.text for b in button]}, not the page of why")
+    # The step's screenshot shows the table with the requirement alone and the button, as a user
+    # scrolls to them.
+    walk.browser.driver.execute_script("arguments[0].scrollIntoView({block: 'center'})", button[0])
+
+
+# The button of the search page that opens the page of why no drive was found.
+REPORT_BUTTON = "IDC_FAILURE_REPORT_BUTTON"
+# How a line of that page counts the drives that failed its check.
+COUNTED_LINE = re.compile(r"^(.*\S) \(drives: ([0-9]+)\)$")
+
+
+class SearchReportPage:
+    """Why the motor search found no drive: a page of the program with its navigation, the number
+    of drives tested, one line a check that drives failed with the number of drives it rejected,
+    the inertia ratio of the drives rejected for it, and "Back" to the search."""
+
+    HEADING = "Why no drive was found"
+
+    def __init__(self, walk):
+        self.walk = walk
+        self.browser = walk.browser
+
+    def check(self):
+        self.browser.assert_title(f"{self.HEADING} - Mekasto")
+        self.browser.assert_heading(self.HEADING)
+        for place in ("NAV_START", "NAV_PROJECTS", "NAV_EXIT"):
+            expect(self.browser.driver.find_elements("id", place), f"the page has no navigation button {place}")
+        expect([b for b in self.browser.driver.find_elements("tag name", "button") if b.text.strip() == "Back"],
+               "the page has no button 'Back'")
+
+    def drives_tested(self):
+        return int(number_in(self.browser.read_text("DRIVES_TESTED"), "the drives tested"))
+
+    def lines(self):
+        """The report's lines below its head, as a user reads them."""
+        return [row[0] for row in self.browser.read_table("REASONS")[1:] if row and row[0]]
+
+    def counted(self):
+        """The lines that count drives: the check's text -> the number of drives it rejected."""
+        found = {}
+        for line in self.lines():
+            matched = COUNTED_LINE.match(line)
+            if matched:
+                found[matched.group(1)] = int(matched.group(2))
+        return found
+
+    def ratio(self):
+        """The smallest inertia ratio of the drives rejected for it, and the range allowed; None
+        without such drives."""
+        if not self.browser.driver.find_elements("id", "inertia-ratio-group"):
+            return None
+        return (number_in(self.browser.read_text("INERTIA_RATIO_SMALLEST"), "the smallest ratio"),
+                self.browser.read_text("INERTIA_RATIO_ALLOWED"))
 
 
 def road_failure_report_read(walk):
-    """The link opens the report in the browser: its title, the number of drives tested and, as
-    a tonne needs some 1000 * 2 * 0.025 / 0.9 = 55.6 Nm to accelerate, every one of them failed
-    at its maximum torque; no line is left untranslated."""
+    """The button opens the page of why, in the same window, as a page of the program: its title,
+    the navigation, the number of drives tested and, as a tonne needs some
+    1000 * 2 * 0.025 / 0.9 = 55.6 Nm to accelerate, every one of them rejected at its maximum
+    torque, the count named as a count of drives; no line is left untranslated, and no drive was
+    rejected for its inertia ratio, so the page shows none."""
     walk.browser.click("Why no drive was found")
-    lines = [line.strip() for line in walk.browser.read_text().splitlines() if line.strip()]
-    expect(lines[:1] == ["Why no drive was found"], f"the report reads {lines}")
+    page = SearchReportPage(walk)
+    page.check()
+    lines = page.lines()
     expect(not [line for line in lines if "REASON_" in line], f"the report shows untranslated lines: {lines}")
-    tested = [line for line in lines if line.startswith("Drives tested: ")]
-    expect(len(tested) == 1, f"the report names no number of drives tested: {lines}")
-    count = int(number_in(tested[0][len("Drives tested: "):], "the drives tested"))
-    expect(count > 0, f"the report says '{tested[0]}'")
-    torque = f"Largest torque of the profile above the maximum torque of the motor: {count}"
-    expect(torque in lines, f"the report has no line '{torque}': {lines}")
+    count = page.drives_tested()
+    expect(count > 0, f"the page says {count} drives were tested")
+    counted = page.counted()
+    torque = "Largest torque of the profile above the maximum torque of the motor"
+    expect(counted.get(torque) == count, f"the page does not count {count} drives at '{torque}': {lines}")
+    # Every line with a number counts drives, and says so.
+    for line in lines:
+        expect(not re.search(r"[0-9]\)?$", line) or COUNTED_LINE.match(line), f"the line '{line}' has a bare number")
+    expect(page.ratio() is None, f"the page shows an inertia ratio {page.ratio()}")
 
 
 def road_back_from_the_report(walk):
-    """The browser's back button returns to the search page, which still links the report."""
-    walk.browser.driver.back()
+    """"Back" returns to the search page, which still shows the search without result and still
+    offers the page of why."""
+    walk.browser.click("Back")
     MotorSearchPage(walk).check()
-    expect(walk.browser.driver.find_elements("id", "FAILURE_REPORT"), "back on the page the report's link is gone")
+    _, count = result_columns(walk)
+    expect(count == 1, f"back from the report the search shows {count - 1} drives")
+    expect(walk.browser.driver.find_elements("id", REPORT_BUTTON), "back on the page the report's button is gone")
+
+
+def road_jerk_limit_raises_the_required_torque(walk):
+    """Limiting the jerk makes the motor ramp each acceleration up and down, to a peak above the
+    phase's own, and the search sizes that motion. With a tonne on the belt the axis requires
+    (1000 * 0.025 + 0.0001 / 0.025) / 0.9 + 0.0002 / 0.025 = 27.790222 Nm per m/s^2: 55.58044 Nm at
+    the 2 m/s^2 of the profile. A jerk of 32 m/s^3 (the profile's least is 4 * 2 / 0.5 = 16) ramps
+    the 0.5 s phases to the peak 32 * 0.5 / 2 - sqrt(8^2 - 32 * 0.5 * 2) = 8 - sqrt(32) =
+    2.343146 m/s^2: 65.11619 Nm."""
+    per_acceleration = (1000 * 0.025 + 0.0001 / 0.025) / 0.9 + 0.0002 / 0.025
+    search = MotorSearchPage(walk)
+    shown = search.required("MAXIMUM_TORQUE")
+    expect(close_to(shown, per_acceleration * 2, 6), f"without a jerk limit the axis requires {shown} Nm")
+    walk.browser.click("Back")
+    profile = MotionProfilePage(walk)
+    profile.check()
+    profile.tick("JERK_ENABLED")
+    walk.browser.type_into("Jerk", "32")
+    walk.browser.click("Apply")
+    profile.check()
+    expect(profile.message() == "", f"limiting the jerk says '{profile.message()}'")
+    walk.browser.click("Next")
+    search.check()
+    shown = search.required("MAXIMUM_TORQUE")
+    expected = per_acceleration * (8 - math.sqrt(32))
+    expect(close_to(shown, expected, 6), f"with the jerk limited the axis requires {shown} Nm, not {expected:.7g}")
 
 
 # ---- The mechanics kinds, each reached through the application page ----
@@ -2430,6 +2636,7 @@ PARTS = {
         Step("a trapeze inserted", trapeze_inserted),
         Step("the motor search opened", motor_search_opened),
         Step("a search for drives", motor_search_run),
+        Step("the result table scrolled sideways, and its legend", motor_search_table_scrolled),
         Step("a drive chosen", motor_search_drive_chosen),
         Step("the drive taken", motor_search_drive_taken),
         Step("the drive saved and reopened", motor_search_drive_saved_and_reopened),
@@ -2447,6 +2654,7 @@ PARTS = {
         Step("a fan chosen", motor_filter_fan_chosen),
         Step("a search with the fan", motor_filter_search_with_fan),
         Step("a tolerance out of range refused", motor_filter_tolerance_refused),
+        Step("a narrow inertia ratio finds no drive, and why", motor_filter_inertia_ratio_narrowed),
         Step("the defaults restored", motor_filter_defaults_restored),
         Step("exit button", exit_button),
     ],
@@ -2459,8 +2667,9 @@ PARTS = {
         Step("the drive taken into the project list", road_next),
         Step("the project saved and reopened", road_saved_and_reopened),
         Step("a tonne on the belt finds no drive", road_heavy_axis_without_drive),
-        Step("the failure report read in the browser", road_failure_report_read),
+        Step("the page of why no drive was found", road_failure_report_read),
         Step("back from the report to the search", road_back_from_the_report),
+        Step("a jerk limit raises the torque the axis requires", road_jerk_limit_raises_the_required_torque),
         Step("exit button", exit_button),
     ],
     "kinds": [

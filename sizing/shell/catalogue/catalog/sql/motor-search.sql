@@ -9,6 +9,10 @@
 INSERT INTO TABLE_COLUMNS VALUES ('MOTORS', 0, 0, 'MOTOR', '', 'cell', '', '', '', 2, '$TEXT.HEADER_Motor$', '', '', '', 'head');
 INSERT INTO DLG_IN_VARS VALUES ('IDD_MOTORSEARCH_ROTATIVE', 'MOTORS_CONTENT', '', 'table', 'MS_TABLE',
   'TEMP', '', '', 'MOTORS');
+-- The legend below the result table: each short head with its meaning, as the page script
+-- lists them at TEMP.MS_LEGEND.
+INSERT INTO DLG_IN_VARS VALUES ('IDD_MOTORSEARCH_ROTATIVE', 'LEGEND_CONTENT', '', 'table', 'MS_LEGEND',
+  'TEMP', '', '', 'LEGEND');
 
 -- The columns of a list that holds only the simulated drive (the requirement, before a search),
 -- by list and search mode (DIRECT, FULL or ALL).
@@ -98,6 +102,9 @@ INSERT INTO QNTR_DICTIONARY VALUES ('TOOLTIP_MS_PWM', 'Taktfrequenz des Regelger
 INSERT INTO QNTR_DICTIONARY VALUES ('TOOLTIP_MS_SB', 'Spitzenstrom von Motor und Regelgerät in Prozent des Stillstandsstroms des Motors (60 K)',
   'Peak current of motor and controller in percent of the motor''s standstill current (60 K)');
 INSERT INTO QNTR_DICTIONARY VALUES ('TOOLTIP_MS_Netz', 'Netzspannung mit ihrer Toleranz', 'Mains voltage with its tolerance');
+INSERT INTO QNTR_DICTIONARY VALUES ('TOOLTIP_MS_Zusatz',
+  'Zusatzkomponente der Kombination; „Lüfter des Regelgeräts“: das Regelgerät braucht seinen externen Lüfter (die Kühlung des Motors steht in der Spalte „Kühlart“)',
+  'Additional component of the combination; “fan of the controller”: the controller needs its external fan (the motor''s cooling is in the column “Cooling”)');
 INSERT INTO QNTR_DICTIONARY VALUES ('TOOLTIP_MS_Status', 'OK, wenn Motor, Regelgerät und Versorgung freigegeben sind, sonst vorläufig',
   'OK when motor, controller and supply are all released, else preliminary');
 INSERT INTO QNTR_DICTIONARY VALUES ('TOOLTIP_MS_JExt/JM', 'Verhältnis der Massenträgheit der Last zu der des Motors',
@@ -105,6 +112,10 @@ INSERT INTO QNTR_DICTIONARY VALUES ('TOOLTIP_MS_JExt/JM', 'Verhältnis der Masse
 INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_MS_LIMIT_MARK',
   '*) in der Spalte „Begrenzt“: M0 ist durch das Kurzzeitmoment Mkb von Motor und Regelgerät begrenzt, das unter dem Stillstandsmoment des Motors für seine Kühlung liegt.',
   '*) in the column “Limited”: M0 is limited by the short-time torque Mkb of motor and controller, which lies below the motor''s standstill torque for its cooling.');
+-- The legend of the short heads below the table.
+INSERT INTO QNTR_DICTIONARY VALUES ('GROUP_MS_LEGEND', 'Bedeutung der Spalten', 'What the columns mean');
+INSERT INTO QNTR_DICTIONARY VALUES ('COL_MS_LEGEND_HEAD', 'Spalte', 'Column');
+INSERT INTO QNTR_DICTIONARY VALUES ('COL_MS_LEGEND_MEANING', 'Bedeutung', 'Meaning');
 -- The page's own first column: the number by which the choice below the table names a row.
 INSERT INTO QNTR_DICTIONARY VALUES ('COL_MS_ROW', 'Nr.', 'No.');
 INSERT INTO QNTR_DICTIONARY VALUES ('TIP_MS_ROW', 'Die Nummer, unter der die Zeile gewählt wird',
@@ -114,9 +125,11 @@ INSERT INTO QNTR_DICTIONARY VALUES ('TIP_MS_ROW', 'Die Nummer, unter der die Zei
 INSERT INTO QNTR_DICTIONARY VALUES ('MS_COOLING_0', 'ohne Lüfter', 'without fan');
 INSERT INTO QNTR_DICTIONARY VALUES ('MS_COOLING_1', 'mit Lüfter', 'with fan');
 INSERT INTO QNTR_DICTIONARY VALUES ('MS_COOLING_2', 'Flüssigkeitskühlung', 'liquid cooling');
--- The library's words in the additional-component and status columns: the controller comes with
--- its fan; a combination whose motor, controller or supply is not released yet is preliminary.
-INSERT INTO QNTR_DICTIONARY VALUES ('MS_VALUE_mit Lüfter', 'mit Lüfter', 'with fan');
+-- The library's words in the additional-component and status columns: "mit Lüfter" there is the
+-- external fan a controller of its fan family needs, not the motor's cooling (the cooling column
+-- and the filter's "Motor cooling" say that), so the page names whose fan it is; a combination
+-- whose motor, controller or supply is not released yet is preliminary.
+INSERT INTO QNTR_DICTIONARY VALUES ('MS_VALUE_mit Lüfter', 'Lüfter des Regelgeräts', 'fan of the controller');
 INSERT INTO QNTR_DICTIONARY VALUES ('MS_VALUE_ohne Luefter', 'ohne Lüfter', 'without fan');
 INSERT INTO QNTR_DICTIONARY VALUES ('MS_VALUE_Vorl.', 'vorläufig', 'preliminary');
 INSERT INTO QNTR_DICTIONARY VALUES ('CLICK_TO_SORT', 'Zum Sortieren klicken', 'Click to sort');
@@ -206,54 +219,72 @@ INSERT INTO QNTR_DICTIONARY VALUES ('ERROR_LOAD_FACTOR_RANGE', 'Der Auslastungsf
   'The load factor must lie between 70 % and 100 %.');
 
 -- The report of a search that found no drive: its title, what the search tested, and per cause
--- the number of drives it failed (each counted text takes that number once, as "%d").
+-- the number of drives it failed (each counted text takes that number once, as "%d", named as
+-- the number of drives, so that it reads as no value of the cause itself).
 -- The heading of the library's messages in the report: the details of what it answered.
 INSERT INTO QNTR_DICTIONARY VALUES ('IDC_DETAILS_BUTTON', 'Details', 'Details');
 INSERT INTO QNTR_DICTIONARY VALUES ('REASON_TITLE', 'Warum kein Antrieb gefunden wurde', 'Why no drive was found');
+-- The page of the report ("Why no drive was found" on the search page opens it): the checks as
+-- the report words them, one a row, the number of drives tested, and the inertia ratio of the
+-- drives rejected for it beside the range the filter allows.
+INSERT INTO TABLE_COLUMNS VALUES ('REASONS', 0, 0, 'TEXT', '', 'cell', '', '', '', 2, '$TEXT.COL_SR_REASON$', '', '', '', 'head');
+INSERT INTO DLG_IN_VARS VALUES ('IDD_SEARCH_REPORT', 'REASONS_CONTENT', '', 'table', 'REASONS',
+  'DLGDATA.DLGVARS.IDD_SEARCH_REPORT', '', '', 'REASONS');
+INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_SR_HINT',
+  'Die Suche hat jeden Antrieb, den die Auswahlbibliothek zum Filter anbot, an der Anforderung der Achse geprüft. Jede Zeile nennt eine Prüfung, an der Antriebe gescheitert sind, und wie viele.',
+  'The search tested every drive the selection library offered for the filter against what the axis requires. Each line names a check that drives failed, and how many drives failed it.');
+INSERT INTO QNTR_DICTIONARY VALUES ('LABEL_SR_DRIVES_TESTED', 'Geprüfte Antriebe', 'Drives tested');
+INSERT INTO QNTR_DICTIONARY VALUES ('GROUP_SR_REASONS', 'Woran die Antriebe gescheitert sind', 'Why the drives failed');
+INSERT INTO QNTR_DICTIONARY VALUES ('COL_SR_REASON', 'Prüfung und Zahl der Antriebe, die an ihr scheiterten', 'Check, and the number of drives that failed it');
+INSERT INTO QNTR_DICTIONARY VALUES ('GROUP_SR_INERTIA_RATIO', 'Verhältnis der Trägheitsmomente von Last und Motor', 'Ratio of the load''s to the motor''s moment of inertia');
+INSERT INTO QNTR_DICTIONARY VALUES ('LABEL_SR_RATIO_SMALLEST', 'Kleinstes Verhältnis der daran gescheiterten Antriebe',
+  'Smallest ratio of the drives that failed it');
+INSERT INTO QNTR_DICTIONARY VALUES ('LABEL_SR_RATIO_ALLOWED', 'Erlaubt (Filter)', 'Allowed (filter)');
+INSERT INTO QNTR_DICTIONARY VALUES ('REASON_RATIO_RANGE', '%s bis %s', '%s to %s');
 INSERT INTO QNTR_DICTIONARY VALUES ('REASON_TOTAL_NUMBER_OF_DRIVES', 'Geprüfte Antriebe: %d', 'Drives tested: %d');
 INSERT INTO QNTR_DICTIONARY VALUES ('REASON_NO_MOTION_PROFILE_DATA', 'Das Bewegungsprofil der Achse gibt der Suche keine Werte.', 'The motion profile of the axis gives the search no values.');
 INSERT INTO QNTR_DICTIONARY VALUES ('REASON_NO_SEARCH_RESULTS', 'Die Suche hat keinen Antrieb gefunden.', 'The search found no drive.');
 INSERT INTO QNTR_DICTIONARY VALUES ('REASON_NO_SEARCH_RESULTS_PRESELECTION', 'Die Vorauswahl lässt keinen Motor zu.', 'The preselection leaves no motor.');
 INSERT INTO QNTR_DICTIONARY VALUES ('REASON_NO_FILTER_CAUSES', 'Der Filter hat keinen Antrieb ausgeschlossen.', 'The filter excluded no drive.');
-INSERT INTO QNTR_DICTIONARY VALUES ('REASON_FILTER_BRAKE', 'Ohne die verlangte Haltebremse: %d', 'Without the holding brake asked for: %d');
+INSERT INTO QNTR_DICTIONARY VALUES ('REASON_FILTER_BRAKE', 'Ohne die verlangte Haltebremse (Antriebe: %d)', 'Without the holding brake asked for (drives: %d)');
 INSERT INTO QNTR_DICTIONARY VALUES ('REASON_NO_TECHNICAL_CAUSES', 'Kein Antrieb ist an seinen technischen Grenzen gescheitert.', 'No drive failed at its technical limits.');
-INSERT INTO QNTR_DICTIONARY VALUES ('REASON_ERROR_START_INTERPOLATION', 'Kennlinie am Anfang einer Phase nicht auswertbar: %d', 'Characteristic curve not readable at the start of a phase: %d');
-INSERT INTO QNTR_DICTIONARY VALUES ('REASON_ERROR_END_INTERPOLATION', 'Kennlinie am Ende einer Phase nicht auswertbar: %d', 'Characteristic curve not readable at the end of a phase: %d');
-INSERT INTO QNTR_DICTIONARY VALUES ('REASON_ERROR_DATABASE', 'Fehler beim Lesen der technischen Daten: %d', 'Errors reading the technical data: %d');
-INSERT INTO QNTR_DICTIONARY VALUES ('REASON_ERROR_ON_CALCULATION_OF_WORKING_POINTS', 'Fehler beim Berechnen der Arbeitspunkte: %d', 'Errors calculating the working points: %d');
-INSERT INTO QNTR_DICTIONARY VALUES ('REASON_INVALID_MEFF', 'Effektivmoment nicht berechenbar: %d', 'Effective torque not computable: %d');
-INSERT INTO QNTR_DICTIONARY VALUES ('REASON_INVALID_MCONT', 'Dauermoment des Motors ungültig: %d', 'Continuous torque of the motor invalid: %d');
-INSERT INTO QNTR_DICTIONARY VALUES ('REASON_INVALID_MKB', 'Mkb des Motors ungültig: %d', 'Mkb of the motor invalid: %d');
-INSERT INTO QNTR_DICTIONARY VALUES ('REASON_INVALID_TMAXM', 'tMmax des Motors oder Phasenzeit ungültig: %d', 'tMmax of the motor or a phase time invalid: %d');
-INSERT INTO QNTR_DICTIONARY VALUES ('REASON_INVALID_MRESULT_BEGIN', 'Moment am Anfang einer Phase nicht berechenbar: %d', 'Torque at the start of a phase not computable: %d');
-INSERT INTO QNTR_DICTIONARY VALUES ('REASON_INVALID_MRESULT_END', 'Moment am Ende einer Phase nicht berechenbar: %d', 'Torque at the end of a phase not computable: %d');
-INSERT INTO QNTR_DICTIONARY VALUES ('REASON_INVALID_TOTAL_PHASETIME', 'Zykluszeit ungültig: %d', 'Cycle time invalid: %d');
-INSERT INTO QNTR_DICTIONARY VALUES ('REASON_INVALID_MMAX', 'Maximalmoment des Motors ungültig: %d', 'Maximum torque of the motor invalid: %d');
-INSERT INTO QNTR_DICTIONARY VALUES ('REASON_INVALID_M100', 'M100 des Motors ungültig: %d', 'M100 of the motor invalid: %d');
-INSERT INTO QNTR_DICTIONARY VALUES ('REASON_INVALID_N100', 'N100 des Motors ungültig: %d', 'N100 of the motor invalid: %d');
-INSERT INTO QNTR_DICTIONARY VALUES ('REASON_INVALID_NMAX', 'Höchstdrehzahl des Motors ungültig: %d', 'Maximum speed of the motor invalid: %d');
-INSERT INTO QNTR_DICTIONARY VALUES ('REASON_INVALID_AMAX', 'Größtes Moment des Profils nicht berechenbar: %d', 'Largest torque of the profile not computable: %d');
-INSERT INTO QNTR_DICTIONARY VALUES ('REASON_INVALID_BMAX', 'Größte Drehzahl des Profils nicht berechenbar: %d', 'Largest speed of the profile not computable: %d');
-INSERT INTO QNTR_DICTIONARY VALUES ('REASON_INVALID_JMAX_JMOTORMIN', 'Kleinstes Trägheitsverhältnis ungültig: %d', 'Smallest inertia ratio invalid: %d');
-INSERT INTO QNTR_DICTIONARY VALUES ('REASON_INVALID_JMAX_JMOTORMAX', 'Größtes Trägheitsverhältnis ungültig: %d', 'Largest inertia ratio invalid: %d');
-INSERT INTO QNTR_DICTIONARY VALUES ('REASON_INVALID_JMAX_JMOTOR', 'Trägheitsverhältnis nicht berechenbar: %d', 'Inertia ratio not computable: %d');
+INSERT INTO QNTR_DICTIONARY VALUES ('REASON_ERROR_START_INTERPOLATION', 'Kennlinie am Anfang einer Phase nicht auswertbar (Antriebe: %d)', 'Characteristic curve not readable at the start of a phase (drives: %d)');
+INSERT INTO QNTR_DICTIONARY VALUES ('REASON_ERROR_END_INTERPOLATION', 'Kennlinie am Ende einer Phase nicht auswertbar (Antriebe: %d)', 'Characteristic curve not readable at the end of a phase (drives: %d)');
+INSERT INTO QNTR_DICTIONARY VALUES ('REASON_ERROR_DATABASE', 'Fehler beim Lesen der technischen Daten (Antriebe: %d)', 'Errors reading the technical data (drives: %d)');
+INSERT INTO QNTR_DICTIONARY VALUES ('REASON_ERROR_ON_CALCULATION_OF_WORKING_POINTS', 'Fehler beim Berechnen der Arbeitspunkte (Antriebe: %d)', 'Errors calculating the working points (drives: %d)');
+INSERT INTO QNTR_DICTIONARY VALUES ('REASON_INVALID_MEFF', 'Effektivmoment nicht berechenbar (Antriebe: %d)', 'Effective torque not computable (drives: %d)');
+INSERT INTO QNTR_DICTIONARY VALUES ('REASON_INVALID_MCONT', 'Dauermoment des Motors ungültig (Antriebe: %d)', 'Continuous torque of the motor invalid (drives: %d)');
+INSERT INTO QNTR_DICTIONARY VALUES ('REASON_INVALID_MKB', 'Mkb des Motors ungültig (Antriebe: %d)', 'Mkb of the motor invalid (drives: %d)');
+INSERT INTO QNTR_DICTIONARY VALUES ('REASON_INVALID_TMAXM', 'tMmax des Motors oder Phasenzeit ungültig (Antriebe: %d)', 'tMmax of the motor or a phase time invalid (drives: %d)');
+INSERT INTO QNTR_DICTIONARY VALUES ('REASON_INVALID_MRESULT_BEGIN', 'Moment am Anfang einer Phase nicht berechenbar (Antriebe: %d)', 'Torque at the start of a phase not computable (drives: %d)');
+INSERT INTO QNTR_DICTIONARY VALUES ('REASON_INVALID_MRESULT_END', 'Moment am Ende einer Phase nicht berechenbar (Antriebe: %d)', 'Torque at the end of a phase not computable (drives: %d)');
+INSERT INTO QNTR_DICTIONARY VALUES ('REASON_INVALID_TOTAL_PHASETIME', 'Zykluszeit ungültig (Antriebe: %d)', 'Cycle time invalid (drives: %d)');
+INSERT INTO QNTR_DICTIONARY VALUES ('REASON_INVALID_MMAX', 'Maximalmoment des Motors ungültig (Antriebe: %d)', 'Maximum torque of the motor invalid (drives: %d)');
+INSERT INTO QNTR_DICTIONARY VALUES ('REASON_INVALID_M100', 'M100 des Motors ungültig (Antriebe: %d)', 'M100 of the motor invalid (drives: %d)');
+INSERT INTO QNTR_DICTIONARY VALUES ('REASON_INVALID_N100', 'N100 des Motors ungültig (Antriebe: %d)', 'N100 of the motor invalid (drives: %d)');
+INSERT INTO QNTR_DICTIONARY VALUES ('REASON_INVALID_NMAX', 'Höchstdrehzahl des Motors ungültig (Antriebe: %d)', 'Maximum speed of the motor invalid (drives: %d)');
+INSERT INTO QNTR_DICTIONARY VALUES ('REASON_INVALID_AMAX', 'Größtes Moment des Profils nicht berechenbar (Antriebe: %d)', 'Largest torque of the profile not computable (drives: %d)');
+INSERT INTO QNTR_DICTIONARY VALUES ('REASON_INVALID_BMAX', 'Größte Drehzahl des Profils nicht berechenbar (Antriebe: %d)', 'Largest speed of the profile not computable (drives: %d)');
+INSERT INTO QNTR_DICTIONARY VALUES ('REASON_INVALID_JMAX_JMOTORMIN', 'Kleinstes Trägheitsverhältnis ungültig (Antriebe: %d)', 'Smallest inertia ratio invalid (drives: %d)');
+INSERT INTO QNTR_DICTIONARY VALUES ('REASON_INVALID_JMAX_JMOTORMAX', 'Größtes Trägheitsverhältnis ungültig (Antriebe: %d)', 'Largest inertia ratio invalid (drives: %d)');
+INSERT INTO QNTR_DICTIONARY VALUES ('REASON_INVALID_JMAX_JMOTOR', 'Trägheitsverhältnis nicht berechenbar (Antriebe: %d)', 'Inertia ratio not computable (drives: %d)');
 -- The bit of this key is set by the curve checks for a working point above the maximum curve, and
 -- for a continuous point that could not be judged at all.
-INSERT INTO QNTR_DICTIONARY VALUES ('REASON_TECHNICAL_START_SPEED_ABOVE', 'Arbeitspunkt über der Maximalkennlinie oder Dauerarbeitspunkt nicht prüfbar: %d', 'Working point above the maximum curve, or the continuous working point not checkable: %d');
+INSERT INTO QNTR_DICTIONARY VALUES ('REASON_TECHNICAL_START_SPEED_ABOVE', 'Arbeitspunkt über der Maximalkennlinie oder Dauerarbeitspunkt nicht prüfbar (Antriebe: %d)', 'Working point above the maximum curve, or the continuous working point not checkable (drives: %d)');
 -- Set when the library gave no continuous curve at the speed of the continuous working point.
-INSERT INTO QNTR_DICTIONARY VALUES ('REASON_TECHNICAL_END_SPEED_ABOVE', 'Keine Dauerkennlinie bei der Drehzahl des Dauerarbeitspunkts: %d', 'No continuous curve at the speed of the continuous working point: %d');
-INSERT INTO QNTR_DICTIONARY VALUES ('REASON_TECHNICAL_MCONT_SMALLER_MEFF', 'Dauermoment kleiner als das Effektivmoment: %d', 'Continuous torque below the effective torque: %d');
-INSERT INTO QNTR_DICTIONARY VALUES ('REASON_TECHNICAL_MRESULT_BIGGER_MKB', 'Moment einer Phase über Mkb: %d', 'Torque of a phase above Mkb: %d');
-INSERT INTO QNTR_DICTIONARY VALUES ('REASON_TECHNICAL_AMAX_BIGGER_MMAX', 'Größtes Moment des Profils über dem Maximalmoment des Motors: %d', 'Largest torque of the profile above the maximum torque of the motor: %d');
-INSERT INTO QNTR_DICTIONARY VALUES ('REASON_TECHNICAL_BMAX_BIGGER_NMAX', 'Größte Drehzahl des Profils über der Höchstdrehzahl des Motors: %d', 'Largest speed of the profile above the maximum speed of the motor: %d');
-INSERT INTO QNTR_DICTIONARY VALUES ('REASON_TECHNICAL_JMAX_JMOTOR_NOT_IN_RANGE', 'Verhältnis der Trägheitsmomente von Last und Motor außerhalb des erlaubten Bereichs: %d', 'Ratio of the load''s to the motor''s moment of inertia outside the allowed range: %d');
-INSERT INTO QNTR_DICTIONARY VALUES ('REASON_TECHNICAL_MAXSPEED_BIGGER_NMAX', 'Höchstgeschwindigkeit über der Höchstdrehzahl des Motors: %d', 'Top speed above the maximum speed of the motor: %d');
-INSERT INTO QNTR_DICTIONARY VALUES ('REASON_TECHNICAL_MACC_BIGGER_MMAX', 'Beschleunigungsmoment über dem Maximalmoment: %d', 'Acceleration torque above the maximum torque: %d');
-INSERT INTO QNTR_DICTIONARY VALUES ('REASON_TECHNICAL_MBRAKE_BIGGER_MMAX', 'Bremsmoment über dem Maximalmoment: %d', 'Braking torque above the maximum torque: %d');
-INSERT INTO QNTR_DICTIONARY VALUES ('REASON_TECHNICAL_MSPG_BIGGER_MMAX', 'Moment einer Phase konstanter Geschwindigkeit über dem Maximalmoment: %d', 'Torque of a phase at constant speed above the maximum torque: %d');
-INSERT INTO QNTR_DICTIONARY VALUES ('REASON_TECHNICAL_MWORK_BIGGER_MMAX', 'Arbeitsmoment über dem Maximalmoment: %d', 'Working torque above the maximum torque: %d');
-INSERT INTO QNTR_DICTIONARY VALUES ('REASON_TECHNICAL_MWWP_BIGGER_MMAX', 'Moment einer Wartephase mit Prozesskraft über dem Maximalmoment: %d', 'Torque of a wait with process force above the maximum torque: %d');
-INSERT INTO QNTR_DICTIONARY VALUES ('REASON_TECHNICAL_MWWOP_BIGGER_MMAX', 'Moment einer Wartephase ohne Prozesskraft über dem Maximalmoment: %d', 'Torque of a wait without process force above the maximum torque: %d');
-INSERT INTO QNTR_DICTIONARY VALUES ('REASON_TECHNICAL_MAXMW_BIGGER_MDN', 'Gewichtsmoment über dem 0,67-fachen Stillstandsmoment M0: %d', 'Weight torque above 0.67 times the standstill torque M0: %d');
-INSERT INTO QNTR_DICTIONARY VALUES ('REASON_TECHNICAL_MRESULT_BIGGER_MKB0', 'Moment einer langsamen Phase über Mkb0: %d', 'Torque of a slow phase above Mkb0: %d');
-INSERT INTO QNTR_DICTIONARY VALUES ('REASON_TECHNICAL_MRESULT_BIGGER_MD0', 'Moment einer langsamen Phase über Md0: %d', 'Torque of a slow phase above Md0: %d');
+INSERT INTO QNTR_DICTIONARY VALUES ('REASON_TECHNICAL_END_SPEED_ABOVE', 'Keine Dauerkennlinie bei der Drehzahl des Dauerarbeitspunkts (Antriebe: %d)', 'No continuous curve at the speed of the continuous working point (drives: %d)');
+INSERT INTO QNTR_DICTIONARY VALUES ('REASON_TECHNICAL_MCONT_SMALLER_MEFF', 'Dauermoment kleiner als das Effektivmoment (Antriebe: %d)', 'Continuous torque below the effective torque (drives: %d)');
+INSERT INTO QNTR_DICTIONARY VALUES ('REASON_TECHNICAL_MRESULT_BIGGER_MKB', 'Moment einer Phase über Mkb (Antriebe: %d)', 'Torque of a phase above Mkb (drives: %d)');
+INSERT INTO QNTR_DICTIONARY VALUES ('REASON_TECHNICAL_AMAX_BIGGER_MMAX', 'Größtes Moment des Profils über dem Maximalmoment des Motors (Antriebe: %d)', 'Largest torque of the profile above the maximum torque of the motor (drives: %d)');
+INSERT INTO QNTR_DICTIONARY VALUES ('REASON_TECHNICAL_BMAX_BIGGER_NMAX', 'Größte Drehzahl des Profils über der Höchstdrehzahl des Motors (Antriebe: %d)', 'Largest speed of the profile above the maximum speed of the motor (drives: %d)');
+INSERT INTO QNTR_DICTIONARY VALUES ('REASON_TECHNICAL_JMAX_JMOTOR_NOT_IN_RANGE', 'Verhältnis der Trägheitsmomente von Last und Motor außerhalb des erlaubten Bereichs (Antriebe: %d)', 'Ratio of the load''s to the motor''s moment of inertia outside the allowed range (drives: %d)');
+INSERT INTO QNTR_DICTIONARY VALUES ('REASON_TECHNICAL_MAXSPEED_BIGGER_NMAX', 'Höchstgeschwindigkeit über der Höchstdrehzahl des Motors (Antriebe: %d)', 'Top speed above the maximum speed of the motor (drives: %d)');
+INSERT INTO QNTR_DICTIONARY VALUES ('REASON_TECHNICAL_MACC_BIGGER_MMAX', 'Beschleunigungsmoment über dem Maximalmoment (Antriebe: %d)', 'Acceleration torque above the maximum torque (drives: %d)');
+INSERT INTO QNTR_DICTIONARY VALUES ('REASON_TECHNICAL_MBRAKE_BIGGER_MMAX', 'Bremsmoment über dem Maximalmoment (Antriebe: %d)', 'Braking torque above the maximum torque (drives: %d)');
+INSERT INTO QNTR_DICTIONARY VALUES ('REASON_TECHNICAL_MSPG_BIGGER_MMAX', 'Moment einer Phase konstanter Geschwindigkeit über dem Maximalmoment (Antriebe: %d)', 'Torque of a phase at constant speed above the maximum torque (drives: %d)');
+INSERT INTO QNTR_DICTIONARY VALUES ('REASON_TECHNICAL_MWORK_BIGGER_MMAX', 'Arbeitsmoment über dem Maximalmoment (Antriebe: %d)', 'Working torque above the maximum torque (drives: %d)');
+INSERT INTO QNTR_DICTIONARY VALUES ('REASON_TECHNICAL_MWWP_BIGGER_MMAX', 'Moment einer Wartephase mit Prozesskraft über dem Maximalmoment (Antriebe: %d)', 'Torque of a wait with process force above the maximum torque (drives: %d)');
+INSERT INTO QNTR_DICTIONARY VALUES ('REASON_TECHNICAL_MWWOP_BIGGER_MMAX', 'Moment einer Wartephase ohne Prozesskraft über dem Maximalmoment (Antriebe: %d)', 'Torque of a wait without process force above the maximum torque (drives: %d)');
+INSERT INTO QNTR_DICTIONARY VALUES ('REASON_TECHNICAL_MAXMW_BIGGER_MDN', 'Gewichtsmoment über dem 0,67-fachen Stillstandsmoment M0 (Antriebe: %d)', 'Weight torque above 0.67 times the standstill torque M0 (drives: %d)');
+INSERT INTO QNTR_DICTIONARY VALUES ('REASON_TECHNICAL_MRESULT_BIGGER_MKB0', 'Moment einer langsamen Phase über Mkb0 (Antriebe: %d)', 'Torque of a slow phase above Mkb0 (drives: %d)');
+INSERT INTO QNTR_DICTIONARY VALUES ('REASON_TECHNICAL_MRESULT_BIGGER_MD0', 'Moment einer langsamen Phase über Md0 (Antriebe: %d)', 'Torque of a slow phase above Md0 (drives: %d)');
