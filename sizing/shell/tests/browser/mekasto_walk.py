@@ -1010,6 +1010,57 @@ def trapeze_inserted(walk):
     expect(loaded == 550, f"the browser shows the picture {loaded} pixels wide")
 
 
+DIRECTION_CHOICES = ("DIRECTION", "DIRECTION_TRAPEZE", "DIRECTION_ONETHIRD_TRAPEZE", "DIRECTION_TRIANGLE")
+
+
+def direction_buttons(page):
+    """For each tab's direction choice: (chosen value, whether its buttons take a click)."""
+    states = {}
+    for key in DIRECTION_CHOICES:
+        buttons = page.browser.driver.find_elements(
+            "css selector", f"input[type=radio][name='{page.FIELDS}{key}']")
+        expect(len(buttons) == 2, f"the direction choice '{key}' has {len(buttons)} buttons")
+        chosen = [button.get_attribute("value") for button in buttons if button.is_selected()]
+        enabled = {button.is_enabled() for button in buttons}
+        expect(len(enabled) == 1, f"the direction choice '{key}' has open and greyed buttons")
+        states[key] = (chosen[0] if chosen else "", enabled.pop())
+    return states
+
+
+def direction_kept_while_the_axis_moves(walk):
+    """After the trapeze the axis stands, so a new phase may go either way: the direction buttons
+    of every tab are open. A phase that accelerates backwards to 0.5 m/s leaves the axis moving:
+    the next phase must go on the same way, so every tab's direction shows "Back (down)" greyed."""
+    page = MotionProfilePage(walk)
+    for key, (_, enabled) in direction_buttons(page).items():
+        expect(enabled, f"the direction choice '{key}' is greyed while the axis stands")
+    page.tab("Single phase")
+    page.browser.choose("Kind of phase", "Accelerate")
+    for box in PHASE_CHECKS:
+        page.tick(box, box in ("TIME_CHECKED", "ENDSPEED_CHECKED"))
+    page.browser.choose(page.FIELDS + "DIRECTION", "Back (down)")
+    page.enter("Time", "0.5", "s")
+    page.enter("End speed", "0.5", "m/s")
+    page.browser.click("Insert the phase")
+    page.check()
+    expect(page.message() == "", f"inserting the backward phase says '{page.message()}'")
+    expect(len(page.phases()) == 4, f"the table holds {page.phases()}")
+    for key, (chosen, enabled) in direction_buttons(page).items():
+        expect(not enabled, f"the direction choice '{key}' is open while the axis moves")
+        expect(chosen == "DOWN", f"the direction choice '{key}' shows '{chosen}' after a backward phase")
+
+
+def direction_free_again_at_rest(walk):
+    """Deleting the backward phase leaves the trapeze, which ends at a standstill: the direction
+    buttons open again."""
+    page = MotionProfilePage(walk)
+    page.browser.click_and_confirm("Delete the chosen phase")
+    page.check()
+    expect(len(page.phases()) == 3, f"after the deletion the table holds {page.phases()}")
+    for key, (_, enabled) in direction_buttons(page).items():
+        expect(enabled, f"the direction choice '{key}' stays greyed once the axis stands again")
+
+
 def jerk_report(walk):
     """The details button makes the jerk-data report, an RTF file linked from the page; any other
     action takes the link away again."""
@@ -1869,6 +1920,8 @@ PARTS = {
         Step("metric default units", metric_units),
         Step("a linear axis to its motion profile", linear_axis_to_the_motion_profile),
         Step("a trapeze inserted", trapeze_inserted),
+        Step("the direction kept while the axis moves", direction_kept_while_the_axis_moves),
+        Step("the direction free again at rest", direction_free_again_at_rest),
         Step("the jerk-data report", jerk_report),
         Step("motion laws greyed while the jerk is limited", motion_laws_greyed_while_the_jerk_is_limited),
         Step("motion laws open without the jerk limit", motion_laws_open_without_the_jerk_limit),
