@@ -581,6 +581,29 @@ def new_axis(walk):
     walk.browser.assert_heading("Project organisation")
 
 
+def enter_in_an_axis_name(walk):
+    """Enter in the name cell of the axis table sends nothing: the project list has no main action
+    for it, and the navigation strip's "Start" is not the page's own."""
+    walk.browser.assert_heading("Project organisation")
+    cells = walk.browser.driver.find_elements("css selector", "#DRIVES input[type=text]")
+    expect(cells, "the axis table has no name cell")
+    walk.browser.press_enter(cells[0].get_attribute("id"), navigates=False)
+    walk.browser.assert_heading("Project organisation")
+
+
+def enter_applies_a_settings_page(walk):
+    """Enter in a field of a settings page applies it, as its "Apply" does: the start page follows
+    and the value typed is kept."""
+    Navigation(walk).go("Other settings")
+    page = OtherSettingsPage(walk)
+    walk.browser.type_into("Maximum number of search results", "45")
+    walk.browser.press_enter("Maximum number of search results")
+    StartPage(walk).check("Welcome to Mekasto", walk.version)
+    Navigation(walk).go("Other settings")
+    expect(page.max_search_results() == "45", f"the setting sent by Enter came back as '{page.max_search_results()}'")
+    page.set_max_search_results(40)
+
+
 def save_with_new_axis(walk):
     page = ProjectListPage(walk)
     page.save_with_new_axis()
@@ -1892,9 +1915,11 @@ PARTS = {
         Step("save as", save_as),
         Step("new project again", new_project_again),
         Step("open the saved project", open_saved),
+        Step("Enter in an axis name", enter_in_an_axis_name),
         Step("delete the copy from the list", delete_the_copy),
         Step("the address typed again keeps the session", address_typed_again),
         Step("other settings", other_settings),
+        Step("Enter applies a settings page", enter_applies_a_settings_page),
         Step("German", german),
         Step("English again", english_again),
         Step("units imperial then metric", units_imperial_then_metric),
