@@ -68,6 +68,19 @@ def read_catalogue_versions(program_folder):
     return rows["PROGRAM_VERSION"], rows.get("CATALOGUE_VERSION", "")
 
 
+def read_technical_database(program_folder):
+    """The technical database beside the program, as the about page must name it: its file name,
+    its version (user_version) and its motor, controller and supply families."""
+    name = "corvane_2003_test.db3"
+    path = os.path.join(program_folder, name)
+    with closing(sqlite3.connect(f"file:{quote(path)}?mode=ro", uri=True)) as database:
+        version = database.execute("PRAGMA user_version").fetchone()[0]
+        families = {kind: [row[0] for row in database.execute(
+            "SELECT DISTINCT PRODUKTGRUPPE FROM TECHDATDEFINITIONMASTER WHERE DATENART = ? AND PRODUKTGRUPPE <> ''"
+            " ORDER BY PRODUKTGRUPPE", (kind,))] for kind in ("Motordaten", "Reglerdaten", "Versorgungsdaten")}
+    return name, version, families
+
+
 def expect(condition, message):
     if not condition:
         raise WalkFailure(message)
@@ -944,11 +957,27 @@ def about(walk):
     walk.browser.assert_heading("About Mekasto")
     walk.browser.assert_text(f"Mekasto {walk.version}")
     walk.browser.assert_text(walk.catalogue_version)
+    # The catalogue line names no families; the technical database's line names those of the
+    # file the motor search reads, with its version.
+    expect("(" not in walk.catalogue_version, f"the catalogue version '{walk.catalogue_version}' names more")
+    name, version, families = read_technical_database(walk.program.folder)
+    expect(version > 0 and families["Motordaten"], f"{name} records no version or no motor family")
+    shown = walk.browser.driver.find_element("id", "technical-database").text.strip()
+    expected = (f"{name}, version {version}: motors {', '.join(families['Motordaten'])}; "
+                f"controllers {', '.join(families['Reglerdaten'])}; supplies {', '.join(families['Versorgungsdaten'])}")
+    expect(shown == expected, f"the about page names the technical database as '{shown}', not '{expected}'")
+    walk.browser.assert_text("Technical database:")
     walk.browser.assert_text("The results are a proposal")
 
 
 def exit_button(walk):
-    Navigation(walk).go("Exit", navigates=False)
+    """"Exit" ends the program, and the page that answers says so, with nothing left to click."""
+    Navigation(walk).go("Exit")
+    walk.browser.assert_title("Mekasto has ended - Mekasto")
+    walk.browser.assert_heading("Mekasto has ended")
+    walk.browser.assert_text("The program is no longer running")
+    buttons = walk.browser.driver.find_elements("css selector", "button, a[href]")
+    expect(not buttons, f"the page of the ended program offers {[button.text for button in buttons]}")
     walk.program.wait_for_exit()
 
 
