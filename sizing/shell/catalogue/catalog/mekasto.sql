@@ -56,6 +56,8 @@ INSERT INTO QNTR_DICTIONARY VALUES ('ERROR_INVALID_MECHANICS_INPUT',
   'Ein Wert der Mechanik ist 0 oder kleiner; so lässt sich die Last nicht berechnen.',
   'A mechanics value is 0 or below; the load cannot be computed with it.');
 INSERT INTO QNTR_DICTIONARY VALUES ('IDC_PROGRAM_LABEL', 'Mekasto', 'Mekasto');
+-- The decimal sign of the numbers the pages show and take, by language.
+INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_DECIMAL_SIGN', ',', '.');
 INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_START', 'Willkommen bei Mekasto', 'Welcome to Mekasto');
 INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_PROJECTLIST', 'Projektverwaltung', 'Project organisation');
 INSERT INTO QNTR_DICTIONARY VALUES ('ActiveProject', 'Aktives Projekt:', 'Active project:');

@@ -1079,6 +1079,14 @@ def direction_buttons(page):
     return states
 
 
+def show_direction_buttons(page):
+    """Scrolls the shown tab's direction choice into the window, where a user looks for it."""
+    groups = [page.browser.driver.find_element("id", page.FIELDS + key) for key in DIRECTION_CHOICES]
+    shown = [group for group in groups if group.is_displayed()]
+    expect(shown, "no tab's direction choice is shown")
+    page.browser.driver.execute_script("arguments[0].scrollIntoView({block: 'center'});", shown[0])
+
+
 def direction_kept_while_the_axis_moves(walk):
     """After the trapeze the axis stands, so a new phase may go either way: the direction buttons
     of every tab are open. A phase that accelerates backwards to 0.5 m/s leaves the axis moving:
@@ -1100,6 +1108,7 @@ def direction_kept_while_the_axis_moves(walk):
     for key, (chosen, enabled) in direction_buttons(page).items():
         expect(not enabled, f"the direction choice '{key}' is open while the axis moves")
         expect(chosen == "DOWN", f"the direction choice '{key}' shows '{chosen}' after a backward phase")
+    show_direction_buttons(page)
 
 
 def direction_free_again_at_rest(walk):
@@ -1111,6 +1120,7 @@ def direction_free_again_at_rest(walk):
     expect(len(page.phases()) == 3, f"after the deletion the table holds {page.phases()}")
     for key, (_, enabled) in direction_buttons(page).items():
         expect(enabled, f"the direction choice '{key}' stays greyed once the axis stands again")
+    show_direction_buttons(page)
 
 
 def jerk_report(walk):
@@ -1225,6 +1235,27 @@ def motion_profile_in_german(walk):
     kinds = [row[0] for row in page.phases()]
     expect(kinds == ["Beschleunigen", "Konstante Geschwindigkeit", "Bremsen"], f"the German phases are {kinds}")
     expect(fits_the_window(walk.browser), "the German motion profile is wider than the window")
+
+
+def motion_profile_numbers_with_the_decimal_comma(walk):
+    """German pages write their numbers with the decimal comma: the trapeze's ramps in the phase
+    table cover 0,25 m at 1,125 m/s². A time typed with the comma on the single-phase tab is taken
+    as that number: after "Übernehmen" the field shows 0,75 again, not 0 or 75."""
+    page = MotionProfilePage(walk)
+    rows = page.phases()
+    distances = [row[2].lstrip("+-") for row in rows]
+    expect(distances == ["0,25", "0,5", "0,25"], f"the German phase table's distances are {distances}")
+    expect(rows[0][4].lstrip("+-") == "1,125", f"the German phase table's first acceleration is '{rows[0][4]}'")
+    expect(rows[1][6].lstrip("+-") == "0,75", f"the German phase table's top speed is '{rows[1][6]}'")
+    # The requirement summary too: 1 m in 2 s on a pulley of 50 mm is 0.5 / (pi 0.05) 60 rpm.
+    walk.browser.assert_text("Mittlere Drehzahl 190,986 [rpm]")
+    page.tab("Einzelne Phase")
+    walk.browser.type_into(page.FIELDS + "TIME", "0,75")
+    walk.browser.click("Übernehmen")
+    walk.browser.assert_title("Bewegungsprofil - Mekasto")
+    shown = walk.browser.driver.find_element("id", page.FIELDS + "TIME").get_attribute("value")
+    # Read as text with the point's rules, "0,75" would have come back as 0.
+    expect(shown == "0,75", f"the time typed as 0,75 comes back as '{shown}'")
 
 
 # ---- The motor search of the linear axis ----
@@ -1480,6 +1511,13 @@ def motor_filter_defaults(walk):
     cooling = walk.browser.options("Motor cooling")
     expect(cooling == ["Without fan", "With fan"], f"the cooling offers {cooling}")
     walk.browser.assert_text("[%] (-15 to +10)")
+    # The library's acceleration-time classes "400" and "1,5" are offered in the page's decimal sign.
+    times = walk.browser.options("Acceleration time [ms]")
+    expect(sorted(times) == ["1.5", "400"], f"the acceleration times offered are {times}")
+    # What the choice posts stays the library's own code.
+    choice = walk.browser.driver.find_element("name", "*.DLGDATA.DLGVARS.IDD_MOTORSEARCH.BESCHLEUNIGUNGSZEIT")
+    codes = sorted(option.get_attribute("value") for option in choice.find_elements("tag name", "option"))
+    expect(codes == ["1,5", "400"], f"the acceleration-time choice posts {codes}")
 
 
 def drive_rows_by_heading(page):
@@ -1982,6 +2020,7 @@ PARTS = {
         Step("the motion profile saved and reopened", motion_profile_saved_and_reopened),
         Step("next and back from the motion profile", motion_profile_next_and_back),
         Step("the motion profile in German", motion_profile_in_german),
+        Step("numbers with the decimal comma", motion_profile_numbers_with_the_decimal_comma),
         Step("English again", english_again),
         Step("exit button", exit_button),
     ],
