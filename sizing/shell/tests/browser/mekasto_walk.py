@@ -1258,6 +1258,28 @@ def motion_profile_numbers_with_the_decimal_comma(walk):
     expect(shown == "0,75", f"the time typed as 0,75 comes back as '{shown}'")
 
 
+def mechanics_take_the_decimal_comma(walk):
+    """The German mechanics page takes a mass typed with the comma: 10,5 kg on the 50 mm pulley
+    give the load (0.025 m)² 10.5 kg = 0.0065625 kg·m² = 65,625 kg·cm² at the motor shaft. The
+    mass goes back to 10 kg afterwards."""
+    walk.browser.click("Zurück")
+    walk.browser.assert_heading("Mechanik")
+    page = MechanicsPage(walk)
+    group = page.groups()[0]
+    shaft = "Last an der Motorwelle (berechnet)"
+    page.enter(group, "Bewegte Masse", "10,5")
+    walk.browser.click("Übernehmen")
+    walk.browser.assert_heading("Mechanik")
+    mass = page.value(group, "Bewegte Masse")
+    expect(mass == ("10,5", "kg"), f"the mass typed as 10,5 kg comes back as {mass}")
+    number, unit = page.value(shaft, "Trägheitsmoment der Last")
+    expect("," in number and near(number.replace(",", "."), 65.625) and unit == "kg·cm²",
+           f"the load's inertia for 10,5 kg shows {number} {unit}, not 65,625 kg·cm²")
+    page.enter(group, "Bewegte Masse", "10")
+    walk.browser.click("Übernehmen")
+    expect(page.value(group, "Bewegte Masse")[0] == "10", "the mass did not go back to 10 kg")
+
+
 # ---- The motor search of the linear axis ----
 
 class MotorSearchPage:
@@ -2021,6 +2043,7 @@ PARTS = {
         Step("next and back from the motion profile", motion_profile_next_and_back),
         Step("the motion profile in German", motion_profile_in_german),
         Step("numbers with the decimal comma", motion_profile_numbers_with_the_decimal_comma),
+        Step("the mechanics take the decimal comma", mechanics_take_the_decimal_comma),
         Step("English again", english_again),
         Step("exit button", exit_button),
     ],
