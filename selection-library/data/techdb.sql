@@ -16,6 +16,9 @@
 --
 -- Text columns compare exactly, so item names and flags are spelt as the readers ask for them.
 
+-- The version of this range, which the program's about page names (SQLite's user_version).
+PRAGMA user_version = 1;
+
 -- ---- the values and their definitions ----
 
 CREATE TABLE TECHDATDEFINITIONMASTER (

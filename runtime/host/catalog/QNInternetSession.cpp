@@ -18,6 +18,7 @@
 #include "foundation/web/LocalServerHtml.h"
 #include "host/catalog/CQNCatalogSystem.h"
 #include "host/catalog/CQNCustomHTMLDialog.h"
+#include "host/catalog/SubmittedDecimals.h"
 #include "host/internal/CatalogSettings.h"
 #include "host/services/IQNHostServices.h"
 #include "platform/files/FileSystem.h"
@@ -275,6 +276,8 @@ bool QNInternetSession::HandleWebRequest(CFormValueMap& values, std::set<CLunexS
   m_stateId = SessionLeadingInt(stateText);
   log.GetStream() << "eventID=" << event << " stateID=" << stateText << "\n";
 
+  // Numbers typed in the page's decimal sign reach the store with the point, as every reader expects.
+  NormalizeSubmittedDecimals(values, m_storePath);
   CQNCustomHTMLDialog page(app, values, requestNames, html);
   page.SetStateText(stateText);
   page.SetSessionId(m_id);

@@ -8,6 +8,7 @@
 
 #include "catalogue/store/CQNSStore.h"
 #include "catalogue/store/CQNSirrXMLManager.h"
+#include "foundation/log/QNLogTrace.h"
 #include "mechanics/framework/PageUtilities.h"
 #include "selection-client/data/ISelectionApplicationData.h"
 #include "selection-client/data/internal/CDriveColumns.h"
@@ -181,6 +182,13 @@ bool CDrive::Save(const CLunexString& path) const {
 
 bool CDrive::Load(const CLunexString& path) {
   const auto key = [&path](const char* name) { return JoinStoreKey(path, name); };
+  // The base data decide whether the record loads at all; without them nothing is taken over, so
+  // a drive that fails to load keeps what it held (a new drive its defaults).
+  CQNContainer baseData;
+  if (!CopyStoreContainer(key("BASE_DATA"), &baseData)) {
+    QNLogTrace::GetInstance().GetStream() << "CDrive::Load(): no drive values at " << path << "\n";
+    return false;
+  }
   double version = 0.0;
   // Without a stored version the record is the oldest form (0).
   (void)CQNSStore::GetDouble(key("__VERSION__"), version);
@@ -193,8 +201,9 @@ bool CDrive::Load(const CLunexString& path) {
   (void)m_dcBusValues.Load(key("DCBUS_VALUES"));
   m_columns.reset();
   m_columnValues.clear();
+  // The container's assignment adds to what it holds, so the old values go first.
   m_values.Clear();
-  const bool found = CopyStoreContainer(key("BASE_DATA"), &m_values);
+  m_values = baseData;
   if (version < kFlagsVersion) {
     m_simulated = false;
     m_calculatedWithPreferredTypes = false;
@@ -215,7 +224,7 @@ bool CDrive::Load(const CLunexString& path) {
     // A brake record the drive lacks keeps the defaults.
     (void)m_brakeValues.Load(key("BRAKE_VALUES"));
   }
-  return found;
+  return true;
 }
 
 bool CDrive::WriteLongDescription(std::ostream& out, const CLunexString& indentation) const {

@@ -103,7 +103,8 @@ public:
   [[nodiscard]] bool Save(const CLunexString& path) const;
   // Reads what Save writes, also from records of versions 1.0 (no flags, utilisation or brake)
   // and 1.1 (no brake). The acceleration time of the settings follows the loaded "tMmax",
-  // "tMMax" or "tFmax". False when the path holds no "BASE_DATA"; the drive then has no values.
+  // "tMMax" or "tFmax". False, with a log line, when the path holds no "BASE_DATA"; the drive
+  // is then left as it was (a new drive keeps list type 2 and the parameter block's defaults).
   [[nodiscard]] bool Load(const CLunexString& path);
 
   // The element LongDescription with every value as a data item, in byte order of the names

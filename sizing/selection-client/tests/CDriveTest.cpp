@@ -227,10 +227,41 @@ TEST_F(CDriveTest, SaveAndLoadReproduceTheRecord) {
   EXPECT_TRUE(loaded.IsSimulated());
   EXPECT_EQ(loaded.GetContinuousUtilization(), 10.0);
 
-  // Without its values the record does not load.
+  // Without its values the record does not load, and the drive keeps what it held.
   ASSERT_TRUE(CQNSStore::Remove(std::string(kDrivePath) + ".BASE_DATA"));
   EXPECT_FALSE(loaded.Load(kDrivePath));
-  EXPECT_TRUE(loaded.GetValues().GetEntries().empty());
+  EXPECT_EQ(loaded.GetValues().GetEntries().size(), simulated->GetValues().GetEntries().size());
+  EXPECT_TRUE(loaded.IsSimulated());
+}
+
+TEST_F(CDriveTest, AFailedLoadLeavesANewDrivesDefaults) {
+  // A record whose other parts are all there but whose values are not: its list type, settings,
+  // utilisation and brake must not reach the drive.
+  std::unique_ptr<CDrive> saved = MakeListDrive();
+  saved->GetSettings().cooling = CCorvaneParameters::kCoolingLiquid;
+  saved->GetSettings().voltage = 230.0;
+  saved->GetSettings().SetMounting("C");
+  saved->SetUtilizationFactors(61.25, 93.5);
+  saved->SetUIMotor("MX-4.5-B");
+  saved->GetBrakeValues() = CBrakeValues{true, 4.5, 0.002, '3'};
+  ASSERT_TRUE(saved->Save(kDrivePath));
+  ASSERT_TRUE(CQNSStore::Remove(std::string(kDrivePath) + ".BASE_DATA"));
+
+  CDrive drive;
+  const CCorvaneParameters defaults;
+  EXPECT_FALSE(drive.Load(kDrivePath));
+  EXPECT_EQ(drive.GetListType(), 2);
+  EXPECT_EQ(drive.GetSettings().cooling, defaults.cooling);
+  EXPECT_EQ(drive.GetSettings().voltage, defaults.voltage);
+  EXPECT_EQ(drive.GetSettings().pwmFrequency, defaults.pwmFrequency);
+  EXPECT_EQ(drive.GetSettings().GetMounting(), defaults.GetMounting());
+  EXPECT_EQ(drive.GetSettings().GetAccelerationTime(), defaults.GetAccelerationTime());
+  EXPECT_EQ(drive.GetSettings().GetAdditionalComponent(), defaults.GetAdditionalComponent());
+  EXPECT_EQ(drive.GetUIMotor(), "");
+  EXPECT_EQ(drive.GetContinuousUtilization(), 0.0);
+  EXPECT_FALSE(drive.GetBrakeValues().selected);
+  EXPECT_EQ(drive.GetDCBusValues().pCont.GetValue("49"), -1.0);
+  EXPECT_TRUE(drive.GetValues().GetEntries().empty());
 }
 
 TEST_F(CDriveTest, SimulatedDriveTakesThePreferredTypesSetting) {

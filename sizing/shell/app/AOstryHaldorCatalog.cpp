@@ -170,10 +170,14 @@ bool AOstryHaldorCatalog::DispatchPageEvent(const CLunexString& sessionPath,
   SetStoreText(sessionPath + ".DLGDATA.DLGVARS.QNCURRENTDLG", dialog);
   SetStoreText(sessionPath + ".DLGDATA.DLGVARS.MENUTREEITEM", GetMenuTreeItem(dialog, sessionPath));
   if (event == "IDC_EXIT_BUTTON") {
-    // Without a main window (server-only, batch) there is nothing to close.
-    (void)PostToMainWindow(COstryHaldorMainFrame::kCloseCommand, 0);
+    // Without a main window (server-only, batch) there is nothing to close, and the page that
+    // answers must not say that the program has ended (the page script reads the flag).
+    const bool closing = PostToMainWindow(COstryHaldorMainFrame::kCloseCommand, 0);
+    SetSessionText(sessionPath, "DLGDATA.DLGVARS.PROGRAM_CLOSING", closing ? "true" : "false");
     return true;
   }
+  // The page that says the program has ended offers nothing to do.
+  if (dialog == "IDD_EXIT") return true;
   if (dialog == "IDD_MAIN" && (event == "IDC_DIREKTE_ANTRIEBSAUSWAHL" || event == "IDC_ANTRIEBSBERECHNUNG")) {
     event = event == "IDC_DIREKTE_ANTRIEBSAUSWAHL" ? "IDC_DIRECT_LABEL" : "IDC_FULL_AXIS_LABEL";
     dialog = "IDD_START";

@@ -2,11 +2,15 @@
 // languages and default units, and the texts every page shows (project, axis, version, menu).
 #include "shell/app/AOstryHaldorCatalog.h"
 
+#include <string>
+
 #include "catalogue/store/CQNSStore.h"
+#include "foundation/app/CRuntimeContext.h"
 #include "foundation/files/CPathFinder.h"
 #include "foundation/files/FileUtil.h"
 #include "host/app/CQuindleUIApp.h"
 #include "mechanics/framework/PageUtilities.h"
+#include "selection-client/corvane/TechnicalDatabaseSummary.h"
 #include "shell/data/AOstryHaldorDataServer.h"
 #include "shell/data/AOstryHaldorPresets.h"
 #include "shell/data/AOstryHaldorUnitDataServer.h"
@@ -41,6 +45,34 @@ CLunexString UnitsCellKey(const CLunexString& session, size_t index, const char*
 
 CLunexString UnitsCellKey(const CLunexString& session, size_t index, const char* field, const char* suffix) {
   return UnitsCellKey(session, index, field) + suffix;
+}
+
+// The families of one kind after their translated caption: "motors SMQ, SMP".
+CLunexString TechnicalFamiliesText(const char* captionKey, const CLunexStringList& families) {
+  CLunexString text = GetAppText(captionKey);
+  const char* separator = " ";
+  for (const CLunexString& family : families) {
+    text += separator + family;
+    separator = ", ";
+  }
+  return text;
+}
+
+// The technical database the motor search reads, as the about page names it: read from the
+// file at every call, so the page names what is there now. "corvane_2003_test.db3, version 1:
+// motors ...; controllers ...; supplies ...", or the file name and why it cannot be read.
+CLunexString TechnicalDatabaseText() {
+  CTechnicalDatabaseSummary summary;
+  const CLunexString path = TechnicalDatabasePath(CRuntimeContext::Instance().GetDirectory(true));
+  if (!ReadTechnicalDatabaseSummary(path, summary))
+    return summary.fileName + ": " + GetAppText("TEXT_TECHDB_UNREADABLE");
+  CLunexString text = summary.fileName;
+  if (summary.version > 0)
+    text += ", " + GetAppText("TEXT_TECHDB_VERSION") + " " + CLunexString(std::to_string(summary.version));
+  text += ": " + TechnicalFamiliesText("TEXT_TECHDB_MOTORS", summary.motorFamilies);
+  text += "; " + TechnicalFamiliesText("TEXT_TECHDB_CONTROLLERS", summary.controllerFamilies);
+  text += "; " + TechnicalFamiliesText("TEXT_TECHDB_SUPPLIES", summary.supplyFamilies);
+  return text;
 }
 
 }  // namespace
@@ -79,6 +111,7 @@ bool AOstryHaldorCatalog::OnAboutPageEvent(const CLunexString& session, const CL
   if (!file.IsEmpty() && ReadWholeFile(length, content, file)) text = CLunexString(content.get(), length);
   SetSessionText(session, "DLGDATA.DLGVARS.IDD_ABOUT.IDC_DISCLAIMER_TEXT", CrLfToBreaks(text));
   SetVersionText(JoinStoreKey(session, "DLGDATA.DLGVARS.IDD_ABOUT"));
+  SetSessionText(session, "DLGDATA.DLGVARS.IDD_ABOUT.TECHNICAL_DATABASE", TechnicalDatabaseText());
   return true;
 }
 

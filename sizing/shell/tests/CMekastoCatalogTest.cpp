@@ -1,11 +1,14 @@
 #include "shell/app/CMekastoCatalog.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <cstdio>
 #include <memory>
 #include <set>
 #include <string>
 
+#include "foundation/app/CRuntimeContext.h"
 #include "foundation/files/FileUtil.h"
 #include "mechanics/axis/ControllerRegistries.h"
 #include "mechanics/controllers/CMechanicsController.h"
@@ -14,6 +17,7 @@
 #include "motion/phase/AMotionPhase.h"
 #include "motion/profile/MotionClassTable.h"
 #include "motor-search/linear/CLinearLoadController.h"
+#include "platform/tests/support/TempFolder.h"
 #include "profiles/assistants/CLinearCAMImportAssistent.h"
 #include "profiles/assistants/CLinearOnethirdTrapezeAssistent.h"
 #include "profiles/assistants/CLinearTrapezeAssistent.h"
@@ -203,13 +207,70 @@ TEST(CMekastoCatalogTest, EventsRecordTheDialogAndItsMenuItem) {
   for (const auto& row : cases) {
     SCOPED_TRACE(std::string(row.dialog) + " " + row.selectionType);
     ASSERT_TRUE(CQNSStore::SetString("SN0.DLGDATA.DLGVARS.SELECTION_TYPE", row.selectionType));
-    // Without a main window the exit button has nothing to close.
+    // Without a main window the exit button has nothing to close, and the page must not say the
+    // program has ended.
     EXPECT_TRUE(catalog.OnEvent("SN0", "IDC_EXIT_BUTTON", row.dialog));
+    EXPECT_EQ(CQNSStore::GetStringOr("SN0.DLGDATA.DLGVARS.PROGRAM_CLOSING", ""), "false");
     CLunexString dialog, item;
     EXPECT_TRUE(CQNSStore::GetString("SN0.DLGDATA.DLGVARS.QNCURRENTDLG", dialog));
     EXPECT_TRUE(CQNSStore::GetString("SN0.DLGDATA.DLGVARS.MENUTREEITEM", item));
     EXPECT_EQ(dialog, row.dialog);
     EXPECT_EQ(item, row.item);
   }
+  CQNSStore::RemoveIfPresent("SN0");
+}
+
+namespace {
+
+// Page texts as "[key]", so the line shows which caption stands where.
+CLunexString AboutTestTranslate(const CLunexString& key) { return "[" + key + "]"; }
+
+// The technical database beside the program: the version and families given.
+bool WriteAboutTestDatabase(const std::string& path, const std::string& rows) {
+  sqlite3* database = nullptr;
+  const std::string statements =
+      "DROP TABLE IF EXISTS TECHDATDEFINITIONMASTER; PRAGMA user_version = 4;"
+      "CREATE TABLE TECHDATDEFINITIONMASTER (TDID INTEGER PRIMARY KEY, PRODUKTGRUPPE TEXT, DATENART TEXT,"
+      " ZUSATZKOMPONENTE TEXT);"
+      "INSERT INTO TECHDATDEFINITIONMASTER (PRODUKTGRUPPE, DATENART) VALUES " +
+      rows + ";";
+  const bool written = sqlite3_open(path.c_str(), &database) == SQLITE_OK &&
+                       sqlite3_exec(database, statements.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+  sqlite3_close(database);
+  return written;
+}
+
+}  // namespace
+
+TEST(CMekastoCatalogTest, TheAboutPageNamesTheTechnicalDatabaseAsItIsNow) {
+  CTempFolder folder("about-page");
+  const CLunexString programFolder = CRuntimeContext::Instance().GetDirectory(true);
+  CRuntimeContext::Instance().SetProgramFolder(folder.Path());
+  CRuntimeContext::Instance().SetTranslator(&AboutTestTranslate);
+  const std::string database = folder.PathOf("corvane_2003_test.db3");
+  const auto shown = [] {
+    CMekastoCatalog catalog;
+    EXPECT_TRUE(catalog.OnEvent("SN0", "INIT", "IDD_ABOUT"));
+    return std::string(CQNSStore::GetStringOr("SN0.DLGDATA.DLGVARS.IDD_ABOUT.TECHNICAL_DATABASE", ""));
+  };
+
+  ASSERT_TRUE(WriteAboutTestDatabase(database,
+                                     "('SMQ', 'Motordaten'), ('DQC', 'Reglerdaten'), ('DQV', "
+                                     "'Versorgungsdaten'), ('BREMSE', 'Bremsendaten')"));
+  EXPECT_EQ(shown(),
+            "corvane_2003_test.db3, [TEXT_TECHDB_VERSION] 4: [TEXT_TECHDB_MOTORS] SMQ; "
+            "[TEXT_TECHDB_CONTROLLERS] DQC; [TEXT_TECHDB_SUPPLIES] DQV");
+  // A database with more families, put there while the program runs, is named as it is then.
+  ASSERT_TRUE(WriteAboutTestDatabase(database,
+                                     "('SMQ', 'Motordaten'), ('ASM', 'Motordaten'), ('DQC', 'Reglerdaten'),"
+                                     " ('DQS', 'Reglerdaten'), ('DQV', 'Versorgungsdaten')"));
+  EXPECT_EQ(shown(),
+            "corvane_2003_test.db3, [TEXT_TECHDB_VERSION] 4: [TEXT_TECHDB_MOTORS] ASM, SMQ; "
+            "[TEXT_TECHDB_CONTROLLERS] DQC, DQS; [TEXT_TECHDB_SUPPLIES] DQV");
+  ASSERT_EQ(std::remove(database.c_str()), 0);
+  EXPECT_EQ(shown(), "corvane_2003_test.db3: [TEXT_TECHDB_UNREADABLE]");
+
+  CRuntimeContext::Instance().SetTranslator(nullptr);
+  CRuntimeContext::Instance().SetProgramFolder(programFolder);
   CQNSStore::RemoveIfPresent("SN0");
 }

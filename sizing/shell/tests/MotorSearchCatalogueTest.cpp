@@ -404,7 +404,8 @@ TEST_F(MotorSearchFilterCatalogueTest, ThePageShowsEveryChoiceOfTheFilterWithIts
       {"VERSORGUNG", "VERSORGUNG_COMBO", {"DQV120"}, {"DQV120"}, "DQV120"},
       {"VERSORGUNGSSPANNUNG", "VERSORGUNGSSPANNUNG_COMBO", {"400"}, {"400 V mains"}, "400"},
       {"TAKTFREQUENZ", "TAKTFREQUENZ_COMBO", {"4"}, {"4"}, "4"},
-      {"BESCHLEUNIGUNGSZEIT", "BESCHLEUNIGUNGSZEIT_COMBO", {"1,5", "400"}, {"1,5", "400"}, "400"},
+      // The library's class "1,5" posts as its code and reads in the page's decimal sign.
+      {"BESCHLEUNIGUNGSZEIT", "BESCHLEUNIGUNGSZEIT_COMBO", {"1,5", "400"}, {"1.5", "400"}, "400"},
       {"HOLDINGBRAKE", "HALTEBREMSE_COMBO", {"BRAKE_NONE"}, {"No holding brake"}, "BRAKE_NONE"},
   };
   for (const auto& combo : combos) {

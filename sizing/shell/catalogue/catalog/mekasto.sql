@@ -9,7 +9,7 @@
 CREATE TABLE CONFIGURATION (KEY TEXT, VALUE TEXT);
 INSERT INTO CONFIGURATION VALUES ('PROGRAM_VERSION', '3.1.0');
 INSERT INTO CONFIGURATION VALUES ('DRIVE_BASE_DB_VERSION', '1.0.0');
-INSERT INTO CONFIGURATION VALUES ('CATALOGUE_VERSION', '2026.4 (motors MS, ML; controllers DC2, DC4)');
+INSERT INTO CONFIGURATION VALUES ('CATALOGUE_VERSION', '2026.4');
 -- The factor rows of the motion laws (read once per law and cached). Under LAW_LINEAR the peak
 -- speed is twice the mean (CV) and the peak power falls at the end of an accelerating ramp and at
 -- the start of a braking one (CX_PT, a share of the law's span of twice the phase time).
@@ -56,6 +56,8 @@ INSERT INTO QNTR_DICTIONARY VALUES ('ERROR_INVALID_MECHANICS_INPUT',
   'Ein Wert der Mechanik ist 0 oder kleiner; so lässt sich die Last nicht berechnen.',
   'A mechanics value is 0 or below; the load cannot be computed with it.');
 INSERT INTO QNTR_DICTIONARY VALUES ('IDC_PROGRAM_LABEL', 'Mekasto', 'Mekasto');
+-- The decimal sign of the numbers the pages show and take, by language.
+INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_DECIMAL_SIGN', ',', '.');
 INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_START', 'Willkommen bei Mekasto', 'Welcome to Mekasto');
 INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_PROJECTLIST', 'Projektverwaltung', 'Project organisation');
 INSERT INTO QNTR_DICTIONARY VALUES ('ActiveProject', 'Aktives Projekt:', 'Active project:');
@@ -371,6 +373,10 @@ INSERT INTO QNTR_DICTIONARY VALUES ('NAV_UNITS', 'Einheiten', 'Units');
 INSERT INTO QNTR_DICTIONARY VALUES ('NAV_LANGUAGES', 'Sprache', 'Language');
 INSERT INTO QNTR_DICTIONARY VALUES ('NAV_ABOUT', 'Info', 'About');
 INSERT INTO QNTR_DICTIONARY VALUES ('NAV_EXIT', 'Beenden', 'Exit');
+INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_EXIT', 'Mekasto ist beendet', 'Mekasto has ended');
+INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_EXIT_HINT',
+  'Das Programm läuft nicht mehr; diese Seite nimmt keine Eingaben mehr an. Sie können das Browserfenster schließen. Um weiterzuarbeiten, starten Sie Mekasto neu.',
+  'The program is no longer running, and this page takes no more input. You can close the browser window. To go on working, start Mekasto again.');
 INSERT INTO QNTR_DICTIONARY VALUES ('GROUP_PROJECTS', 'Projekte und Achsen', 'Projects and axes');
 INSERT INTO QNTR_DICTIONARY VALUES ('GROUP_SETTINGS', 'Einstellungen', 'Settings');
 INSERT INTO QNTR_DICTIONARY VALUES ('GROUP_NEW_AXIS', 'Neue Achse auslegen', 'Size a new axis');
@@ -403,6 +409,12 @@ INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_ABOUT', 'Über Mekasto', 'About Mekast
 INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_DISCLAIMER', 'Haftungsausschluss', 'Disclaimer');
 INSERT INTO QNTR_DICTIONARY VALUES ('LABEL_PROGRAM', 'Programm:', 'Program:');
 INSERT INTO QNTR_DICTIONARY VALUES ('LABEL_CATALOGUE', 'Katalog:', 'Catalogue:');
+INSERT INTO QNTR_DICTIONARY VALUES ('LABEL_TECHNICAL_DATABASE', 'Technische Datenbank:', 'Technical database:');
+INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_TECHDB_VERSION', 'Version', 'version');
+INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_TECHDB_MOTORS', 'Motoren', 'motors');
+INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_TECHDB_CONTROLLERS', 'Regelgeräte', 'controllers');
+INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_TECHDB_SUPPLIES', 'Versorgungen', 'supplies');
+INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_TECHDB_UNREADABLE', 'nicht lesbar', 'not readable');
 INSERT INTO QNTR_DICTIONARY VALUES ('LABEL_MAX_SEARCHRESULT_COUNT', 'Höchstzahl der Suchergebnisse', 'Maximum number of search results');
 INSERT INTO QNTR_DICTIONARY VALUES ('LABEL_ROLL_FEED_TABLE_ROWCOUNT', 'Zeilen der Walzenvorschub-Tabelle', 'Rows of the roll-feed table');
 INSERT INTO QNTR_DICTIONARY VALUES ('LABEL_CAM_POINTS', 'Stützpunkte einer Kurvenscheibe', 'Points of a cam profile');

@@ -55,6 +55,7 @@ SERVER_READY_SECONDS = 120  # start-up: catalogue, databases, the selection libr
 PAGE_SECONDS = 60  # one page answered and loaded after a click or the start address
 ELEMENT_SECONDS = 20  # a control or text that the loaded page should show
 DOWNLOAD_SECONDS = 20  # a file a link offers, saved whole by the browser
+ENTER_QUIET_SECONDS = 2  # how long a page whose Enter must send nothing is watched for a new page
 STOP_SECONDS = 30  # the program's own end after SIGINT or its exit button
 
 # Lines the log must show; the port is the one the server really listens on (it moves on from a
@@ -737,6 +738,23 @@ class MekastoBrowser:
             old_origin = self._page_origin()
             element.send_keys(Keys.TAB)
             self._wait_for_next_page(old_origin, f"leaving the field '{field}'")
+
+    def press_enter(self, field, navigates=True):
+        """Presses Enter in the one text field named field, as a user sends a form from the field.
+
+        With navigates, waits for the next page; without, the same page must still be shown
+        ENTER_QUIET_SECONDS later (Enter sent nothing)."""
+        matches = self._field(field, {"text", "textarea", "number", "email", "tel", "search", "password", "url"})
+        if len(matches) > 1:
+            raise WalkFailure(f"'{field}' names {len(matches)} text fields; name one by its id")
+        old_origin = self._page_origin()
+        matches[0].send_keys(Keys.ENTER)
+        if navigates:
+            self._wait_for_next_page(old_origin, f"pressing Enter in '{field}'")
+            return
+        time.sleep(ENTER_QUIET_SECONDS)
+        if self._page_origin() != old_origin:
+            raise WalkFailure(f"pressing Enter in '{field}' sent the page")
 
     def choose(self, field, option, navigates=False):
         """Chooses option (its visible text, else its value) in the select or radio group named field.

@@ -75,6 +75,19 @@ def read_catalogue_versions(program_folder):
     return rows["PROGRAM_VERSION"], rows.get("CATALOGUE_VERSION", "")
 
 
+def read_technical_database(program_folder):
+    """The technical database beside the program, as the about page must name it: its file name,
+    its version (user_version) and its motor, controller and supply families."""
+    name = "corvane_2003_test.db3"
+    path = os.path.join(program_folder, name)
+    with closing(sqlite3.connect(f"file:{quote(path)}?mode=ro", uri=True)) as database:
+        version = database.execute("PRAGMA user_version").fetchone()[0]
+        families = {kind: [row[0] for row in database.execute(
+            "SELECT DISTINCT PRODUKTGRUPPE FROM TECHDATDEFINITIONMASTER WHERE DATENART = ? AND PRODUKTGRUPPE <> ''"
+            " ORDER BY PRODUKTGRUPPE", (kind,))] for kind in ("Motordaten", "Reglerdaten", "Versorgungsdaten")}
+    return name, version, families
+
+
 def expect(condition, message):
     if not condition:
         raise WalkFailure(message)
@@ -698,6 +711,29 @@ def new_axis(walk):
     # Back on the project list, the axis is still the one being defined: the next step saves it.
     page.back()
     walk.browser.assert_heading("Project organisation")
+
+
+def enter_in_an_axis_name(walk):
+    """Enter in the name cell of the axis table sends nothing: the project list has no main action
+    for it, and the navigation strip's "Start" is not the page's own."""
+    walk.browser.assert_heading("Project organisation")
+    cells = walk.browser.driver.find_elements("css selector", "#DRIVES input[type=text]")
+    expect(cells, "the axis table has no name cell")
+    walk.browser.press_enter(cells[0].get_attribute("id"), navigates=False)
+    walk.browser.assert_heading("Project organisation")
+
+
+def enter_applies_a_settings_page(walk):
+    """Enter in a field of a settings page applies it, as its "Apply" does: the start page follows
+    and the value typed is kept."""
+    Navigation(walk).go("Other settings")
+    page = OtherSettingsPage(walk)
+    walk.browser.type_into("Maximum number of search results", "45")
+    walk.browser.press_enter("Maximum number of search results")
+    StartPage(walk).check("Welcome to Mekasto", walk.version)
+    Navigation(walk).go("Other settings")
+    expect(page.max_search_results() == "45", f"the setting sent by Enter came back as '{page.max_search_results()}'")
+    page.set_max_search_results(40)
 
 
 def save_with_new_axis(walk):
@@ -1437,11 +1473,27 @@ def about(walk):
     walk.browser.assert_heading("About Mekasto")
     walk.browser.assert_text(f"Mekasto {walk.version}")
     walk.browser.assert_text(walk.catalogue_version)
+    # The catalogue line names no families; the technical database's line names those of the
+    # file the motor search reads, with its version.
+    expect("(" not in walk.catalogue_version, f"the catalogue version '{walk.catalogue_version}' names more")
+    name, version, families = read_technical_database(walk.program.folder)
+    expect(version > 0 and families["Motordaten"], f"{name} records no version or no motor family")
+    shown = walk.browser.driver.find_element("id", "technical-database").text.strip()
+    expected = (f"{name}, version {version}: motors {', '.join(families['Motordaten'])}; "
+                f"controllers {', '.join(families['Reglerdaten'])}; supplies {', '.join(families['Versorgungsdaten'])}")
+    expect(shown == expected, f"the about page names the technical database as '{shown}', not '{expected}'")
+    walk.browser.assert_text("Technical database:")
     walk.browser.assert_text("The results are a proposal")
 
 
 def exit_button(walk):
-    Navigation(walk).go("Exit", navigates=False)
+    """"Exit" ends the program, and the page that answers says so, with nothing left to click."""
+    Navigation(walk).go("Exit")
+    walk.browser.assert_title("Mekasto has ended - Mekasto")
+    walk.browser.assert_heading("Mekasto has ended")
+    walk.browser.assert_text("The program is no longer running")
+    buttons = walk.browser.driver.find_elements("css selector", "button, a[href]")
+    expect(not buttons, f"the page of the ended program offers {[button.text for button in buttons]}")
     walk.program.wait_for_exit()
 
 
@@ -1524,6 +1576,67 @@ def trapeze_inserted(walk):
         "const picture = document.getElementById('MOTION_PROFILE_IMAGE');"
         "return picture.complete && picture.naturalWidth;")
     expect(loaded == 550, f"the browser shows the picture {loaded} pixels wide")
+
+
+DIRECTION_CHOICES = ("DIRECTION", "DIRECTION_TRAPEZE", "DIRECTION_ONETHIRD_TRAPEZE", "DIRECTION_TRIANGLE")
+
+
+def direction_buttons(page):
+    """For each tab's direction choice: (chosen value, whether its buttons take a click)."""
+    states = {}
+    for key in DIRECTION_CHOICES:
+        buttons = page.browser.driver.find_elements(
+            "css selector", f"input[type=radio][name='{page.FIELDS}{key}']")
+        expect(len(buttons) == 2, f"the direction choice '{key}' has {len(buttons)} buttons")
+        chosen = [button.get_attribute("value") for button in buttons if button.is_selected()]
+        enabled = {button.is_enabled() for button in buttons}
+        expect(len(enabled) == 1, f"the direction choice '{key}' has open and greyed buttons")
+        states[key] = (chosen[0] if chosen else "", enabled.pop())
+    return states
+
+
+def show_direction_buttons(page):
+    """Scrolls the shown tab's direction choice into the window, where a user looks for it."""
+    groups = [page.browser.driver.find_element("id", page.FIELDS + key) for key in DIRECTION_CHOICES]
+    shown = [group for group in groups if group.is_displayed()]
+    expect(shown, "no tab's direction choice is shown")
+    page.browser.driver.execute_script("arguments[0].scrollIntoView({block: 'center'});", shown[0])
+
+
+def direction_kept_while_the_axis_moves(walk):
+    """After the trapeze the axis stands, so a new phase may go either way: the direction buttons
+    of every tab are open. A phase that accelerates backwards to 0.5 m/s leaves the axis moving:
+    the next phase must go on the same way, so every tab's direction shows "Back (down)" greyed."""
+    page = MotionProfilePage(walk)
+    for key, (_, enabled) in direction_buttons(page).items():
+        expect(enabled, f"the direction choice '{key}' is greyed while the axis stands")
+    page.tab("Single phase")
+    page.browser.choose("Kind of phase", "Accelerate")
+    for box in PHASE_CHECKS:
+        page.tick(box, box in ("TIME_CHECKED", "ENDSPEED_CHECKED"))
+    page.browser.choose(page.FIELDS + "DIRECTION", "Back (down)")
+    page.enter("Time", "0.5", "s")
+    page.enter("End speed", "0.5", "m/s")
+    page.browser.click("Insert the phase")
+    page.check()
+    expect(page.message() == "", f"inserting the backward phase says '{page.message()}'")
+    expect(len(page.phases()) == 4, f"the table holds {page.phases()}")
+    for key, (chosen, enabled) in direction_buttons(page).items():
+        expect(not enabled, f"the direction choice '{key}' is open while the axis moves")
+        expect(chosen == "DOWN", f"the direction choice '{key}' shows '{chosen}' after a backward phase")
+    show_direction_buttons(page)
+
+
+def direction_free_again_at_rest(walk):
+    """Deleting the backward phase leaves the trapeze, which ends at a standstill: the direction
+    buttons open again."""
+    page = MotionProfilePage(walk)
+    page.browser.click_and_confirm("Delete the chosen phase")
+    page.check()
+    expect(len(page.phases()) == 3, f"after the deletion the table holds {page.phases()}")
+    for key, (_, enabled) in direction_buttons(page).items():
+        expect(enabled, f"the direction choice '{key}' stays greyed once the axis stands again")
+    show_direction_buttons(page)
 
 
 def jerk_report(walk):
@@ -1639,6 +1752,49 @@ def motion_profile_in_german(walk):
     kinds = [row[0] for row in page.phases()]
     expect(kinds == ["Beschleunigen", "Konstante Geschwindigkeit", "Bremsen"], f"the German phases are {kinds}")
     expect(fits_the_window(walk.browser), "the German motion profile is wider than the window")
+
+
+def motion_profile_numbers_with_the_decimal_comma(walk):
+    """German pages write their numbers with the decimal comma: the trapeze's ramps in the phase
+    table cover 0,25 m at 1,125 m/s². A time typed with the comma on the single-phase tab is taken
+    as that number: after "Übernehmen" the field shows 0,75 again, not 0 or 75."""
+    page = MotionProfilePage(walk)
+    rows = page.phases()
+    distances = [row[2].lstrip("+-") for row in rows]
+    expect(distances == ["0,25", "0,5", "0,25"], f"the German phase table's distances are {distances}")
+    expect(rows[0][4].lstrip("+-") == "1,125", f"the German phase table's first acceleration is '{rows[0][4]}'")
+    expect(rows[1][6].lstrip("+-") == "0,75", f"the German phase table's top speed is '{rows[1][6]}'")
+    # The requirement summary too: 1 m in 2 s on a pulley of 50 mm is 0.5 / (pi 0.05) 60 rpm.
+    walk.browser.assert_text("Mittlere Drehzahl 190,986 [rpm]")
+    page.tab("Einzelne Phase")
+    walk.browser.type_into(page.FIELDS + "TIME", "0,75")
+    walk.browser.click("Übernehmen")
+    walk.browser.assert_title("Bewegungsprofil - Mekasto")
+    shown = walk.browser.driver.find_element("id", page.FIELDS + "TIME").get_attribute("value")
+    # Read as text with the point's rules, "0,75" would have come back as 0.
+    expect(shown == "0,75", f"the time typed as 0,75 comes back as '{shown}'")
+
+
+def mechanics_take_the_decimal_comma(walk):
+    """The German mechanics page takes a mass typed with the comma: 10,5 kg on the 50 mm pulley
+    give the load (0.025 m)² 10.5 kg = 0.0065625 kg·m² = 65,625 kg·cm² at the motor shaft. The
+    mass goes back to 10 kg afterwards."""
+    walk.browser.click("Zurück")
+    walk.browser.assert_heading("Mechanik")
+    page = MechanicsPage(walk)
+    group = page.groups()[0]
+    shaft = "Last an der Motorwelle (berechnet)"
+    page.enter(group, "Bewegte Masse", "10,5")
+    walk.browser.click("Übernehmen")
+    walk.browser.assert_heading("Mechanik")
+    mass = page.value(group, "Bewegte Masse")
+    expect(mass == ("10,5", "kg"), f"the mass typed as 10,5 kg comes back as {mass}")
+    number, unit = page.value(shaft, "Trägheitsmoment der Last")
+    expect("," in number and near(number.replace(",", "."), 65.625) and unit == "kg·cm²",
+           f"the load's inertia for 10,5 kg shows {number} {unit}, not 65,625 kg·cm²")
+    page.enter(group, "Bewegte Masse", "10")
+    walk.browser.click("Übernehmen")
+    expect(page.value(group, "Bewegte Masse")[0] == "10", "the mass did not go back to 10 kg")
 
 
 # ---- The motor search of the linear axis ----
@@ -1980,6 +2136,13 @@ def motor_filter_defaults(walk):
     cooling = walk.browser.options("Motor cooling")
     expect(cooling == ["Without fan", "With fan"], f"the cooling offers {cooling}")
     walk.browser.assert_text("[%] (-15 to +10)")
+    # The library's acceleration-time classes "400" and "1,5" are offered in the page's decimal sign.
+    times = walk.browser.options("Acceleration time [ms]")
+    expect(sorted(times) == ["1.5", "400"], f"the acceleration times offered are {times}")
+    # What the choice posts stays the library's own code.
+    choice = walk.browser.driver.find_element("name", "*.DLGDATA.DLGVARS.IDD_MOTORSEARCH.BESCHLEUNIGUNGSZEIT")
+    codes = sorted(option.get_attribute("value") for option in choice.find_elements("tag name", "option"))
+    expect(codes == ["1,5", "400"], f"the acceleration-time choice posts {codes}")
 
 
 def drive_rows_by_heading(page):
@@ -2570,9 +2733,11 @@ PARTS = {
         Step("save as", save_as),
         Step("new project again", new_project_again),
         Step("open the saved project", open_saved),
+        Step("Enter in an axis name", enter_in_an_axis_name),
         Step("delete the copy from the list", delete_the_copy),
         Step("the address typed again keeps the session", address_typed_again),
         Step("other settings", other_settings),
+        Step("Enter applies a settings page", enter_applies_a_settings_page),
         Step("German", german),
         Step("English again", english_again),
         Step("units imperial then metric", units_imperial_then_metric),
@@ -2620,12 +2785,16 @@ PARTS = {
         Step("metric default units", metric_units),
         Step("a linear axis to its motion profile", linear_axis_to_the_motion_profile),
         Step("a trapeze inserted", trapeze_inserted),
+        Step("the direction kept while the axis moves", direction_kept_while_the_axis_moves),
+        Step("the direction free again at rest", direction_free_again_at_rest),
         Step("the jerk-data report", jerk_report),
         Step("motion laws greyed while the jerk is limited", motion_laws_greyed_while_the_jerk_is_limited),
         Step("motion laws open without the jerk limit", motion_laws_open_without_the_jerk_limit),
         Step("the motion profile saved and reopened", motion_profile_saved_and_reopened),
         Step("next and back from the motion profile", motion_profile_next_and_back),
         Step("the motion profile in German", motion_profile_in_german),
+        Step("numbers with the decimal comma", motion_profile_numbers_with_the_decimal_comma),
+        Step("the mechanics take the decimal comma", mechanics_take_the_decimal_comma),
         Step("English again", english_again),
         Step("exit button", exit_button),
     ],
