@@ -277,6 +277,11 @@ bool AOstryHaldorCatalog::OnStartPageEvent(const CLunexString& session, CLunexSt
 void AOstryHaldorCatalog::OnProjectListEvent(const CLunexString& session, const CLunexString& event,
                                              bool& handled) {
   ClearSessionError(session);
+  // Only server mode keeps the list of saved projects; in desktop mode the project group's
+  // "Open" picks a file in the file dialog instead.
+  SetSessionText(session, "DLGDATA.DLGVARS.IDD_PROJECTLIST.SAVED_LIST",
+                 IsInternetServerInCDMode() ? "false" : "true");
+  OnDeleteQuestionEvent(session, event, handled);
   if (event == "INIT") {
     if (ProjectOf(session).newProject) {
       // Always true.

@@ -177,6 +177,11 @@ private:
   [[nodiscard]] bool OnStartPageEvent(const CLunexString& session, CLunexString& event, CLunexString& dialog,
                                       bool& handled, bool& stop);
   void OnProjectListEvent(const CLunexString& session, const CLunexString& event, bool& handled);
+  // The project list's delete questions, one at a time: "Delete from the list" (a saved project,
+  // server mode) and "Delete axis" ask first, naming what they would delete; "Yes" deletes what
+  // the question named and the page says what went, "No" deletes nothing and says so, any other
+  // event of the page drops the question. handled is set for the events that end here.
+  void OnDeleteQuestionEvent(const CLunexString& session, const CLunexString& event, bool& handled);
   // The event of a page of the catalogue or the drive handler, without the file dialog page.
   [[nodiscard]] bool DispatchPageEvent(const CLunexString& sessionPath, const CLunexString& event,
                                        const CLunexString& dialogId);

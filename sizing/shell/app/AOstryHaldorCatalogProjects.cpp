@@ -10,12 +10,14 @@
 #include <ostream>
 #include <sstream>
 
+#include "catalogue/objects/CVariant.h"
 #include "catalogue/store/CQNSStore.h"
 #include "catalogue/store/CQNSirrXMLManager.h"
 #include "foundation/app/CRuntimeContext.h"
 #include "foundation/data/CDBServer.h"
 #include "foundation/log/QNLogTrace.h"
 #include "host/catalog/CQNDownloadOffers.h"
+#include "mechanics/axis/CAxisDesignController.h"
 #include "mechanics/framework/PageUtilities.h"
 #include "platform/files/FileSystem.h"
 #include "platform/text/Unicode.h"
@@ -79,7 +81,99 @@ CLunexString OfferSessionDownload(const CLunexString& session, const char* slot,
   return server != nullptr && server->ExecuteStatement(id, session, CStatementVariableMap());
 }
 
+// The project list's pending delete question: what it would delete ("PROJECT": the saved entry's
+// file; "AXIS": the axis's index) and how the page names it; the page's title and line of the
+// question, and the note of what an answer did.
+constexpr char kDeleteKindKey[] = "TEMP.DELETE_KIND";
+constexpr char kDeleteCandidateKey[] = "TEMP.DELETE_CANDIDATE";
+constexpr char kDeleteCandidateTextKey[] = "TEMP.DELETE_CANDIDATE_TEXT";
+constexpr char kDeleteTitleKey[] = "TEMP.DELETE_TITLE";
+constexpr char kDeleteQuestionKey[] = "TEMP.DELETE_QUESTION";
+constexpr char kDeleteNoteKey[] = "TEMP.DELETE_NOTE";
+
+void AskDeleteQuestion(const CLunexString& session, const char* kind, const CLunexString& candidate,
+                       const CLunexString& text, const char* titleKey, const char* questionKey) {
+  SetSessionText(session, kDeleteKindKey, kind);
+  SetSessionText(session, kDeleteCandidateKey, candidate);
+  SetSessionText(session, kDeleteCandidateTextKey, text);
+  SetSessionText(session, kDeleteTitleKey, SessionText(session, titleKey));
+  SetSessionText(session, kDeleteQuestionKey, GetAppText(questionKey) + " " + text);
+}
+
+// How the project list names an axis: its position and its name ("2 Hub Z").
+CLunexString AxisEntryText(size_t index, const CLunexString& name) {
+  CLunexString text;
+  text.Format("%zu %s", index + 1, name.c_str());
+  return text;
+}
+
 }  // namespace
+
+void AOstryHaldorCatalog::OnDeleteQuestionEvent(const CLunexString& session, const CLunexString& event,
+                                                bool& handled) {
+  const CLunexString kind = SessionText(session, kDeleteKindKey);
+  const CLunexString candidate = SessionText(session, kDeleteCandidateKey);
+  const CLunexString text = SessionText(session, kDeleteCandidateTextKey);
+  for (const char* key : {kDeleteKindKey, kDeleteCandidateKey, kDeleteCandidateTextKey, kDeleteTitleKey,
+                          kDeleteQuestionKey, kDeleteNoteKey})
+    SetSessionText(session, key, "");
+  const auto note = [&session](const char* key, const CLunexString& what = CLunexString()) {
+    SetSessionText(session, kDeleteNoteKey, what.IsEmpty() ? GetAppText(key) : GetAppText(key) + " " + what);
+  };
+  AOstryHaldorDriveHandler* handler = GetCurrentDriveHandler(session, false);
+  if (event == "IDC_PROJEKT_LOESCHEN_BUTTON") {
+    // The entry comes from the list the page offered (its file name is bound by the statement).
+    const CLunexString chosen = SessionText(session, "PROJECT.SETTINGS.SEL_PROJEKT");
+    const CLunexString entry = "TEMP.PROJEKTLISTE[" + chosen + "].";
+    if (!chosen.IsEmpty() && CQNSStore::Exists(ProjectKey(session, (entry + "DATEINAME").c_str()))) {
+      AskDeleteQuestion(session, "PROJECT", SessionText(session, (entry + "DATEINAME").c_str()),
+                        SessionText(session, (entry + "NAME").c_str()) + " (" +
+                            SessionText(session, (entry + "SAVEDATE").c_str()) + ")",
+                        "DLGDATA.DLGVARS.DELETE_PROJECT_MESSAGE", "TEXT_DELETE_FROM_LIST_QUESTION");
+    } else {
+      note("TEXT_CHOOSE_SAVED_PROJECT");
+    }
+  } else if (event == "IDC_LOESCHEN_BUTTON") {
+    // The axis is not deleted yet: the drive handler must not see the event.
+    handled = true;
+    const int index = handler != nullptr ? handler->GetSelectedIndex(session) : -1;
+    const CAxisDesignController* axis = index >= 0 ? handler->GetAxis(static_cast<size_t>(index)) : nullptr;
+    if (axis == nullptr) {
+      SetSubmitEventDoNothing(session);
+      SetSessionError(session, "MSG_SELECT_AXIS");
+      return;
+    }
+    CLunexString position;
+    position.Format("%d", index);
+    AskDeleteQuestion(session, "AXIS", position,
+                      AxisEntryText(static_cast<size_t>(index), axis->GetAxisName()),
+                      "DLGDATA.DLGVARS.DELETE_AXIS_MESSAGE", "TEXT_DELETE_AXIS_QUESTION");
+  } else if (event == "IDC_LOESCHEN_JA_BUTTON" && kind == "PROJECT") {
+    SetSessionText(session, "TEMP.SAVE_FILENAME", candidate);
+    if (RunProjectStatement("DELETE_PROJEKT", session)) {
+      SetSessionText(session, "PROJECT.SETTINGS.SEL_PROJEKT", "");
+      note("TEXT_DELETED_FROM_LIST", text);
+    } else {
+      QNLogTrace::GetInstance().GetStream()
+          << "[PROJECTS: the project list of the database still names '" << candidate << "']\n";
+      note("TEXT_NOTHING_DELETED");
+    }
+  } else if (event == "IDC_LOESCHEN_JA_BUTTON" && kind == "AXIS") {
+    // The axis the question named, at its position and with its name; a list that changed
+    // since (another window of the session) has no such axis, and nothing is deleted.
+    const int index = CVariant(candidate).ToInt();
+    const CAxisDesignController* axis =
+        handler != nullptr && index >= 0 ? handler->GetAxis(static_cast<size_t>(index)) : nullptr;
+    if (axis != nullptr && AxisEntryText(static_cast<size_t>(index), axis->GetAxisName()) == text &&
+        handler->DeleteAskedAxis(session, index, axis->GetAxisName())) {
+      note("TEXT_AXIS_DELETED", text);
+    } else {
+      note("TEXT_NO_AXIS_DELETED");
+    }
+  } else if (event == "IDC_LOESCHEN_NEIN_BUTTON" && !kind.IsEmpty()) {
+    note(kind == "AXIS" ? "TEXT_NO_AXIS_DELETED" : "TEXT_NOTHING_DELETED");
+  }
+}
 
 CLunexString AOstryHaldorCatalog::ProjectNameFromPath(const CLunexString& path) {
   const size_t dot = path.rfind('.');

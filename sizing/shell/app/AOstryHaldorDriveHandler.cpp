@@ -273,6 +273,19 @@ bool AOstryHaldorDriveHandler::DeleteAxis(const CLunexString& prefix) {
   return true;
 }
 
+bool AOstryHaldorDriveHandler::DeleteAskedAxis(const CLunexString& prefix, int index,
+                                               const CLunexString& name) {
+  if (index < 0 || static_cast<size_t>(index) >= m_axes.size() || m_axes[index]->GetAxisName() != name)
+    return false;
+  const int selected = GetSelectedIndex(prefix);
+  SetSelectedIndex(prefix, index);
+  if (!DeleteAxis(prefix)) return false;
+  // Another axis chosen since the question keeps its choice, moved up with the later axes.
+  if (selected != index && selected >= 0 && static_cast<size_t>(selected) <= m_axes.size())
+    SetSelectedIndex(prefix, selected > index ? selected - 1 : selected);
+  return true;
+}
+
 bool AOstryHaldorDriveHandler::RenameFromProjectList(const CLunexString& prefix) {
   const int selected = GetSelectedIndex(prefix);
   const auto rowName = [&prefix](size_t row, CLunexString& name) {

@@ -90,6 +90,10 @@ public:
   bool NewAxis(const CLunexString& prefix);
   [[nodiscard]] bool EditAxis(const CLunexString& prefix);
   [[nodiscard]] bool DeleteAxis(const CLunexString& prefix);
+  // The axis a delete question named (its index and name) removed, whatever axis is selected now:
+  // the selection stays on its axis. False, removing nothing, when the list no longer has that
+  // axis there.
+  [[nodiscard]] bool DeleteAskedAxis(const CLunexString& prefix, int index, const CLunexString& name);
   bool RenameFromProjectList(const CLunexString& prefix);
   // An axis file read into a new axis; the page error "ERROR_OPEN_AXIS" when it cannot be read.
   // True (the server mode reads the chosen entry and loads nothing).

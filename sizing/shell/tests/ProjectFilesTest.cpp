@@ -25,6 +25,7 @@
 #include "shell/ShellLimits.h"
 #include "shell/app/AOstryHaldorDriveHandler.h"
 #include "shell/data/ProgramConfiguration.h"
+#include "shell/tests/CataloguePageSupport.h"
 #include "shell/tests/ShellProjectSupport.h"
 
 namespace {
@@ -646,6 +647,139 @@ TEST_F(ProjectFilesTest, TheExportAndTheProjectFileAreOfferedAsDownloads) {
   CQNDownloadOffers::COffer offer;
   for (const std::string& url : {exportUrl, projectUrl})
     EXPECT_FALSE(CQNDownloadOffers::Find(session, url.substr(url.rfind('=') + 1), offer)) << url;
+}
+
+// "Delete axis" asks first, naming the selected axis by its position and name, and deletes
+// nothing yet; "Yes" deletes the axis the question named even when another one was chosen since
+// (that one stays chosen), "No" deletes nothing, and any other event drops the question, so that
+// a later "Yes" deletes nothing. A list that no longer has the named axis at its position loses
+// nothing. Each case starts from the axes first, second, third with the second asked about.
+TEST_F(ProjectFilesTest, DeletingAnAxisAsksAndDeletesTheAxisTheQuestionNamed) {
+  const std::string session = "SN0";
+  const std::string selected = "DLGDATA.DLGVARS.IDD_PROJECTLIST.DRIVE_SELECTED";
+  ASSERT_TRUE(Catalog().OnEvent(session, "INIT", "IDD_PROJECTLIST"));
+  const auto names = [&] {
+    AOstryHaldorDriveHandler* handler = Catalog().GetCurrentDriveHandler(session, false);
+    std::vector<std::string> found;
+    for (size_t index = 0; index < handler->GetAxisCount(); ++index)
+      found.push_back(handler->GetAxis(index)->GetAxisName());
+    return found;
+  };
+  const struct {
+    const char* name;
+    const char* chosenBeforeTheAnswer;
+    const char* between;  // an event of the page before the answer, or a rename behind its back
+    const char* answer;
+    std::vector<std::string> expected;
+    const char* selectedAfter;
+    const char* note;
+  } cases[] = {
+      {"no", "1", "", "IDC_LOESCHEN_NEIN_BUTTON", {"first", "second", "third"}, "1", "TEXT_NO_AXIS_DELETED"},
+      {"yes", "1", "", "IDC_LOESCHEN_JA_BUTTON", {"first", "third"}, "1", "TEXT_AXIS_DELETED 2 second"},
+      {"yes after another axis was chosen",
+       "2",
+       "",
+       "IDC_LOESCHEN_JA_BUTTON",
+       {"first", "third"},
+       "1",
+       "TEXT_AXIS_DELETED 2 second"},
+      {"yes after the first was chosen",
+       "0",
+       "",
+       "IDC_LOESCHEN_JA_BUTTON",
+       {"first", "third"},
+       "0",
+       "TEXT_AXIS_DELETED 2 second"},
+      {"another event drops the question",
+       "1",
+       "IDC_DRIVES_TABLE_EDIT",
+       "IDC_LOESCHEN_JA_BUTTON",
+       {"first", "second", "third"},
+       "1",
+       ""},
+      {"the axis renamed since",
+       "1",
+       "rename",
+       "IDC_LOESCHEN_JA_BUTTON",
+       {"first", "renamed", "third"},
+       "1",
+       "TEXT_NO_AXIS_DELETED"},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    WriteShellTestAxes(session, {"first", "second", "third"});
+    ASSERT_TRUE(Catalog().GetCurrentDriveHandler(session, false)->LoadFromStore(session));
+    ASSERT_TRUE(Catalog().OnEvent(session, "INIT", "IDD_PROJECTLIST"));
+    Set(session, "DLGDATA.DLGVARS.PROJECT_MODIFIED_FLAG", "");
+    Set(session, selected, "1");
+    ASSERT_TRUE(Catalog().OnEvent(session, "IDC_LOESCHEN_BUTTON", "IDD_PROJECTLIST"));
+    EXPECT_EQ(names(), (std::vector<std::string>{"first", "second", "third"})) << "asking deleted an axis";
+    EXPECT_EQ(Text(session, "TEMP.DELETE_TITLE"), "MSG_DELETE_AXIS");
+    EXPECT_EQ(Text(session, "TEMP.DELETE_QUESTION"), "TEXT_DELETE_AXIS_QUESTION 2 second");
+    if (std::string(row.between) == "rename") {
+      Catalog().GetCurrentDriveHandler(session, false)->GetAxis(1)->SetAxisName("renamed");
+    } else if (*row.between != '\0') {
+      ASSERT_TRUE(Catalog().OnEvent(session, row.between, "IDD_PROJECTLIST"));
+      EXPECT_EQ(Text(session, "TEMP.DELETE_QUESTION"), "") << "the other event left the question";
+    }
+    Set(session, selected, row.chosenBeforeTheAnswer);
+    ASSERT_TRUE(Catalog().OnEvent(session, row.answer, "IDD_PROJECTLIST"));
+    EXPECT_EQ(names(), row.expected);
+    EXPECT_EQ(Text(session, "TEMP.DELETE_NOTE"), row.note);
+    EXPECT_EQ(Text(session, "TEMP.DELETE_QUESTION"), "") << "the answer left the question";
+    const bool deleted = row.expected.size() == 2;
+    if (deleted) EXPECT_EQ(Text(session, selected), row.selectedAfter);
+    EXPECT_EQ(Text(session, "DLGDATA.DLGVARS.PROJECT_MODIFIED_FLAG"), deleted ? "MODIFIED" : "");
+    EXPECT_EQ(Text(session, "DLGDATA.DLGVARS.IDD_PROJECTLIST.DRIVES[2].NAME"), deleted ? "" : row.expected[2])
+        << "the table shows the axes left";
+  }
+  // Without a valid choice nothing is asked: the page says to choose an axis.
+  Set(session, selected, "-1");
+  ASSERT_TRUE(Catalog().OnEvent(session, "IDC_LOESCHEN_BUTTON", "IDD_PROJECTLIST"));
+  EXPECT_EQ(Text(session, "DLGDATA.DLGVARS.ERROR_MESSAGE"), "MSG_SELECT_AXIS");
+  EXPECT_EQ(Text(session, "TEMP.DELETE_CANDIDATE"), "");
+  EXPECT_EQ(names().size(), 3u);
+}
+
+// The project list as the program serves it: the list of saved projects (the server's, with its
+// "Open" and "Delete from the list") only in server mode; in desktop mode "Open" stands in the
+// project group, once. Enter in a field takes the axis names over, and the delete question stands
+// on the page once asked.
+TEST_F(ProjectFilesTest, TheProjectListShowsTheSavedProjectsOnlyInServerMode) {
+  const std::string session = "SN0";
+  const CCataloguePageRenderer renderer("IDD_PROJECTLIST");
+  ASSERT_FALSE(HasFailure()) << m_scope.LogText();
+  const auto count = [](const std::string& html, const std::string& text) {
+    size_t found = 0;
+    for (size_t at = html.find(text); at != std::string::npos; at = html.find(text, at + 1)) ++found;
+    return found;
+  };
+  for (const bool desktop : {true, false}) {
+    SCOPED_TRACE(desktop ? "desktop" : "server");
+    SetDesktopMode(desktop);
+    ASSERT_TRUE(Catalog().OnEvent(session, "INIT", "IDD_PROJECTLIST"));
+    WriteShellTestAxes(session, {"first"});
+    ASSERT_TRUE(Catalog().GetCurrentDriveHandler(session, false)->LoadFromStore(session));
+    ASSERT_TRUE(Catalog().OnEvent(session, "INIT", "IDD_PROJECTLIST"));
+    renderer.BuildDialogVariables(session);
+    std::string html = renderer.Render(session);
+    EXPECT_EQ(count(html, "id=\"saved\""), desktop ? 0u : 1u) << html;
+    EXPECT_EQ(count(html, "value=\"IDC_PROJEKT_LOESCHEN_BUTTON\""), desktop ? 0u : 1u);
+    EXPECT_EQ(count(html, "value=\"IDC_OEFFNEN_BUTTON\""), 1u);
+    const size_t open = html.find("value=\"IDC_OEFFNEN_BUTTON\"");
+    EXPECT_EQ(open > html.find("value=\"IDC_EXPORT_SOS_BUTTON\""), !desktop) << "where 'Open' stands";
+    EXPECT_EQ(
+        count(html, "value=\"IDC_DRIVES_TABLE_EDIT\" tabindex=\"-1\" aria-hidden=\"true\" data-default"), 1u);
+    EXPECT_EQ(count(html, "value=\"IDC_LOESCHEN_JA_BUTTON\""), 0u);
+
+    Set(session, "DLGDATA.DLGVARS.IDD_PROJECTLIST.DRIVE_SELECTED", "0");
+    ASSERT_TRUE(Catalog().OnEvent(session, "IDC_LOESCHEN_BUTTON", "IDD_PROJECTLIST"));
+    renderer.BuildDialogVariables(session);
+    html = renderer.Render(session);
+    EXPECT_EQ(count(html, "value=\"IDC_LOESCHEN_JA_BUTTON\""), 1u) << html;
+    EXPECT_EQ(count(html, "TEXT_DELETE_AXIS_QUESTION 1 first"), 1u);
+    ASSERT_TRUE(Catalog().OnEvent(session, "IDC_LOESCHEN_NEIN_BUTTON", "IDD_PROJECTLIST"));
+  }
 }
 
 }  // namespace

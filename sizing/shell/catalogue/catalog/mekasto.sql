@@ -427,8 +427,11 @@ INSERT INTO QNTR_DICTIONARY VALUES ('IDC_ANTRIEB_NEU_BUTTON', 'Neue Achse', 'New
 INSERT INTO QNTR_DICTIONARY VALUES ('IDC_BEARBEITEN_BUTTON', 'Achse bearbeiten', 'Edit axis');
 INSERT INTO QNTR_DICTIONARY VALUES ('IDC_LOESCHEN_BUTTON', 'Achse löschen', 'Delete axis');
 INSERT INTO QNTR_DICTIONARY VALUES ('IDC_PROJEKT_LOESCHEN_BUTTON', 'Aus der Liste löschen', 'Delete from the list');
-INSERT INTO QNTR_DICTIONARY VALUES ('IDC_PROJEKT_LOESCHEN_JA_BUTTON', 'Ja', 'Yes');
-INSERT INTO QNTR_DICTIONARY VALUES ('IDC_PROJEKT_LOESCHEN_NEIN_BUTTON', 'Nein', 'No');
+INSERT INTO QNTR_DICTIONARY VALUES ('IDC_LOESCHEN_JA_BUTTON', 'Ja', 'Yes');
+INSERT INTO QNTR_DICTIONARY VALUES ('IDC_LOESCHEN_NEIN_BUTTON', 'Nein', 'No');
+INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_DELETE_AXIS_QUESTION', '„Ja“ löscht diese Achse mit allem, was für sie eingegeben wurde:', '"Yes" deletes this axis with everything entered for it:');
+INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_AXIS_DELETED', 'Achse gelöscht:', 'Axis deleted:');
+INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_NO_AXIS_DELETED', 'Keine Achse wurde gelöscht.', 'No axis was deleted.');
 INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_DELETE_FROM_LIST_QUESTION', 'Dieses Projekt aus der Liste der gespeicherten Projekte löschen? Die Datei bleibt.', 'Take this project off the list of saved projects? Its file stays.');
 INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_DELETED_FROM_LIST', 'Aus der Liste gelöscht:', 'Taken off the list:');
 INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_NOTHING_DELETED', 'Nichts wurde aus der Liste gelöscht.', 'Nothing was taken off the list.');

@@ -178,9 +178,11 @@ class MekastoProgram:
     tools/program-run.sh; a change to one belongs in the other.
     """
 
-    def __init__(self, program_folder, work_folder, arguments=()):
+    def __init__(self, program_folder, work_folder, arguments=(), prepare=None):
         # Without a program folder the object only reads the files of a run that has ended.
         self.source = os.path.abspath(program_folder) if program_folder else None
+        # Called with the fresh copy's folder before the program starts (a setting changed, say).
+        self.prepare = prepare
         self.work = os.path.abspath(work_folder)
         self.folder = os.path.join(self.work, "program")
         self.arguments = list(arguments)
@@ -225,6 +227,8 @@ class MekastoProgram:
                                   f"mekasto_catalogue first")
         if fresh:
             self._copy_program_folder()
+            if self.prepare is not None:
+                self.prepare(self.folder)
         else:
             # The new run writes its log anew; the last run's is kept beside the copy.
             if os.path.exists(self.log_path):

@@ -157,18 +157,29 @@ class ProjectListPage:
         self.browser.click("Delete from the list")
 
     def delete_question(self):
-        """The question the page asks before a saved project leaves the list: its title and text,
-        None when it asks nothing."""
-        if "Delete the project?" not in self.browser.read_text():
+        """The question the page asks before it deletes a saved project's entry or an axis: its
+        title and text, None when it asks nothing."""
+        if not self.browser.driver.find_elements("id", "delete-question"):
             return None
-        return self.browser.read_text("delete-entry")
+        return self.browser.read_text("delete-question")
 
     def answer_delete(self, yes):
         self.browser.click("Yes" if yes else "No")
 
-    def saved_note(self):
-        """What the page says about the list of saved projects ("" when nothing)."""
-        return self.browser.read_text("saved-note") if "saved-note" in self.browser.driver.page_source else ""
+    def delete_note(self):
+        """What the page says an answer to a delete question did ("" when nothing)."""
+        return self.browser.read_text("delete-note") if self.browser.driver.find_elements("id", "delete-note") else ""
+
+    def open_saved(self, name):
+        """Chooses the saved project whose entry starts with name (server mode) and opens it."""
+        self.browser.choose("Saved projects", self._saved_entry(name))
+        self.browser.click("IDC_OEFFNEN_BUTTON")
+
+    def delete_axis(self, entry):
+        """Chooses the axis of the entry ("2 Hub Z": position and name) and asks to delete it; the
+        page asks first (answer_delete)."""
+        self.browser.choose("Choose an axis", entry)
+        self.browser.click("Delete axis")
 
     def name_axis(self, position, name):
         """Types the name into the name cell of the axis at the position (1 for the first row)."""
@@ -714,13 +725,19 @@ def new_axis(walk):
 
 
 def enter_in_an_axis_name(walk):
-    """Enter in the name cell of the axis table sends nothing: the project list has no main action
-    for it, and the navigation strip's "Start" is not the page's own."""
+    """Enter in the name cell of the axis table takes the names over, as "Apply names" does: the
+    page stays the project list, and the cell and the choice of an axis show the typed name."""
     walk.browser.assert_heading("Project organisation")
     cells = walk.browser.driver.find_elements("css selector", "#DRIVES input[type=text]")
     expect(cells, "the axis table has no name cell")
-    walk.browser.press_enter(cells[0].get_attribute("id"), navigates=False)
+    cell = cells[0].get_attribute("id")
+    walk.browser.type_into(cell, "Walk axis")
+    walk.browser.press_enter(cell)
     walk.browser.assert_heading("Project organisation")
+    projects = ProjectListPage(walk)
+    expect(projects.axis_name(1) == "Walk axis", f"after Enter the name cell shows '{projects.axis_name(1)}'")
+    choices = walk.browser.read_text("*.DLGDATA.DLGVARS.IDD_PROJECTLIST.DRIVE_SELECTED")
+    expect("1 Walk axis" in choices, f"after Enter the choice of an axis offers '{choices}'")
 
 
 def enter_applies_a_settings_page(walk):
@@ -791,13 +808,16 @@ def address_typed_again(walk):
 
 
 def delete_the_copy(walk):
-    """The list of saved projects is the server's (the catalogue database's): the files saved
-    through the dialog are not on it, so "Delete from the list" has nothing to take off, and the
-    files stay in the project folder, offered by the open dialog."""
+    """In desktop mode the project list shows no list of saved projects (that is the server's):
+    its files are opened from the project group's "Open", whose dialog offers both saved files;
+    a cancelled open keeps the project."""
     page = ProjectListPage(walk)
-    expect(walk.browser.read_text("saved-count") == "No project saved yet.",
-           f"the saved projects say '{walk.browser.read_text('saved-count')}'")
-    walk.browser.click("Delete from the list")
+    for absent in ("saved", "IDC_PROJEKT_LOESCHEN_BUTTON", "*.PROJECT.SETTINGS.SEL_PROJEKT"):
+        expect(not walk.browser.driver.find_elements("id", absent), f"the desktop project list shows '{absent}'")
+    expect("Saved projects" not in walk.browser.read_text(), "the desktop project list names saved projects")
+    group = walk.browser.driver.find_element("id", "project-actions")
+    expect(group.find_elements("id", "IDC_OEFFNEN_BUTTON"), "the project group has no 'Open'")
+    walk.snapshot("desktop-project-list")
     walk.browser.click("IDC_OEFFNEN_BUTTON")
     dialog = FileDialogPage(walk)
     offered = dialog.files()
@@ -868,6 +888,26 @@ def files_two_axes_saved(walk):
     expect(saved_axis_count(text) == 2, f"the file counts {saved_axis_count(text)} axes, not two")
 
 
+def files_two_axes_named(walk):
+    """The project opened again from its file (the axis saved while being defined is a row of the
+    table only then), its two axes named in the name cells and taken over by "Apply names", and
+    the project saved under its name with them."""
+    projects = ProjectListPage(walk)
+    open_project(walk, TWO_AXES)
+    StartPage(walk).active_project(TWO_AXES)
+    expect(len(projects.axes()) == 2, f"the project shows the axes {projects.axes()}, not two")
+    for position, name in enumerate(AXIS_NAMES, start=1):
+        projects.name_axis(position, name)
+    projects.apply_names()
+    shown = [projects.axis_name(position) for position in (1, 2)]
+    expect(shown == AXIS_NAMES, f"after 'Apply names' the cells show {shown}")
+    expect(not save_project(walk), "saving the opened project asked for a name")
+    with open(project_file(walk, TWO_AXES), encoding="utf-8") as saved:
+        text = saved.read()
+    for name in AXIS_NAMES:
+        expect(f">{name}<" in text, f"the saved file does not hold the axis name '{name}'")
+
+
 def saved_axis_count(text):
     """The axis count of a project file's text (its DRIVE_COUNT item), None without one."""
     found = re.search(r'<item name="DRIVE_COUNT">\s*<value type="\d+">(\d+)</value>', text)
@@ -886,6 +926,10 @@ def files_saved_again(walk):
     with open(path, encoding="utf-8") as saved:
         count = saved_axis_count(saved.read())
     expect(count == 2, f"the file saved again counts {count} axes, not two")
+    with open(path, encoding="utf-8") as saved:
+        text = saved.read()
+    for name in AXIS_NAMES:
+        expect(f">{name}<" in text, f"the file saved again does not hold the axis name '{name}'")
     expect(sorted(os.listdir(os.path.dirname(path))) == sorted([FIRST_AXIS + PROJECT_ENDING, TWO_AXES + PROJECT_ENDING]),
            f"the project folder holds {os.listdir(os.path.dirname(path))}")
 
@@ -916,8 +960,50 @@ def files_opened_after_the_restart(walk):
     open_project(walk, TWO_AXES)
     walk.browser.assert_heading("Project organisation")
     StartPage(walk).active_project(TWO_AXES)
-    axes = ProjectListPage(walk).axes()
+    projects = ProjectListPage(walk)
+    axes = projects.axes()
     expect(len(axes) == 2, f"the opened project shows the axes {axes}, not two")
+    shown = [projects.axis_name(position) for position in (1, 2)]
+    expect(shown == AXIS_NAMES, f"after the restart the opened project names its axes {shown}")
+    walk.snapshot("axis-names-after-the-restart")
+
+
+def files_deleting_an_axis_asks(walk):
+    """"Delete axis" on "Hub Z" asks first, naming the axis by its position and name; "No" keeps
+    both axes and says so."""
+    projects = ProjectListPage(walk)
+    projects.delete_axis("2 Hub Z")
+    question = projects.delete_question()
+    expect(question is not None, "'Delete axis' asked nothing")
+    expect("Delete the axis?" in question and "2 Hub Z" in question, f"the page asks '{question}'")
+    expect(len(projects.axes()) == 2, f"asking deleted an axis: {projects.axes()}")
+    walk.snapshot("delete-axis-question")
+    projects.answer_delete(False)
+    expect(projects.delete_question() is None, "the question stays after 'No'")
+    expect(projects.delete_note() == "No axis was deleted.", f"after 'No' the page says '{projects.delete_note()}'")
+    shown = [projects.axis_name(position) for position in (1, 2)]
+    expect(shown == AXIS_NAMES, f"'No' left the axes {shown}")
+
+
+def files_yes_deletes_the_asked_axis(walk):
+    """Asked about "Hub Z", then "Vorschub X" chosen before "Yes": the axis the question named
+    goes, the other stays chosen, and the page says which went. A save keeps the one axis left."""
+    projects = ProjectListPage(walk)
+    projects.delete_axis("2 Hub Z")
+    walk.browser.choose("Choose an axis", "1 Vorschub X")
+    projects.answer_delete(True)
+    expect(projects.delete_question() is None, "the question stays after 'Yes'")
+    expect(projects.delete_note() == "Axis deleted: 2 Hub Z", f"after 'Yes' the page says '{projects.delete_note()}'")
+    axes = projects.axes()
+    expect(len(axes) == 1 and projects.axis_name(1) == "Vorschub X", f"after 'Yes' the project has the axes {axes}")
+    walk.browser.assert_text("Active axis: Vorschub X")
+    walk.snapshot("axis-deleted")
+    path = project_file(walk, TWO_AXES)
+    expect(not save_project(walk), "saving the opened project asked for a name")
+    with open(path, encoding="utf-8") as saved:
+        text = saved.read()
+    expect(saved_axis_count(text) == 1, f"the saved file counts {saved_axis_count(text)} axes, not one")
+    expect(">Vorschub X<" in text and ">Hub Z<" not in text, "the saved file does not hold just 'Vorschub X'")
 
 
 def files_save_as_over_a_file_asks(walk):
@@ -981,6 +1067,7 @@ def deleting_the_copy_asks(walk):
     page.delete_saved(walk.copy_name)
     question = page.delete_question()
     expect(question is not None, "'Delete from the list' asked nothing")
+    expect("Delete the project?" in question, f"the page asks '{question}'")
     expect(walk.copy_name in question, f"the question '{question}' does not name '{walk.copy_name}'")
     expect(walk.copy_name in page.saved_projects(), f"asking took '{walk.copy_name}' off the list")
 
@@ -990,7 +1077,7 @@ def no_keeps_the_copy(walk):
     page.answer_delete(False)
     expect(page.delete_question() is None, "the question stays after 'No'")
     expect(walk.copy_name in page.saved_projects(), f"'No' took '{walk.copy_name}' off the list")
-    expect(page.saved_note() == "Nothing was taken off the list.", f"after 'No' the page says '{page.saved_note()}'")
+    expect(page.delete_note() == "Nothing was taken off the list.", f"after 'No' the page says '{page.delete_note()}'")
 
 
 def yes_deletes_the_copy(walk):
@@ -1000,8 +1087,72 @@ def yes_deletes_the_copy(walk):
     expect(page.delete_question() is None, "the question stays after 'Yes'")
     expect(walk.copy_name not in page.saved_projects(), f"'{walk.copy_name}' is still offered")
     expect(walk.saved_name in page.saved_projects(), f"deleting the copy took '{walk.saved_name}' too")
-    note = page.saved_note()
+    note = page.delete_note()
     expect(note.startswith(f"Taken off the list: {walk.copy_name} ("), f"after 'Yes' the page says '{note}'")
+
+
+# ---- Server mode: the program names the files, and the catalogue database lists them ----
+
+DESKTOP_MODE_LINE = 'setstring("INTERNETSERVERINCDMODE", "CATALOG", "true");'
+
+
+def switch_to_server_mode(folder):
+    """The copy's init.ob switched to server mode; a walk that cannot do so fails, naming why."""
+    path = os.path.join(folder, "init.ob")
+    with open(path, encoding="utf-8") as stream:
+        text = stream.read()
+    if text.count(DESKTOP_MODE_LINE) != 1:
+        raise WalkFailure(f"{path} no longer sets the mode in the form the server part changes: {DESKTOP_MODE_LINE}")
+    with open(path, "w", encoding="utf-8") as stream:
+        stream.write(text.replace(DESKTOP_MODE_LINE, DESKTOP_MODE_LINE.replace('"true"', '"false"')))
+
+
+SERVER_FILE_NAME = re.compile(r"project__\d{8}")
+
+
+def server_project_files(walk):
+    return sorted(os.listdir(os.path.join(walk.program.folder, "projects")))
+
+
+def server_save_with_new_axis(walk):
+    """"Save with the new axis" asks for no name: the server names the file, the project takes
+    its name and the list of saved projects offers it."""
+    expect(not save_project(walk, button="Save with the new axis"), "the server's save asked for a name")
+    walk.browser.assert_heading("Project organisation")
+    walk.saved_name = StartPage(walk).active_project_name()
+    expect(SERVER_FILE_NAME.fullmatch(walk.saved_name), f"the server named the project '{walk.saved_name}'")
+    files = server_project_files(walk)
+    expect(files == [walk.saved_name + PROJECT_ENDING], f"the project folder holds {files}")
+    expect(walk.saved_name + " (" in ProjectListPage(walk).saved_projects(), "the saved project is not on the list")
+
+
+def server_save_as(walk):
+    """"Save as" writes a copy under a new name of the server's; both are on the list."""
+    expect(not save_project(walk, button="Save as"), "the server's save as asked for a name")
+    walk.copy_name = StartPage(walk).active_project_name()
+    expect(SERVER_FILE_NAME.fullmatch(walk.copy_name) and walk.copy_name != walk.saved_name,
+           f"save as named the copy '{walk.copy_name}'")
+    expected = sorted(name + PROJECT_ENDING for name in (walk.saved_name, walk.copy_name))
+    expect(server_project_files(walk) == expected, f"the project folder holds {server_project_files(walk)}")
+    saved = ProjectListPage(walk).saved_projects()
+    for name in (walk.saved_name, walk.copy_name):
+        expect(name + " (" in saved, f"'{name}' is not on the list of saved projects: {saved}")
+
+
+def server_open_saved(walk):
+    """A new project, then the first save opened from the list of saved projects: its one axis
+    comes back. The list's "Open" is the page's only one."""
+    projects = ProjectListPage(walk)
+    projects.new_project()
+    StartPage(walk).active_project("unnamed")
+    opens = walk.browser.driver.find_elements("id", "IDC_OEFFNEN_BUTTON")
+    group = walk.browser.driver.find_element("id", "saved")
+    expect(len(opens) == 1 and group.find_elements("id", "IDC_OEFFNEN_BUTTON"),
+           f"the server's project list shows {len(opens)} 'Open' buttons, not the list's one")
+    projects.open_saved(walk.saved_name)
+    StartPage(walk).active_project(walk.saved_name)
+    expect(len(projects.axes()) == 1, f"the opened project has the axes {projects.axes()}")
+    walk.snapshot("server-project-list")
 
 
 def other_settings(walk):
@@ -2753,12 +2904,27 @@ PARTS = {
         Step("start page", start_page),
         Step("a project saved by its name", files_saved_by_name),
         Step("two axes saved under a name with umlauts", files_two_axes_saved),
+        Step("the two axes named", files_two_axes_named),
         Step("the program started again", files_program_restarted),
         Step("the project opened from the list", files_opened_after_the_restart),
         Step("saved again without asking", files_saved_again),
         Step("save as over a file asks first", files_save_as_over_a_file_asks),
         Step("a cancelled open changes nothing", files_cancel_changes_nothing),
+        Step("deleting an axis asks first", files_deleting_an_axis_asks),
+        Step("yes deletes the asked axis", files_yes_deletes_the_asked_axis),
         Step("a name with a slash refused", files_name_with_a_slash_refused),
+        Step("exit button", exit_button),
+    ],
+    "server": [
+        Step("start page", start_page),
+        Step("new project", new_project),
+        Step("new axis", new_axis),
+        Step("the server names the saved file", server_save_with_new_axis),
+        Step("save as under a new name of the server's", server_save_as),
+        Step("opened from the list of saved projects", server_open_saved),
+        Step("deleting the copy from the list asks", deleting_the_copy_asks),
+        Step("no keeps the copy", no_keeps_the_copy),
+        Step("yes deletes the copy", yes_deletes_the_copy),
         Step("exit button", exit_button),
     ],
     "mechanics": [
@@ -2855,6 +3021,10 @@ def write_result(work, text):
         result.write(text + "\n")
 
 
+# What a part changes in its copy of the program folder before the program starts.
+PART_PREPARATIONS = {"server": switch_to_server_mode}
+
+
 def run_walk(program_folder, work, screenshots, part=None):
     """One part in work, or without a part every part in turn, each in its own folder below work;
     the first failure ends the walk."""
@@ -2886,7 +3056,7 @@ def run_part(program_folder, work, part, screenshots):
         return SKIPPED
     ran = pending = 0
     try:
-        with MekastoProgram(program_folder, work) as program:
+        with MekastoProgram(program_folder, work, prepare=PART_PREPARATIONS.get(part)) as program:
             with MekastoBrowser(program, work) as browser:
                 walk = Walk(browser, program)
                 walk.screenshots = screenshots
