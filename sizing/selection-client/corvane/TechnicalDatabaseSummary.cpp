@@ -35,6 +35,20 @@ CLunexString SummaryFileName(const CLunexString& path) {
   return true;
 }
 
+// The database's description of itself. A database without the translation table or the row
+// describes nothing, which is no fault of the summary.
+void ReadSummaryDescription(CSQLite3DBBase& database, CTechnicalDatabaseSummary& summary) {
+  CSQLiteFieldMap names;
+  CSQLiteFieldMap types;
+  CSQLiteRows rows;
+  if (!database.Query("SELECT GERMAN, ENGLISH FROM translation WHERE SCHLUESSEL = 'Datenbankbeschreibung'",
+                      names, types, rows, false) ||
+      rows.empty())
+    return;
+  summary.descriptionGerman = rows.front().GetAt(0);
+  summary.descriptionEnglish = rows.front().GetAt(1);
+}
+
 }  // namespace
 
 CLunexString TechnicalDatabasePath(const CLunexString& folder) {
@@ -67,6 +81,7 @@ bool ReadTechnicalDatabaseSummary(const CLunexString& path, CTechnicalDatabaseSu
   const bool families = ReadSummaryFamilies(database, kMotorDataKind, read.motorFamilies) &&
                         ReadSummaryFamilies(database, kControllerDataKind, read.controllerFamilies) &&
                         ReadSummaryFamilies(database, kSupplyDataKind, read.supplyFamilies);
+  if (families) ReadSummaryDescription(database, read);
   database.Close();
   if (!families) {
     QNLogTrace::GetInstance().GetStream()

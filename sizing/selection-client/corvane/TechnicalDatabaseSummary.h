@@ -21,6 +21,10 @@ struct CTechnicalDatabaseSummary {
   CLunexStringList motorFamilies;
   CLunexStringList controllerFamilies;
   CLunexStringList supplyFamilies;
+  // What the database says it is, in German and in English (its translation row
+  // "Datenbankbeschreibung"); empty when it says nothing.
+  CLunexString descriptionGerman;
+  CLunexString descriptionEnglish;
 };
 
 // The technical database the selection library loads from the folder (which ends with "/" or is

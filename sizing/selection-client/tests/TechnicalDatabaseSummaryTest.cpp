@@ -47,6 +47,18 @@ TEST(TechnicalDatabaseSummaryTest, NamesTheVersionAndTheFamiliesOfEachKind) {
   EXPECT_EQ(Texts(summary.motorFamilies), (std::vector<std::string>{"ASM", "SMQ"}));
   EXPECT_EQ(Texts(summary.controllerFamilies), (std::vector<std::string>{"DQC"}));
   EXPECT_EQ(Texts(summary.supplyFamilies), (std::vector<std::string>{"DQV"}));
+  // Without a translation table the database describes nothing; with its row it says what it is.
+  EXPECT_EQ(summary.descriptionGerman, "");
+  EXPECT_EQ(summary.descriptionEnglish, "");
+  ASSERT_TRUE(
+      MakeDatabase(path,
+                   "CREATE TABLE translation (SCHLUESSEL TEXT PRIMARY KEY, GERMAN TEXT, ENGLISH TEXT);"
+                   "INSERT INTO translation VALUES ('Netz', 'Netz', 'Mains'),"
+                   "  ('Datenbankbeschreibung', 'Erfundene Daten', 'Invented data');"));
+  ASSERT_TRUE(ReadTechnicalDatabaseSummary(path, summary));
+  EXPECT_EQ(summary.descriptionGerman, "Erfundene Daten");
+  EXPECT_EQ(summary.descriptionEnglish, "Invented data");
+  EXPECT_EQ(Texts(summary.motorFamilies), (std::vector<std::string>{"ASM", "SMQ"}));
 }
 
 TEST(TechnicalDatabaseSummaryTest, FilesWithoutASummaryAreReportedAndLeftAlone) {

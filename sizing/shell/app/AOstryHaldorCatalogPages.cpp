@@ -61,11 +61,16 @@ CLunexString TechnicalFamiliesText(const char* captionKey, const CLunexStringLis
 // The technical database the motor search reads, as the about page names it: read from the
 // file at every call, so the page names what is there now. "corvane_2003_test.db3, version 1:
 // motors ...; controllers ...; supplies ...", or the file name and why it cannot be read.
-CLunexString TechnicalDatabaseText() {
+// Its description of itself goes to descriptionOut in the page's language (German for "DE",
+// else English), empty when it has none.
+CLunexString TechnicalDatabaseText(const CLunexString& language, CLunexString& descriptionOut) {
   CTechnicalDatabaseSummary summary;
   const CLunexString path = TechnicalDatabasePath(CRuntimeContext::Instance().GetDirectory(true));
+  descriptionOut.clear();
   if (!ReadTechnicalDatabaseSummary(path, summary))
     return summary.fileName + ": " + GetAppText("TEXT_TECHDB_UNREADABLE");
+  descriptionOut = language == "DE" && !summary.descriptionGerman.IsEmpty() ? summary.descriptionGerman
+                                                                            : summary.descriptionEnglish;
   CLunexString text = summary.fileName;
   if (summary.version > 0)
     text += ", " + GetAppText("TEXT_TECHDB_VERSION") + " " + CLunexString(std::to_string(summary.version));
@@ -111,7 +116,10 @@ bool AOstryHaldorCatalog::OnAboutPageEvent(const CLunexString& session, const CL
   if (!file.IsEmpty() && ReadWholeFile(length, content, file)) text = CLunexString(content.get(), length);
   SetSessionText(session, "DLGDATA.DLGVARS.IDD_ABOUT.IDC_DISCLAIMER_TEXT", CrLfToBreaks(text));
   SetVersionText(JoinStoreKey(session, "DLGDATA.DLGVARS.IDD_ABOUT"));
-  SetSessionText(session, "DLGDATA.DLGVARS.IDD_ABOUT.TECHNICAL_DATABASE", TechnicalDatabaseText());
+  CLunexString description;
+  SetSessionText(session, "DLGDATA.DLGVARS.IDD_ABOUT.TECHNICAL_DATABASE",
+                 TechnicalDatabaseText(CatalogPageLanguage(session), description));
+  SetSessionText(session, "DLGDATA.DLGVARS.IDD_ABOUT.TECHNICAL_DATABASE_DESCRIPTION", description);
   return true;
 }
 

@@ -253,6 +253,10 @@ TEST(CMekastoCatalogTest, TheAboutPageNamesTheTechnicalDatabaseAsItIsNow) {
     EXPECT_TRUE(catalog.OnEvent("SN0", "INIT", "IDD_ABOUT"));
     return std::string(CQNSStore::GetStringOr("SN0.DLGDATA.DLGVARS.IDD_ABOUT.TECHNICAL_DATABASE", ""));
   };
+  const auto description = [] {
+    return std::string(
+        CQNSStore::GetStringOr("SN0.DLGDATA.DLGVARS.IDD_ABOUT.TECHNICAL_DATABASE_DESCRIPTION", "?"));
+  };
 
   ASSERT_TRUE(WriteAboutTestDatabase(database,
                                      "('SMQ', 'Motordaten'), ('DQC', 'Reglerdaten'), ('DQV', "
@@ -267,8 +271,23 @@ TEST(CMekastoCatalogTest, TheAboutPageNamesTheTechnicalDatabaseAsItIsNow) {
   EXPECT_EQ(shown(),
             "corvane_2003_test.db3, [TEXT_TECHDB_VERSION] 4: [TEXT_TECHDB_MOTORS] ASM, SMQ; "
             "[TEXT_TECHDB_CONTROLLERS] DQC, DQS; [TEXT_TECHDB_SUPPLIES] DQV");
+  EXPECT_EQ(description(), "");
+  // A database that describes itself is described by its own words.
+  sqlite3* opened = nullptr;
+  ASSERT_EQ(sqlite3_open(database.c_str(), &opened), SQLITE_OK);
+  EXPECT_EQ(
+      sqlite3_exec(
+          opened,
+          "CREATE TABLE translation (SCHLUESSEL TEXT, GERMAN TEXT, ENGLISH TEXT);"
+          "INSERT INTO translation VALUES ('Datenbankbeschreibung', 'Erfundene Daten', 'Invented data');",
+          nullptr, nullptr, nullptr),
+      SQLITE_OK);
+  sqlite3_close(opened);
+  (void)shown();
+  EXPECT_EQ(description(), "Invented data");
   ASSERT_EQ(std::remove(database.c_str()), 0);
   EXPECT_EQ(shown(), "corvane_2003_test.db3: [TEXT_TECHDB_UNREADABLE]");
+  EXPECT_EQ(description(), "");
 
   CRuntimeContext::Instance().SetTranslator(nullptr);
   CRuntimeContext::Instance().SetProgramFolder(programFolder);

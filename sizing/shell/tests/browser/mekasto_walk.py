@@ -1633,6 +1633,15 @@ def about(walk):
     expected = (f"{name}, version {version}: motors {', '.join(families['Motordaten'])}; "
                 f"controllers {', '.join(families['Reglerdaten'])}; supplies {', '.join(families['Versorgungsdaten'])}")
     expect(shown == expected, f"the about page names the technical database as '{shown}', not '{expected}'")
+    # What the database says of itself, in its own words, in the page's language.
+    path = os.path.join(walk.program.folder, name)
+    with closing(sqlite3.connect(f"file:{quote(path)}?mode=ro", uri=True)) as database:
+        (description,) = database.execute(
+            "SELECT ENGLISH FROM translation WHERE SCHLUESSEL = 'Datenbankbeschreibung'").fetchone()
+    shown = walk.browser.driver.find_element("id", "technical-database-description").text.strip()
+    expect("Invented sample data" in description and shown == description,
+           f"the about page describes the technical database as '{shown}', not '{description}'")
+    walk.browser.assert_text("What the technical database holds:")
     walk.browser.assert_text("Technical database:")
     walk.browser.assert_text("The results are a proposal")
 
