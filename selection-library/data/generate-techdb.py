@@ -8,10 +8,11 @@ The shipped database has the tables and item definitions of techdb.sql (whose ro
 tests' fixture) and, after them, an invented range worked out here from a few figures per frame
 size, so that the figures of every motor fit each other and the controllers and supplies it runs
 on:
-  - the rotary servo family SMP: frame sizes (flange in mm) x three lengths x two or three
-    windings; every data set is stored with the brake field open ("_"), as the servo list reads
+  - the rotary servo family SMP: eight frame sizes (flange 40 to 185 mm) x three lengths x two
+    or three windings; every data set is stored with the brake field open ("_"), as the servo list reads
     it, and both its codes (without and with holding brake) are listed;
-  - the drive controllers DQS of five current classes beside the fixture's DQS010, their currents at 8 kHz and 4 kHz;
+  - the drive controllers DQS of five current classes beside the fixture's DQS010, their currents
+    at 8 kHz and at 4 kHz;
   - the supplies DQV of three powers.
 All names and figures are invented. Only Python's standard library is used.
 """
@@ -42,12 +43,15 @@ KE_PER_KT = 60.5
 # fourth power of its diameter and in proportion to its length.
 FRAMES = [
     (40, 0.32, 0.000012, 0.9, 8, 3, 9000, (3000, 4500, 6000)),
-    (55, 0.95, 0.000048, 1.8, 12, 4, 8000, (3000, 4500, 6000)),
-    (70, 2.3, 0.00016, 3.2, 18, 4, 7000, (3000, 4500, 6000)),
+    (50, 0.75, 0.000030, 1.4, 10, 4, 8000, (3000, 4500, 6000)),
+    (60, 1.5, 0.000080, 2.3, 14, 4, 7500, (3000, 4500, 6000)),
+    (75, 3.0, 0.00020, 3.8, 18, 4, 7000, (3000, 4500, 6000)),
     (95, 5.6, 0.00062, 6.5, 25, 4, 6000, (2000, 3000, 4500)),
-    (115, 11.5, 0.0018, 11.0, 32, 5, 5000, (2000, 3000, 4500)),
-    (145, 27.0, 0.0058, 21.0, 42, 5, 4500, (1500, 2000, 3000)),
-    (185, 56.0, 0.0190, 38.0, 55, 5, 4000, (1500, 2000, 3000)),
+    (115, 11.5, 0.0011, 11.0, 32, 5, 5000, (2000, 3000)),
+    (145, 27.0, 0.0058, 21.0, 42, 5, 4500, (1500, 3000)),
+    # The low-speed winding of the largest frame carries heavy axes on a controller of moderate
+    # current: its high torque constant.
+    (185, 56.0, 0.0190, 38.0, 55, 5, 4000, (1000, 2000)),
 ]
 # Lengths: letter -> (torque factor, inertia factor, mass factor, time-constant factor).
 LENGTHS = [("A", 1.0, 1.0, 1.0, 1.0), ("B", 1.6, 1.7, 1.45, 1.15), ("C", 2.15, 2.4, 1.9, 1.3)]

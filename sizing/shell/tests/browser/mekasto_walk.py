@@ -2405,29 +2405,31 @@ def motor_filter_defaults_restored(walk):
 # 1 s at 1 m/s, brake to a standstill in 0.5 s, wait 1 s.
 ROAD_PHASES = [
     # kind of phase, the quantities given: (check box, label, value, unit)
-    ("Accelerate", [("TIME_CHECKED", "Time", "0.5", "s"), ("ENDSPEED_CHECKED", "End speed", "1", "m/s")]),
+    ("Accelerate", [("TIME_CHECKED", "Time", "0.15", "s"), ("ENDSPEED_CHECKED", "End speed", "2", "m/s")]),
     # A phase at constant speed or at rest takes its speed from the phase before: its time alone.
-    ("Constant speed", [("TIME_CHECKED", "Time", "1", "s")]),
-    ("Brake", [("TIME_CHECKED", "Time", "0.5", "s"), ("ENDSPEED_CHECKED", "End speed", "0", "m/s")]),
-    ("Wait", [("TIME_CHECKED", "Time", "1", "s")]),
+    ("Constant speed", [("TIME_CHECKED", "Time", "0.1", "s")]),
+    ("Brake", [("TIME_CHECKED", "Time", "0.15", "s"), ("ENDSPEED_CHECKED", "End speed", "0", "m/s")]),
+    ("Wait", [("TIME_CHECKED", "Time", "0.6", "s")]),
 ]
 PHASE_CHECKS = ("TIME_CHECKED", "PHASE_DISTANCE_CHECKED", "ENDSPEED_CHECKED", "PHASE_ACCELERATION_CHECKED")
 # What the table shows of the phases: (kind, distance m, time s, acceleration m/s^2, start and
-# end speed m/s); the distances 1/2 a t^2 = 0.25 m while the speed changes, 1 m at 1 m/s.
-ROAD_PHASE_ROWS = [("Accelerate", 0.25, 0.5, 2.0, 0.0, 1.0), ("Constant speed", 1.0, 1.0, 0.0, 1.0, 1.0),
-                   ("Brake", 0.25, 0.5, -2.0, 1.0, 0.0), ("Wait", 0.0, 1.0, 0.0, 0.0, 0.0)]
+# end speed m/s): a realistic belt axis moving 0.5 m in 0.4 s, then resting 0.6 s; the distances
+# 1/2 a t^2 = 0.15 m while the speed changes, 0.2 m at 2 m/s.
+ROAD_PHASE_ROWS = [("Accelerate", 0.15, 0.15, 13.333, 0.0, 2.0), ("Constant speed", 0.2, 0.1, 0.0, 2.0, 2.0),
+                   ("Brake", 0.15, 0.15, -13.333, 2.0, 0.0), ("Wait", 0.0, 0.6, 0.0, 0.0, 0.0)]
+ROAD_MASS = 25.0
 
-# What the axis requires of a motor, by hand. One motor revolution moves the load pi d = 0.15708 m:
-#   mean speed 1.5 m in 3 s = 0.5 m/s: 0.5 / 0.15708 * 60 = 190.986 rpm; top speed 381.972 rpm;
-#   load inertia (d/2)^2 m + J_p = 0.025^2 * 10 + 0.0001 = 0.00635 kg m^2;
-#   angular acceleration 2 / 0.025 = 80 rad/s^2, and the simulated drive's own motor inertia
-#   J_M = 0.0002 kg m^2 (the dummy motor's) is accelerated too:
-#   accelerating (m a d/2 + J_p alpha) / eta + J_M alpha = (0.5 + 0.008) / 0.9 + 0.016 = 0.580444 Nm,
-#   braking (0.5 + 0.008) * 0.9 + 0.016 = 0.4732 Nm returned (magnitude);
-#   effective sqrt((0.580444^2 * 0.5 + 0.4732^2 * 0.5) / 3) = 0.305732 Nm.
-ROAD_REQUIRED = {"AVERAGE_SPEED": 190.986, "MAXIMUM_SPEED": 381.972, "MAXIMUM_INERTIA": 0.00635,
-                 "EFFECTIVE_TORQUE": 0.305732, "MAXIMUM_TORQUE": 0.580444}
-ROAD_LOAD_INERTIA = 0.00635
+# What the axis requires of a motor, by hand. One motor revolution moves the load pi d = 0.188496 m:
+#   mean speed 0.5 m in 1 s: 0.5 / 0.188496 * 60 = 159.155 rpm; top speed 636.620 rpm;
+#   load inertia (d/2)^2 m + J_p = 0.03^2 * 25 + 0.0002 = 0.0227 kg m^2;
+#   angular acceleration 13.3333 / 0.03 = 444.444 rad/s^2, and the simulated drive's own motor
+#   inertia J_M = 0.0002 kg m^2 (the dummy motor's) is accelerated too:
+#   accelerating (m a d/2 + J_p alpha) / eta + J_M alpha = (10 + 0.088889) / 0.9 + 0.088889 = 11.298765 Nm,
+#   braking (10 + 0.088889) * 0.9 + 0.088889 = 9.168889 Nm returned (magnitude);
+#   effective sqrt((11.298765^2 * 0.15 + 9.168889^2 * 0.15) / 1) = 5.635565 Nm.
+ROAD_REQUIRED = {"AVERAGE_SPEED": 159.155, "MAXIMUM_SPEED": 636.620, "MAXIMUM_INERTIA": 0.0227,
+                 "EFFECTIVE_TORQUE": 5.635565, "MAXIMUM_TORQUE": 11.298765}
+ROAD_LOAD_INERTIA = 0.0227
 # With a tonne on the belt no servo motor of the database keeps up.
 ROAD_HEAVY_MASS = "1000"
 
@@ -2449,7 +2451,7 @@ def result_columns(walk):
 
 def road_axis_mechanics(walk):
     """A new project's drive calculation ("New axis" on the project list): belt and pulley with the
-    standard linear profile; on its mechanics page a 50 mm pulley of 0.0001 kg m^2 moving 10 kg,
+    standard linear profile; on its mechanics page a 60 mm pulley of 0.0002 kg m^2 moving 25 kg,
     efficiency 0.9, horizontal, without friction and without a connection element."""
     Navigation(walk).go("Project organisation")
     projects = ProjectListPage(walk)
@@ -2463,9 +2465,9 @@ def road_axis_mechanics(walk):
     selection.next()
     page = MechanicsPage(walk)
     page.check(BELT)
-    page.enter(BELT, "Moved mass", "10", "kg")
-    page.enter(BELT, "Pulley diameter", "50", "mm")
-    page.enter(BELT, "Moment of inertia of the pulleys", "0.0001", "kg·m²")
+    page.enter(BELT, "Moved mass", "25", "kg")
+    page.enter(BELT, "Pulley diameter", "60", "mm")
+    page.enter(BELT, "Moment of inertia of the pulleys", "0.0002", "kg·m²")
     page.enter(BELT, "Efficiency", "0.9")
     page.apply()
     for quantity in ("Inclination of the axis", "Friction coefficient of the guide", "Friction force",
@@ -2473,7 +2475,7 @@ def road_axis_mechanics(walk):
         expect(page.value(BELT, quantity)[0] == "0", f"'{quantity}' shows {page.value(BELT, quantity)}")
     elements = walk.browser.driver.find_elements("css selector", "#arrangement button.area")
     expect(not elements, f"the arrangement holds {[element.get_attribute('title') for element in elements]}")
-    check_motor_shaft(page, {"Moment of inertia of the load": (63.5, "kg·cm²"),
+    check_motor_shaft(page, {"Moment of inertia of the load": (227.0, "kg·cm²"),
                              "Static load torque": (0.0, "Nm")})
 
 
@@ -2517,7 +2519,7 @@ def road_phases_typed(walk):
     for row, (kind, distance, time_, acceleration, start, end) in zip(rows, ROAD_PHASE_ROWS):
         for shown, expected, what in ((row[2], distance, "distance"), (row[3], time_, "time"),
                                       (row[4], acceleration, "acceleration"), (row[5], start, "start speed"),
-                                      (row[6], end, "end speed"), (row[7], 10.0, "mass")):
+                                      (row[6], end, "end speed"), (row[7], ROAD_MASS, "mass")):
             expect(near(shown.lstrip("+"), expected, 3), f"the {kind} phase's {what} shows '{shown}', not {expected:g}")
 
 
@@ -2531,10 +2533,18 @@ ROAD_HEAD_MEANINGS = {
 }
 
 
+def road_frame_size(motor):
+    """The frame size of a servo motor's type code: "SMP115B-3000" -> 115."""
+    matched = re.match(r"^SMP([0-9]{3})", motor)
+    expect(matched, f"the motor '{motor}' has no frame size")
+    return int(matched.group(1))
+
+
 def road_search(walk):
     """"Next" opens the motor search with the five values the axis requires; the search button
     fills the result table: the requirement's row, then one row a drive found, each with the load's
-    inertia over its motor's (0.00635 kg m^2 / J); the first drive found is chosen."""
+    inertia over its motor's (0.0227 kg m^2 / J) within the default limit; the first drive found is
+    chosen."""
     walk.browser.click("Next")
     page = MotorSearchPage(walk)
     page.check()
@@ -2553,6 +2563,18 @@ def road_search(walk):
         expect(abs(ratio - ROAD_LOAD_INERTIA / inertia) <= 0.01 * ratio,
                f"row {row}: JExt/JM shows {ratio} for J = {inertia}, not {ROAD_LOAD_INERTIA / inertia:.4g}")
         expect(columns["Motor"][row].startswith("SMP"), f"row {row} shows the motor '{columns['Motor'][row]}'")
+        # The default limits hold: the load's inertia at most ten times the motor's.
+        expect(ratio <= 10.0, f"row {row}: JExt/JM {ratio} lies above the default limit 10")
+        for utilisation in ("Utilisation Meff [%]", "Utilisation Mmax [%]"):
+            shown = number_in(columns[utilisation][row], utilisation)
+            expect(0 < shown <= 100, f"row {row}: {utilisation} shows {shown}")
+    # The range offers motors of several frame sizes (the three digits after the family), and the
+    # smallest motor that carries the axis comes first. (A larger rotor is no lighter load: its
+    # own inertia is accelerated too, so a large frame's utilisation need not be lower.)
+    frames = [road_frame_size(columns["Motor"][row]) for row in range(1, count)]
+    expect(len(set(frames)) >= 3, f"the drives found are of the frame sizes {sorted(set(frames))} only")
+    expect(frames[0] == min(frames), f"the first drive is of the frame size {frames[0]}, not the smallest {min(frames)}")
+    walk.road_first_frame = frames[0]
     choices = walk.browser.driver.find_elements(
         "css selector", "input[type=radio][name='*.DLGDATA.DLGVARS.IDD_MOTORSEARCH.MOTOR_SELECTED']")
     expect(len(choices) == count, f"the choice offers {len(choices)} rows for a table of {count}")
@@ -2594,6 +2616,39 @@ def road_saved_and_reopened(walk):
     expect(rows == walk.road_rows, f"the reopened search holds {rows}, not {walk.road_rows}")
     chosen = walk.browser.read_value("Chosen drive")
     expect(chosen == walk.road_choice, f"the reopened search chose '{chosen}', not '{walk.road_choice}'")
+
+
+# A heavier load on the same belt: its inertia rules out all but the largest motors.
+ROAD_HEAVIER_MASS = "250"
+
+
+def road_heavier_axis_larger_motor(walk):
+    """Back on the mechanics page the mass becomes 250 kg; the search finds drives again, each of
+    a larger frame size than the first one the 25 kg axis took, within the default inertia ratio."""
+    walk.browser.click("Back")
+    MotionProfilePage(walk).check()
+    walk.browser.click("Back")
+    mechanics = MechanicsPage(walk)
+    mechanics.check(BELT)
+    mechanics.enter(BELT, "Moved mass", ROAD_HEAVIER_MASS, "kg")
+    mechanics.apply()
+    walk.browser.click("Next")
+    MotionProfilePage(walk).check()
+    walk.browser.click("Next")
+    page = MotorSearchPage(walk)
+    page.check()
+    walk.browser.click("Search for drives")
+    page.check()
+    expect(walk.browser.read_text("message") == "", f"the search says '{walk.browser.read_text('message')}'")
+    columns, count = result_columns(walk)
+    expect(count > 1, f"250 kg on the belt finds no drive: {columns}")
+    frames = [road_frame_size(columns["Motor"][row]) for row in range(1, count)]
+    expect(min(frames) > walk.road_first_frame,
+           f"250 kg on the belt takes the frame sizes {sorted(set(frames))}, not above {walk.road_first_frame}")
+    for row in range(1, count):
+        ratio = number_in(columns["JExt/JM"][row], "JExt/JM")
+        expect(ratio <= 10.0, f"row {row}: JExt/JM {ratio} lies above the default limit 10")
+    walk.browser.driver.execute_script("document.getElementById('MOTORS').scrollIntoView()")
 
 
 def road_heavy_axis_without_drive(walk):
@@ -2676,7 +2731,7 @@ class SearchReportPage:
 def road_failure_report_read(walk):
     """The button opens the page of why, in the same window, as a page of the program: its title,
     the navigation, the number of drives tested and, as a tonne needs some
-    1000 * 2 * 0.025 / 0.9 = 55.6 Nm to accelerate, every one of them rejected at its maximum
+    1000 * 13.333 * 0.03 / 0.9 = 444 Nm to accelerate, every one of them rejected at its maximum
     torque, the count named as a count of drives; no line is left untranslated, and no drive was
     rejected for its inertia ratio, so the page shows none."""
     walk.browser.click("Why no drive was found")
@@ -2708,26 +2763,26 @@ def road_back_from_the_report(walk):
 def road_jerk_limit_raises_the_required_torque(walk):
     """Limiting the jerk makes the motor ramp each acceleration up and down, to a peak above the
     phase's own, and the search sizes that motion. With a tonne on the belt the axis requires
-    (1000 * 0.025 + 0.0001 / 0.025) / 0.9 + 0.0002 / 0.025 = 27.790222 Nm per m/s^2: 55.58044 Nm at
-    the 2 m/s^2 of the profile. A jerk of 32 m/s^3 (the profile's least is 4 * 2 / 0.5 = 16) ramps
-    the 0.5 s phases to the peak 32 * 0.5 / 2 - sqrt(8^2 - 32 * 0.5 * 2) = 8 - sqrt(32) =
-    2.343146 m/s^2: 65.11619 Nm."""
-    per_acceleration = (1000 * 0.025 + 0.0001 / 0.025) / 0.9 + 0.0002 / 0.025
+    (1000 * 0.03 + 0.0002 / 0.03) / 0.9 + 0.0002 / 0.03 = 33.34741 Nm per m/s^2: 444.6321 Nm at
+    the 13.333 m/s^2 of the profile. A jerk of 800 m/s^3 (the profile's least is 4 * 2 / 0.15^2 =
+    355.6) ramps the 0.15 s phases to the peak 800 * 0.15 / 2 - sqrt(60^2 - 800 * 2) = 60 - sqrt(2000)
+    = 15.27864 m/s^2: 509.4971 Nm."""
+    per_acceleration = (1000 * 0.03 + 0.0002 / 0.03) / 0.9 + 0.0002 / 0.03
     search = MotorSearchPage(walk)
     shown = search.required("MAXIMUM_TORQUE")
-    expect(close_to(shown, per_acceleration * 2, 6), f"without a jerk limit the axis requires {shown} Nm")
+    expect(close_to(shown, per_acceleration * 2 / 0.15, 6), f"without a jerk limit the axis requires {shown} Nm")
     walk.browser.click("Back")
     profile = MotionProfilePage(walk)
     profile.check()
     profile.tick("JERK_ENABLED")
-    walk.browser.type_into("Jerk", "32")
+    walk.browser.type_into("Jerk", "800")
     walk.browser.click("Apply")
     profile.check()
     expect(profile.message() == "", f"limiting the jerk says '{profile.message()}'")
     walk.browser.click("Next")
     search.check()
     shown = search.required("MAXIMUM_TORQUE")
-    expected = per_acceleration * (8 - math.sqrt(32))
+    expected = per_acceleration * (60 - math.sqrt(2000))
     expect(close_to(shown, expected, 6), f"with the jerk limited the axis requires {shown} Nm, not {expected:.7g}")
 
 
@@ -3010,6 +3065,7 @@ PARTS = {
         Step("the motor search of the axis", road_search),
         Step("the drive taken into the project list", road_next),
         Step("the project saved and reopened", road_saved_and_reopened),
+        Step("250 kg on the belt takes a larger motor", road_heavier_axis_larger_motor),
         Step("a tonne on the belt finds no drive", road_heavy_axis_without_drive),
         Step("the page of why no drive was found", road_failure_report_read),
         Step("back from the report to the search", road_back_from_the_report),
