@@ -2305,6 +2305,22 @@ def motor_filter_defaults(walk):
     expect(codes == ["1,5", "400"], f"the acceleration-time choice posts {codes}")
 
 
+# The frame size of the worked motor SMP080C, whose figures the motor-search steps check: the
+# technical database holds a range of frame sizes, and a small axis finds more of them than a
+# result list takes.
+WORKED_FRAME = "SMP080"
+
+
+def motor_search_worked_frame_chosen(walk):
+    """The filter offers every frame size of the range; choosing the worked motor's sends the page
+    at once, and it comes back with that frame size chosen."""
+    sizes = walk.browser.options("Frame size")
+    expect(sizes[0] == "All" and WORKED_FRAME in sizes and len(sizes) >= 7, f"the frame sizes offered are {sizes}")
+    walk.browser.choose("Frame size", WORKED_FRAME, navigates=True)
+    MotorSearchPage(walk).check()
+    check_filter(walk, {"Frame size": WORKED_FRAME})
+
+
 def drive_rows_by_heading(page):
     rows = page.rows()
     expect(page.headings() == MOTOR_SEARCH_HEADINGS, f"the result table's headings are {page.headings()}")
@@ -2329,7 +2345,7 @@ def motor_filter_fan_chosen(walk):
     the rest of the filter as it was, the choices that follow the cooling offered again."""
     walk.browser.choose("Motor cooling", "With fan", navigates=True)
     MotorSearchPage(walk).check()
-    check_filter(walk, dict(FILTER_DEFAULTS, **{"Motor cooling": "With fan"}))
+    check_filter(walk, dict(FILTER_DEFAULTS, **{"Motor cooling": "With fan", "Frame size": WORKED_FRAME}))
     expect(walk.browser.options("Motor family") == ["SMP"], f"the families are {walk.browser.options('Motor family')}")
 
 
@@ -3034,6 +3050,7 @@ PARTS = {
         Step("a linear axis to its motion profile", linear_axis_to_the_motion_profile),
         Step("a trapeze inserted", trapeze_inserted),
         Step("the motor search opened", motor_search_opened),
+        Step("the worked motor's frame size chosen", motor_search_worked_frame_chosen),
         Step("a search for drives", motor_search_run),
         Step("the result table scrolled sideways, and its legend", motor_search_table_scrolled),
         Step("a drive chosen", motor_search_drive_chosen),
@@ -3049,6 +3066,7 @@ PARTS = {
         Step("a trapeze inserted", trapeze_inserted),
         Step("the motor search opened", motor_search_opened),
         Step("the filter at its defaults", motor_filter_defaults),
+        Step("the worked motor's frame size chosen", motor_search_worked_frame_chosen),
         Step("a search without a fan", motor_filter_search_without_fan),
         Step("a fan chosen", motor_filter_fan_chosen),
         Step("a search with the fan", motor_filter_search_with_fan),
