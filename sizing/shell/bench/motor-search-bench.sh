@@ -82,7 +82,11 @@ prepare_program() {
   # The library reads a motor text without "_" as a short type to expand, while the page asks for
   # the type codes of its motor list: each generated code gets the open position the database's
   # own type codes have.
+  # The shipped range's own servo motors leave the list, so that the searches run over the
+  # generated motors alone, as many as the run names.
   { echo "CREATE TEMP TABLE servo_range AS SELECT $((motors / motors_per_option)) AS options;"
+    echo "DELETE FROM TECHNISCHEDATEN WHERE TDID = 43 AND LFDNR = 35"
+    echo "  AND TYPENSCHLUESSEL GLOB 'SMP[0-9][0-9][0-9][A-C]-[0-9][0-9][0-9][0-9]-_';"
     cat "$generator"
     echo "UPDATE TECHNISCHEDATEN SET TYPENSCHLUESSEL = TYPENSCHLUESSEL || '_'"
     echo "  WHERE TYPENSCHLUESSEL GLOB 'SMP1[0-9]0[A-E]-*';"
