@@ -3,6 +3,10 @@
 
 namespace {
 
+// The bounds of an image's LZW minimum code size.
+constexpr uint8_t kGifMinCodeSize = 2;
+constexpr uint8_t kGifMaxCodeSize = 8;
+
 enum class EGifBlock { kApplication, kComment, kControl, kPlainText, kImage, kTrailer, kUnknown };
 
 EGifBlock ClassifyGifBlock(const uint8_t* data, size_t size, size_t offset) {
@@ -58,13 +62,22 @@ size_t GifBlockLength(const uint8_t* data, size_t size, size_t offset) {
       head = 2;
       break;
     case EGifBlock::kControl:
-      return 8;
+      // Always four bytes of its own and the terminator. The decoder reads a control block as
+      // a chain of sub-blocks: one of another length would make it see other blocks than the
+      // walk cut out.
+      return offset + 8 <= size && data[offset + 2] == 4 && data[offset + 7] == 0 ? 8 : 0;
     case EGifBlock::kPlainText:
       head = 15;
       break;
     case EGifBlock::kImage:
       if (offset + 10 > size) return 0;
       head = 11 + GifColorTableSize(data[offset + 9]);
+      // The LZW minimum code size lies between 2 and 8; the decoder does not refuse another one
+      // and then writes outside its tables.
+      if (offset + head > size || data[offset + head - 1] < kGifMinCodeSize ||
+          data[offset + head - 1] > kGifMaxCodeSize) {
+        return 0;
+      }
       break;
     case EGifBlock::kTrailer:
       return 1;
@@ -134,7 +147,7 @@ bool ExtractGifFrame(const uint8_t* data, size_t size, const CGifScreen& screen,
   const size_t start = offset;
   frame = CGifFrameBytes();
   if (kind == EGifBlock::kControl) {
-    if (offset + 8 > size) return false;
+    if (GifBlockLength(data, size, offset) != 8) return false;
     frame.delay = ReadGifWord(data + offset + 4);
     frame.disposal = (data[offset + 3] >> 2) & 7;
     offset += 8;

@@ -206,6 +206,58 @@ TEST(CPictureExTest, BlocksAfterTheOneWholeFrameAreNeverDecoded) {
   EXPECT_TRUE(picture.GetFrames().empty());
 }
 
+// A control block of another length than its four bytes and terminator, or an image whose LZW
+// code size lies outside 2 to 8, is no whole frame: the decoder would read the control block as
+// a chain of other blocks than the walk cut out, or write outside its tables for the code size.
+TEST(GifBlocksTest, MalformedControlBlocksAndCodeSizesEndTheWalk) {
+  const struct {
+    const char* name;
+    size_t position;  // of the byte changed, counted from the control block's first byte
+    uint8_t value;
+    int frames;
+  } cases[] = {
+      {"as written", 2, 4, 1},
+      {"control block of 5 bytes", 2, 5, 0},
+      {"control block of 3 bytes", 2, 3, 0},
+      {"control block not terminated", 7, 0x24, 0},
+      {"code size 0", 18, 0, 0},
+      {"code size 1", 18, 1, 0},
+      {"code size 8", 18, 8, 1},
+      {"code size 9", 18, 9, 0},
+      {"code size 64", 18, 64, 0},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    GifBytes bytes = GifHeader(4, 4);
+    const size_t control = bytes.size();
+    AppendGifControl(bytes, 0, 0);
+    AppendGifImage(bytes, 0, 0, 4, 4, 1);
+    AppendGifTrailer(bytes);
+    ASSERT_EQ(bytes[control + 18], 2) << "the image's code size stands where the rows expect it";
+    bytes[control + row.position] = row.value;
+    CGifScreen screen;
+    ASSERT_TRUE(ReadGifScreen(bytes.data(), bytes.size(), screen));
+    EXPECT_EQ(CountGifFrames(bytes.data(), bytes.size(), screen), row.frames);
+    size_t offset = screen.headerSize;
+    CGifFrameBytes frame;
+    EXPECT_EQ(ExtractGifFrame(bytes.data(), bytes.size(), screen, offset, frame), row.frames == 1);
+  }
+  // Found by the fuzzer: a control block whose terminator starts a chain the decoder read as a
+  // huge image; the decoder corrupted the heap. Now refused before anything is decoded.
+  const uint8_t found[] = {
+      0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x04, 0x00, 0x04, 0x00, 0x81, 0x00, 0x00, 0x00, 0x00, 0x00, 0xFF,
+      0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x00, 0xFF, 0x21, 0xF9, 0x04, 0x00, 0x00, 0x00, 0x00, 0x24, 0x2C,
+      0x00, 0x00, 0x00, 0x00, 0x04, 0x00, 0x04, 0x00, 0x00, 0x40, 0x0D, 0x0C, 0xC3, 0x30, 0x0C, 0x00, 0x21,
+      0xF9, 0x04, 0x04, 0x05, 0x00, 0x00, 0x00, 0x2C, 0x00, 0x30, 0x0C, 0xC3, 0x30, 0x0C, 0x04, 0x00, 0x00,
+      0x02, 0x0D, 0x14, 0x45, 0x51, 0x14, 0x45, 0x51, 0x94, 0x45, 0xD1, 0x14, 0x45, 0x51, 0x05, 0x00, 0x21,
+      0xF9, 0x04, 0x08, 0x0A, 0x00, 0x00, 0x00, 0x2C, 0x00, 0x00, 0x00, 0x00, 0x21, 0xF9, 0x04, 0x04, 0x05,
+      0x00, 0x00, 0x00, 0x2C, 0x00, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x00, 0xFF,
+      0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x00, 0xFF, 0x21, 0xF9, 0x00, 0x00,
+  };
+  CPictureEx picture;
+  EXPECT_FALSE(picture.LoadFromMemory(found, sizeof(found)));
+}
+
 // A frame whose data ends at once stands for its whole rectangle: three of them are 30 bytes of
 // file and would decode to three full 4096 x 4096 bitmaps. The frames decoded stay within the
 // animation's pixel budget; those within it still play.
