@@ -290,6 +290,11 @@ int FindLastSeparator(const CLunexString& path) {
   return separator == std::string::npos ? -1 : static_cast<int>(separator);
 }
 
+CLunexString FileNameOfPath(const CLunexString& path) {
+  const int separator = FindLastSeparator(path);
+  return separator < 0 ? path : CLunexString(path.substr(static_cast<size_t>(separator) + 1));
+}
+
 bool GetDirectoryOfPath(CLunexString& path) {
   int separator = FindLastSeparator(path);
   if (separator < 0) return false;

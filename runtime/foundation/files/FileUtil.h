@@ -85,6 +85,8 @@ void SetFileExtension(CLunexString& path, const CLunexString& extension);
 
 // The index of the last "\" or "/"; -1 when there is none.
 int FindLastSeparator(const CLunexString& path);
+// The name after the last "\" or "/"; the whole path without one.
+CLunexString FileNameOfPath(const CLunexString& path);
 
 // Cuts the name after the last separator, strips trailing separators and appends one "/".
 // False, and the path unchanged, when it has no separator.

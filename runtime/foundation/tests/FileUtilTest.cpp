@@ -347,6 +347,9 @@ TEST(FileUtilPaths, SeparatorsAndFolders) {
   EXPECT_EQ(FindLastSeparator("name.txt"), -1);
   EXPECT_EQ(FindLastSeparator("a\\b/c"), 3);
   EXPECT_EQ(FindLastSeparator("a/b\\c"), 3);
+  EXPECT_EQ(FileNameOfPath("name.txt"), "name.txt");
+  EXPECT_EQ(FileNameOfPath("a\\b/Zwei Achsen.zav"), "Zwei Achsen.zav");
+  EXPECT_EQ(FileNameOfPath("a/b\\"), "");
 
   struct Case {
     const char* path;

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <utility>
 
+#include "foundation/files/Utf8Conv.h"
 #include "foundation/log/QNLogTrace.h"
 #include "host/server/QNAccessLog.h"
 #include "host/server/QNSocketRequest.h"
@@ -40,13 +41,9 @@ CDownloadTable& DownloadTable() {
 CLunexString NewDownloadToken() {
   unsigned char bytes[kDownloadTokenBytes];
   if (!FillRandomBytes(bytes, sizeof bytes)) return {};
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string token;
-  for (const unsigned char byte : bytes) {
-    token += kDigits[byte >> 4];
-    token += kDigits[byte & 0x0F];
-  }
-  return CLunexString(token);
+  CLunexString token;
+  BytesToHex(static_cast<int>(sizeof bytes), bytes, token);
+  return token;
 }
 
 bool IsUnreservedUrlByte(unsigned char byte) {

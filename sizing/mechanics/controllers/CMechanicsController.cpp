@@ -2,8 +2,6 @@
 // mechanics-controller base.
 #include "mechanics/controllers/CMechanicsController.h"
 
-#include "mechanics/lines/MechanicsInputLimits.h"
-
 #include <cmath>
 #include <exception>
 #include <string>

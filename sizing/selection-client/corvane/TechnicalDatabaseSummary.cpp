@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "foundation/data/CSQLiteEngine.h"
+#include "foundation/files/FileUtil.h"
 #include "foundation/log/QNLogTrace.h"
 #include "foundation/text/SmallUtilities.h"
 #include "selection-client/corvane/CCorvaneDLLWrapper.h"
@@ -14,12 +15,6 @@ namespace {
 constexpr const char* kMotorDataKind = "Motordaten";
 constexpr const char* kControllerDataKind = "Reglerdaten";
 constexpr const char* kSupplyDataKind = "Versorgungsdaten";
-
-// The file name after the last "/" (the whole path without one).
-CLunexString SummaryFileName(const CLunexString& path) {
-  const size_t slash = path.rfind('/');
-  return slash == CLunexString::npos ? path : CLunexString(path.substr(slash + 1));
-}
 
 // The product groups of one data kind; the kind is one of the constants above, never outside text.
 [[nodiscard]] bool ReadSummaryFamilies(CSQLite3DBBase& database, const char* kind,
@@ -57,7 +52,7 @@ CLunexString TechnicalDatabasePath(const CLunexString& folder) {
 
 bool ReadTechnicalDatabaseSummary(const CLunexString& path, CTechnicalDatabaseSummary& summary) {
   summary = CTechnicalDatabaseSummary();
-  summary.fileName = SummaryFileName(path);
+  summary.fileName = FileNameOfPath(path);
   // Opening a name that names no file would make a new, empty database there.
   if (!FileExists(path)) {
     QNLogTrace::GetInstance().GetStream()

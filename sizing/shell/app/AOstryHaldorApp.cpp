@@ -1,7 +1,6 @@
 // AOstryHaldorApp.cpp - start-up, shut-down, texts, message boxes and table builders of the
 // sizing application.
 #include "shell/app/AOstryHaldorApp.h"
-#include "shell/app/FileDialogPage.h"
 
 #include <array>
 #include <cstdio>

@@ -155,8 +155,8 @@ bool AOstryHaldorCatalog::OnEvent(const CLunexString& sessionPath, const CLunexS
   const auto kept = m_dialogReturnMessages.find(sessionPath);
   if (kept != m_dialogReturnMessages.end()) {
     // The page the dialog returns to opens with the message its event left.
-    if (receivedEvent == "INIT" && !kept->second.second.IsEmpty())
-      SetSessionText(sessionPath, "DLGDATA.DLGVARS.ERROR_MESSAGE", kept->second.second);
+    if (receivedEvent == "INIT" && !kept->second.IsEmpty())
+      SetSessionText(sessionPath, "DLGDATA.DLGVARS.ERROR_MESSAGE", kept->second);
     m_dialogReturnMessages.erase(kept);
   }
   return result;

@@ -235,6 +235,6 @@ private:
   std::map<CLunexString, SessionProject> m_sessionProjects;
   std::map<CLunexString, SessionFileDialog> m_fileDialogs;
   // The page message an answered dialog's event left, kept for the page it returns to, whose
-  // opening would clear it: session -> (the event's dialog, message).
-  std::map<CLunexString, std::pair<CLunexString, CLunexString>> m_dialogReturnMessages;
+  // opening would clear it: session -> message.
+  std::map<CLunexString, CLunexString> m_dialogReturnMessages;
 };

@@ -11,7 +11,9 @@
 #include <cstdlib>
 
 #include "catalogue/store/CQNSStore.h"
+#include "foundation/files/FileUtil.h"
 #include "foundation/log/QNLogTrace.h"
+#include "foundation/text/SmallUtilities.h"
 #include "mechanics/framework/PageUtilities.h"
 #include "platform/files/FileSystem.h"
 #include "shell/app/FileDialogPage.h"
@@ -38,11 +40,6 @@ CLunexString FilterDescription(const std::string& filter) {
   return CLunexString(filter.substr(0, filter.find('|')));
 }
 
-std::string FileNameOf(const std::string& path) {
-  const size_t separator = path.find_last_of("/\\");
-  return separator == std::string::npos ? path : path.substr(separator + 1);
-}
-
 const char* RefusalMessageKey(EDialogFileNameRefusal refusal) {
   switch (refusal) {
     case EDialogFileNameRefusal::Empty:
@@ -52,11 +49,6 @@ const char* RefusalMessageKey(EDialogFileNameRefusal refusal) {
     default:
       return "MSG_FILE_NAME_REFUSED";
   }
-}
-
-bool IsRegularFileAt(const CLunexString& path) {
-  CPathStatus status;
-  return StatPath(path.c_str(), status) && (status.mode & kPathModeRegular) != 0;
 }
 
 }  // namespace
@@ -83,7 +75,7 @@ void AOstryHaldorCatalog::OfferFileDialogPage(const CLunexString& session, const
                     ? GetAppText(request.open ? "IDC_OEFFNEN_BUTTON" : "IDC_SPEICHERN_BUTTON")
                     : CLunexString(request.title));
   SetDialogText(session, "OK_TEXT", GetAppText(request.open ? "IDC_OEFFNEN_BUTTON" : "IDC_SPEICHERN_BUTTON"));
-  SetDialogText(session, "FILE_NAME", FileNameOf(request.fileName));
+  SetDialogText(session, "FILE_NAME", FileNameOfPath(request.fileName));
   SetDialogText(session, "CHOSEN_FILE", "");
   SetDialogText(session, "FILE_ITEMS", items);
   SetDialogText(session, "FILES_TEXT",
@@ -119,11 +111,12 @@ CLunexString AOstryHaldorCatalog::ChosenDialogPath(const CLunexString& session,
   }
   const std::string& extension = dialog.request.defaultExtension;
   CLunexString path = dialog.folder + "/" + CLunexString(name);
-  if (!dialog.request.open || !IsRegularFileAt(path))
+  if (!dialog.request.open || !PathHasMode(path, kPathModeRegular))
     path = dialog.folder + "/" + CLunexString(WithDialogExtension(name, extension));
-  if (dialog.request.open && (dialog.request.flags & kDialogFileMustExist) != 0 && !IsRegularFileAt(path)) {
+  if (dialog.request.open && (dialog.request.flags & kDialogFileMustExist) != 0 &&
+      !PathHasMode(path, kPathModeRegular)) {
     CLunexString message = GetAppText("MSG_FILE_NOT_FOUND");
-    message.Replace("%s", FileNameOf(path).c_str());
+    message.Replace("%s", FileNameOfPath(path).c_str());
     SetDialogText(session, "MESSAGE", message);
     return {};
   }
@@ -169,7 +162,7 @@ bool AOstryHaldorCatalog::OnFileDialogPageEvent(const CLunexString& session, con
       PathEntryExists(path.c_str())) {
     dialog.replacePath = path;
     CLunexString question = GetAppText("MSG_FILE_REPLACE");
-    question.Replace("%s", FileNameOf(path).c_str());
+    question.Replace("%s", FileNameOfPath(path).c_str());
     SetDialogText(session, "QUESTION", question);
     SetSessionText(session, kFileDialogStateKey, "ASK");
     return true;
@@ -187,7 +180,6 @@ bool AOstryHaldorCatalog::AnswerFileDialog(const CLunexString& session, int code
   // goes with it.
   OfferFileDialogPage(session, dialog.originEvent, dialog.originDialog);
   ResetFileDialogPage();
-  m_dialogReturnMessages[session] = {dialog.originDialog,
-                                     SessionText(session, "DLGDATA.DLGVARS.ERROR_MESSAGE")};
+  m_dialogReturnMessages[session] = SessionText(session, "DLGDATA.DLGVARS.ERROR_MESSAGE");
   return result;
 }

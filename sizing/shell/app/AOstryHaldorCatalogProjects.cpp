@@ -15,7 +15,9 @@
 #include "catalogue/store/CQNSirrXMLManager.h"
 #include "foundation/app/CRuntimeContext.h"
 #include "foundation/data/CDBServer.h"
+#include "foundation/files/FileUtil.h"
 #include "foundation/log/QNLogTrace.h"
+#include "foundation/text/SmallUtilities.h"
 #include "host/catalog/CQNDownloadOffers.h"
 #include "mechanics/axis/CAxisDesignController.h"
 #include "mechanics/framework/PageUtilities.h"
@@ -63,16 +65,10 @@ constexpr char kExportUrlKey[] = "DLGDATA.DLGVARS.IDD_PROJECTLIST.EXPORT_DOWNLOA
 constexpr char kProjectFileNameKey[] = "DLGDATA.DLGVARS.IDD_PROJECTLIST.PROJECT_FILE_NAME";
 constexpr char kProjectUrlKey[] = "DLGDATA.DLGVARS.IDD_PROJECTLIST.PROJECT_DOWNLOAD";
 
-// The file name of a path, without its folder.
-CLunexString DownloadNameOf(const CLunexString& path) {
-  const size_t separator = path.find_last_of("\\/");
-  return separator == CLunexString::npos ? path : CLunexString(path.substr(separator + 1));
-}
-
 // Offers the file to the session's browser under the slot; the link's address, "" when it could
 // not be offered (logged there).
 CLunexString OfferSessionDownload(const CLunexString& session, const char* slot, const CLunexString& file) {
-  const CLunexString token = CQNDownloadOffers::Offer(session, slot, file, DownloadNameOf(file));
+  const CLunexString token = CQNDownloadOffers::Offer(session, slot, file, FileNameOfPath(file));
   return token.IsEmpty() ? CLunexString() : MakeDownloadUrl(SessionText(session, "sessionid"), token);
 }
 
@@ -445,7 +441,7 @@ bool AOstryHaldorCatalog::ExportProjectXml(const CLunexString& session) {
 void AOstryHaldorCatalog::OfferExportDownload(const CLunexString& session, const CLunexString& file) {
   const CLunexString absolute = MakeAbsolutePath(file.c_str());
   SetSessionText(session, kExportFileKey, absolute);
-  SetSessionText(session, kExportNameKey, DownloadNameOf(absolute));
+  SetSessionText(session, kExportNameKey, FileNameOfPath(absolute));
   SetSessionText(session, kExportUrlKey, OfferSessionDownload(session, "export", absolute));
 }
 
@@ -461,11 +457,9 @@ void AOstryHaldorCatalog::UpdateProjectDownload(const CLunexString& session) {
     file = IsInternetServerInCDMode() ? MakeAbsolutePath(project.projectPath.c_str())
                                       : ResolveServerProjectFile(project.projectPath);
   }
-  CPathStatus status;
-  const bool present =
-      !file.IsEmpty() && StatPath(file.c_str(), status) && (status.mode & kPathModeRegular) != 0;
+  const bool present = !file.IsEmpty() && PathHasMode(file, kPathModeRegular);
   const CLunexString url = present ? OfferSessionDownload(session, "project", file) : CLunexString();
   if (url.IsEmpty()) CQNDownloadOffers::Withdraw(session, "project");
-  SetSessionText(session, kProjectFileNameKey, url.IsEmpty() ? CLunexString() : DownloadNameOf(file));
+  SetSessionText(session, kProjectFileNameKey, url.IsEmpty() ? CLunexString() : FileNameOfPath(file));
   SetSessionText(session, kProjectUrlKey, url);
 }

@@ -104,8 +104,6 @@ std::string WithDialogExtension(const std::string& name, const std::string& exte
 
 std::vector<std::string> ListDialogFolder(const std::string& folder, const std::string& extension) {
   std::vector<std::string> names;
-  const std::string bare = !extension.empty() && extension.front() == '.' ? extension.substr(1) : extension;
-  const std::string ending = "." + bare;
   std::error_code error;
   std::filesystem::directory_iterator entries(folder, error);
   if (error) {
@@ -119,8 +117,8 @@ std::vector<std::string> ListDialogFolder(const std::string& folder, const std::
     std::error_code kindError;
     if (!entries->is_regular_file(kindError)) continue;
     std::string name = entries->path().filename().string();
-    if (name.size() <= ending.size() || name.compare(name.size() - ending.size(), ending.size(), ending) != 0)
-      continue;
+    // A name of the kind is one the extension is not appended to.
+    if (WithDialogExtension(name, extension) != name) continue;
     if (name.find('|') != std::string::npos || CheckDialogFileName(name) != EDialogFileNameRefusal::None)
       continue;
     names.push_back(std::move(name));
