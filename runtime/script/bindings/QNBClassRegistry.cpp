@@ -76,32 +76,47 @@ QNBClassRegistry::QNBClassRegistry() = default;
 QNBClassRegistry::~QNBClassRegistry() { RemoveAllInstances(); }
 
 void QNBClassRegistry::RegisterBuiltinClasses() {
-  for (const char* name :
-       {"Error", "EvalError", "RangeError", "ReferenceError", "SyntaxError", "TypeError", "URIError"}) {
-    (void)RegisterClass(name, &QNB::Bind_Error::Create, nullptr, "");
+  struct SBuiltinClass {
+    const char* name;
+    QNB::ClassFactory factory;
+    QNB::StaticInitializer initializer;
+    // Refused to restricted code although the script manager's list does not name it.
+    bool restricted = false;
+  };
+  static const SBuiltinClass classes[] = {
+      {"Error", &QNB::Bind_Error::Create, nullptr},
+      {"EvalError", &QNB::Bind_Error::Create, nullptr},
+      {"RangeError", &QNB::Bind_Error::Create, nullptr},
+      {"ReferenceError", &QNB::Bind_Error::Create, nullptr},
+      {"SyntaxError", &QNB::Bind_Error::Create, nullptr},
+      {"TypeError", &QNB::Bind_Error::Create, nullptr},
+      {"URIError", &QNB::Bind_Error::Create, nullptr},
+      {"Array", &QNB::Bind_Array::Create, nullptr},
+      {"Object", &QNB::Bind_Object::Create, nullptr},
+      {"FileName", &QNB::Bind_FileName::Create, &QNB::Bind_FileName::AddStatics},
+      {"FileStream", &QNB::Bind_FileStream::Create, &QNB::Bind_FileStream::AddStatics},
+      // FindFiles lists any folder: refused to restricted code like the file classes.
+      {"FindFiles", &QNB::Bind_Utf8FindFiles::Create, nullptr, true},
+      {"BigString", &QNB::Bind_BigString::Create, nullptr},
+      {"System", &QNB::Bind_System::Create, &QNB::Bind_System::AddStatics},
+      {"Storage", &QNB::Bind_CQNSStore::Create, nullptr},
+      {"TechVal", &QNB::Bind_CQNSTechVal::Create, nullptr},
+      {"PostVars", &QNB::Bind_DlgVarsObj::Create, nullptr},
+      {"HttpRequest", &QNB::Bind_HttpRequest::Create, &QNB::Bind_HttpRequest::AddStatics},
+      {"HttpResponse", &QNB::Bind_HttpResponse::Create, &QNB::Bind_HttpResponse::AddStatics},
+      {"RegExp", &QNB::Bind_RegExp::Create, nullptr},
+      {"Date", &QNB::Bind_Date::Create, &QNB::Bind_Date::AddStatics},
+      {"Crypt", &QNB::Bind_Crypt::Create, nullptr},
+      {"SaxXMLParser", &QNB::Bind_SaxXMLParser::Create, nullptr},
+      {"DBRecSet", &QNB::Bind_CDBRecSet::Create, nullptr},
+      {"ZTable", &QNB::Bind_CQNZTable::Create, nullptr},
+      {"RTFTemplate", &QNB::Bind_RTFTemplate::Create, nullptr},
+  };
+  // A class that is refused has its log line; the others are registered all the same.
+  for (const SBuiltinClass& entry : classes) {
+    if (RegisterOrLog(entry.name, entry.factory, entry.initializer) && entry.restricted)
+      MarkRestricted(QNB::InternKey(entry.name));
   }
-  (void)RegisterClass("Array", &QNB::Bind_Array::Create, nullptr, "");
-  (void)RegisterClass("Object", &QNB::Bind_Object::Create, nullptr, "");
-  (void)RegisterClass("FileName", &QNB::Bind_FileName::Create, &QNB::Bind_FileName::AddStatics, "");
-  (void)RegisterClass("FileStream", &QNB::Bind_FileStream::Create, &QNB::Bind_FileStream::AddStatics, "");
-  // FindFiles lists any folder: refused to restricted code like the file classes.
-  if (RegisterClass("FindFiles", &QNB::Bind_Utf8FindFiles::Create, nullptr, ""))
-    m_classes[QNB::InternKey("FindFiles")].restricted = true;
-  (void)RegisterClass("BigString", &QNB::Bind_BigString::Create, nullptr, "");
-  (void)RegisterClass("System", &QNB::Bind_System::Create, &QNB::Bind_System::AddStatics, "");
-  (void)RegisterClass("Storage", &QNB::Bind_CQNSStore::Create, nullptr, "");
-  (void)RegisterClass("TechVal", &QNB::Bind_CQNSTechVal::Create, nullptr, "");
-  (void)RegisterClass("PostVars", &QNB::Bind_DlgVarsObj::Create, nullptr, "");
-  (void)RegisterClass("HttpRequest", &QNB::Bind_HttpRequest::Create, &QNB::Bind_HttpRequest::AddStatics, "");
-  (void)RegisterClass("HttpResponse", &QNB::Bind_HttpResponse::Create, &QNB::Bind_HttpResponse::AddStatics,
-                      "");
-  (void)RegisterClass("RegExp", &QNB::Bind_RegExp::Create, nullptr, "");
-  (void)RegisterClass("Date", &QNB::Bind_Date::Create, &QNB::Bind_Date::AddStatics, "");
-  (void)RegisterClass("Crypt", &QNB::Bind_Crypt::Create, nullptr, "");
-  (void)RegisterClass("SaxXMLParser", &QNB::Bind_SaxXMLParser::Create, nullptr, "");
-  (void)RegisterClass("DBRecSet", &QNB::Bind_CDBRecSet::Create, nullptr, "");
-  (void)RegisterClass("ZTable", &QNB::Bind_CQNZTable::Create, nullptr, "");
-  (void)RegisterClass("RTFTemplate", &QNB::Bind_RTFTemplate::Create, nullptr, "");
 }
 
 void QNBClassRegistry::RegisterPluginClasses() {
@@ -116,8 +131,16 @@ void QNBClassRegistry::RegisterPluginClasses() {
       {"dyn_plugin", &QNB::Bind_DynPlugin::Create},
   };
   for (const auto& [name, factory] : classes) {
-    if (RegisterClass(name, factory, nullptr, "")) MarkRestricted(QNB::InternKey(name));
+    if (RegisterOrLog(name, factory, nullptr)) MarkRestricted(QNB::InternKey(name));
   }
+}
+
+bool QNBClassRegistry::RegisterOrLog(const char* name, QNB::ClassFactory factory,
+                                     QNB::StaticInitializer initializer) {
+  if (RegisterClass(name, factory, initializer, "")) return true;
+  QNLogTrace::GetInstance().GetStream() << "[ORBISK: class '" << (name != nullptr ? name : "")
+                                        << "' not registered: no factory, or the name is taken]\n";
+  return false;
 }
 
 bool QNBClassRegistry::RegisterClass(const char* name, QNB::ClassFactory factory,

@@ -45,6 +45,17 @@ public:
   // RemoveAllInstances, then the classes.
   ~QNBClassRegistry();
 
+  // Registers the classes of this library: the seven error names, "Array", "Object",
+  // "FileName", "FileStream", "FindFiles", "BigString", "System", "Storage", "TechVal",
+  // "PostVars", "HttpRequest", "HttpResponse", "RegExp", "Date", "Crypt", "SaxXMLParser", "DBRecSet",
+  // "ZTable" and "RTFTemplate".
+  void RegisterBuiltinClasses();
+  // Registers the plug-in classes ("email_plugin", "compress_plugin", "decompress_plugin",
+  // "saprfc_plugin", "ftp_plugin", "ccc_plugin", "dyn_plugin"), refused to restricted code.
+  // Instance() makes both calls. A name registered already keeps its first class, and the
+  // refused class gets the line "[ORBISK: class '<name>' not registered: ...]".
+  void RegisterPluginClasses();
+
   // Interns the name and registers it. False, with the first registration kept, for no
   // factory, a key not below -1, or a key already registered; no message either way.
   [[nodiscard]] bool RegisterClass(const char* name, QNB::ClassFactory factory,
@@ -53,8 +64,8 @@ public:
                                         QNB::StaticInitializer initializer, const char* namespacePath);
   QNB::ClassFactory GetFactory(int32_t key) const;
   QNB::StaticInitializer GetStaticInit(int32_t key) const;
-  bool IsRegistered(int32_t key) const;
-  bool IsRestricted(int32_t key) const;
+  [[nodiscard]] bool IsRegistered(int32_t key) const;
+  [[nodiscard]] bool IsRestricted(int32_t key) const;
 
   void PublishClasses(QNB::OBVal& global, QNBObjRT& runtime);
   // Publishes one registered class into the global object (nothing when a member of the key is
@@ -84,14 +95,11 @@ private:
     bool restricted = false;
   };
 
-  // Registers the classes of this library: the seven error names, "Array", "Object",
-  // "FileName", "FileStream", "FindFiles", "BigString", "System", "Storage", "TechVal",
-  // "PostVars", "HttpRequest", "HttpResponse", "RegExp", "Date", "Crypt", "SaxXMLParser", "DBRecSet",
-  // "ZTable" and "RTFTemplate".
-  void RegisterBuiltinClasses();
-  // Registers the plug-in classes ("email_plugin", "compress_plugin", "decompress_plugin",
-  // "saprfc_plugin", "ftp_plugin", "ccc_plugin", "dyn_plugin"), refused to restricted code.
-  void RegisterPluginClasses();
+  // RegisterClass of a class of this library into the global namespace; a refusal (no
+  // factory, or the name registered already) writes a log line naming the class. Whether it
+  // was registered.
+  [[nodiscard]] bool RegisterOrLog(const char* name, QNB::ClassFactory factory,
+                                   QNB::StaticInitializer initializer);
   void PublishEntry(int32_t key, const SClassEntry& entry, QNB::OBVal& global, QNBObjRT& runtime);
 
   std::map<int32_t, SClassEntry> m_classes;

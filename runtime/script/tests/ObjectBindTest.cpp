@@ -209,6 +209,24 @@ TEST_F(ObjectBindTest, RegistrationKeepsTheFirstAndRefusesTheUnusable) {
   EXPECT_FALSE(registry.IsRestricted(key));
 }
 
+// A built-in class whose name is taken keeps the class registered first and says so in the
+// log; the classes after it are registered all the same.
+TEST_F(ObjectBindTest, ARefusedBuiltinClassIsLogged) {
+  QNBClassRegistry registry;
+  ASSERT_TRUE(registry.RegisterClass("Date", &Bind_TestCounter::Create, nullptr, ""));
+  registry.RegisterBuiltinClasses();
+  registry.RegisterPluginClasses();
+  registry.RegisterPluginClasses();
+  EXPECT_EQ(registry.GetFactory(QNB::InternKey("Date")), &Bind_TestCounter::Create);
+  EXPECT_EQ(m_log.Count("[ORBISK: class 'Date' not registered: no factory, or the name is taken]\n"), 1);
+  EXPECT_EQ(m_log.Count("[ORBISK: class 'dyn_plugin' not registered: no factory, or the name is taken]\n"),
+            1);
+  EXPECT_EQ(m_log.Count("not registered"), 8);
+  EXPECT_TRUE(registry.IsRegistered(QNB::InternKey("RTFTemplate")));
+  EXPECT_TRUE(registry.IsRestricted(QNB::InternKey("FindFiles")));
+  EXPECT_TRUE(registry.IsRestricted(QNB::InternKey("dyn_plugin")));
+}
+
 TEST_F(ObjectBindTest, CallsFindMethodsByArgumentCount) {
   const struct {
     uint32_t mode;
