@@ -89,6 +89,15 @@ inline constexpr size_t kMaxTimeTextSize = 4096;
 // behind once it unwinds, while the few dozen a loop body needs stay cached.
 inline constexpr size_t kTreeSpareResultLimit = 256;
 
+// ---- Script classes ----------------------------------------------------------------------------
+
+// Bytes of the path a FileName object holds: the system's path limit (PATH_MAX here). A path
+// of this length or longer is not kept: the object's path becomes empty, with a log line.
+inline constexpr size_t kMaxFileNamePathBytes = 4096;
+// Bytes of the text Date's "format" writes, its end included: the class gives at most 255
+// characters, and a format (a script's text) that expands further gives "".
+inline constexpr size_t kMaxDateTextBytes = 256;
+
 // ---- Debugger ----------------------------------------------------------------------------------
 
 // Bytes of a debugger answer's header: one that has not ended by then fails the read, so that

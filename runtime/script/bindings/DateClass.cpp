@@ -6,6 +6,7 @@
 #include <iterator>
 #include <string>
 
+#include "script/ScriptLimits.h"
 #include "script/bindings/Functors.h"
 #include "script/engine/symbols/Symt.h"
 #include "script/engine/values/ValueRuntime.h"
@@ -286,7 +287,7 @@ void Bind_Date::SetFields(ArgSymt& arguments, int start, bool utc) {
 CLunexString Bind_Date::Format(const CLunexString& format, bool userLocale, bool utc) {
   BreakDown(utc);
   const std::string plain = userLocale ? DateWithoutAlternateFlag(format) : std::string(format);
-  char buffer[256];
+  char buffer[kMaxDateTextBytes];
   const size_t length = strftime_l(buffer, sizeof buffer, plain.c_str(), &m_calendar,
                                    userLocale ? GetUserLocale() : GetCLocale());
   // 0 is also the answer for a text that does not fit: both give "".

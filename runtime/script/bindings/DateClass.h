@@ -39,7 +39,7 @@ void SetDateClock(DateClock clock) noexcept;
 class Bind_Date final : public ObjectBind {
 public:
   // The class factory.
-  static IObjectBind* Create(QNBExecContext* context, TreeNode* node, Symt* table);
+  [[nodiscard]] static IObjectBind* Create(QNBExecContext* context, TreeNode* node, Symt* table);
   // Publishes the static functions "UTC" and "getTime" on the class value.
   static void AddStatics(QNBExecContext* context, OBVal* classValue);
   [[nodiscard]] bool RegisterMethods(bool rebind) override;
@@ -56,7 +56,7 @@ public:
   // Above 2147483647 milliseconds, else seconds.
   void SetTime(int64_t value);
   // The strftime text of the local (or with utc the UTC) fields in the "C" or the user locale;
-  // "" for a text of 256 bytes or more.
+  // "" for a text of kMaxDateTextBytes (ScriptLimits.h) or more.
   CLunexString Format(const CLunexString& format, bool userLocale, bool utc);
 
   // Sets the fields from index start (0 year .. 6 milliseconds) on from the arguments.
