@@ -8,10 +8,12 @@
 #include <cctype>
 #include <climits>
 #include <string>
+#include <string_view>
 
 #include "foundation/files/FileUtil.h"
 #include "foundation/files/Utf8Conv.h"
 #include "foundation/web/TextEncodings.h"
+#include "platform/text/Unicode.h"
 #include "script/bindings/Functors.h"
 #include "script/engine/symbols/Symt.h"
 
@@ -128,35 +130,14 @@ int FileStreamGetUnit(std::FILE* file, EFileStreamEncoding encoding, int& pendin
 // become one four-byte UTF-8 character, a lone surrogate U+FFFD.
 bool FileStreamPutUnits(std::FILE* file, EFileStreamEncoding encoding, const char16_t* units, size_t count) {
   std::string bytes;
-  bytes.reserve(count * 2);
-  for (size_t i = 0; i < count; ++i) {
-    unsigned int code = units[i];
-    if (encoding == EFileStreamEncoding::kUtf16Le) {
-      bytes += static_cast<char>(code & 0xFF);
-      bytes += static_cast<char>(code >> 8);
-      continue;
+  if (encoding == EFileStreamEncoding::kUtf16Le) {
+    bytes.reserve(count * 2);
+    for (size_t i = 0; i < count; ++i) {
+      bytes += static_cast<char>(units[i] & 0xFF);
+      bytes += static_cast<char>(units[i] >> 8);
     }
-    if (code >= 0xD800 && code < 0xDC00 && i + 1 < count && units[i + 1] >= 0xDC00 && units[i + 1] < 0xE000) {
-      code = 0x10000 + ((code - 0xD800) << 10) + (units[i + 1] - 0xDC00u);
-      ++i;
-    } else if (code >= 0xD800 && code < 0xE000) {
-      code = 0xFFFD;
-    }
-    if (code < 0x80) {
-      bytes += static_cast<char>(code);
-    } else if (code < 0x800) {
-      bytes += static_cast<char>(0xC0 | (code >> 6));
-      bytes += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-      bytes += static_cast<char>(0xE0 | (code >> 12));
-      bytes += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-      bytes += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-      bytes += static_cast<char>(0xF0 | (code >> 18));
-      bytes += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-      bytes += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-      bytes += static_cast<char>(0x80 | (code & 0x3F));
-    }
+  } else {
+    bytes = Utf16ToUtf8(std::u16string_view(units, count));
   }
   return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
 }
@@ -319,6 +300,7 @@ bool Bind_FileStream::RegisterMethods(bool rebind) {
 }
 
 void Bind_FileStream::Construct(const CLunexString& path, const CLunexString& mode) {
+  // A constructor has no result: a stream that did not open shows it in isOpen and ok.
   (void)Open(path, mode);
 }
 

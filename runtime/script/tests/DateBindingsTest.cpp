@@ -5,11 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <ctime>
 #include <optional>
 #include <string>
 
+#include "platform/tests/support/ScopedEnvironment.h"
 #include "script/engine/values/ValueRuntime.h"
 #include "script/tests/BuiltinsRunFixture.h"
 
@@ -27,7 +27,6 @@ class DateClassTest : public CBuiltinsRunFixture<testing::Test> {
 protected:
   void SetUp() override {
     CBuiltinsRunFixture<testing::Test>::SetUp();
-    if (const char* zone = std::getenv("TZ")) m_savedZone = zone;
     QNB::SetDateClock(&DateTestClock);
     // Sat Mar 10 12:00:00.250 2001 UTC.
     SetNow(984225600, 250);
@@ -35,11 +34,7 @@ protected:
   }
   void TearDown() override {
     QNB::SetDateClock(nullptr);
-    if (m_savedZone) {
-      setenv("TZ", m_savedZone->c_str(), 1);
-    } else {
-      unsetenv("TZ");
-    }
+    m_zone.reset();
     tzset();
     CBuiltinsRunFixture<testing::Test>::TearDown();
   }
@@ -47,12 +42,14 @@ protected:
     g_testSeconds = seconds;
     g_testMilliseconds = milliseconds;
   }
-  static void SetZone(const char* zone) {
-    setenv("TZ", zone, 1);
+  // The zone of this test; the machine's own comes back with TearDown.
+  void SetZone(const char* zone) {
+    m_zone.reset();
+    m_zone.emplace("TZ", zone);
     tzset();
   }
 
-  std::optional<std::string> m_savedZone;
+  std::optional<CScopedEnvironment> m_zone;
 };
 
 TEST_F(DateClassTest, SettersReplaceFieldsOutOfRangeInsteadOfCarrying) {

@@ -10,11 +10,11 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <memory>
 #include <string>
 
 #include "catalogue/store/CQNSStore.h"
 #include "foundation/text/CLunexString.h"
+#include "platform/tests/support/ScopedEnvironment.h"
 #include "script/bindings/FileNameClass.h"
 #include "script/bindings/SystemClass.h"
 #include "script/engine/eval/ExecContext.h"
@@ -121,6 +121,15 @@ TEST_F(FileStreamTest, WritesBytesIntegersAndWideText) {
                 "f.close(); f.open(\"w16.txt\", \"r, ccs=UTF-16LE\"); echo f.read(10);"),
             "\xC3\xA4\xC3\xB6\xC3\xBC");
   EXPECT_EQ(m_folder.Read("w16.txt"), std::string("\xE4\0\xF6\0\xFC\0", 6));
+  // The text's units go to a UTF-8 file as characters: a surrogate pair (here each half in its
+  // three-byte form) becomes one four-byte character, a lone surrogate U+FFFD.
+  EXPECT_EQ(Run("f = new FileStream(); f.open(\"w8.txt\", \"w, ccs=UTF-8\"); "
+                "f.write(\"a\xED\xA0\xBD\xED\xB8\x80|\xED\xA0\xBD"
+                "b\"); f.close();"),
+            "");
+  EXPECT_EQ(m_folder.Read("w8.txt"),
+            "a\xF0\x9F\x98\x80|\xEF\xBF\xBD"
+            "b");
   m_folder.Write("marked.txt", "\xEF\xBB\xBF\xC3\xA4x\nend");
   EXPECT_EQ(Run("f = new FileStream(); f.open(\"marked.txt\", \"rt, ccs=UTF-8\"); echo f.getChar(), \",\", "
                 "f.readLine(), f.read(5), \",\", f.getChar();"),
@@ -340,38 +349,6 @@ TEST_F(FileNameTest, ChModSetsOrClearsTheOwnersReadAndWriteBits) {
             perms::owner_read | perms::owner_exec | perms::group_read);
 }
 
-// The folders a critical path is checked against, set for one test.
-class CFileNameFolders {
-public:
-  CFileNameFolders(const std::string& home, const std::string& temp) {
-    Save("HOME", m_home);
-    Save("TMPDIR", m_temp);
-    (void)setenv("HOME", home.c_str(), 1);
-    (void)setenv("TMPDIR", temp.c_str(), 1);
-  }
-  ~CFileNameFolders() {
-    Restore("HOME", m_home);
-    Restore("TMPDIR", m_temp);
-  }
-  CFileNameFolders(const CFileNameFolders&) = delete;
-  CFileNameFolders& operator=(const CFileNameFolders&) = delete;
-
-private:
-  static void Save(const char* name, std::unique_ptr<std::string>& saved) {
-    const char* value = std::getenv(name);
-    if (value != nullptr) saved = std::make_unique<std::string>(value);
-  }
-  static void Restore(const char* name, const std::unique_ptr<std::string>& saved) {
-    if (saved != nullptr) {
-      (void)setenv(name, saved->c_str(), 1);
-    } else {
-      (void)unsetenv(name);
-    }
-  }
-  std::unique_ptr<std::string> m_home;
-  std::unique_ptr<std::string> m_temp;
-};
-
 TEST_F(FileNameTest, OnlyPathsInsideTheKnownFoldersAreNotCritical) {
   const std::string home = m_folder.Str("u");
   std::filesystem::create_directories(home);
@@ -381,7 +358,9 @@ TEST_F(FileNameTest, OnlyPathsInsideTheKnownFoldersAreNotCritical) {
   m_folder.Write("outside/target.txt", "t");
   std::filesystem::create_symlink(m_folder.Path() / "outside",
                                   m_folder.Path() / "u" / "tree" / "sub" / "link");
-  const CFileNameFolders folders(home, "/nonexistent-temp-folder");
+  // The folders a critical path is checked against, set for this test.
+  const CScopedEnvironment homeFolder("HOME", home);
+  const CScopedEnvironment tempFolder("TMPDIR", "/nonexistent-temp-folder");
   const std::string echo = Run(
       "p = FileName.getProgDir(); echo (FileName.isCriticalPath(\"\") ? \"c\" : \"-\"), (p != \"\" && "
       "!FileName.isCriticalPath(p + \"/x\") ? \"-\" : \"c\"), (FileName.isCriticalPath(p) ? \"c\" : \"-\"), "
