@@ -20,7 +20,7 @@ namespace QNB {
 class Bind_Error final : public ObjectBind {
 public:
   // The class factory.
-  static IObjectBind* Create(QNBExecContext* context, TreeNode* node, Symt* table);
+  [[nodiscard]] static IObjectBind* Create(QNBExecContext* context, TreeNode* node, Symt* table);
   ~Bind_Error() override;
   [[nodiscard]] bool RegisterMethods(bool rebind) override;
 };
@@ -30,7 +30,7 @@ public:
 class Bind_Array final : public ObjectBind {
 public:
   // The class factory.
-  static IObjectBind* Create(QNBExecContext* context, TreeNode* node, Symt* table);
+  [[nodiscard]] static IObjectBind* Create(QNBExecContext* context, TreeNode* node, Symt* table);
   ~Bind_Array() override;
   [[nodiscard]] bool RegisterMethods(bool rebind) override;
 };
@@ -39,7 +39,7 @@ public:
 class Bind_Object final : public ObjectBind {
 public:
   // The class factory.
-  static IObjectBind* Create(QNBExecContext* context, TreeNode* node, Symt* table);
+  [[nodiscard]] static IObjectBind* Create(QNBExecContext* context, TreeNode* node, Symt* table);
   ~Bind_Object() override;
   [[nodiscard]] bool RegisterMethods(bool rebind) override;
 };

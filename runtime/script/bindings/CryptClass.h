@@ -24,14 +24,14 @@ namespace QNB {
 class Bind_Crypt final : public ObjectBind {
 public:
   // The class factory.
-  static IObjectBind* Create(QNBExecContext* context, TreeNode* node, Symt* table);
+  [[nodiscard]] static IObjectBind* Create(QNBExecContext* context, TreeNode* node, Symt* table);
   [[nodiscard]] bool RegisterMethods(bool rebind) override;
 
   // "ECB", "CBC" or "CFB" recorded with true (a log line for the two the codec does not apply);
   // false and nothing changed for any other name.
-  bool SetOperationMode(const CLunexString& name);
+  [[nodiscard]] bool SetOperationMode(const CLunexString& name);
   // The container written with the text as its content.
-  bool WriteFile(const CLunexString& path, const CLunexString& text);
+  [[nodiscard]] bool WriteFile(const CLunexString& path, const CLunexString& text);
   // The content of the container (or scrambled-format) file; "" when it cannot be decoded.
   CLunexString ReadFile(const CLunexString& path);
 

@@ -294,6 +294,7 @@ OBVal FileNameGetRelativePath(ArgSymt& arguments) {
   if (arguments.Count() < 1) return OBVal("");
   Bind_FileName object;
   object.SetPath(ArgumentText(arguments, 0));
+  // A path that has no relative form is given back as it is.
   if (arguments.Count() == 1) {
     (void)object.MakeRelative();
   } else {
@@ -601,16 +602,19 @@ double Bind_FileName::GetSize() {
 }
 
 double Bind_FileName::GetAccessTime() {
+  // Only for the times it keeps: a path without a status keeps those of the last reading.
   (void)Status();
   return static_cast<double>(m_accessTime);
 }
 
 double Bind_FileName::GetModTime() {
+  // Only for the times it keeps: a path without a status keeps those of the last reading.
   (void)Status();
   return static_cast<double>(m_writeTime);
 }
 
 double Bind_FileName::GetCreateTime() {
+  // Only for the times it keeps: a path without a status keeps those of the last reading.
   (void)Status();
   return static_cast<double>(m_creationTime);
 }

@@ -40,7 +40,7 @@ enum class EFileStreamEncoding { kBytes, kUtf8, kUtf16Le };
 class Bind_FileStream final : public ObjectBind {
 public:
   // The class factory and the static initialiser (readFile, writeFile).
-  static IObjectBind* Create(QNBExecContext* context, TreeNode* node, Symt* table);
+  [[nodiscard]] static IObjectBind* Create(QNBExecContext* context, TreeNode* node, Symt* table);
   static void AddStatics(QNBExecContext* context, OBVal* classValue);
 
   Bind_FileStream() = default;
@@ -50,29 +50,29 @@ public:
 
   // The methods (script names in lower camel case).
   void Construct(const CLunexString& path, const CLunexString& mode);
-  bool Open(const CLunexString& path, const CLunexString& mode);
+  [[nodiscard]] bool Open(const CLunexString& path, const CLunexString& mode);
   void Close();
   void SetBufferSize(unsigned int size);
   unsigned int GetBufferSize() const;
   CLunexString ReadLine();
   CLunexString Read(unsigned int count);
-  bool WriteLine(ArgSymt& arguments);
-  bool Write(const CLunexString& text);
-  bool IsOpen() const;
-  bool Eof() const;
+  [[nodiscard]] bool WriteLine(ArgSymt& arguments);
+  [[nodiscard]] bool Write(const CLunexString& text);
+  [[nodiscard]] bool IsOpen() const;
+  [[nodiscard]] bool Eof() const;
   void Flush();
-  int GetChar();
+  [[nodiscard]] int GetChar();
   void PutChar(int unit);
-  bool Error() const;
-  bool Ok() const;
-  int64_t GetSize() const;
-  int64_t Tell() const;
-  bool Seek(int offset, int origin);
+  [[nodiscard]] bool Error() const;
+  [[nodiscard]] bool Ok() const;
+  [[nodiscard]] int64_t GetSize() const;
+  [[nodiscard]] int64_t Tell() const;
+  [[nodiscard]] bool Seek(int offset, int origin);
   int FromCurrent() const;
   int FromEnd() const;
   int FromStart() const;
   void Rewind();
-  int ReadBinaryInt();
+  [[nodiscard]] int ReadBinaryInt();
   void WriteBinaryInt(int value);
 
 private:

@@ -25,21 +25,21 @@ namespace QNB {
 
 class Bind_Utf8FindFiles final : public ObjectBind {
 public:
-  static IObjectBind* Create(QNBExecContext* context, TreeNode* node, Symt* table);
+  [[nodiscard]] static IObjectBind* Create(QNBExecContext* context, TreeNode* node, Symt* table);
   Bind_Utf8FindFiles() = default;
   [[nodiscard]] bool RegisterMethods(bool rebind) override;
 
   // The methods (script names in lower camel case).
   void Close();
-  bool FindFile(const CLunexString& pattern);
-  bool FindNextFile();
-  bool IsDots() const;
-  bool IsDirectory() const;
-  bool IsSystem() const;
-  bool IsHidden() const;
-  bool IsArchived() const;
-  bool IsReadOnly() const;
-  bool IsNormal() const;
+  [[nodiscard]] bool FindFile(const CLunexString& pattern);
+  [[nodiscard]] bool FindNextFile();
+  [[nodiscard]] bool IsDots() const;
+  [[nodiscard]] bool IsDirectory() const;
+  [[nodiscard]] bool IsSystem() const;
+  [[nodiscard]] bool IsHidden() const;
+  [[nodiscard]] bool IsArchived() const;
+  [[nodiscard]] bool IsReadOnly() const;
+  [[nodiscard]] bool IsNormal() const;
   int64_t GetLength() const;
   CLunexString GetFileName() const;
   CLunexString GetFilePath() const;
@@ -76,7 +76,7 @@ private:
 
 class Bind_BigString final : public ObjectBind {
 public:
-  static IObjectBind* Create(QNBExecContext* context, TreeNode* node, Symt* table);
+  [[nodiscard]] static IObjectBind* Create(QNBExecContext* context, TreeNode* node, Symt* table);
   Bind_BigString() = default;
   // The text given to new becomes the buffer's text.
   [[nodiscard]] bool RegisterMethods(bool rebind) override;

@@ -36,7 +36,7 @@ public:
 class Bind_HttpRequest final : public Bind_HttpObject {
 public:
   // The class factory.
-  static IObjectBind* Create(QNBExecContext* context, TreeNode* node, Symt* table);
+  [[nodiscard]] static IObjectBind* Create(QNBExecContext* context, TreeNode* node, Symt* table);
   // Publishes the static functions on the class value.
   static void AddStatics(QNBExecContext* context, OBVal* classValue);
 };
@@ -44,13 +44,13 @@ public:
 class Bind_HttpResponse final : public Bind_HttpObject {
 public:
   // The class factory.
-  static IObjectBind* Create(QNBExecContext* context, TreeNode* node, Symt* table);
+  [[nodiscard]] static IObjectBind* Create(QNBExecContext* context, TreeNode* node, Symt* table);
   // Publishes the static functions on the class value.
   static void AddStatics(QNBExecContext* context, OBVal* classValue);
 };
 
 // Whether the text may become the answer's further header lines: "" or lines "Name: value"
 // (a name of token characters) joined by CR LF, a last CR LF allowed, no other CR or LF.
-bool IsSafeHeaderText(const CLunexString& text);
+[[nodiscard]] bool IsSafeHeaderText(const CLunexString& text);
 
 }  // namespace QNB

@@ -174,7 +174,7 @@ private:
 
 // The bound object of a script value: its member table looked up in the registry's instances
 // (QNBClassRegistry.cpp); null for a value that is no bound object.
-IObjectBind* GetBoundObject(const OBVal& value);
+[[nodiscard]] IObjectBind* GetBoundObject(const OBVal& value);
 
 // The keys under which methods and static functions are stored (name key + 16 x count, with
 // the rules for counts 0 and -1).

@@ -24,7 +24,7 @@ class OBVal;
 class Bind_RTFTemplate final : public ObjectBind {
 public:
   // The class factory; refuses without an execution context.
-  static IObjectBind* Create(QNBExecContext* context, TreeNode* node, Symt* table);
+  [[nodiscard]] static IObjectBind* Create(QNBExecContext* context, TreeNode* node, Symt* table);
 
   explicit Bind_RTFTemplate(QNBExecContext& context);
   ~Bind_RTFTemplate() override;
@@ -32,18 +32,18 @@ public:
 
   CLunexString GetDoc(bool expand) const;
   void SetDoc(const CLunexString& text);
-  bool Read(const CLunexString& path);
+  [[nodiscard]] bool Read(const CLunexString& path);
   // True only when both marker groups were found and the text between them kept; a missing
   // marker or a marker without the brace of its group gives false.
-  bool ReadTemplate(const CLunexString& path);
-  bool ParseAndReplace(const CLunexString& iteratorName);
+  [[nodiscard]] bool ReadTemplate(const CLunexString& path);
+  [[nodiscard]] bool ParseAndReplace(const CLunexString& iteratorName);
   void Reserve(int /*size*/) {}
   void Clear(bool emptyDocument);
   void SetLanguageID(const CLunexString& languageId);
   void SetKillTabRowOnUndefinedValue(bool kill);
-  bool Write(const CLunexString& path);
-  bool KillTabRowIterators();
-  bool Replace(const CLunexString& search, const CLunexString& replacement);
+  [[nodiscard]] bool Write(const CLunexString& path);
+  [[nodiscard]] bool KillTabRowIterators();
+  [[nodiscard]] bool Replace(const CLunexString& search, const CLunexString& replacement);
   void SetFormat(bool rtfMode);
   // Appends the other object's document when it is an RTFTemplate object; otherwise nothing.
   void Append(OBVal& other, bool pageBreak, const CLunexString& separator);

@@ -43,24 +43,24 @@ public:
   // (database name, statement[, keep qualified names]): the record count of the query run on
   // that connection into the record set; 0 with the record set kept for a connection the
   // database server does not know; 0 with nothing done for any other argument count.
-  int32_t Select(ArgSymt& arguments);
-  int32_t GetNumRecs();
-  int GetNumFields();
+  [[nodiscard]] int32_t Select(ArgSymt& arguments);
+  [[nodiscard]] int32_t GetNumRecs();
+  [[nodiscard]] int GetNumFields();
   void GoTop();
   void Next();
   void Go(int count);
   void Delete();
-  bool IsEof();
-  bool CheckFieldExist(const CLunexString& name);
-  int GetFieldNr(const CLunexString& name);
+  [[nodiscard]] bool IsEof();
+  [[nodiscard]] bool CheckFieldExist(const CLunexString& name);
+  [[nodiscard]] int GetFieldNr(const CLunexString& name);
   CLunexString GetFieldName(int index);
   void Clear();
-  bool SetVal(const CLunexString& name, const CLunexString& value);
+  [[nodiscard]] bool SetVal(const CLunexString& name, const CLunexString& value);
   bool GetBool(const CLunexString& name);
   int GetInt(const CLunexString& name);
   double GetDouble(const CLunexString& name);
   CLunexString GetString(const CLunexString& name);
-  bool SetValFromIdx(int index, const CLunexString& value);
+  [[nodiscard]] bool SetValFromIdx(int index, const CLunexString& value);
   bool GetBoolFromIdx(int index);
   int GetIntFromIdx(int index);
   double GetDoubleFromIdx(int index);
@@ -85,12 +85,12 @@ protected:
 class Bind_CDBRecSet final : public Bind_RecordSetBase {
 public:
   // The class factory; every creating expression makes an object without a record set.
-  static IObjectBind* Create(QNBExecContext* context, TreeNode* node, Symt* table);
+  [[nodiscard]] static IObjectBind* Create(QNBExecContext* context, TreeNode* node, Symt* table);
   [[nodiscard]] bool RegisterMethods(bool rebind) override;
 
   // The method "DBRecSet": Select with the two arguments and qualified names cut.
   void Construct(const CLunexString& database, const CLunexString& statement);
-  bool Ok();
+  [[nodiscard]] bool Ok();
   // Writes the current row below the key resolved against the session path (nothing when both
   // are empty); a column name with dots makes nested nodes.
   void CopyToStorage(const CLunexString& key);
@@ -106,24 +106,24 @@ class Bind_CQNZTable final : public Bind_RecordSetBase {
 public:
   // The class factory: exactly three constructor arguments (store path, prototype, statement
   // id); any other count refuses the object.
-  static IObjectBind* Create(QNBExecContext* context, TreeNode* node, Symt* table);
+  [[nodiscard]] static IObjectBind* Create(QNBExecContext* context, TreeNode* node, Symt* table);
   ~Bind_CQNZTable() override;
   [[nodiscard]] bool RegisterMethods(bool rebind) override;
 
   // The bound Z-table, null when there is none.
   CQNZTable* GetZTable();
-  bool Ok();
+  [[nodiscard]] bool Ok();
   // Runs the Z-table's query again (unless it is current and force is off); true for an empty
   // statement or one that found records; false without a Z-table.
-  bool Update(bool force);
+  [[nodiscard]] bool Update(bool force);
   OBVal ReadValue(const CLunexString& path);
   // The value's text through the format text (the default format for an empty one).
   CLunexString ReadValueAsString(const CLunexString& path, const CLunexString& format);
   // Stores a copy of the catalogue object named like the table, filled from the current row, at
   // the session path "." path; the store's answer, false without such an object.
-  bool InstProduct(const CLunexString& path);
+  [[nodiscard]] bool InstProduct(const CLunexString& path);
   // Clears the named query parameter (every one for an empty name); false without a Z-table.
-  bool ResetParameter(const CLunexString& name);
+  [[nodiscard]] bool ResetParameter(const CLunexString& name);
 
 protected:
   CDBRecSet* GetRecordSet() override;

@@ -42,16 +42,16 @@ public:
   static constexpr uint32_t kFlagExtended = 32;
 
   // The class factory; no object for a creating expression without arguments.
-  static IObjectBind* Create(QNBExecContext* context, TreeNode* node, Symt* table);
+  [[nodiscard]] static IObjectBind* Create(QNBExecContext* context, TreeNode* node, Symt* table);
   [[nodiscard]] bool RegisterMethods(bool rebind) override;
 
   // The flag bits of a text of flag letters: each known letter anywhere sets its bit.
   static uint32_t FlagsOfLetters(const CLunexString& letters);
 
   // Whether the text has a match.
-  bool Test(const CLunexString& text);
+  [[nodiscard]] bool Test(const CLunexString& text);
   // The byte offset of the first match; -1 for none.
-  int Search(const CLunexString& text);
+  [[nodiscard]] int Search(const CLunexString& text);
   // The next match with its groups, as an array with "index", "lastIndex" and "input"; null
   // when the list is used up.
   OBVal Exec(const CLunexString& text);

@@ -43,7 +43,7 @@ namespace QNB {
 class Bind_SaxXMLParser final : public irr::io::QNirrXMLParser, public ObjectBind {
 public:
   // The class factory; every creating expression makes an object.
-  static IObjectBind* Create(QNBExecContext* context, TreeNode* node, Symt* table);
+  [[nodiscard]] static IObjectBind* Create(QNBExecContext* context, TreeNode* node, Symt* table);
 
   Bind_SaxXMLParser();
   ~Bind_SaxXMLParser() override;
@@ -52,8 +52,8 @@ public:
   // The parse results; false for a missing file, malformed XML, unbalanced elements, no element
   // at all, or a handler that raised a script error (which is then rethrown or left pending).
   // ParseScriptFile refuses in restricted evaluations, with the restricted line in the log.
-  bool ParseScriptFile(const CLunexString& path);
-  bool ParseScriptString(const CLunexString& text);
+  [[nodiscard]] bool ParseScriptFile(const CLunexString& path);
+  [[nodiscard]] bool ParseScriptString(const CLunexString& text);
 
   const CLunexString& GetNodeName() const { return m_nodeName; }
   int GetAttrCount() const;
@@ -86,7 +86,7 @@ private:
   // Runs one parse with the callback bound to this object; afterwards the callback is reset and
   // a handler's script error goes on.
   template <class TParse>
-  bool RunParse(TParse&& parse);
+  [[nodiscard]] bool RunParse(TParse&& parse);
   // Keeps the node's text and kind (empty: an element start written as an empty element) and
   // runs the handler of the event.
   void Dispatch(EHandler handler, const CLunexString& data, bool empty);

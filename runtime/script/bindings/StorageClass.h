@@ -28,7 +28,7 @@ class ArgSymt;
 class Bind_CQNSStore final : public ObjectBind {
 public:
   // The class factory.
-  static IObjectBind* Create(QNBExecContext* context, TreeNode* node, Symt* table);
+  [[nodiscard]] static IObjectBind* Create(QNBExecContext* context, TreeNode* node, Symt* table);
   Bind_CQNSStore() = default;
   // A temporary Storage that is bound removes its private node.
   ~Bind_CQNSStore() override;
@@ -37,33 +37,33 @@ public:
   // The methods (script names in lower camel case).
   void SetBasePath(ArgSymt& arguments);
   CLunexString GetBasePath() const;
-  bool Ok() const;
+  [[nodiscard]] bool Ok() const;
   void Set(const CLunexString& key, OBVal& value);
   OBVal Get(const CLunexString& key);
-  bool SetString(const CLunexString& key, const CLunexString& text);
-  bool SetInt(const CLunexString& key, int value);
-  bool SetDouble(const CLunexString& key, OBVal& value);
-  bool SetBool(const CLunexString& key, bool value);
-  bool SetTechVal(ArgSymt& arguments);
+  [[nodiscard]] bool SetString(const CLunexString& key, const CLunexString& text);
+  [[nodiscard]] bool SetInt(const CLunexString& key, int value);
+  [[nodiscard]] bool SetDouble(const CLunexString& key, OBVal& value);
+  [[nodiscard]] bool SetBool(const CLunexString& key, bool value);
+  [[nodiscard]] bool SetTechVal(ArgSymt& arguments);
   CLunexString GetString(const CLunexString& key);
   int GetInt(const CLunexString& key);
   double GetDouble(const CLunexString& key);
   bool GetBool(const CLunexString& key);
   OBVal GetTechVal(ArgSymt& arguments);
-  bool Move(const CLunexString& source, const CLunexString& target);
-  bool Copy(const CLunexString& source, const CLunexString& target);
-  bool CopyToStorage(const CLunexString& target);
-  bool Delete(const CLunexString& key);
-  bool SetAlias(const CLunexString& key, const CLunexString& target);
+  [[nodiscard]] bool Move(const CLunexString& source, const CLunexString& target);
+  [[nodiscard]] bool Copy(const CLunexString& source, const CLunexString& target);
+  [[nodiscard]] bool CopyToStorage(const CLunexString& target);
+  [[nodiscard]] bool Delete(const CLunexString& key);
+  [[nodiscard]] bool SetAlias(const CLunexString& key, const CLunexString& target);
   CLunexString GetAlias(const CLunexString& key);
-  bool DeleteAlias(const CLunexString& key);
+  [[nodiscard]] bool DeleteAlias(const CLunexString& key);
   CLunexString GetKey(const CLunexString& key, int index);
   int GetSize(const CLunexString& key);
-  bool CheckExist(const CLunexString& key);
-  bool ReIndexArray(const CLunexString& key);
+  [[nodiscard]] bool CheckExist(const CLunexString& key);
+  [[nodiscard]] bool ReIndexArray(const CLunexString& key);
   // Both write or read any file a script names, so restricted evaluations are refused.
-  bool SaveXML(ArgSymt& arguments);
-  bool LoadXML(ArgSymt& arguments);
+  [[nodiscard]] bool SaveXML(ArgSymt& arguments);
+  [[nodiscard]] bool LoadXML(ArgSymt& arguments);
 
 private:
   // The node the keys are read from: the bound node, else the store's root.

@@ -22,7 +22,7 @@ OBVal FreeDiskSpaceValue(uint64_t freeKiB);
 
 class Bind_System final : public ObjectBind {
 public:
-  static IObjectBind* Create(QNBExecContext* context, TreeNode* node, Symt* table);
+  [[nodiscard]] static IObjectBind* Create(QNBExecContext* context, TreeNode* node, Symt* table);
   static void AddStatics(QNBExecContext* context, OBVal* classValue);
   Bind_System() = default;
   [[nodiscard]] bool RegisterMethods(bool rebind) override;

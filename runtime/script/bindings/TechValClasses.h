@@ -27,7 +27,7 @@ class ArgSymt;
 class Bind_CQNSTechVal final : public ObjectBind {
 public:
   // The class factory; no object for an empty argument list.
-  static IObjectBind* Create(QNBExecContext* context, TreeNode* node, Symt* table);
+  [[nodiscard]] static IObjectBind* Create(QNBExecContext* context, TreeNode* node, Symt* table);
   [[nodiscard]] bool RegisterMethods(bool rebind) override;
 
   // One argument: a value of the named unit profile, no unit, 0; two: number and unit (the unit
@@ -54,7 +54,7 @@ private:
 class Bind_DlgVarsObj final : public ObjectBind {
 public:
   // The class factory.
-  static IObjectBind* Create(QNBExecContext* context, TreeNode* node, Symt* table);
+  [[nodiscard]] static IObjectBind* Create(QNBExecContext* context, TreeNode* node, Symt* table);
   [[nodiscard]] bool RegisterMethods(bool rebind) override;
 
   // Every entry of the table, in name order, as a text member of the same name.

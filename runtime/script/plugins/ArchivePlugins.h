@@ -24,7 +24,7 @@ public:
   Bind_CompressPlugin() : TPluginBind("compress_plugin") {}
 
   // The class factory.
-  static IObjectBind* Create(QNBExecContext* context, TreeNode* node, Symt* table);
+  [[nodiscard]] static IObjectBind* Create(QNBExecContext* context, TreeNode* node, Symt* table);
 
   // Loads the plug-in and registers the twelve methods; false when no plug-in was loaded.
   [[nodiscard]] bool RegisterMethods(bool rebind) override;
@@ -35,7 +35,7 @@ public:
   Bind_DecompressPlugin() : TPluginBind("decompress_plugin") {}
 
   // The class factory.
-  static IObjectBind* Create(QNBExecContext* context, TreeNode* node, Symt* table);
+  [[nodiscard]] static IObjectBind* Create(QNBExecContext* context, TreeNode* node, Symt* table);
 
   // Loads the plug-in and registers the fifteen methods; false when no plug-in was loaded.
   [[nodiscard]] bool RegisterMethods(bool rebind) override;

@@ -24,7 +24,7 @@ public:
   Bind_CCCPlugin() : TPluginBind("ccc_plugin") {}
 
   // The class factory.
-  static IObjectBind* Create(QNBExecContext* context, TreeNode* node, Symt* table);
+  [[nodiscard]] static IObjectBind* Create(QNBExecContext* context, TreeNode* node, Symt* table);
 
   // Loads the plug-in and registers the 48 methods; false when no plug-in was loaded.
   [[nodiscard]] bool RegisterMethods(bool rebind) override;

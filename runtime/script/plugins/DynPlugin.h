@@ -35,7 +35,7 @@ public:
   ~Bind_DynPlugin() override;
 
   // The class factory.
-  static IObjectBind* Create(QNBExecContext* context, TreeNode* node, Symt* table);
+  [[nodiscard]] static IObjectBind* Create(QNBExecContext* context, TreeNode* node, Symt* table);
 
   // Needs the context and the member table only: program code makes objects without a creation.
   [[nodiscard]] bool Init(QNBExecContext* context, TreeNode* node, Symt* table) override;
@@ -57,7 +57,7 @@ private:
   class CLink final : public IPluginScriptObject {
   public:
     explicit CLink(Bind_DynPlugin& owner) : m_owner(owner) {}
-    bool AddMethodByKey(int32_t key, int32_t argumentCount) override;
+    [[nodiscard]] bool AddMethodByKey(int32_t key, int32_t argumentCount) override;
     OBVal GetScriptValue() const override;
 
   private:

@@ -23,7 +23,7 @@ public:
   Bind_FTPPlugin() : TPluginBind("ftp_plugin") {}
 
   // The class factory.
-  static IObjectBind* Create(QNBExecContext* context, TreeNode* node, Symt* table);
+  [[nodiscard]] static IObjectBind* Create(QNBExecContext* context, TreeNode* node, Symt* table);
 
   // Loads the plug-in and registers the 35 methods; false when no plug-in was loaded.
   [[nodiscard]] bool RegisterMethods(bool rebind) override;

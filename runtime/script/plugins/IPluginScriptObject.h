@@ -12,7 +12,7 @@ class IPluginScriptObject {
 public:
   // Registers a script method under the interned key with the argument count (-1: any), whose
   // calls go to the plug-in. False when it cannot be registered.
-  virtual bool AddMethodByKey(int32_t key, int32_t argumentCount) = 0;
+  [[nodiscard]] virtual bool AddMethodByKey(int32_t key, int32_t argumentCount) = 0;
   // A new reference to the script object (a value, so the object does not keep itself alive).
   virtual QNB::OBVal GetScriptValue() const = 0;
 

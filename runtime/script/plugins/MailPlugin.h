@@ -20,7 +20,7 @@ public:
   Bind_MailPlugin() : TPluginBind("email_plugin") {}
 
   // The class factory.
-  static IObjectBind* Create(QNBExecContext* context, TreeNode* node, Symt* table);
+  [[nodiscard]] static IObjectBind* Create(QNBExecContext* context, TreeNode* node, Symt* table);
 
   // Loads the plug-in and registers the twenty methods; false when no plug-in was loaded.
   [[nodiscard]] bool RegisterMethods(bool rebind) override;

@@ -51,7 +51,7 @@ template <class Interface>
 
 // True when the argument list sits inside a creation (the parser's class node and creation call
 // around it); program code makes objects without one.
-bool IsPluginCreation(const TreeNode* arguments);
+[[nodiscard]] bool IsPluginCreation(const TreeNode* arguments);
 
 // Writes one plug-in failure line: "[Plugin Loader exception: " + text + ")]".
 void LogPluginFailure(const CLunexString& text);

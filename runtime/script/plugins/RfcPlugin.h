@@ -24,7 +24,7 @@ public:
   Bind_SAPRFC() : TPluginBind("saprfc_plugin") {}
 
   // The class factory.
-  static IObjectBind* Create(QNBExecContext* context, TreeNode* node, Symt* table);
+  [[nodiscard]] static IObjectBind* Create(QNBExecContext* context, TreeNode* node, Symt* table);
 
   // Loads the plug-in and registers the 16 methods; false when no plug-in was loaded.
   [[nodiscard]] bool RegisterMethods(bool rebind) override;
