@@ -167,8 +167,16 @@ TEST(ObjScript, ValueMethodOnTheEndOfAMemberPath) {
        "ownT"},
       {"an object at the end still reaches the value methods",
        "o = {sub: {k: 1}}; echo o.sub.hasOwnProperty(\"k\")", "1"},
+      {"inside try the call gives its value and throws nothing",
+       "o = {z: \"abc\"}; try { n = o.z.length; } catch (e) { n = e.message; } echo n", "3"},
+      {"the textual comparator of sortarray: an index part ends at a text",
+       "a = {F: \"beta\"}; b = {F: \"Alpha\"}; echo a['F'].compareNoCase(b['F']) > 0", "1"},
   };
   RunObjCases(std::begin(cases), std::end(cases));
+  // With undefined values dumped too: the value at the end is known, so no error is raised.
+  QNB::SetDumpUndefinedFlag(true);
+  RunObjCases(std::end(cases) - 2, std::end(cases));
+  QNB::SetDumpUndefinedFlag(false);
 
   const struct {
     const char* script;
