@@ -28,6 +28,7 @@ IObjectBind* Bind_Error::Create(QNBExecContext* context, TreeNode* node, Symt* t
 bool Bind_Error::RegisterMethods(bool /*rebind*/) {
   Symt* table = GetTable();
   if (table == nullptr) return false;
+  // Only values of this one type are held, and SetValue refuses only another type.
   (void)SetValue(new QNBValue<Bind_Error>(this, false), false);
   OBVal message;
   message.SetEmptyString();
@@ -48,6 +49,7 @@ IObjectBind* Bind_Array::Create(QNBExecContext* context, TreeNode* node, Symt* t
 bool Bind_Array::RegisterMethods(bool /*rebind*/) {
   Symt* table = GetTable();
   if (table == nullptr) return false;
+  // Only values of this one type are held, and SetValue refuses only another type.
   (void)SetValue(new QNBValue<Bind_Array>(this, false), false);
   const int count = BasicArgumentCount(*this);
   TreeNode* node = GetCreatingNode();
@@ -80,6 +82,7 @@ IObjectBind* Bind_Object::Create(QNBExecContext* context, TreeNode* node, Symt* 
 bool Bind_Object::RegisterMethods(bool /*rebind*/) {
   Symt* table = GetTable();
   if (table == nullptr) return false;
+  // Only values of this one type are held, and SetValue refuses only another type.
   (void)SetValue(new QNBValue<Bind_Object>(this, false), false);
   const int count = BasicArgumentCount(*this);
   TreeNode* node = GetCreatingNode();

@@ -12,6 +12,7 @@ IObjectBind* Bind_Crypt::Create(QNBExecContext* context, TreeNode* node, Symt* t
 
 bool Bind_Crypt::RegisterMethods(bool rebind) {
   if (GetTable() == nullptr) return false;
+  // Only values of this one type are held, and SetValue refuses only another type.
   if (!rebind) (void)SetValue(new QNBValue<QNCryptCompress>(&m_codec, false), false);
   using Self = Bind_Crypt;
   using Codec = QNCryptCompress;

@@ -88,6 +88,7 @@ IObjectBind* Bind_Date::Create(QNBExecContext* context, TreeNode* node, Symt* ta
 }
 
 void Bind_Date::AddStatics(QNBExecContext* /*context*/, OBVal* classValue) {
+  // The registry hands in the published class value, an object: AddStaticFunction refuses none.
   (void)AddStaticFunction(new QNBStaticArgsFunctor(&DateStaticUtc), -1, classValue, "UTC");
   (void)AddStaticFunction(new QNBStaticArgsFunctor(&DateStaticGetTime), 0, classValue, "getTime");
 }
@@ -151,6 +152,7 @@ private:
 bool Bind_Date::RegisterMethods(bool rebind) {
   if (GetTable() == nullptr) return false;
   InitialiseToNow();
+  // Only values of this one type are held, and SetValue refuses only another type.
   if (!rebind) (void)SetValue(new QNBValue<int64_t>(&m_time, false), false);
   using Self = Bind_Date;
   bool added = AddMethod("Date", *this, -1, new QNBVoidArgsFunctor<Self>(this, &Self::SetFromArguments)) &&

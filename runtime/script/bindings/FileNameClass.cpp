@@ -78,6 +78,7 @@ CLunexString FileNameTempDir() {
 
 CLunexString FileNameProgDir() {
   CLunexString folder;
+  // Without a program folder the text stays empty, and no path lies inside it.
   (void)GetSpecialPath("PROG", folder, false);
   while (folder.size() > 1 && FileNameIsSeparator(folder.back())) folder.pop_back();
   return folder;
@@ -157,6 +158,7 @@ bool FileNameCopy(const CLunexString& source, const CLunexString& destination, b
   if (!CopyFileAtPath(FileNameView(MakeSystemFilePath(source)), FileNameView(MakeSystemFilePath(target)),
                       !overwrite))
     return false;
+  // The copy is there; a copy that stays read-only is still the copy asked for.
   (void)FileNameChangeMode(target, true, true);
   return true;
 }
@@ -186,6 +188,7 @@ bool FileNameRename(const CLunexString& from, const CLunexString& to) {
   struct stat status {};
   if (!FileNameLinkStatus(from, status) || !S_ISREG(status.st_mode) || FileNameLinkStatus(to, status))
     return false;
+  // The rename decides: a file that stays read-only is renamed all the same.
   (void)FileNameChangeMode(from, true, true);
   return RenamePath(FileNameView(MakeSystemFilePath(from)), FileNameView(MakeSystemFilePath(to)));
 }
@@ -230,6 +233,7 @@ CTmpFiles* FileNameTempFiles() {
 OBVal FileNameGetTempFile(ArgSymt& arguments) {
   if (arguments.Count() < 1 || arguments.Count() > 2) return OBVal("");
   const CLunexString folder = arguments.Count() == 2 ? ArgumentText(arguments, 1) : FileNameTempDir();
+  // A folder that does not exist leaves the temporary folder as it was, in which the name is made.
   if (CTmpFiles* files = FileNameTempFiles(); files != nullptr) (void)files->SetTempDir(folder);
   const CLunexString name = CTmpFiles::CreateUniqueName(ArgumentText(arguments, 0));
   if (name.empty()) return OBVal("");
@@ -405,12 +409,14 @@ void Bind_FileName::AddStatics(QNBExecContext* /*context*/, OBVal* classValue) {
       {"cancelNetConnection", -1, &FileNameCancelNetConnection},
   };
   for (const SStatic& entry : statics)
+    // The registry hands in the published class value, an object: AddStaticFunction refuses none.
     (void)AddStaticFunction(new QNBStaticArgsFunctor(entry.function), entry.argCount, classValue, entry.name);
 }
 
 bool Bind_FileName::RegisterMethods(bool rebind) {
   if (GetTable() == nullptr) return false;
   if (!rebind) {
+    // Only values of this one type are held, and SetValue refuses only another type.
     (void)SetValue(new QNBValue<CLunexString>(&m_path, false), false);
     // The arguments given to new set the path as "set" does.
     OBVal holder = EvaluateCreatingArguments(*this);

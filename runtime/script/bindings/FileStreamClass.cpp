@@ -6,12 +6,15 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <climits>
+#include <cstring>
 #include <string>
 #include <string_view>
 
 #include "foundation/files/FileUtil.h"
 #include "foundation/files/Utf8Conv.h"
+#include "foundation/log/QNLogTrace.h"
 #include "foundation/web/TextEncodings.h"
 #include "platform/text/Unicode.h"
 #include "script/bindings/Functors.h"
@@ -53,6 +56,7 @@ void FileStreamSkipByteOrderMark(std::FILE* file, EFileStreamEncoding encoding) 
   const size_t got = std::fread(start, 1, length, file);
   if (got == length && std::equal(start, start + length, mark)) return;
   std::clearerr(file);
+  // A stream that cannot seek back (a pipe) goes on after the bytes read; a file always can.
   (void)std::fseek(file, 0, SEEK_SET);
 }
 
@@ -114,6 +118,7 @@ int FileStreamGetUnit(std::FILE* file, EFileStreamEncoding encoding, int& pendin
     const int next = std::fgetc(file);
     if (next == EOF) return 0xFFFD;
     if ((next & 0xC0) != 0x80) {
+      // One byte pushed back after one read: the C library always takes one.
       (void)std::ungetc(next, file);
       return 0xFFFD;
     }
@@ -149,6 +154,7 @@ bool FileStreamWriteText(std::FILE* file, EFileStreamEncoding encoding, bool wid
   if (file == nullptr) return false;
   if (wide) {
     std::u16string units;
+    // The count of units it answers is units.size().
     (void)Utf8ToWideString(data, units);
     // The engine's decoding already stops at the first NUL.
     return FileStreamPutUnits(file, encoding, units.data(), units.size());
@@ -213,6 +219,7 @@ OBVal FileStreamReadFile(ArgSymt& arguments) {
       result.SetString(content.data(), static_cast<int>(end));
     }
   }
+  // A stream only read: its close loses nothing.
   (void)std::fclose(opened.file);
   return result;
 }
@@ -262,6 +269,7 @@ IObjectBind* Bind_FileStream::Create(QNBExecContext* context, TreeNode* node, Sy
 }
 
 void Bind_FileStream::AddStatics(QNBExecContext* /*context*/, OBVal* classValue) {
+  // The registry hands in the published class value, an object: AddStaticFunction refuses none.
   (void)AddStaticFunction(new QNBStaticArgsFunctor(&FileStreamReadFile), -1, classValue, "readFile");
   (void)AddStaticFunction(new QNBStaticArgsFunctor(&FileStreamWriteFile), -1, classValue, "writeFile");
 }
@@ -270,6 +278,7 @@ Bind_FileStream::~Bind_FileStream() { Close(); }
 
 bool Bind_FileStream::RegisterMethods(bool rebind) {
   if (GetTable() == nullptr) return false;
+  // Only values of this one type are held, and SetValue refuses only another type.
   if (!rebind) (void)SetValue(new QNBValue<std::FILE*>(&m_file, false), false);
   using Self = Bind_FileStream;
   return AddMethod("FileStream", *this, 2, MakeFunctor(this, &Self::Construct)) &&
@@ -318,7 +327,12 @@ bool Bind_FileStream::Open(const CLunexString& path, const CLunexString& mode) {
 
 void Bind_FileStream::Close() {
   if (m_file == nullptr) return;
-  (void)std::fclose(m_file);
+  // "close" has no result: a close that fails (the bytes still buffered not written) is logged.
+  if (std::fclose(m_file) != 0) {
+    const int error = errno;
+    QNLogTrace::GetInstance().GetStream()
+        << "[ORBISK: FileStream: closing the file failed: " << std::strerror(error) << "]\n";
+  }
   m_file = nullptr;
   m_pendingUnit = -1;
 }
@@ -387,6 +401,7 @@ bool Bind_FileStream::IsOpen() const { return m_file == nullptr; }
 bool Bind_FileStream::Eof() const { return m_file == nullptr || std::feof(m_file) != 0; }
 
 void Bind_FileStream::Flush() {
+  // A failed flush sets the stream's error indicator, which "error" and "ok" report.
   if (m_file != nullptr) (void)std::fflush(m_file);
 }
 
@@ -403,9 +418,11 @@ void Bind_FileStream::PutChar(int unit) {
   if (m_file == nullptr) return;
   if (m_wide) {
     const char16_t one = static_cast<char16_t>(unit);
+    // A failed write sets the stream's error indicator, which "error" and "ok" report.
     (void)FileStreamPutUnits(m_file, m_encoding, &one, 1);
     return;
   }
+  // A failed write sets the stream's error indicator, which "error" and "ok" report.
   (void)std::fputc(static_cast<unsigned char>(unit), m_file);
 }
 
@@ -448,6 +465,7 @@ int Bind_FileStream::ReadBinaryInt() {
 void Bind_FileStream::WriteBinaryInt(int value) {
   if (m_file == nullptr) return;
   const int32_t bits = value;
+  // A failed write sets the stream's error indicator, which "error" and "ok" report.
   (void)std::fwrite(&bits, sizeof bits, 1, m_file);
 }
 

@@ -14,6 +14,7 @@ IObjectBind* Bind_Utf8FindFiles::Create(QNBExecContext* context, TreeNode* node,
 
 bool Bind_Utf8FindFiles::RegisterMethods(bool rebind) {
   if (GetTable() == nullptr) return false;
+  // Only values of this one type are held, and SetValue refuses only another type.
   if (!rebind) (void)SetValue(new QNBValue<CUtf8FindFiles>(&m_find, false), false);
   using Self = Bind_Utf8FindFiles;
   return AddMethod("close", *this, 0, MakeFunctor(this, &Self::Close)) &&
@@ -115,6 +116,7 @@ IObjectBind* Bind_BigString::Create(QNBExecContext* context, TreeNode* node, Sym
 bool Bind_BigString::RegisterMethods(bool rebind) {
   if (GetTable() == nullptr) return false;
   if (!rebind) {
+    // Only values of this one type are held, and SetValue refuses only another type.
     (void)SetValue(new QNBValue<CBigLunexStringBuffer>(&m_buffer, false), false);
     OBVal holder = EvaluateCreatingArguments(*this);
     auto& arguments = static_cast<ArgSymt&>(*holder.GetObject());

@@ -87,6 +87,7 @@ CLunexString CreateScriptSession(QNBExecContext& context, IQNBuiltinHost& host) 
   const CLunexString path = host.CreateSession();
   if (path.empty()) return path;
   context.SetSessionPath(path.c_str());
+  // It fails only without a current context, where no script is left to read the mark.
   (void)SetHttpMember(kNewSessionMember, HttpBool(true));
   return path;
 }
@@ -250,6 +251,7 @@ struct SStaticFunction {
 
 void PublishStatics(OBVal* classValue, std::initializer_list<SStaticFunction> functions) {
   for (const SStaticFunction& entry : functions)
+    // The registry hands in the published class value, an object: AddStaticFunction refuses none.
     (void)AddStaticFunction(new QNBStaticArgsFunctor(entry.function), entry.argCount, classValue, entry.name);
 }
 
@@ -278,6 +280,7 @@ bool IsSafeHeaderText(const CLunexString& text) {
 
 bool Bind_HttpObject::RegisterMethods(bool /*rebind*/) {
   if (GetTable() == nullptr) return false;
+  // Only values of this one type are held, and SetValue refuses only another type.
   (void)SetValue(new QNBValue<Bind_HttpObject>(this, false), false);
   return true;
 }

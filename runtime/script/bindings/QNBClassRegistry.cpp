@@ -269,6 +269,7 @@ IObjectBind* GetBoundObject(const OBVal& value) {
   return table != nullptr ? QNBClassRegistry::Instance().FindInstance(table) : nullptr;
 }
 
+// Only the creation counts: the registry is made with its classes on the first call.
 void EnsureClassRegistry() { (void)QNBClassRegistry::Instance(); }
 
 bool IsBoundClassKey(int32_t classKey) { return QNBClassRegistry::Instance().IsRegistered(classKey); }

@@ -22,6 +22,7 @@ Bind_RTFTemplate::Bind_RTFTemplate(QNBExecContext& context)
 Bind_RTFTemplate::~Bind_RTFTemplate() = default;
 
 bool Bind_RTFTemplate::RegisterMethods(bool rebind) {
+  // Only values of this one type are held, and SetValue refuses only another type.
   if (!rebind) (void)SetValue(new QNBValue<RTFTemplate>(m_template.get(), false), false);
   using Self = Bind_RTFTemplate;
   return AddMethod("getDoc", *this, 1, MakeFunctor(this, &Self::GetDoc)) &&

@@ -227,6 +227,8 @@ bool Bind_CDBRecSet::RegisterMethods(bool rebind) {
 void Bind_CDBRecSet::Construct(const CLunexString& database, const CLunexString& statement) {
   if (RecordSetQueryRefused("DBRecSet")) return;
   if (CDBServer* server = RecordSetDatabaseServer())
+    // The method has no result: a statement that failed leaves the record set empty, which "ok"
+    // and "getNumRecs" show.
     (void)server->Select(database, statement, m_recordSet, false);
 }
 
@@ -256,6 +258,7 @@ bool Bind_CQNZTable::RegisterMethods(bool rebind) {
     OBVal arguments = EvaluateCreatingArguments(*this);
     auto& table = static_cast<ArgSymt&>(*arguments.GetObject());
     Bind(ArgumentText(table, 0), ArgumentText(table, 1), ArgumentText(table, 2));
+    // Only values of this one type are held, and SetValue refuses only another type.
     (void)SetValue(new QNBValue<Bind_CQNZTable>(this, false), false);
   }
   using Self = Bind_CQNZTable;

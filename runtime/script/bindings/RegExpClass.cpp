@@ -37,6 +37,7 @@ OBVal RegExpPiece(const CLunexString& text, int start, int end) {
 
 void RegExpSetMember(Symt& table, const char* name, const OBVal& value) {
   OBVal copy(value);
+  // A plain table takes every member Set gives it.
   (void)table.Set(InternKey(name), &copy, 0);
 }
 
@@ -55,6 +56,7 @@ bool Bind_RegExp::RegisterMethods(bool rebind) {
     OBVal arguments = EvaluateCreatingArguments(*this);
     auto& table = static_cast<ArgSymt&>(*arguments.GetObject());
     Compile(ArgumentText(table, 0), ArgumentText(table, 1));
+    // Only values of this one type are held, and SetValue refuses only another type.
     (void)SetValue(new QNBValue<Bind_RegExp>(this, false), false);
   }
   using Self = Bind_RegExp;
@@ -191,6 +193,7 @@ OBVal Bind_RegExp::Split(const CLunexString& text, int64_t limit) {
   // A negative limit never runs out.
   const auto add = [&](OBVal piece) {
     if (limit == 0) return false;
+    // A new array takes every element.
     (void)pieces.Append(piece);
     --limit;
     return limit != 0;

@@ -37,6 +37,7 @@ bool Bind_SaxXMLParser::RegisterMethods(bool rebind) {
   if (!rebind) {
     static_assert(std::size(kSaxHandlerNames) == kHandlerCount);
     for (int i = 0; i < kHandlerCount; ++i) m_handlerKeys[i] = InternKey(kSaxHandlerNames[i]);
+    // Only values of this one type are held, and SetValue refuses only another type.
     (void)SetValue(new QNBValue<Bind_SaxXMLParser>(this, false), false);
   }
   using Self = Bind_SaxXMLParser;

@@ -61,6 +61,7 @@ Bind_CQNSStore::~Bind_CQNSStore() {
 bool Bind_CQNSStore::RegisterMethods(bool rebind) {
   if (GetTable() == nullptr) return false;
   if (!rebind) {
+    // Only values of this one type are held, and SetValue refuses only another type.
     (void)SetValue(new QNBValue<CLunexString>(&m_basePath, false), false);
     // The constructor's arguments, evaluated in order, go to setBasePath.
     OBVal holder = EvaluateCreatingArguments(*this);
@@ -277,6 +278,7 @@ OBVal Bind_CQNSStore::GetTechVal(ArgSymt& arguments) {
   const OBVal third(profile);
   Node_ArgList creating(&first, &second, &third);
   OBVal result;
+  // Whether it was made shows in the bound object looked for next.
   (void)context->GetObjRT().NewObject(result, InternKey("TechVal"), &creating);
   return GetBoundObject(result) != nullptr ? result : StorageUndefined();
 }

@@ -31,12 +31,14 @@ IObjectBind* Bind_System::Create(QNBExecContext* context, TreeNode* node, Symt* 
 }
 
 void Bind_System::AddStatics(QNBExecContext* /*context*/, OBVal* classValue) {
+  // The registry hands in the published class value, an object: AddStaticFunction refuses none.
   (void)AddStaticFunction(new QNBStaticArgsFunctor(&SystemGetFreeDiskSpace), 1, classValue,
                           "getFreeDiskSpace");
 }
 
 bool Bind_System::RegisterMethods(bool rebind) {
   if (GetTable() == nullptr) return false;
+  // Only values of this one type are held, and SetValue refuses only another type.
   if (!rebind) (void)SetValue(new QNBValue<Bind_System>(this, false), false);
   return true;
 }

@@ -32,6 +32,7 @@ bool Bind_CQNSTechVal::RegisterMethods(bool rebind) {
   if (!rebind) {
     OBVal arguments = EvaluateCreatingArguments(*this);
     Set(static_cast<ArgSymt&>(*arguments.GetObject()));
+    // Only values of this one type are held, and SetValue refuses only another type.
     (void)SetValue(new QNBValue<CQNTechvalue>(&m_value, false), false);
   }
   using Self = Bind_CQNSTechVal;
@@ -104,6 +105,7 @@ bool Bind_DlgVarsObj::RegisterMethods(bool rebind) {
   if (GetTable() == nullptr || GetContext() == nullptr) return false;
   if (!rebind) {
     m_variables = &GetContext()->GetDialogVariables();
+    // Only values of this one type are held, and SetValue refuses only another type.
     (void)SetValue(new QNBValue<TextMap>(m_variables, false), false);
     Update();
   }

@@ -22,6 +22,8 @@ IObjectBind* Bind_DynPlugin::Create(QNBExecContext* context, TreeNode* node, Sym
 }
 
 bool Bind_DynPlugin::Init(QNBExecContext* context, TreeNode* node, Symt* table) {
+  // The base refuses a call without a creating node, which a plug-in object attached by program code has;
+  // this class needs the context and the table only.
   (void)ObjectBind::Init(context, node, table);
   return context != nullptr && table != nullptr;
 }

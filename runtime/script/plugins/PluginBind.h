@@ -45,7 +45,10 @@ protected:
     Hold();
     return true;
   }
-  void Hold() { (void)SetValue(new QNBValue<Interface*>(&m_interface, false), false); }
+  void Hold() {
+    // Only the interface-pointer field is ever held, and SetValue refuses only another type.
+    (void)SetValue(new QNBValue<Interface*>(&m_interface, false), false);
+  }
   // Invariant 1: the object goes (when it is the script object's), then the library handle.
   void DeletePluginObject() {
     if (m_interface != nullptr && m_library == nullptr) delete m_interface;

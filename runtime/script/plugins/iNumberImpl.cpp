@@ -177,6 +177,7 @@ bool iNumberImpl::IsEmpty() {
 void iNumberImpl::Push(number_interface* value) {
   QNB::OBVal* source = ValueOf(value);
   Symt* table = Table();
+  // The interface's push has no result to give the plug-in a refusal.
   if (table != nullptr && source != nullptr) (void)table->Append(*source);
 }
 
@@ -190,6 +191,7 @@ number_interface* iNumberImpl::Pop() {
 void iNumberImpl::Unshift(number_interface* value) {
   QNB::OBVal* source = ValueOf(value);
   Symt* table = Table();
+  // The interface's unshift has no result to give the plug-in a refusal.
   if (table != nullptr && source != nullptr) (void)table->Unshift(*source);
 }
 

@@ -130,6 +130,9 @@ TEST_F(FileStreamTest, WritesBytesIntegersAndWideText) {
   EXPECT_EQ(m_folder.Read("w8.txt"),
             "a\xF0\x9F\x98\x80|\xEF\xBF\xBD"
             "b");
+  // A close that cannot write the buffered bytes says so in the log.
+  EXPECT_EQ(Run("f = new FileStream(); f.open(\"/dev/full\", \"w\"); f.write(\"abc\"); f.close();"), "");
+  EXPECT_EQ(m_log.Count("[ORBISK: FileStream: closing the file failed: "), 1);
   m_folder.Write("marked.txt", "\xEF\xBB\xBF\xC3\xA4x\nend");
   EXPECT_EQ(Run("f = new FileStream(); f.open(\"marked.txt\", \"rt, ccs=UTF-8\"); echo f.getChar(), \",\", "
                 "f.readLine(), f.read(5), \",\", f.getChar();"),
