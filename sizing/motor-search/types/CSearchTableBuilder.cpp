@@ -12,13 +12,12 @@
 #include "foundation/web/IXMLBuilderExtension.h"
 #include "host/page/TableSupport.h"
 #include "mechanics/framework/PageUtilities.h"
+#include "motor-search/MotorSearchLimits.h"
 
 namespace {
 
 // The whole table is collected in one buffer of this initial size and copied out once.
 constexpr size_t kSearchTableReservation = 262144;
-// A description text of this length or longer is no text key and is shown untranslated.
-constexpr size_t kSearchTranslatedTextLength = 256;
 
 // The head row opens with kSearchHeadRowOpening, the id prefix and kSearchHeadRowOpeningEnd.
 constexpr const char* kSearchHeadRowOpening = "\t\t<TR id=\"";
@@ -69,7 +68,7 @@ bool CSearchTableBuilder::BuildTable(const CDlgInVarRow& row, const CLunexString
     if (!descriptions.HasRecSet()) return false;
     const auto resolve = [this](const CLunexString& text) {
       CLunexString resolved = ResolveTableReference(text, m_sessionPath, "", false);
-      if (!resolved.empty() && resolved.size() < kSearchTranslatedTextLength)
+      if (!resolved.empty() && resolved.size() < kMaxSearchTextKeyLength)
         resolved = TranslateTableText(resolved, "");
       return resolved;
     };
