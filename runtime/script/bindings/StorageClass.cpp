@@ -137,9 +137,11 @@ void Bind_CQNSStore::SetBasePath(ArgSymt& arguments) {
     m_copiedKind = CQNSStore::GetKind(m_basePath);
     if (m_copiedKind == kNodeObject || m_copiedKind == kNodeArray) {
       m_givenPath.clear();
+      // A copy that fails leaves the private node missing, and the open below fails with it.
       (void)CQNSStore::Copy(m_basePath, privatePath);
     } else if (m_copiedKind == kNodeObjectRef) {
       m_givenPath = "OBJECT";
+      // As above: without the copy the open below fails.
       (void)CQNSStore::Copy(m_basePath, CLunexString(privatePath) + ".OBJECT");
     }
     m_basePath = privatePath;
@@ -155,7 +157,8 @@ bool Bind_CQNSStore::Ok() const { return m_ok && (m_basePath.empty() || m_handle
 
 void Bind_CQNSStore::Set(const CLunexString& key, OBVal& value) {
   if (!m_ok) return;
-  // A boolean kept as its own type, undefined and null store nothing.
+  // A boolean kept as its own type, undefined and null store nothing. "set" has no result: a
+  // key the store cannot take is left out, as the checked setters (setString ...) tell a script.
   if (value.IsString()) {
     (void)CQNSStore::SetString(key, value.GetString(), Base());
   } else if (value.IsInteger()) {
@@ -176,16 +179,19 @@ OBVal Bind_CQNSStore::Get(const CLunexString& key) {
       return StorageUndefined();
     case kNodeInt: {
       int number = 0;
+      // The kind was read just before: the node is there and of this type.
       (void)CQNSStore::GetInt(key, number, base);
       return OBVal(number);
     }
     case kNodeDouble: {
       double number = 0.0;
+      // The kind was read just before: the node is there and of this type.
       (void)CQNSStore::GetDouble(key, number, base);
       return OBVal(number);
     }
     case kNodeBool: {
       bool flag = false;
+      // The kind was read just before: the node is there and of this type.
       (void)CQNSStore::GetBool(key, flag, base);
       OBVal result;
       result.SetBool(flag);
@@ -195,6 +201,7 @@ OBVal Bind_CQNSStore::Get(const CLunexString& key) {
       double number = 0.0;
       CLunexString unit;
       CLunexString profile;
+      // The kind was read just before: the node is there and of this type.
       (void)CQNSStore::GetTechVal(key, number, unit, profile, base);
       return OBVal(number);
     }
@@ -205,11 +212,13 @@ OBVal Bind_CQNSStore::Get(const CLunexString& key) {
       if (context == nullptr) return StorageUndefined();
       context->GetObjRT().MakePlainObject(result);
       const QNSKeyList keys(ObjectPath(key));
+      // A node that does not read back leaves the new object as it was made, empty.
       if (keys.IsValid()) (void)context->GetObjRT().FromStorage(keys, result, true, CQNSStore::Root());
       return result;
     }
     default: {
       CLunexString text;
+      // The kind was read just before: the node is there.
       (void)CQNSStore::GetString(key, text, base);
       return OBVal(text);
     }
