@@ -19,8 +19,8 @@ public:
   number_interface* GetPluginObject() override;
   int32_t InternKey(const char* name) override;
   const char* KeyName(int32_t key) override;
-  bool Eval(const char* source, number_interface* result, int32_t flags) override;
-  bool RunScript(const char* scriptName, number_interface* result) override;
+  [[nodiscard]] bool Eval(const char* source, number_interface* result, int32_t flags) override;
+  [[nodiscard]] bool RunScript(const char* scriptName, number_interface* result) override;
   // Without a native object, the object is made as the runtime makes objects of a class without
   // a constructor call; with one, a dynamic plug-in class binds it (its AttachNative).
   number_interface* NewObject(int32_t classKey, PDL::DynamicClass* native) override;
