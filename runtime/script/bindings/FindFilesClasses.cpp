@@ -59,6 +59,7 @@ bool Bind_Utf8FindFiles::FindFile(const CLunexString& pattern) {
     entry.archived = m_find.IsArchived();
     entry.readOnly = m_find.IsReadOnly();
     entry.length = m_find.GetLength();
+    // Inside the loop there is always a current entry; the times stay 0 were there none.
     (void)m_find.GetLastWriteTime(entry.writeTime);
     (void)m_find.GetLastAccessTime(entry.accessTime);
     (void)m_find.GetCreationTime(entry.creationTime);

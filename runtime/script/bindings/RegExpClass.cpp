@@ -208,6 +208,7 @@ OBVal Bind_RegExp::Split(const CLunexString& text, int64_t limit) {
     previousEnd = groups[1];
     return open;
   });
+  // The last piece: whether the limit leaves room for more matters no longer.
   if (open) (void)add(RegExpPiece(text, previousEnd, static_cast<int>(text.size())));
   return result;
 }

@@ -129,6 +129,7 @@ void Bind_SaxXMLParser::Dispatch(EHandler handler, const CLunexString& data, boo
   m_definitionNode = handler == kDefinition;
   if (m_callback == nullptr) return;
   try {
+    // An event without a handler member is skipped, as the parse goes on without it.
     (void)m_callback->Invoke(m_handlerKeys[handler]);
   } catch (...) {
     // Kept for the end of the parse, which rethrows it; the parser's catch ends the parse now.
