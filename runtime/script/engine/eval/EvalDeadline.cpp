@@ -1,11 +1,7 @@
-// EvalDeadline.cpp - arming the evaluation deadline and the check that ends an evaluation.
+// EvalDeadline.cpp - arming the evaluation deadline and the check whether it has passed.
 #include "script/engine/eval/EvalDeadline.h"
 
 #include <chrono>
-#include <string>
-
-#include "script/engine/eval/ExecContext.h"
-#include "script/engine/values/ValueRuntime.h"
 
 namespace QNB {
 
@@ -22,16 +18,14 @@ std::atomic<bool> g_evalDeadlinePassed{false};
 
 }  // namespace
 
-void CheckArmedEvalDeadline() {
-  if (!g_evalDeadlinePassed.load(std::memory_order_relaxed)) {
-    if (EvalDeadlineClock::now() < g_evalDeadline) return;
-    g_evalDeadlinePassed.store(true);
-  }
-  QNBExecContext* context = GetCurrentContext();
-  throw ErrorInfo{
-      CLunexString("Error, evaluation time limit of " + std::to_string(g_evalDeadlineSeconds) + " s passed"),
-      context != nullptr ? context->GetCurrentNode() : nullptr};
+bool HasArmedEvalDeadlinePassed() {
+  if (g_evalDeadlinePassed.load(std::memory_order_relaxed)) return true;
+  if (EvalDeadlineClock::now() < g_evalDeadline) return false;
+  g_evalDeadlinePassed.store(true);
+  return true;
 }
+
+int GetEvalDeadlineSeconds() noexcept { return g_evalDeadlineSeconds; }
 
 CEvalDeadlineScope::CEvalDeadlineScope(int seconds) {
   g_evalDeadlineSeconds = seconds;

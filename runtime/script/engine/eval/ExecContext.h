@@ -190,6 +190,9 @@ struct SThreadStack {
 extern thread_local constinit const char* t_callStackLimit;
 const char* ComputeCallStackLimit();
 [[noreturn]] void ThrowStackOverflow();
+// The fault of an evaluation whose deadline has passed (EvalDeadline.h): ErrorInfo "Error,
+// evaluation time limit of <n> s passed" at the current context's current node.
+[[noreturn]] void ThrowEvalDeadlinePassed();
 
 // The enter hook the context installs for every tree (SetNodeEnterHook, TreeNode.h): it makes
 // the node the context's current node (the node of error texts) and does nothing else.
@@ -505,7 +508,7 @@ public:
   // (EvalDeadline.h); LeaveCall undoes one EnterCall. Inline: every script call runs it, and only
   // the first call of a thread computes the stack limit out of line.
   void EnterCall() {
-    QNB::CheckEvalDeadline();
+    if (QNB::HasEvalDeadlinePassed()) QNB::ThrowEvalDeadlinePassed();
     const char* frame = static_cast<const char*>(__builtin_frame_address(0));
     const char* limit = QNB::t_callStackLimit;
     if (limit == nullptr) limit = QNB::ComputeCallStackLimit();
