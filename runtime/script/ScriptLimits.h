@@ -106,6 +106,11 @@ inline constexpr size_t kMaxDebuggerHeader = 16384;
 // Bytes of a debugger answer's body (16 MiB): far above any command (a breakpoint list, a
 // value, a source to evaluate); a larger announced length fails the read.
 inline constexpr long long kMaxDebuggerBody = 16LL * 1024 * 1024;
+// Random bytes of the debugger's token (64 hexadecimal digits): 256 bits, nothing to guess.
+inline constexpr size_t kDebuggerTokenBytes = 32;
+// Seconds a debugger "EVAL" may run when "CATALOG.ORBISK.DEBUG_EVAL_TIMEOUT" names no time of
+// at least one second: an evaluation holds the script lock, so every page waits while it runs.
+inline constexpr int kDefaultDebugEvalSeconds = 10;
 
 // ---- Reports -----------------------------------------------------------------------------------
 

@@ -55,9 +55,22 @@ bool LoadedLibrary::Open(const char* libraryName) {
                                           << "', it leads outside the plug-in folder " << m_folder << "]\n";
     return false;
   }
+  std::string realFolder;
+  if (!ResolveRealPath(m_folder, realFolder)) return false;
+  if (realFolder.back() != '/') realFolder += '/';
   for (const std::string& path : PluginCandidatePaths(m_folder, name)) {
+    // A link in the folder may lead anywhere: the file opened is the one it resolves to, and
+    // only when that lies inside the folder too.
+    std::string real;
+    if (!ResolveRealPath(path, real)) continue;
+    if (real.compare(0, realFolder.size(), realFolder) != 0) {
+      QNLogTrace::GetInstance().GetStream()
+          << "[Plugin Loader: refused library '" << name
+          << "', it is a link that leads outside the plug-in folder " << m_folder << "]\n";
+      return false;
+    }
     std::string error;
-    if (m_module.Open(path, error)) {
+    if (m_module.Open(real, error)) {
       m_name = libraryName;
       return true;
     }

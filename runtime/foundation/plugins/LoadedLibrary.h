@@ -3,7 +3,9 @@
 // A library is opened by absolute path inside the plug-in folder the object was made with, never
 // through the system's library search: the name as given, then with ".so", then with "lib" before
 // its file name and ".so" after it. A name that leads outside the folder (an absolute path or a
-// ".." part) is refused and logged. Objects come from the library's "Create" + class exports.
+// ".." part) is refused and logged, and so is a file that a symbolic link (the file or a folder
+// on its way) resolves to outside the folder: the folder rule holds for the resolved path, which
+// is the one opened. Objects come from the library's "Create" + class exports.
 //
 // States: not open --Open--> open (module and name set) --Close or destruction--> not open.
 // Invariants:
@@ -48,9 +50,9 @@ public:
   // Close.
   ~LoadedLibrary();
 
-  // Opens the library (closing one that was open). False for a null name, a name outside the
-  // folder or a folder that is not absolute (both logged), and when no candidate file loads
-  // (not logged). On success the name is kept as given.
+  // Opens the library (closing one that was open). False for a null name, a name or a link
+  // outside the folder or a folder that is not absolute (all logged), and when no candidate file
+  // loads (not logged). On success the name is kept as given.
   [[nodiscard]] bool Open(const char* libraryName);
   // An object of the class: cached (one per class, owned here) unless fresh is set. Throws
   // LoaderException when the library is not open or exports no creator for the class; a

@@ -22,6 +22,11 @@ protected:
     std::filesystem::copy_file(TEST_PLUGIN_PATH, m_folder / "sub" / "inner.so");
     // Outside the plug-in folder, where a ".." name would lead.
     std::filesystem::copy_file(TEST_PLUGIN_PATH, m_log.Folder() / "outside.so");
+    // Links in the folder: to a library outside it, through a folder outside it, and to a
+    // library inside it.
+    std::filesystem::create_symlink(m_log.Folder() / "outside.so", m_folder / "linked.so");
+    std::filesystem::create_directory_symlink(m_log.Folder(), m_folder / "away");
+    std::filesystem::create_symlink("testfoo.so", m_folder / "alias.so");
   }
 
   CLogCapture m_log{"loadedlibrary"};
@@ -40,7 +45,8 @@ TEST_F(LoadedLibraryTest, OpensByTheNameRulesInsideTheFolderOnly) {
   const Case cases[] = {
       {"testfoo.so", true},         {"testfoo", true},  {"testbar", true},
       {"sub\\inner", true},         {"missing", false}, {"../outside", false},
-      {"sub/../../outside", false}, {"..", false},
+      {"sub/../../outside", false}, {"..", false},      {"linked", false},
+      {"away/outside", false},      {"alias", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -58,6 +64,12 @@ TEST_F(LoadedLibraryTest, OpensByTheNameRulesInsideTheFolderOnly) {
             std::string::npos)
       << log;
   EXPECT_NE(log.find("refused library '" + absolute + "'"), std::string::npos) << log;
+  for (const char* linked : {"linked", "away/outside"}) {
+    EXPECT_NE(log.find(std::string("[Plugin Loader: refused library '") + linked +
+                       "', it is a link that leads outside the plug-in folder " + m_folder.string() + "]\n"),
+              std::string::npos)
+        << log;
+  }
 
   PDL::LoadedLibrary withoutFolder;
   EXPECT_FALSE(withoutFolder.Open("testfoo"));

@@ -7,12 +7,14 @@
 #include "catalogue/store/CQNSStore.h"
 #include "foundation/files/FileUtil.h"
 #include "foundation/log/QNLogTrace.h"
+#include "foundation/web/LocalServerHtml.h"
 #include "host/catalog/CQNCatalogSystem.h"
 #include "host/catalog/CQNDownloadOffers.h"
 #include "host/catalog/QNInternetSession.h"
 #include "host/server/QNAccessLog.h"
 #include "host/server/QNServerSettings.h"
 #include "host/server/QNSocketRequest.h"
+#include "script/engine/debugger/DebuggerToken.h"
 #include "script/engine/debugger/QNBDebugger.h"
 #include "script/engine/manager/QNBExecuter.h"
 #include "script/engine/symbols/Symt.h"
@@ -112,6 +114,35 @@ CFormValueMap SubmittedValues(const QNSocketRequest& request) {
   return values;
 }
 
+// Whether an Origin (asReferer: a Referer) names the program's own address, "http://" and
+// "127.0.0.1" or "localhost" with the server's port; a Referer goes on with "/" after it.
+bool IsOwnServerAddress(const CLunexString& address, int port, bool asReferer) {
+  const std::string suffix = ":" + std::to_string(port);
+  for (const char* host : {kLocalServerHostName, "localhost"}) {
+    const std::string own = std::string("http://") + host + suffix;
+    if (address == own) return true;
+    if (asReferer && address.compare(0, own.size() + 1, own + "/") == 0) return true;
+  }
+  return false;
+}
+
+// Why a debugger request is refused, null when it is not: a page of another address sent it
+// (a browser names the page in Origin or Referer), or it does not hold the debugger's token.
+const char* DebuggerRequestRefusal(const QNSocketRequest& request) {
+  const int port = CQNSStore::GetIntOr("CATALOG.PORT", 0);
+  const CLunexString origin = request.GetHeader("Origin");
+  if (!origin.IsEmpty() && !IsOwnServerAddress(origin, port, false)) return "its Origin is another address";
+  const CLunexString referer = request.GetHeader("Referer");
+  if (!referer.IsEmpty() && !IsOwnServerAddress(referer, port, true)) return "its Referer is another address";
+  // The debugger may have been switched on after the server started: the token is made now,
+  // and a debugger can read it for its next request.
+  if (!QNB::EnsureDebuggerToken()) return "no debugger token could be made";
+  const CLunexString offered = request.GetHeader(QNB::kDebuggerTokenHeader);
+  if (offered.IsEmpty()) return "it holds no debugger token";
+  if (!QNB::IsDebuggerToken(offered)) return "wrong debugger token";
+  return nullptr;
+}
+
 }  // namespace
 
 CQNCatalogRequestHost::CQNCatalogRequestHost(CQNCatalogSystem& catalog, QNBExecuter* executer)
@@ -128,6 +159,15 @@ bool CQNCatalogRequestHost::ExecuteHostRequest(EQNHostRequestKind kind, QNSocket
     case EQNHostRequestKind::ScriptPage:
       return ExecuteScriptPage(request);
     case EQNHostRequestKind::DebuggerRequest: {
+      // Switched off, the request is not found, as before.
+      if (!QNB::IsDebuggerEnabled()) return false;
+      if (const char* refusal = DebuggerRequestRefusal(request)) {
+        QNLogTrace::GetInstance().GetStream()
+            << "[SOCKETSERVER: debugger request refused: " << refusal << "]\n";
+        WriteAccessLog(request.GetClientAddress(), request.GetRequestLine(), 403, 0);
+        request.SendErrorPage(403);
+        return true;
+      }
       CLunexString reply;
       if (!QNB::HandleDebuggerRequest(CLunexString(request.GetBody()), request.GetQuery(), reply))
         return false;

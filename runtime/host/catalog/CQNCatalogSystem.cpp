@@ -21,6 +21,8 @@
 #include "host/server/QNWorkItems.h"
 #include "host/services/IQNHostServices.h"
 #include "platform/files/FileSystem.h"
+#include "script/engine/debugger/DebuggerToken.h"
+#include "script/engine/debugger/QNBDebugger.h"
 #include "script/engine/eval/ExecContext.h"
 #include "script/engine/manager/QNBExecuter.h"
 #include "script/engine/values/OBVal.h"
@@ -322,7 +324,12 @@ bool CQNCatalogSystem::StartWebServer(int port) {
   CWorkQueue::SetThreadRunner(&QNBExecContext::RunOnScriptStack);
   m_server = std::make_unique<QNSocketServer>();
   m_server->SetPort(port);
-  if (m_server->Start() == 0) return true;
+  if (m_server->Start() == 0) {
+    // Switched on, the debugger gets its token now, before any debugger asks for it. One that
+    // cannot be made is logged and leaves every debugger refused; the pages are served still.
+    if (QNB::IsDebuggerEnabled()) (void)QNB::MakeDebuggerToken();
+    return true;
+  }
   ReleaseWebServer();
   return false;
 }

@@ -15,6 +15,8 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -24,6 +26,7 @@
 #include "host/catalog/QNInternetSession.h"
 #include "host/server/QNRequestHost.h"
 #include "host/tests/HostServedCatalog.h"
+#include "script/engine/debugger/DebuggerToken.h"
 #include "script/engine/debugger/QNBDebugger.h"
 
 extern char** environ;
@@ -97,6 +100,14 @@ std::string BodyOf(const std::string& answer) {
   return body;
 }
 
+// The debugger's token as a debugger reads it, in the header a debugger request sends it in.
+std::string DebuggerTokenHeaderLine() {
+  std::ifstream file{std::string(QNB::GetDebuggerTokenPath())};
+  std::string token;
+  std::getline(file, token);
+  return "X-Orbisk-Debugger-Token: " + token + "\r\n";
+}
+
 TEST_F(CQNCatalogRequestHostTest, ScriptsAnswerThroughTheRequestVariables) {
   m_folder.Write(
       "HANDLE_REQUEST.b",
@@ -118,6 +129,11 @@ TEST_F(CQNCatalogRequestHostTest, ScriptsAnswerThroughTheRequestVariables) {
       "setstring(\"TYPE\", \"MIMETYPE.ORB\", \"application/x-httpd-orbisk\");\n"
       "setstring(\"TEMPLATE_FUNCTIONS\", \"CATALOG.SOCKETSERVER\", \"FILL\");\n"
       "setstring(\"ENABLE_DEBUGGER\", \"CATALOG.SOCKETSERVER\", \"true\");\n");
+  const std::string token = DebuggerTokenHeaderLine();
+  const std::string stepRequest = "GET /ORBISK_DEBUGGER?step HTTP/1.1\r\n" + token + "\r\n";
+  const std::string cursorRequest = "GET /ORBISK_DEBUGGER?RUN_TO_CURSOR HTTP/1.1\r\n" + token + "\r\n";
+  const std::string evalRequest =
+      "POST /ORBISK_DEBUGGER?EVAL HTTP/1.1\r\n" + token + "Content-Length: 3\r\n\r\n1+1";
   const std::string templateAnswer =
       "[T|" + std::filesystem::canonical(m_folder.PathOf("t.html")).string() + "|exec=FILL&k=v]";
   struct CAnswerCase {
@@ -149,12 +165,9 @@ TEST_F(CQNCatalogRequestHostTest, ScriptsAnswerThroughTheRequestVariables) {
        templateAnswer.c_str()},
       {"GET /t.html?exec=EVAL HTTP/1.1\r\n\r\n", "HTTP/1.1 200 OK", {"Content-Length: 1"}, "T"},
       // Debugger commands go to the script debugger's client.
-      {"GET /ORBISK_DEBUGGER?step HTTP/1.1\r\n\r\n", "HTTP/1.1 200 OK", {"Content-Length: 6"}, "FAILED"},
-      {"GET /ORBISK_DEBUGGER?RUN_TO_CURSOR HTTP/1.1\r\n\r\n", "HTTP/1.1 200 OK", {}, "RUN_TO_CURSOR"},
-      {"POST /ORBISK_DEBUGGER?EVAL HTTP/1.1\r\nContent-Length: 3\r\n\r\n1+1",
-       "HTTP/1.1 200 OK",
-       {},
-       "EVAL RESULT\r\n1+1\r\n2"},
+      {stepRequest.c_str(), "HTTP/1.1 200 OK", {"Content-Length: 6"}, "FAILED"},
+      {cursorRequest.c_str(), "HTTP/1.1 200 OK", {}, "RUN_TO_CURSOR"},
+      {evalRequest.c_str(), "HTTP/1.1 200 OK", {}, "EVAL RESULT\r\n1+1\r\n2"},
   };
   for (const CAnswerCase& row : cases) {
     SCOPED_TRACE(row.request);
@@ -166,6 +179,101 @@ TEST_F(CQNCatalogRequestHostTest, ScriptsAnswerThroughTheRequestVariables) {
     EXPECT_EQ(BodyOf(answer), row.body);
   }
   // The debugger requests switched the hook on; later scripts of this process run without it.
+  QNB::SetDebugHookSwitch(false);
+}
+
+// Switched on, the debugger answers only a request that holds its token and that no page of
+// another address sent: any local program, and any web page open in the user's browser, can
+// send a request to the loopback port.
+TEST_F(CQNCatalogRequestHostTest, DebuggerRequestsNeedTheTokenAndNoOtherPage) {
+  StartCatalog("setstring(\"ENABLE_DEBUGGER\", \"CATALOG.SOCKETSERVER\", \"true\");\n");
+  // Made when the server started, in a file only the user can read.
+  const std::string path = QNB::GetDebuggerTokenPath();
+  EXPECT_EQ(path, m_folder.Path() + "/orbisk-debugger-token");
+  EXPECT_EQ(std::filesystem::status(path).permissions(),
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  const std::string token = DebuggerTokenHeaderLine();
+  const std::string own = "http://127.0.0.1:" + std::to_string(m_port);
+  const std::string wrong = "0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef";
+  struct CGateCase {
+    const char* name;
+    std::string headers;
+    bool answered;
+    const char* logLine;  // the refusal's line
+  };
+  const CGateCase cases[] = {
+      {"no token", "", false, "[SOCKETSERVER: debugger request refused: it holds no debugger token]"},
+      {"a wrong token", "X-Orbisk-Debugger-Token: " + wrong + "\r\n", false,
+       "[SOCKETSERVER: debugger request refused: wrong debugger token]"},
+      {"a page of another site", "Origin: http://pages.example\r\n" + token, false,
+       "[SOCKETSERVER: debugger request refused: its Origin is another address]"},
+      {"a page of another port", "Origin: http://127.0.0.1:" + std::to_string(m_port + 1) + "\r\n" + token,
+       false, "[SOCKETSERVER: debugger request refused: its Origin is another address]"},
+      {"a page that refers", "Referer: http://pages.example/x.html\r\n" + token, false,
+       "[SOCKETSERVER: debugger request refused: its Referer is another address]"},
+      {"the token", token, true, nullptr},
+      {"the token from the program's own page",
+       "Origin: " + own + "\r\nReferer: " + own + "/pantra.php\r\n" + token, true, nullptr},
+  };
+  const std::string source = "setstring(\"RAN\", \"HT\", \"yes\")";
+  std::map<std::string, int> refusals;
+  for (const CGateCase& row : cases) {
+    SCOPED_TRACE(row.name);
+    const std::string answer =
+        Exchange("POST /ORBISK_DEBUGGER?EVAL HTTP/1.1\r\n" + row.headers +
+                 "Content-Length: " + std::to_string(source.size()) + "\r\n\r\n" + source);
+    const std::string header = HeaderOf(answer);
+    EXPECT_EQ(header.substr(0, header.find("\r\n")),
+              row.answered ? "HTTP/1.1 200 OK" : "HTTP/1.1 403 Forbidden")
+        << answer;
+    EXPECT_EQ(BodyOf(answer).rfind("EVAL RESULT\r\n", 0) == 0, row.answered) << answer;
+    // A refused evaluation never ran.
+    EXPECT_EQ(StoreText("HT.RAN"), row.answered ? "yes" : "");
+    {
+      std::lock_guard<std::mutex> guard(Catalog().GetWebServer()->GetServerLock());
+      CQNSStore::RemoveIfPresent("HT");
+    }
+    if (row.logLine != nullptr) ++refusals[row.logLine];
+  }
+  const std::string log = m_scope.LogText();
+  for (const auto& [line, count] : refusals) {
+    SCOPED_TRACE(line);
+    size_t found = 0;
+    for (size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1)) ++found;
+    EXPECT_EQ(found, static_cast<size_t>(count)) << log;
+  }
+  // The wrong token is not written anywhere.
+  EXPECT_EQ(log.find(wrong), std::string::npos);
+  QNB::SetDebugHookSwitch(false);
+}
+
+// An evaluation that never ends holds the script lock, so every page waits: it ends after the
+// time limit, and the page that waited for it is served at once.
+TEST_F(CQNCatalogRequestHostTest, AnEndlessEvaluationEndsAndThePagesAreServedAgain) {
+  m_folder.Write("page.orb", "#mode(ecma)\nRESULT = \"served\"; MIMETYPE = \"text/plain\";\n");
+  StartCatalog(
+      "setstring(\"ENABLE_DEBUGGER\", \"CATALOG.SOCKETSERVER\", \"true\");\n"
+      "setint(\"DEBUG_EVAL_TIMEOUT\", \"CATALOG.ORBISK\", 1);\n"
+      "setstring(\"TYPE\", \"MIMETYPE.ORB\", \"application/x-httpd-orbisk\");\n");
+  const std::string source = "while (true) {}";
+  const std::string request = "POST /ORBISK_DEBUGGER?EVAL HTTP/1.1\r\n" + DebuggerTokenHeaderLine() +
+                              "Content-Length: " + std::to_string(source.size()) + "\r\n\r\n" + source;
+  // Generous bounds: a passing run waits about the limit.
+  constexpr int kPatienceMs = 60000;
+  std::future<std::string> evaluation =
+      std::async(std::launch::async, [&] { return ExchangeWithServer(m_port, request, kPatienceMs); });
+  // Most likely the evaluation holds the lock by now; when it does not yet, the page is served
+  // first, and the waits below hold all the same.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  std::future<std::string> page = std::async(std::launch::async, [&] {
+    return ExchangeWithServer(m_port, "GET /page.orb HTTP/1.1\r\n\r\n", kPatienceMs);
+  });
+  ASSERT_EQ(evaluation.wait_for(std::chrono::milliseconds(kPatienceMs)), std::future_status::ready);
+  EXPECT_EQ(BodyOf(evaluation.get()), "FAILED");
+  ASSERT_EQ(page.wait_for(std::chrono::seconds(1)), std::future_status::ready);
+  EXPECT_EQ(BodyOf(page.get()), "served");
+  EXPECT_NE(m_scope.LogText().find("[ORBISK: debugger EVAL ended: it ran longer than 1 s"),
+            std::string::npos);
   QNB::SetDebugHookSwitch(false);
 }
 

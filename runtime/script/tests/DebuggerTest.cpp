@@ -9,6 +9,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <future>
 #include <map>
@@ -22,7 +23,9 @@
 #include "foundation/app/CRuntimeContext.h"
 #include "platform/net/TcpClient.h"
 #include "platform/net/TcpServer.h"
+#include "platform/tests/support/ScopedEnvironment.h"
 #include "script/ScriptLimits.h"
+#include "script/engine/debugger/DebuggerToken.h"
 #include "script/engine/eval/Callables.h"
 #include "script/engine/eval/ExecContext.h"
 #include "script/engine/manager/QNBExecuter.h"
@@ -39,13 +42,31 @@ using namespace std::chrono_literals;
 // Generous: a loaded machine may be slow, and a passing test never waits this long.
 constexpr auto kDebuggerTestPatience = 60s;
 
-// The debugger outside: accepts connections on a loopback port the system chooses and answers
-// every message with what the test's handler returns (framed; nothing when it returns none).
+// The token as a debugger reads it: the first line of the file the engine wrote.
+std::string DebuggerTestTokenFromFile() {
+  std::ifstream file{std::string(QNB::GetDebuggerTokenPath())};
+  std::string token;
+  std::getline(file, token);
+  return token;
+}
+
+// What a fake debugger sends first on a connection the engine opened.
+enum class EDebuggerGreeting {
+  Token,       // the token message with the token of the file
+  WrongToken,  // the token message with another token
+  Command,     // a command: no token at all
+};
+constexpr char kDebuggerTestWrongToken[] = "0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef";
+
+// The debugger outside: accepts connections on a loopback port the system chooses, sends its
+// greeting and answers every message with what the test's handler returns (framed; nothing when
+// it returns none).
 class CFakeDebugger {
 public:
   using Handler = std::function<std::vector<std::string>(const std::string& body)>;
 
-  explicit CFakeDebugger(Handler handler) : m_handler(std::move(handler)) {
+  explicit CFakeDebugger(Handler handler, EDebuggerGreeting greeting = EDebuggerGreeting::Token)
+      : m_handler(std::move(handler)), m_greeting(greeting) {
     m_listener = OpenTcpListener(false, 0, m_port);
     m_thread = std::thread([this] { Serve(); });
   }
@@ -69,6 +90,11 @@ public:
     std::unique_lock<std::mutex> guard(m_lock);
     return m_changed.wait_for(guard, kDebuggerTestPatience, [&] { return m_received.size() >= count; });
   }
+  // Waits until the engine closed count connections; false when it did not in time.
+  bool WaitForClosedConnections(int count) {
+    std::unique_lock<std::mutex> guard(m_lock);
+    return m_changed.wait_for(guard, kDebuggerTestPatience, [&] { return m_closed >= count; });
+  }
 
 private:
   void Serve() {
@@ -80,7 +106,10 @@ private:
         uint32_t address = 0;
         uint16_t port = 0;
         connection = AcceptTcpConnection(m_listener, address, port);
-        if (connection != kInvalidSocket) ++m_connections;
+        if (connection != kInvalidSocket) {
+          ++m_connections;
+          Greet(connection);
+        }
         buffer.clear();
         continue;
       }
@@ -90,6 +119,11 @@ private:
       if (count <= 0) {
         (void)CloseSocket(connection);
         connection = kInvalidSocket;
+        {
+          std::lock_guard<std::mutex> guard(m_lock);
+          ++m_closed;
+        }
+        m_changed.notify_all();
         continue;
       }
       buffer.append(piece, static_cast<size_t>(count));
@@ -115,7 +149,18 @@ private:
     if (connection != kInvalidSocket) (void)CloseSocket(connection);
   }
 
+  void Greet(int connection) {
+    std::string greeting = "WAIT\r\n";
+    if (m_greeting == EDebuggerGreeting::Token) greeting = "TOKEN\r\n" + DebuggerTestTokenFromFile() + "\r\n";
+    if (m_greeting == EDebuggerGreeting::WrongToken)
+      greeting = std::string("TOKEN\r\n") + kDebuggerTestWrongToken + "\r\n";
+    const CLunexString framed = QNB::FrameDebuggerMessage(CLunexString(greeting));
+    (void)SendToSocket(connection, framed.data(), framed.size());
+  }
+
   Handler m_handler;
+  EDebuggerGreeting m_greeting;
+  int m_closed = 0;  // connections the engine closed, under m_lock
   int m_listener = kInvalidSocket;
   int m_port = 0;
   std::atomic<bool> m_stop{false};
@@ -170,6 +215,9 @@ protected:
   void SetUp() override {
     (void)CQNSStore::Remove("CATALOG.ORBISK");
     (void)CQNSStore::SetString("CATALOG.SOCKETSERVER.ENABLE_DEBUGGER", "true");
+    // The debugger is switched on: a token of this test in a folder of its own, where no other
+    // test program running at the same time writes one.
+    ASSERT_TRUE(QNB::MakeDebuggerToken());
     // A web server port: once the debugger speaks version 6 no runtime updates are needed.
     (void)CQNSStore::SetString("CATALOG.PORT", "8080");
     QNB::SetShowErrorsFlag(false);
@@ -189,6 +237,8 @@ protected:
     ASSERT_TRUE(debugger.IsListening());
     QNB::SetDebuggerPortForTests(debugger.Port());
   }
+
+  CScopedEnvironment m_runtimeDir{"XDG_RUNTIME_DIR", m_folder.Str().c_str()};
 };
 
 // ---- The protocol's bytes ----------------------------------------------------------------------
@@ -602,6 +652,96 @@ TEST_F(DebuggerTest, NoListenerSwitchesTheHookOff) {
   EXPECT_EQ(Run("debug(true);\na = 1;\nb = 2;\nc = a + b;\necho c;\n"), "3");
   // One try at the first statement; the hook is off for the rest.
   EXPECT_EQ(m_log.Count("QNBDebugger::initSocketConnection SOCKET_ERROR\n"), 1);
+}
+
+// The engine's connection goes to whatever listens on the debugger's port: a peer that does not
+// first prove it holds the token gets nothing, neither the stop nor the script's source.
+TEST_F(DebuggerTest, PeersWithoutTheTokenAreClosedBeforeTheEngineSendsAnything) {
+  const std::string path = QNB::GetDebuggerTokenPath();
+  EXPECT_EQ(path, m_folder.Str() + "/orbisk-debugger-token");
+  EXPECT_EQ(std::filesystem::status(path).permissions(),
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  EXPECT_EQ(DebuggerTestTokenFromFile().size(), 64u);
+  struct CGreetingCase {
+    const char* name;
+    EDebuggerGreeting greeting;
+    const char* logLine;
+  };
+  const CGreetingCase cases[] = {
+      {"wrong token", EDebuggerGreeting::WrongToken, "[ORBISK: debugger connection refused: wrong token]\n"},
+      {"no token", EDebuggerGreeting::Command,
+       "[ORBISK: debugger connection refused: its first message is no token message]\n"},
+  };
+  for (const CGreetingCase& row : cases) {
+    SCOPED_TRACE(row.name);
+    QNB::SetDebugHookSwitch(false);
+    CFakeDebugger debugger(
+        [](const std::string&) { return std::vector<std::string>{"RUN TO BREAKPOINT\r\n"}; }, row.greeting);
+    UseDebugger(debugger);
+    // The script runs on without the debugger, at once: the refusal switches the hook off.
+    EXPECT_EQ(Run("debug(true, false);\na = 1;\necho a;\n"), "1");
+    ASSERT_TRUE(debugger.WaitForClosedConnections(1));
+    EXPECT_EQ(debugger.Connections(), 1);
+    EXPECT_TRUE(debugger.Received().empty());
+    EXPECT_EQ(m_log.Count(row.logLine), 1);
+  }
+  EXPECT_EQ(m_log.Count(kDebuggerTestWrongToken), 0);
+  // A script error is not sent to a peer without the token either.
+  QNB::SetDebugHookSwitch(false);
+  CFakeDebugger listener([](const std::string&) { return std::vector<std::string>{}; },
+                         EDebuggerGreeting::WrongToken);
+  UseDebugger(listener);
+  ASSERT_NE(m_executer->GetDebugger(), nullptr);
+  EXPECT_FALSE(m_executer->GetDebugger()->ShowMessage("broken", "OPEN FILE"));
+  EXPECT_TRUE(listener.Received().empty());
+}
+
+// An "EVAL" that does not end holds the script lock: past its time limit it ends, whatever its
+// loops, calls, `try` blocks and evaluated texts, and the script or the web server goes on.
+TEST_F(DebuggerTest, EndlessEvaluationsEndAfterTheTimeLimit) {
+  (void)CQNSStore::SetString("CATALOG.ORBISK.DEBUG_EVAL_TIMEOUT", "1");
+  m_executer->AttachDebugger();
+  QNBDebugger& client = *m_executer->GetDebugger();
+  const char* const endless[] = {
+      "while (true) {}",
+      "do { n = 1; } while (n == 1);",
+      "try { while (true) {} } catch (e) {} while (true) {}",
+      // No loop: two calls a level, 200 levels deep.
+      "d = 0;\nfunction twice() { if (d < 200) { d = d + 1; twice(); twice(); d = d - 1; } }\ntwice();",
+      "while (true) { eval(\"while (true) {}\"); }",
+  };
+  const char* const ended =
+      "[ORBISK: debugger EVAL ended: it ran longer than 1 s (CATALOG.ORBISK.DEBUG_EVAL_TIMEOUT)]";
+  int count = 0;
+  for (const char* source : endless) {
+    SCOPED_TRACE(source);
+    std::future<std::string> web = std::async(std::launch::async, [&] {
+      CLunexString reply;
+      client.HandleHttpCommand(source, "EVAL", reply);
+      return std::string(reply);
+    });
+    ASSERT_EQ(web.wait_for(kDebuggerTestPatience), std::future_status::ready);
+    EXPECT_EQ(web.get(), "FAILED");
+    EXPECT_EQ(m_log.Count(ended), ++count);
+  }
+  // A quick one is untouched, and so is a script that runs longer afterwards.
+  CLunexString reply;
+  client.HandleHttpCommand("1+1", "EVAL", reply);
+  EXPECT_EQ(reply, "EVAL RESULT\r\n1+1\r\n2");
+  // On the engine's own connection the reply says why the evaluation ended, and the stopped
+  // script goes on.
+  const std::vector<std::vector<std::string>> commands = {{"PROTOCOL\r\n6\r\n", "EVAL\r\nwhile (true) {}"},
+                                                          {"RUN TO BREAKPOINT\r\n"}};
+  std::atomic<size_t> next{0};
+  CFakeDebugger debugger([&](const std::string&) -> std::vector<std::string> {
+    const size_t at = next++;
+    return at < commands.size() ? commands[at] : std::vector<std::string>{};
+  });
+  UseDebugger(debugger);
+  EXPECT_EQ(Run("x = 1;\ndebug(true, false);\nfor (i = 0; i < 3; i++) x = x + 1;\necho x;\n"), "4");
+  const std::vector<std::string> received = debugger.Received();
+  ASSERT_EQ(received.size(), 2u);
+  EXPECT_EQ(received[1], "EVAL RESULT\r\nwhile (true) {}\r\nError, evaluation time limit of 1 s passed");
 }
 
 TEST_F(DebuggerTest, SilentDebuggerLetsTheScriptResumeAfterTheTimeOut) {

@@ -2,17 +2,23 @@
 #include "script/engine/debugger/DebuggerConnection.h"
 
 #include <atomic>
+#include <chrono>
 
 #include "foundation/log/QNLogTrace.h"
 #include "platform/net/TcpClient.h"
 #include "platform/net/TcpServer.h"
 #include "script/engine/debugger/DebuggerProtocol.h"
+#include "script/engine/debugger/DebuggerToken.h"
 
 namespace QNB {
 
 namespace {
 
 std::atomic<int> g_debuggerTestPort{0};
+
+bool DebuggerStartsWithToken(const CLunexString& body) {
+  return body.compare(0, std::char_traits<char>::length(kDebuggerTokenTag), kDebuggerTokenTag) == 0;
+}
 
 // What one wait and read takes at most.
 constexpr int64_t kDebuggerReadWaitMicroseconds = 10000;
@@ -29,7 +35,7 @@ void SetDebuggerPortForTests(int port) noexcept { g_debuggerTestPort.store(port)
 
 CDebuggerConnection::~CDebuggerConnection() { Close(); }
 
-bool CDebuggerConnection::Open() {
+bool CDebuggerConnection::Open(int timeoutSeconds) {
   Close();
   bool createFailed = false;
   const int socket = ConnectTcpIPv4(kDebuggerAddress, GetDebuggerPort(), createFailed);
@@ -40,7 +46,27 @@ bool CDebuggerConnection::Open() {
     return false;
   }
   m_socket = socket;
-  return true;
+  if (ReceiveToken(timeoutSeconds)) return true;
+  Close();
+  return false;
+}
+
+bool CDebuggerConnection::ReceiveToken(int timeoutSeconds) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
+  CLunexString body;
+  EAnswer answer = EAnswer::Empty;
+  while (answer == EAnswer::Empty && std::chrono::steady_clock::now() < deadline) answer = Read(body);
+  const char* refusal = nullptr;
+  if (answer == EAnswer::Empty) {
+    refusal = "no token message in time";
+  } else if (answer == EAnswer::Failed) {
+    refusal = "the connection ended before a token message";
+  } else if (!IsDebuggerTokenMessage(body)) {
+    refusal = DebuggerStartsWithToken(body) ? "wrong token" : "its first message is no token message";
+  }
+  if (refusal == nullptr) return true;
+  QNLogTrace::GetInstance().GetStream() << "[ORBISK: debugger connection refused: " << refusal << "]\n";
+  return false;
 }
 
 void CDebuggerConnection::Close() noexcept {

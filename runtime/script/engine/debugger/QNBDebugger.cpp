@@ -15,6 +15,9 @@
 #include "catalogue/store/QNGeneralStorageMap.h"
 #include "foundation/app/CRuntimeContext.h"
 #include "foundation/log/QNLogTrace.h"
+#include "script/ScriptLimits.h"
+#include "script/engine/debugger/DebuggerToken.h"
+#include "script/engine/eval/EvalDeadline.h"
 #include "script/engine/eval/ExecContext.h"
 #include "script/engine/manager/QNBExecuter.h"
 #include "script/engine/manager/ScriptErrorReport.h"
@@ -22,6 +25,7 @@
 #include "script/engine/tree/TreeNode.h"
 #include "script/engine/values/OBVal.h"
 #include "script/engine/values/OBValText.h"
+#include "script/engine/values/ValueRuntime.h"
 
 using QNB::OBVal;
 
@@ -104,6 +108,12 @@ const OBVal* ClosureObjectOf(const Symt& table) {
 // A line of decimal digits (a table identity rather than a name).
 bool IsDebuggerIdentity(const CLunexString& line) {
   return !line.empty() && std::all_of(line.begin(), line.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The time limit of an "EVAL": "CATALOG.ORBISK.DEBUG_EVAL_TIMEOUT" seconds, at least one.
+int DebuggerEvalSeconds() {
+  const int seconds = CQNSStore::GetIntOr("CATALOG.ORBISK.DEBUG_EVAL_TIMEOUT", QNB::kDefaultDebugEvalSeconds);
+  return seconds >= 1 ? seconds : QNB::kDefaultDebugEvalSeconds;
 }
 
 CLunexString DebuggerSessionJoin(const QNBExecContext& context, const CLunexString& path) {
@@ -285,7 +295,7 @@ void QNBDebugger::Report(TreeNode& node, QNBExecContext& context) {
   const bool runtimeUpdate = m_mode == kModeRuntimeUpdate;
   bool opened = false;
   if (!m_connection.IsOpen()) {
-    if (!m_connection.Open()) {
+    if (!m_connection.Open(m_executer.GetDebugTimeout())) {
       m_keepDebugging = false;
       return;
     }
@@ -353,7 +363,7 @@ CLunexString QNBDebugger::BuildRuntimeUpdateMessage(QNBExecContext& context) {
 
 bool QNBDebugger::ShowMessage(const CLunexString& text, const CLunexString& command) {
   std::lock_guard<std::recursive_mutex> guard(m_lock);
-  if (!m_connection.IsOpen() && !m_connection.Open()) return false;
+  if (!m_connection.IsOpen() && !m_connection.Open(m_executer.GetDebugTimeout())) return false;
   const CLunexString body = "SHOW MESSAGE\r\nCOMMAND\r\n" + QNB::EscapeDebuggerText(command) +
                             "\r\nTEXT\r\n" + QNB::EscapeDebuggerText(text) + "\r\n";
   return m_connection.Send(body, m_executer.GetDebugTimeout());
@@ -675,11 +685,27 @@ bool QNBDebugger::Evaluate(const CLunexString& request, QNBExecContext& context,
     source = end == std::string::npos ? CLunexString() : CLunexString(source.substr(end + 2));
   }
   OBVal result;
+  const int seconds = DebuggerEvalSeconds();
+  bool evaluated = false;
+  bool expired = false;
   if (markBusy) m_busy = true;
-  const bool evaluated = m_executer.EvalString(source, &context, result, false, false);
+  {
+    // The clock starts once this thread holds the script lock (a stopped script holds it
+    // already): a script that holds it meanwhile does not run for the evaluation.
+    std::lock_guard<QNB::CritSection> scriptLock(QNB::GetScriptLock());
+    QNB::CEvalDeadlineScope deadline(seconds);
+    evaluated = m_executer.EvalString(source, &context, result, false, false);
+    expired = deadline.Expired();
+  }
   if (markBusy) m_busy = false;
-  reply = "EVAL RESULT\r\n" + QNB::EscapeDebuggerText(request) + "\r\n" +
-          (evaluated ? result.GetString(&context) : CLunexString());
+  CLunexString text = evaluated ? result.GetString(&context) : CLunexString();
+  if (expired) {
+    evaluated = false;
+    text = "Error, evaluation time limit of " + DebuggerNumber(seconds) + " s passed";
+    QNLogTrace::GetInstance().GetStream() << "[ORBISK: debugger EVAL ended: it ran longer than " << seconds
+                                          << " s (CATALOG.ORBISK.DEBUG_EVAL_TIMEOUT)]\n";
+  }
+  reply = "EVAL RESULT\r\n" + QNB::EscapeDebuggerText(request) + "\r\n" + text;
   return evaluated;
 }
 
@@ -746,6 +772,11 @@ void DebuggerStatementHandler(QNBExecContext& context, bool on, bool run) {
       QNLogTrace::GetInstance().GetStream()
           << "[ORBISK: debug(true) ignored: CATALOG.SOCKETSERVER.ENABLE_DEBUGGER is not true]\n";
     }
+    context.SetDebugHook(false);
+    return;
+  }
+  // Without a token no debugger can prove itself; the reason is in the log.
+  if (on && !EnsureDebuggerToken()) {
     context.SetDebugHook(false);
     return;
   }

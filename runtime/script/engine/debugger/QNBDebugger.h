@@ -15,7 +15,11 @@
 //  2. While the client executes a command (an "EVAL" runs statements through the hook) it is
 //     busy, and the hook returns at once.
 //  3. Debugging works only while "CATALOG.SOCKETSERVER.ENABLE_DEBUGGER" is "true": otherwise no
-//     client is made, the hook stays off and nothing connects.
+//     client is made, the hook stays off and nothing connects. Switched on, both channels require
+//     the debugger's token (DebuggerToken.h): a peer that does not send it first is closed before
+//     the engine sends anything, and the web server refuses a request without it.
+//  4. An "EVAL" of either channel runs under a deadline ("CATALOG.ORBISK.DEBUG_EVAL_TIMEOUT"
+//     seconds, EvalDeadline.h): it holds the script lock, and every page waits while it runs.
 #pragma once
 
 #include <atomic>

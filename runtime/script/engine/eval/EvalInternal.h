@@ -147,8 +147,9 @@ private:
 };
 
 // The rule after each run of a loop body: true when the loop must end (a break is used up,
-// a continue counted down).
+// a continue counted down). Throws once an armed evaluation deadline has passed (EvalDeadline.h).
 inline bool EvalLoopEnds(QNBExecContext& context) {
+  if (HasEvalDeadlinePassed()) ThrowEvalDeadlinePassed();
   if (context.GetBreakCount() > 0) {
     context.SetBreakCount(context.GetBreakCount() - 1);
     return true;

@@ -15,6 +15,7 @@
 #include <exception>
 #include <new>
 #include <optional>
+#include <string>
 #include <thread>
 #include <typeinfo>
 
@@ -114,6 +115,13 @@ __attribute__((noinline)) const char* ComputeCallStackLimit() {
 }
 
 void ThrowStackOverflow() { throw GuardFault{EGuardFault::StackOverflow}; }
+
+void ThrowEvalDeadlinePassed() {
+  QNBExecContext* context = GetCurrentContext();
+  throw ErrorInfo{CLunexString("Error, evaluation time limit of " + std::to_string(GetEvalDeadlineSeconds()) +
+                               " s passed"),
+                  context != nullptr ? context->GetCurrentNode() : nullptr};
+}
 
 namespace {
 

@@ -38,6 +38,7 @@
 
 #include "foundation/text/CLunexString.h"
 #include "script/ScriptLimits.h"
+#include "script/engine/eval/EvalDeadline.h"
 #include "script/engine/values/OBVal.h"
 
 class OrbiskValueFn;
@@ -189,6 +190,9 @@ struct SThreadStack {
 extern thread_local constinit const char* t_callStackLimit;
 const char* ComputeCallStackLimit();
 [[noreturn]] void ThrowStackOverflow();
+// The fault of an evaluation whose deadline has passed (EvalDeadline.h): ErrorInfo "Error,
+// evaluation time limit of <n> s passed" at the current context's current node.
+[[noreturn]] void ThrowEvalDeadlinePassed();
 
 // The enter hook the context installs for every tree (SetNodeEnterHook, TreeNode.h): it makes
 // the node the context's current node (the node of error texts) and does nothing else.
@@ -500,9 +504,11 @@ public:
   void ResetControlState() noexcept;
 
   // Script calls: EnterCall throws GuardFault{StackOverflow} past kMaxCallDepth or when the
-  // machine stack is nearly used up; LeaveCall undoes one EnterCall. Inline: every script call
-  // runs it, and only the first call of a thread computes the stack limit out of line.
+  // machine stack is nearly used up, and ErrorInfo once an armed evaluation deadline has passed
+  // (EvalDeadline.h); LeaveCall undoes one EnterCall. Inline: every script call runs it, and only
+  // the first call of a thread computes the stack limit out of line.
   void EnterCall() {
+    if (QNB::HasEvalDeadlinePassed()) QNB::ThrowEvalDeadlinePassed();
     const char* frame = static_cast<const char*>(__builtin_frame_address(0));
     const char* limit = QNB::t_callStackLimit;
     if (limit == nullptr) limit = QNB::ComputeCallStackLimit();
