@@ -73,6 +73,9 @@ THERMAL_EXPONENT = 0.84
 # times; at 4 kHz every current is 1.2 times that at 8 kHz.
 # DQS010 is the fixture's worked controller (20 A, 30 A peak) and stays as it is.
 CONTROLLERS = [("DQS002", 2.0), ("DQS005", 5.0), ("DQS020", 40.0), ("DQS040", 60.0), ("DQS100", 100.0)]
+# The item number of the controllers' short-time current at 4 kHz (0.9 times the continuous one,
+# as that at 8 kHz), clear of the fixture's items of the controllers.
+IKB_4KHZ_ITEM = 30
 # Supplies: type -> (continuous kW with mains choke, without, peak kW with and without, braking kWs).
 SUPPLIES = [("DQV050", 5.0, 4.0, 15.0, 12.0, 0.8), ("DQV120", 12.0, 10.0, 36.0, 30.0, 1.5),
             ("DQV300", 30.0, 25.0, 90.0, 75.0, 3.0)]
@@ -85,13 +88,11 @@ MULTI_AXIS_FAMILY = "DQ-Mehrachs"
 # search names an axis by the unit's code, "-N" and the axis name ("WJR0200502000000000-NAX01");
 # the unit's data give the axis controller it stands for: "AGVZ01", "-", its continuous current
 # in A (3), "-", the unit's axis number (1), "-", the current code (characters 14-15, which the
-# unit's designation names); its figures are those of a single-axis controller of that current,
-# and its family's ratio of controller to motor current holds for it. The axis names are listed under a product group of
-# the unit's family, so that the type-code lists offer them; its definition number stays clear of
-# the fixture's.
+# unit's designation names). An axis has the figures of a single-axis controller of its current,
+# and its family's ratio of controller to motor current holds for it. The axis names are listed
+# under a product group of the unit's family, so that the type-code lists offer them; its
+# definition number stays clear of the fixture's.
 MULTI_AXIS_TDID = 143
-# The controllers' short-time current at 4 kHz, beside the fixture's items of the controllers.
-IKB_4KHZ_ITEM = 30
 MULTI_AXIS_UNIT = ("WJR0200502000000000", 8.0, 6.5, 24.0, 20.0, 0.6)
 MULTI_AXIS_AXES = [("AX01", "AGVZ01-005-1-05", 5.0), ("AX02", "AGVZ01-020-2-20", 20.0)]
 
@@ -158,7 +159,8 @@ def controller_items(icont):
              6: 1.5 * icont * at4, 7: icont * at4, 8: 0.7 * icont * at4, 9: 0.8 * icont * at4,
              10: 0.6 * icont * at4}
     values = {number: figure(value, 1) for number, value in items.items()}
-    values.update({11: "5", 12: "aktiv", 13: figure(0.9 * icont, 1), 14: "0", IKB_4KHZ_ITEM: figure(0.9 * icont * at4, 1)})
+    values.update({11: "5", 12: "aktiv", 13: figure(0.9 * icont, 1), 14: "0",
+                   IKB_4KHZ_ITEM: figure(0.9 * icont * at4, 1)})
     return values
 
 
@@ -251,12 +253,14 @@ def short_types_sql(servo):
 
 def combinations_sql():
     """What offers the range: the drive families of the controllers with the servo family, the
-    multi-axis unit's classes beside the single-axis ones, and the supplies' additional
-    components (none beyond their own braking, as the fixture's DQV120)."""
+    multi-axis unit's acceleration-time classes beside those of the single-axis controllers, and
+    the supplies' additional components (none beyond their own braking energy, as the fixture's
+    DQV120)."""
     unit = MULTI_AXIS_UNIT[0]
     return ["-- The combinations of the range.",
             insert("ZUORDNUNG", "REGLERKURZTYPE, MOTORKURZTYPE, ANTRIEBSFAMILIE",
-                   [f"  ('DQS', 'SMP', {quoted(DRIVE_FAMILY)})", f"  ({quoted(unit[:3])}, 'SMP', {quoted(MULTI_AXIS_FAMILY)})"]),
+                   [f"  ('DQS', 'SMP', {quoted(DRIVE_FAMILY)})",
+                    f"  ({quoted(unit[:3])}, 'SMP', {quoted(MULTI_AXIS_FAMILY)})"]),
             insert("LOGIK_SR", "MOTORKURZTYPE, REGELGERAET, ANTRIEBSFAMILIE, SPANNUNG, TAKTFREQUENZ, MS",
                    [f"  ('SMP', {quoted(unit[:3])}, {quoted(MULTI_AXIS_FAMILY)}, '400', '4', {quoted(ms)})"
                     for ms in ("400", "1,5")]),
