@@ -14,8 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <iostream>
-#include <map>
 #include <set>
 #include <string>
 #include <vector>
