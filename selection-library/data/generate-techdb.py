@@ -13,7 +13,10 @@ on:
     it, and both its codes (without and with holding brake) are listed;
   - the drive controllers DQS of five current classes beside the fixture's DQS010, their currents
     at 8 kHz and at 4 kHz;
-  - the supplies DQV of three powers.
+  - a double-axis unit WJR02 (a small and a medium axis AGVZ01) that is its axes' supply;
+  - the supplies DQV of three powers;
+  - the short types of all of them (frame sizes, classes, powers) with their type-code fields, and
+    the combination rows that offer them: drive families, the supplies' additional components.
 All names and figures are invented. Only Python's standard library is used.
 """
 
@@ -70,9 +73,28 @@ THERMAL_EXPONENT = 0.84
 # times; at 4 kHz every current is 1.2 times that at 8 kHz.
 # DQS010 is the fixture's worked controller (20 A, 30 A peak) and stays as it is.
 CONTROLLERS = [("DQS002", 2.0), ("DQS005", 5.0), ("DQS020", 40.0), ("DQS040", 60.0), ("DQS100", 100.0)]
+# The item number of the controllers' short-time current at 4 kHz (0.9 times the continuous one,
+# as that at 8 kHz), clear of the fixture's items of the controllers.
+IKB_4KHZ_ITEM = 30
 # Supplies: type -> (continuous kW with mains choke, without, peak kW with and without, braking kWs).
 SUPPLIES = [("DQV050", 5.0, 4.0, 15.0, 12.0, 0.8), ("DQV120", 12.0, 10.0, 36.0, 30.0, 1.5),
             ("DQV300", 30.0, 25.0, 90.0, 75.0, 3.0)]
+# The drive family of the single-axis controllers, and that of the multi-axis unit's axes.
+DRIVE_FAMILY = "DQ-Servo"
+MULTI_AXIS_FAMILY = "DQ-Mehrachs"
+
+# The double-axis unit: its 19-character code holds the classes of its axes; it is the supply of
+# its axes (continuous kW with mains choke, without, peak kW with and without, braking kWs). A
+# search names an axis by the unit's code, "-N" and the axis name ("WJR0200502000000000-NAX01");
+# the unit's data give the axis controller it stands for: "AGVZ01", "-", its continuous current
+# in A (3), "-", the unit's axis number (1), "-", the current code (characters 14-15, which the
+# unit's designation names). An axis has the figures of a single-axis controller of its current,
+# and its family's ratio of controller to motor current holds for it. The axis names are listed
+# under a product group of the unit's family, so that the type-code lists offer them; its
+# definition number stays clear of the fixture's.
+MULTI_AXIS_TDID = 143
+MULTI_AXIS_UNIT = ("WJR0200502000000000", 8.0, 6.5, 24.0, 20.0, 0.6)
+MULTI_AXIS_AXES = [("AX01", "AGVZ01-005-1-05", 5.0), ("AX02", "AGVZ01-020-2-20", 20.0)]
 
 
 def quoted(text):
@@ -130,17 +152,121 @@ def motors():
     return found
 
 
+def controller_items(icont):
+    """The items of a controller of the continuous current icont at 8 kHz."""
+    at4 = 1.2
+    items = {1: 1.5 * icont, 2: icont, 3: 0.7 * icont, 4: 0.8 * icont, 5: 0.6 * icont,
+             6: 1.5 * icont * at4, 7: icont * at4, 8: 0.7 * icont * at4, 9: 0.8 * icont * at4,
+             10: 0.6 * icont * at4}
+    values = {number: figure(value, 1) for number, value in items.items()}
+    values.update({11: "5", 12: "aktiv", 13: figure(0.9 * icont, 1), 14: "0",
+                   IKB_4KHZ_ITEM: figure(0.9 * icont * at4, 1)})
+    return values
+
+
 def controllers():
-    found = []
-    for code, icont in CONTROLLERS:
-        at4 = 1.2
-        items = {1: 1.5 * icont, 2: icont, 3: 0.7 * icont, 4: 0.8 * icont, 5: 0.6 * icont,
-                 6: 1.5 * icont * at4, 7: icont * at4, 8: 0.7 * icont * at4, 9: 0.8 * icont * at4,
-                 10: 0.6 * icont * at4}
-        values = {number: figure(value, 1) for number, value in items.items()}
-        values.update({11: "5", 12: "aktiv", 13: figure(0.9 * icont, 1), 14: "0"})
-        found.append((f"{code}-_-__", values))
-    return found
+    return [(f"{code}-_-__", controller_items(icont)) for code, icont in CONTROLLERS]
+
+
+def axis_pattern(code):
+    """The pattern an axis controller's data are stored under: the axis number left open."""
+    return code[:11] + "_" + code[12:]
+
+
+def multi_axis_sql():
+    """The double-axis unit: its axes' controller data, the unit's supply data with its axes, the
+    axis names as the controller codes a search offers, and the unit's codes."""
+    unit, continuous, without, peak, peak_without, braking = MULTI_AXIS_UNIT
+    pattern = unit + "-_-__-__-__-__-__-__"
+    listed = unit + "-N-00-00-00-00-00-00"
+    axes = [f"{unit}-N{name}" for name, _, _ in MULTI_AXIS_AXES]
+    out = [f"-- The double-axis unit {unit} and its axes {', '.join(code for _, code, _ in MULTI_AXIS_AXES)}.",
+           insert("TECHDATDEFINITIONMASTER", "TDID, PRODUKTGRUPPE, DATENART, ZUSATZKOMPONENTE",
+                  [f"  ({MULTI_AXIS_TDID}, {quoted(unit[:3])}, 'Reglerdaten', 'N/A')"]),
+           insert("TECHDATDETAILDATEN", "TDID, LFDNR, NAME, SYMBOL, EINHEIT, NKS, SERCOSID, DEFINITION, DEFINITION_E, "
+                  "HFOLGE, UFOLGE, ABHAENGIGVONFELDNUMMER, TYPENSCHLUESSEL, VORNNET, Auswahldaten",
+                  [f"  ({MULTI_AXIS_TDID}, 1, 'AWL-Status', NULL, NULL, '-', NULL, 'AWL-Status', 'AWL-Status', 10, 1, "
+                   f"'1', {quoted(unit[:3] + '___1')}, 'X', 'X')",
+                   f"  ({MULTI_AXIS_TDID}, 2, 'AWL-Sonder', NULL, NULL, '-', NULL, 'Sonderprodukt', 'Special product', "
+                   f"90, 3, '1', {quoted(unit[:3] + '___2')}, 'X', NULL)"])]
+    values = []
+    for _, code, icont in MULTI_AXIS_AXES:
+        values += rows(axis_pattern(code), 44, controller_items(icont))
+    supply = {1: figure(continuous, 1), 2: figure(without, 1), 3: figure(peak, 1), 4: figure(peak_without, 1),
+              5: "3xAC 400", 6: "AKTIV", 19: str(len(MULTI_AXIS_AXES))}
+    for number, (name, code, _) in enumerate(MULTI_AXIS_AXES):
+        supply[20 + 2 * number] = name
+        supply[21 + 2 * number] = code
+    values += rows(pattern, 41, supply)
+    values += rows(pattern, 4, {1: figure(continuous, 1), 2: figure(peak, 1), 3: figure(UDC_SUPPLY, 0),
+                                4: figure(braking, 1)})
+    for axis in axes:
+        # Offered, and an ordinary product (no special one).
+        values += rows(axis, MULTI_AXIS_TDID, {1: "AKTIV", 2: "0"})
+    out.append(insert("TECHNISCHEDATEN", "TYPENSCHLUESSEL, TDID, LFDNR, ZUSATZKOMPONENTE, WERT, SCHEITEL, Status",
+                      values))
+    out.append(insert("VERSORGUNG", "TS, KT", [f"  ({quoted(listed)}, {quoted(unit[:10])})"]))
+    out.append(insert("TYPENSCHLUESSEL", "TYPENSCHLUESSEL",
+                      [f"  ({quoted(code)})" for code in [listed] + axes + [code for _, code, _ in MULTI_AXIS_AXES]]))
+    return out
+
+
+# The type-code fields of a short type: (field number, first character, length).
+MOTOR_FIELDS = [(1, 1, 6), (2, 7, 1), (3, 9, 4), (4, 14, 1)]
+CONTROLLER_FIELDS = [(1, 1, 6), (2, 8, 1), (3, 10, 2)]
+SUPPLY_FIELDS = [(1, 1, 6), (2, 8, 1)]
+
+
+def short_types_sql(servo):
+    """The short types of the range (the frame sizes, the controller classes, the supplies
+    beside the fixture's DQV120) with the masks and fields of their type codes and the values
+    their fields take: a motor "SMP095B-3000-1" is size (6), length (1), "-", rated speed (4), "-",
+    brake (1); a controller "DQS020-1-NN" class (6), "-", version (1), "-", options (2); a supply
+    "DQV300-1" power class (6), "-", version (1)."""
+    # The fixture's worked motor SMP080C (rated 3000 min-1) is a frame size of the range too.
+    windings = {"SMP080": ({"C"}, {"3000"})}
+    for code, _ in servo:
+        lengths, speeds = windings.setdefault(code[:6], (set(), set()))
+        lengths.add(code[6])
+        speeds.add(code[8:12])
+    shapes = []
+    for size, (lengths, speeds) in sorted(windings.items()):
+        shapes.append((size, "1", f"{size} -    - ", MOTOR_FIELDS,
+                       {2: sorted(lengths), 3: sorted(speeds), 4: ["0", "1"]}))
+    for code, _ in [("DQS010", 0)] + CONTROLLERS:
+        shapes.append((code, "2", f"{code}- -  ", CONTROLLER_FIELDS, {2: ["1"], 3: ["NN"]}))
+    for code, *_ in SUPPLIES:
+        if code != "DQV120":
+            shapes.append((code, "3", f"{code}- ", SUPPLY_FIELDS, {2: ["1"]}))
+    kinds, fields, variants = [], [], []
+    for short_type, device, mask, shape, values in shapes:
+        kinds.append(f"  ({quoted(short_type)}, 'F', {quoted(device)}, {quoted(mask)})")
+        fields += [f"  ({quoted(short_type)}, {number}, {first}, {length})" for number, first, length in shape]
+        variants.append(f"  ({quoted(short_type)}, 1, {quoted(short_type)})")
+        variants += [f"  ({quoted(short_type)}, {number}, {quoted(value)})"
+                     for number, texts in sorted(values.items()) for value in texts]
+    return ["-- The short types of the range and their type-code fields.",
+            insert("KURZTYPEN", "KURZTYPE, STATUS, GERAETETYP, MASKETYPENSCHLUESSEL", kinds),
+            insert("TYPENSCHLUESSELDEFINITION", "KURZTYPE, FELDNUMMER, FELDBEGINN, FELDLAENGE", fields),
+            insert("VARIANTENDEFINITION", "KURZTYPE, FELDNUMMER, FELDINHALT", variants)]
+
+
+def combinations_sql():
+    """What offers the range: the drive families of the controllers with the servo family, the
+    multi-axis unit's acceleration-time classes beside those of the single-axis controllers, and
+    the supplies' additional components (none beyond their own braking energy, as the fixture's
+    DQV120)."""
+    unit = MULTI_AXIS_UNIT[0]
+    return ["-- The combinations of the range.",
+            insert("ZUORDNUNG", "REGLERKURZTYPE, MOTORKURZTYPE, ANTRIEBSFAMILIE",
+                   [f"  ('DQS', 'SMP', {quoted(DRIVE_FAMILY)})",
+                    f"  ({quoted(unit[:3])}, 'SMP', {quoted(MULTI_AXIS_FAMILY)})"]),
+            insert("LOGIK_SR", "MOTORKURZTYPE, REGELGERAET, ANTRIEBSFAMILIE, SPANNUNG, TAKTFREQUENZ, MS",
+                   [f"  ('SMP', {quoted(unit[:3])}, {quoted(MULTI_AXIS_FAMILY)}, '400', '4', {quoted(ms)})"
+                    for ms in ("400", "1,5")]),
+            insert("ZUSATZKOMPONENTE", "TYPENSCHLUESSEL, ZUSATZKOMPONENTE",
+                   [f"  ({quoted(code + '%')}, 'N/A')" for code, *_ in SUPPLIES if code != "DQV120"] +
+                   [f"  ({quoted(unit[:10] + '%')}, 'N/A')"])]
 
 
 def rows(code, tdid, items):
@@ -159,12 +285,15 @@ def generated_sql():
     drives = controllers()
     out = ["", "-- ==== the shipped range, written by generate-techdb.py ====", "",
            "-- The fixture's worked motor SMP080C and controller DQS010 stay: the range grows around them.",
-           "", "-- Items of the servo family beyond the servo list's own.",
+           "", "-- Items of the servo family beyond the servo list's own, and the controllers' short-time current at"
+           " 4 kHz beside that at 8 kHz (an axis of a multi-axis unit is rated by it).",
            insert("TECHDATDETAILDATEN", "TDID, LFDNR, NAME, SYMBOL, EINHEIT, NKS, DEFINITION, DEFINITION_E, HFOLGE, "
                   "UFOLGE, ABHAENGIGVONFELDNUMMER, TYPENSCHLUESSEL, VORNNET, Auswahldaten", [
                       "  (43, 44, 'm_Motor', 'm', 'kg', '1', 'Masse', 'Mass', 20, 44, '1,2', 'SMP___44', 'X', NULL)",
                       "  (43, 45, 'T_th', 'Tth', 'min', '0', 'Thermische Zeitkonstante', 'Thermal time constant', 20, 45,"
                       " '1,2', 'SMP___45', 'X', NULL)",
+                      f"  (44, {IKB_4KHZ_ITEM}, 'IKB25%_4kHz', NULL, 'A', '1', 'IKB25%_4kHz', 'IKB25%_4kHz', 10,"
+                      f" {IKB_4KHZ_ITEM}, '1', 'DQS___{IKB_4KHZ_ITEM}', 'X', 'X')",
                       "  (43, 46, 'K_T', 'Kt', 'Nm/A', '3', 'Drehmomentkonstante', 'Torque constant', 20, 46, '1,2,3',"
                       " 'SMP___46', 'X', NULL)",
                       "  (43, 47, 'K_E', 'Ke', 'V/1000min-1', '1', 'Spannungskonstante', 'Voltage constant', 20, 47,"
@@ -196,6 +325,9 @@ def generated_sql():
     codes += [code.replace("-_-__", "-1-NN") for code, _ in drives]
     codes += [code + "-1" for code, *_ in SUPPLIES if code != "DQV120"]
     out.append(insert("TYPENSCHLUESSEL", "TYPENSCHLUESSEL", [f"  ({quoted(code)})" for code in codes]))
+    out += multi_axis_sql()
+    out += short_types_sql(servo)
+    out += combinations_sql()
     out.append("-- What the database is.")
     out.append(f"DELETE FROM translation WHERE SCHLUESSEL = 'Datenbankbeschreibung';")
     out.append(insert("translation", "SCHLUESSEL, GERMAN, ENGLISH", [

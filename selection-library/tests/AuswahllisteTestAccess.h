@@ -204,18 +204,17 @@ private:
   char m_saved;
 };
 
-// A copy of the invented technical database under an unpredictable name in the library's
-// folder, removed again at the end.
+// A copy of the invented technical database (the tests' fixture unless another file is named)
+// under an unpredictable name in the library's folder, removed again at the end.
 class CTechDatabaseCopy {
 public:
   // The statements run on the copy first (rows the range lacks or must not have).
-  explicit CTechDatabaseCopy(const char* statements = nullptr) {
+  explicit CTechDatabaseCopy(const char* statements = nullptr, const char* source = CORVANE_TECHDB_PATH) {
     std::string pattern = GetApplicationFolder() + "/corvane-loading-XXXXXX";
     const int descriptor = mkstemp(pattern.data());
     if (descriptor >= 0) close(descriptor);
     m_path = pattern;
-    std::filesystem::copy_file(CORVANE_TECHDB_PATH, m_path,
-                               std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(source, m_path, std::filesystem::copy_options::overwrite_existing);
     if (statements == nullptr) return;
     sqlite3* database = nullptr;
     EXPECT_EQ(SQLITE_OK, sqlite3_open(m_path.c_str(), &database));

@@ -12,7 +12,7 @@
 # stage line on (server-message category "MOTOR_SEARCH", written through the process log).
 # motor_search_road.py walks the road of a new user to the motor search with the posts the pages
 # make (a belt-and-pulley axis and its motion profile; the search filter stays on its defaults,
-# which are that family, controller and supply). Then the search button's post is sent 20 times,
+# which are that family, its controller family "DQS" and that supply). Then the search button's post is sent 20 times,
 # each from the form of the page the one before answered, and timed by curl from request to
 # complete answer (at most 30 s each). Printed per range: median and maximum, the numbers of
 # candidates, tested and kept drives, and the median split of a search: the library request, the

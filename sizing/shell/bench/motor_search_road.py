@@ -15,8 +15,8 @@ those of this axis. It prints the form target and writes the form the motor-sear
 for its search button into BODY_FILE (URL-encoded, for "curl --data-binary @BODY_FILE").
 
 "answer" reads the page a search answered: the motor-search page whose result table holds the
-requirement's row and then drives of the servo family "SMP" on the controller "DQS010" with the
-supply "DQV120". It prints the number of drives and writes the form of the next search into
+requirement's row and then drives of the servo family "SMP" on controllers of the family "DQS"
+(the filter offers them all) with the supply "DQV120". It prints the number of drives and writes the form of the next search into
 BODY_FILE, as a user pressing the button again would post it.
 
 Only Python's standard library: the benchmark needs no browser. Exit status 0 when the pages were
@@ -55,7 +55,7 @@ REQUIRED = {"AVERAGE_SPEED": 190.986, "MAXIMUM_SPEED": 381.972, "EFFECTIVE_TORQU
 REQUIREMENT = "Requirement of the axis (no motor)"
 
 # The drives the filter's defaults ask for: the columns of a result row and how each must start.
-FAMILY = {"Motor": "SMP", "Controller": "DQS010", "Supply": "DQV120"}
+FAMILY = {"Motor": "SMP", "Controller": "DQS", "Supply": "DQV120"}
 
 
 class RoadFailure(Exception):

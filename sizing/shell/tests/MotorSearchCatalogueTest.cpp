@@ -400,8 +400,18 @@ TEST_F(MotorSearchFilterCatalogueTest, ThePageShowsEveryChoiceOfTheFilterWithIts
        "ohne Luefter"},
       {"MOTORFAMILIE", "MOTORFAMILIE_COMBO", {"SMP"}, {"SMP"}, "SMP"},
       {"UEBERTEMPERATUR", "UEBERTEMPERATUR_COMBO", {"60", "100"}, {"60 K", "100 K"}, "60"},
-      {"ANTRIEBSFAMILIE", "ANTRIEBSFAMILIE_COMBO", {"DQ-Servo"}, {"DQ-Servo"}, "DQ-Servo"},
-      {"VERSORGUNG", "VERSORGUNG_COMBO", {"DQV120"}, {"DQV120"}, "DQV120"},
+      // The single-axis controllers first, then the double-axis unit's.
+      {"ANTRIEBSFAMILIE",
+       "ANTRIEBSFAMILIE_COMBO",
+       {"DQ-Servo", "DQ-Mehrachs"},
+       {"DQ-Servo", "DQ-Mehrachs"},
+       "DQ-Servo"},
+      // The range's supplies, the medium one first: the filter starts on it.
+      {"VERSORGUNG",
+       "VERSORGUNG_COMBO",
+       {"DQV120", "DQV050", "DQV300"},
+       {"DQV120", "DQV050", "DQV300"},
+       "DQV120"},
       {"VERSORGUNGSSPANNUNG", "VERSORGUNGSSPANNUNG_COMBO", {"400"}, {"400 V mains"}, "400"},
       {"TAKTFREQUENZ", "TAKTFREQUENZ_COMBO", {"4"}, {"4"}, "4"},
       // The library's class "1,5" posts as its code and reads in the page's decimal sign.
@@ -493,7 +503,7 @@ TEST_F(MotorSearchFilterCatalogueTest, WithoutFilterDataTheFilterKeepsItsChoices
   const std::vector<std::pair<const char*, const char*>> choices = {
       {"KUEHLUNG", "mit Luefter"},    {"MOTORFAMILIE", "SMP"},           {"VERSORGUNG", "DQV120"},
       {"VERSORGUNGSSPANNUNG", "400"}, {"SPANNUNGSTOLERANZ_EDIT", "-10"}, {"BESCHLEUNIGUNGSZEIT", "1,5"},
-      {"REGULATOR_TYPE", "DQS010"}};
+      {"REGULATOR_TYPE", "DQS"}};
   for (const auto& [key, text] : choices) SetPage(key, text);
   ReadPage();
   ASSERT_TRUE(m_filter.FillControls(kSession, false));

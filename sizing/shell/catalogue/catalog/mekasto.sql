@@ -354,9 +354,9 @@ INSERT INTO SELECTION_CATALOG_DATA VALUES ('BRAKE_DIGIT_FAMILY', 'MS', '6', '');
 INSERT INTO SELECTION_CATALOG_DATA VALUES ('SIZE_CONTROLLER_FAMILY', 'DC', '', '');
 INSERT INTO SELECTION_CATALOG_DATA VALUES ('SIZE_CONTROLLER', 'DC2', 'DC2-S', '');
 INSERT INTO SELECTION_CATALOG_DATA VALUES ('SIZE_CONTROLLER', 'DC4', 'DC4-S', '');
--- The rotary filter starts on the servo family the library's technical database holds (the
--- motor search's logic table, motor-search.sql, offers it).
-INSERT INTO SELECTION_CATALOG_DATA VALUES ('DEFAULT_ROTARY', 'SMP', 'DQ-Servo', 'DQS010');
+-- The rotary filter starts on the servo family the library's technical database holds and its
+-- controller family (the motor search's logic table, motor-search.sql, offers them).
+INSERT INTO SELECTION_CATALOG_DATA VALUES ('DEFAULT_ROTARY', 'SMP', 'DQ-Servo', 'DQS');
 INSERT INTO SELECTION_CATALOG_DATA VALUES ('DEFAULT_LINEAR', 'ML', 'DC4', 'LINEAR');
 INSERT INTO SELECTION_CATALOG_DATA VALUES ('SMALL_SERVO_FAMILY', 'MSK', '', '');
 INSERT INTO SELECTION_CATALOG_DATA VALUES ('CONTROLLER_TYPE_PAIR', 'DC2', 'DC4', '');

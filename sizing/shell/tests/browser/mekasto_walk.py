@@ -2118,7 +2118,7 @@ def motor_search_run(walk):
                f"a row shows the additional component '{row[column['Additional component']]}'")
         expect(number_in(row[column["tMmax [ms]"]], "tMmax") > 0, f"a row shows no peak-torque time: {row}")
         expect(row[column["Motor"]].startswith("SMP080"), f"a row shows the motor '{row[column['Motor']]}'")
-        expect(row[column["Controller"]].startswith("DQS010"), f"a row shows the controller {row}")
+        expect(row[column["Controller"]].startswith("DQS"), f"a row shows the controller {row}")
         expect(row[column["Supply"]].startswith("DQV120"), f"a row shows the supply {row}")
         for utilisation in ("Utilisation Meff [%]", "Utilisation Mmax [%]"):
             shown = number_in(row[column[utilisation]], utilisation)
@@ -2126,6 +2126,30 @@ def motor_search_run(walk):
         ratio = number_in(row[column["JExt/JM"]], "JExt/JM")
         inertia = number_in(row[column["J [kg·m²]"]], "J")
         expect(abs(ratio - 0.00625 / inertia) <= 0.01 * ratio, f"JExt/JM shows {ratio} for J = {inertia}")
+    # Each motor's controllers by their current class, the smallest that drives it first.
+    check_smallest_controller_first(rows[1:], column)
+    first = rows[1][column["Controller"]]
+    expect(first.startswith(WORKED_CONTROLLER), f"the first drive runs on {first}, not on {WORKED_CONTROLLER}")
+
+
+# The controllers the library combines with a motor: a continuous current above 0.7 times the
+# motor's standstill current (at the page's 4 kHz), a peak current below 4.3 times the motor's.
+# The worked motor SMP080C (10 A at standstill, 40 A peak) thus runs on DQS010 (24 A continuous,
+# 36 A peak) and the larger classes up to DQS040 (108 A peak), not on DQS005 (6 A continuous).
+WORKED_CONTROLLER = "DQS010"
+
+
+def check_smallest_controller_first(rows, column):
+    """The first row of each motor names the smallest of the controllers the table lists it with
+    (the library lists a motor's controllers from the smallest class up)."""
+    first, smallest = {}, {}
+    for row in rows:
+        motor, controller = row[column["Motor"]], row[column["Controller"]]
+        expect(re.match(r"^DQS[0-9]{3}", controller), f"the controller '{controller}' is not of the range")
+        first.setdefault(motor, controller[:6])
+        smallest[motor] = min(smallest.get(motor, controller[:6]), controller[:6])
+    for motor, controller in first.items():
+        expect(controller == smallest[motor], f"{motor} comes first with {controller}, not {smallest[motor]}")
 
 
 # The library's additional component of the controller family that needs its external fan: the
@@ -2364,6 +2388,76 @@ def motor_filter_search_with_fan(walk):
     check_filter(walk, {"Motor cooling": "With fan"})
 
 
+# The controllers of the range, as the library names them by their data (the options and
+# versions open): the single-axis classes from 2 A to 100 A continuous.
+RANGE_CONTROLLERS = ["DQS002-_-__", "DQS005-_-__", "DQS010-_-__", "DQS020-_-__", "DQS030-_-__", "DQS040-_-__",
+                     "DQS100-_-__"]
+# A controller larger than the worked motor's smallest: it drives SMP080C too.
+CHOSEN_CONTROLLER = "DQS020-_-__"
+
+
+def motor_filter_controller_chosen(walk):
+    """The drive-controller choice offers every controller of the range after "All", smallest
+    first; choosing one sends the page, and the search then finds only drives on it: fewer rows
+    than with all of them, each on the chosen controller, the worked motor among them."""
+    offered = walk.browser.options("Drive controller")
+    expect(offered == ["All"] + RANGE_CONTROLLERS, f"the controllers offered are {offered}")
+    before = drive_rows_by_heading(MotorSearchPage(walk))
+    walk.browser.choose("Drive controller", CHOSEN_CONTROLLER, navigates=True)
+    MotorSearchPage(walk).check()
+    check_filter(walk, {"Drive controller": CHOSEN_CONTROLLER, "Frame size": WORKED_FRAME})
+    walk.browser.click("Search for drives")
+    expect(walk.browser.read_text("message") == "", f"the search says '{walk.browser.read_text('message')}'")
+    drives = drive_rows_by_heading(MotorSearchPage(walk))
+    expect(all(drive["Controller"] == CHOSEN_CONTROLLER for drive in drives),
+           f"the drives run on {sorted({drive['Controller'] for drive in drives})}")
+    expect(len(drives) < len(before), f"{CHOSEN_CONTROLLER} gives {len(drives)} drives, all controllers {len(before)}")
+    expect(any(drive["Motor"].startswith(WORKED_FRAME) for drive in drives), f"the drives are {drives}")
+    if walk.screenshots:
+        walk.browser.driver.execute_script("document.getElementById('MOTORS').scrollIntoView()")
+        walk.browser.screenshot(f"{walk.browser.step_number:02d}-the-table-of-the-chosen-controller")
+    walk.browser.choose("Drive controller", "All", navigates=True)
+    MotorSearchPage(walk).check()
+    check_filter(walk, {"Drive controller": "All"})
+
+
+# The double-axis unit of the range: its drive family, its code (it is the axes' supply), and its
+# axes as the controller choice names them.
+MULTI_AXIS_FAMILY = "DQ-Mehrachs"
+MULTI_AXIS_UNIT = "WJR0200502"
+MULTI_AXIS_AXES = ["WJR0200502000000000-NAX01", "WJR0200502000000000-NAX02"]
+
+
+def motor_filter_multi_axis_unit(walk):
+    """The drive family of the double-axis unit, chosen, sends the page: the unit is the supply,
+    the controller choice offers its two axes; the search finds the worked motor on the axis
+    whose current suits it, named by the unit with the axis and its current (the small axis's
+    6 A at 4 kHz lie below 0.7 times the motor's 10 A, the medium axis's 24 A above). The
+    single-axis family chosen again gives the filter back its controllers."""
+    expect(walk.browser.options("Drive family") == ["DQ-Servo", MULTI_AXIS_FAMILY],
+           f"the drive families are {walk.browser.options('Drive family')}")
+    walk.browser.choose("Drive family", MULTI_AXIS_FAMILY, navigates=True)
+    MotorSearchPage(walk).check()
+    check_filter(walk, {"Drive family": MULTI_AXIS_FAMILY, "Supply unit": MULTI_AXIS_UNIT, "Drive controller": "All"})
+    offered = walk.browser.options("Drive controller")
+    expect(offered == ["All"] + MULTI_AXIS_AXES, f"the unit's axes are offered as {offered}")
+    walk.browser.click("Search for drives")
+    expect(walk.browser.read_text("message") == "", f"the search says '{walk.browser.read_text('message')}'")
+    drives = drive_rows_by_heading(MotorSearchPage(walk))
+    shown = sorted({drive["Controller"] for drive in drives})
+    expect(shown == [f"{MULTI_AXIS_UNIT}000000000 (AX02, 20A)"], f"the drives run on {shown}")
+    expect(all(drive["Supply"].startswith(MULTI_AXIS_UNIT) for drive in drives),
+           f"the drives' supplies are {sorted({drive['Supply'] for drive in drives})}")
+    if walk.screenshots:
+        walk.browser.driver.execute_script("document.getElementById('MOTORS').scrollIntoView()")
+        walk.browser.screenshot(f"{walk.browser.step_number:02d}-the-table-of-the-double-axis-unit")
+    walk.browser.choose("Drive family", "DQ-Servo", navigates=True)
+    MotorSearchPage(walk).check()
+    check_filter(walk, {"Drive family": "DQ-Servo", "Supply unit": "DQV120", "Drive controller": "All"})
+    walk.browser.click("Search for drives")
+    MotorSearchPage(walk).check()
+
+
 def motor_filter_tolerance_refused(walk):
     """A voltage tolerance outside the supply's range is refused with the range, and no search
     is made: the table keeps the drives found before."""
@@ -2569,10 +2663,10 @@ def road_search(walk):
         expect(close_to(shown, expected, 6), f"{element} shows {shown}, not {expected:g}")
     walk.browser.click("Search for drives")
     page.check()
-    expect(walk.browser.read_text("message") == "", f"the search says '{walk.browser.read_text('message')}'")
     expect(not walk.browser.driver.find_elements("id", REPORT_BUTTON), "a search that found drives offers a failure report")
     columns, count = result_columns(walk)
     expect(count > 1, f"the search found no drive: {columns}")
+    check_result_limit(walk, count)
     for row in range(1, count):
         inertia = number_in(columns["J [kg·m²]"][row], "J")
         ratio = number_in(columns["JExt/JM"][row], "JExt/JM")
@@ -2588,6 +2682,8 @@ def road_search(walk):
     # smallest motor that carries the axis comes first. (A larger rotor is no lighter load: its
     # own inertia is accelerated too, so a large frame's utilisation need not be lower.)
     frames = [road_frame_size(columns["Motor"][row]) for row in range(1, count)]
+    check_smallest_controller_first([[columns["Motor"][row], columns["Controller"][row]] for row in range(1, count)],
+                                    {"Motor": 0, "Controller": 1})
     expect(len(set(frames)) >= 3, f"the drives found are of the frame sizes {sorted(set(frames))} only")
     expect(frames[0] == min(frames), f"the first drive is of the frame size {frames[0]}, not the smallest {min(frames)}")
     walk.road_first_frame = frames[0]
@@ -2616,6 +2712,24 @@ def road_search(walk):
     walk.taken_motor = columns["Motor"][1]
     # The step's screenshot shows the result table and its footnote, as a user scrolls to them.
     walk.browser.driver.execute_script("document.getElementById('MOTORS').scrollIntoView()")
+
+
+# The most drives a search shows (the setting's default) and the line that says when it cut the
+# list: the drives come in the library's order, each motor's controllers from the smallest up.
+RESULT_LIMIT = 50
+RESULT_LIMIT_LINE = f"Only the first {RESULT_LIMIT} drives are shown; a narrower filter shows others."
+
+
+def check_result_limit(walk, count):
+    """A list cut at the limit says so above the table; a shorter one says nothing."""
+    message = walk.browser.read_text("message")
+    drives = count - 1
+    expect(drives <= RESULT_LIMIT, f"the table shows {drives} drives, more than {RESULT_LIMIT}")
+    expected = RESULT_LIMIT_LINE if drives == RESULT_LIMIT else ""
+    expect(message == expected, f"with {drives} drives the search says '{message}'")
+    if message and walk.screenshots:
+        walk.browser.driver.execute_script("document.getElementById('message').scrollIntoView()")
+        walk.browser.screenshot(f"{walk.browser.step_number:02d}-the-line-of-the-result-limit")
 
 
 def road_next(walk):
@@ -2655,9 +2769,9 @@ def road_heavier_axis_larger_motor(walk):
     page.check()
     walk.browser.click("Search for drives")
     page.check()
-    expect(walk.browser.read_text("message") == "", f"the search says '{walk.browser.read_text('message')}'")
     columns, count = result_columns(walk)
     expect(count > 1, f"250 kg on the belt finds no drive: {columns}")
+    check_result_limit(walk, count)
     frames = [road_frame_size(columns["Motor"][row]) for row in range(1, count)]
     expect(min(frames) > walk.road_first_frame,
            f"250 kg on the belt takes the frame sizes {sorted(set(frames))}, not above {walk.road_first_frame}")
@@ -3070,6 +3184,8 @@ PARTS = {
         Step("a search without a fan", motor_filter_search_without_fan),
         Step("a fan chosen", motor_filter_fan_chosen),
         Step("a search with the fan", motor_filter_search_with_fan),
+        Step("a controller chosen narrows the table", motor_filter_controller_chosen),
+        Step("the double-axis unit's drive family", motor_filter_multi_axis_unit),
         Step("a tolerance out of range refused", motor_filter_tolerance_refused),
         Step("a narrow inertia ratio finds no drive, and why", motor_filter_inertia_ratio_narrowed),
         Step("the defaults restored", motor_filter_defaults_restored),

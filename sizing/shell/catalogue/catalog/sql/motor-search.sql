@@ -141,22 +141,36 @@ INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_MS_FAILURE_REPORT', 'Warum kein Antrie
 
 -- The motor filter of the rotary list: the combinations of motor family, drive family, supply
 -- and controller the library's technical database holds for its servo list, and the tolerance
--- of the supply's voltage. Its servo family "SMP" runs on the controller "DQS010" of the drive
--- family "DQ-Servo" and the supply "DQV120" at 400 V and 4 kHz, in both acceleration-time
--- classes; its motor carries standstill torques for 60 K and 100 K and a factor for a fan, so it
--- may be cooled with or without one.
+-- of the supply's voltage. Its servo family "SMP" runs on the controller family "DQS" of the
+-- drive family "DQ-Servo" (the library lists the family's controllers, DQS002 to DQS100, for
+-- the controller choice) and on each of the supplies "DQV120", "DQV050" and "DQV300" at 400 V
+-- and 4 kHz, in both acceleration-time classes; its motor carries standstill torques for 60 K
+-- and 100 K and a factor for a fan, so it may be cooled with or without one. The medium supply
+-- comes first, and the single-axis drive family before the multi-axis one: the filter starts on
+-- them.
 CREATE TABLE Logik_SR (motorkuehlart TEXT, motorkuehlart_zahl TEXT, motorkurztype TEXT, Antriebsfamilie TEXT,
   Versorgung TEXT, Spannung TEXT, Taktfrequenz TEXT, ms TEXT, K TEXT, Regelgeraet TEXT,
   Typenschluesseloption TEXT, anbauart TEXT, Listenart TEXT, parallelbetrieb TEXT);
 INSERT INTO Logik_SR
-  SELECT cooling.kind, cooling.number, 'SMP', 'DQ-Servo', 'DQV120', '400', '4', class.ms, rise.k, 'DQS010', '', '',
+  SELECT cooling.kind, cooling.number, 'SMP', 'DQ-Servo', supply.code, '400', '4', class.ms, rise.k, 'DQS', '', '',
     '5', 'false'
+  FROM (SELECT 'ohne Luefter' AS kind, '1' AS number UNION ALL SELECT 'mit Luefter', '2') AS cooling,
+    (SELECT 'DQV120' AS code, 1 AS place UNION ALL SELECT 'DQV050', 2 UNION ALL SELECT 'DQV300', 3) AS supply,
+    (SELECT '400' AS ms UNION ALL SELECT '1,5') AS class,
+    (SELECT '60' AS k UNION ALL SELECT '100') AS rise
+  ORDER BY cooling.number, supply.place;
+-- The drive family "DQ-Mehrachs": the axes of the double-axis unit "WJR0200502", which is their
+-- supply too (the library lists the unit's axes for the controller choice).
+INSERT INTO Logik_SR
+  SELECT cooling.kind, cooling.number, 'SMP', 'DQ-Mehrachs', 'WJR0200502', '400', '4', class.ms, rise.k,
+    'WJR0200502', '', '', '5', 'false'
   FROM (SELECT 'ohne Luefter' AS kind, '1' AS number UNION ALL SELECT 'mit Luefter', '2') AS cooling,
     (SELECT '400' AS ms UNION ALL SELECT '1,5') AS class,
     (SELECT '60' AS k UNION ALL SELECT '100') AS rise
   ORDER BY cooling.number;
 CREATE TABLE VOLTAGE_TOLERANCE (SUPPLY TEXT, LOWER_BOUND INTEGER, UPPER_BOUND INTEGER);
 INSERT INTO VOLTAGE_TOLERANCE VALUES ('DQV', -15, 10);
+INSERT INTO VOLTAGE_TOLERANCE VALUES ('WJR', -15, 10);
 INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_MS_CHOOSE_DRIVE', 'Gewählter Antrieb', 'Chosen drive');
 INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_MS_UTILISATION', 'Auslastung', 'utilisation');
 INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_MS_REQUIREMENT', 'Anforderung der Achse (ohne Motor)', 'Requirement of the axis (no motor)');
