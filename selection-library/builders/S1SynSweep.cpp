@@ -8,6 +8,7 @@
 // checked cell writer, so a full sweep whose speed stands still ends with the subscript error at
 // point 201. The check pass of the list run evaluates the operating speed only and leaves the
 // motor's continuous current there, without a table.
+#include "selection-library/builders/internal/NoLimit.h"
 #include "selection-library/builders/internal/S1SynRowBuilder.h"
 #include "selection-library/builders/internal/SweepTable.h"
 
@@ -57,8 +58,7 @@ CSafeArrayPtr CAuswahlliste::KennlinieS1Syn(const SS1SynSweep& sweep, const int1
   _Daten& motor = *RequireObject(m_motorDaten.Get());
   auto item = [&](std::u16string_view key) { return DataItemNumber(motor, key); };
 
-  const double speedLimit =
-      Min3(item(kind.olderModel ? u"nmaxtyp" : u"n_max"), sweep.nUDCmaxM0, kSweepNoLimit);
+  const double speedLimit = Min3(item(kind.olderModel ? u"nmaxtyp" : u"n_max"), sweep.nUDCmaxM0, kNoLimit);
   const double endSpeed = std::trunc(speedLimit);
 
   double start = 0.0;
@@ -137,7 +137,7 @@ CSafeArrayPtr CAuswahlliste::KennlinieS1Syn(const SS1SynSweep& sweep, const int1
                 (CBasicDouble(rated) - item(u"Mdmin")) / (item(u"n_Mdmin") - ratedSpeed);
             torque = Max2((CBasicDouble(rated) - (CBasicDouble(nn) - ratedSpeed) * slope).Value(), 0.0);
           }
-          table.Put(point, kS1SynThermalNatural, Min3(torque, actual, kSweepNoLimit));
+          table.Put(point, kS1SynThermalNatural, Min3(torque, actual, kNoLimit));
         } else {
           auto atClass = [&](double gearbox) {
             return formulas.m_ueber_n_getr(1.0, gearbox, sweep.m0, sweep.aT, sweep.bT, item(u"Delta_Tmax_60"),
@@ -172,7 +172,7 @@ CSafeArrayPtr CAuswahlliste::KennlinieS1Syn(const SS1SynSweep& sweep, const int1
         table.Put(point, duty.continuousColumn, Min3(duty.continuousCap, thermalCap, actual));
         table.Put(
             point, duty.continuousColumn,
-            Min3(table.Get(point, duty.continuousColumn), kS1SweepSupplyShare * supplyTorque, kSweepNoLimit));
+            Min3(table.Get(point, duty.continuousColumn), kS1SweepSupplyShare * supplyTorque, kNoLimit));
       }
     }
     for (const SS1SweepClass& duty : classes)
@@ -203,7 +203,7 @@ CSafeArrayPtr CAuswahlliste::KennlinieS1Syn(const SS1SynSweep& sweep, const int1
     const double floor = kind.olderModel ? kS1SweepOlderModelFloor : 0.0;
     if (!(table.Get(point, kS1SynContinuous20) <= floor || nn > speedLimit)) {
       table.Put(point, kS1SynMotorThermalPower,
-                (CBasicDouble(Min3(motorThermal, actual, kSweepNoLimit)) * nn / kSweepNmPerKwMin).Value());
+                (CBasicDouble(Min3(motorThermal, actual, kNoLimit)) * nn / kSweepNmPerKwMin).Value());
     }
     ++point;
     // A working point is one point, also at standstill, where the step would be 0.

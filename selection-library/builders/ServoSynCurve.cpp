@@ -8,6 +8,7 @@
 // still ends with the subscript error at point 202 and never writes past the table.
 #include "selection-library/builders/internal/ServoSynRowBuilder.h"
 
+#include "selection-library/builders/internal/NoLimit.h"
 #include "selection-library/formulas/internal/TorqueLaws.h"
 #include "selection-library/runtime-kit/BasicRuntime.h"
 
@@ -30,7 +31,6 @@ constexpr int32_t kCurveColumns = 10;
 constexpr double kCurveSteps = 200.0;
 // Added to every point speed, so no point lies at standstill.
 constexpr double kCurveSpeedOffset = 0.01;
-constexpr double kCurveNoLimit = 99999.0;
 constexpr double kCurveNmPerKwMin = 9550.0;
 // The DC-bus voltage the catalogue's field-weakening speeds refer to.
 constexpr double kFieldWeakeningReferenceVoltage = 566.0;
@@ -386,15 +386,15 @@ void CServoSynRowBuilder::SweepSpeeds(CSafeArrayPtr& result, double stufe, const
       } else {
         if (s.m_coolingType == ctnone || s.m_coolingType == ctsurface || s.m_coolingType == ctliquid)
           limitTorque = CAuswahlliste::Min3(m_m0Cool, mkbS, m_m0Iact);
-        const double combinationMax = CAuswahlliste::Min3(mmaxS, maxActual, kCurveNoLimit);
+        const double combinationMax = CAuswahlliste::Min3(mmaxS, maxActual, kNoLimit);
         table.Put(i, kColumnCombinationMax, combinationMax);
         table.Put(i, kColumnCombinationContinuous,
                   CAuswahlliste::Min3(CAuswahlliste::Min3(limitTorque, motorContinuous, combinationMax),
-                                      supplyTorque, kCurveNoLimit));
+                                      supplyTorque, kNoLimit));
         table.Put(i, kColumnCombinationShortTime,
                   CAuswahlliste::Min3(
                       CAuswahlliste::Min3(mkbS, table.Get(i, kColumnMotorShortTime), combinationMax),
-                      supplyTorque, kCurveNoLimit));
+                      supplyTorque, kNoLimit));
       }
     }
 
@@ -464,7 +464,7 @@ void CServoSynRowBuilder::SweepSpeeds(CSafeArrayPtr& result, double stufe, const
         torque = CAuswahlliste::Max2(
             (CBasicDouble(items.rated) - slope * (CBasicDouble(speed) - items.ratedSpeed)).Value(), 0.0);
       }
-      const double continuous = CAuswahlliste::Min3(torque, maxActual, kCurveNoLimit);
+      const double continuous = CAuswahlliste::Min3(torque, maxActual, kNoLimit);
       table.Put(i, kColumnMotorContinuous, continuous);
       table.Put(i, kColumnMotorShortTime, (CBasicDouble(items.shortTimeFactor) * continuous).Value());
     } else {
@@ -487,7 +487,7 @@ void CServoSynRowBuilder::SweepSpeeds(CSafeArrayPtr& result, double stufe, const
           break;
       }
       const double shortTime =
-          CAuswahlliste::Min3(thermalAt(shortTimeLaw, speed, power60), maxUpper, kCurveNoLimit);
+          CAuswahlliste::Min3(thermalAt(shortTimeLaw, speed, power60), maxUpper, kNoLimit);
       table.Put(i, kColumnMotorShortTime, shortTime);
       double gearThermal = 0.0;
       if (s.m_dT60KGetriebe) {

@@ -10,6 +10,7 @@
 
 #include "selection-library/builders/internal/AsyncMotorConstants.h"
 #include "selection-library/builders/internal/AsyncStandstill.h"
+#include "selection-library/builders/internal/NoLimit.h"
 #include "selection-library/interface/internal/DataItems.h"
 #include "selection-library/runtime-kit/BasicRuntime.h"
 #include "selection-library/runtime-kit/DoubleTable.h"
@@ -19,7 +20,6 @@
 namespace {
 
 // The bounds of Min3 that the other two operands never reach, each as the builder uses it.
-constexpr double kAsyncServoNoLimit = 99999.0;
 constexpr double kAsyncServoWideNoLimit = 9999999999.0;
 constexpr double kAsyncServoStandstillNoLimit = 999999999.0;
 constexpr double kAsyncServoShortTimeStandstillNoLimit = 9999999.0;
@@ -117,7 +117,7 @@ bool CServoRowBuilder::ComputeChains() {
   }
   const double I_q_adm = f.i_d(v.I_adm, iMag);
   v.OL_1 = (CBasicDouble(I_q_adm) / iq * 100.0).Value();
-  v.OL_2 = CAuswahlliste::Min3((CBasicDouble(I_q_c2) / iq * 100.0).Value(), v.OL_1, kAsyncServoNoLimit);
+  v.OL_2 = CAuswahlliste::Min3((CBasicDouble(I_q_c2) / iq * 100.0).Value(), v.OL_1, kNoLimit);
   // Another row number leaves the row without overload.
   double OL = 0.0;
   if (m_rowNumber == 1.0)
@@ -126,9 +126,9 @@ bool CServoRowBuilder::ComputeChains() {
     OL = v.OL_2;
 
   const double I_q_pkrow = (CBasicDouble(iq) * OL / 100.0).Value();
-  const double I_q_pk = CAuswahlliste::Min3(I_q_pkrow, I_q_adm, kAsyncServoNoLimit);
+  const double I_q_pk = CAuswahlliste::Min3(I_q_pkrow, I_q_adm, kNoLimit);
   const double I_q_kb = f.i_cont_ipeak(I_q_pk1, I_q_c1, I_q_c2, I_q_c2, I_q_pk);
-  v.k_KB = CAuswahlliste::Min3((CBasicDouble(I_q_kb) / iq).Value(), s.m_asyServoKBUeberl, kAsyncServoNoLimit);
+  v.k_KB = CAuswahlliste::Min3((CBasicDouble(I_q_kb) / iq).Value(), s.m_asyServoKBUeberl, kNoLimit);
   v.SB = (CBasicDouble(I_q_pk) / iq * 100.0).Value();
 
   double P_sup30 = 0.0, P_sup3 = 0.0, P_sup03 = 0.0;
@@ -150,7 +150,7 @@ bool CServoRowBuilder::ComputeChains() {
 
   // Motor continuous duty at the smaller of the controller's continuous and the motor's current.
   {
-    const double raw = s1Power(CAuswahlliste::Min3(iCont2, I_ges, kAsyncServoNoLimit));
+    const double raw = s1Power(CAuswahlliste::Min3(iCont2, I_ges, kNoLimit));
     c.mS1.n_kn = f.n_knS1(raw, M_n);
     c.f_mS1 = f.f_n_knS1(a0, n0, c.mS1.n_kn);
     c.mS1.P = f.P_S1mDer(raw, c.f_mS1);
@@ -159,11 +159,10 @@ bool CServoRowBuilder::ComputeChains() {
   }
   // Motor short-time duty at the overload factor, held to the motor's maximum current.
   {
-    const double current = CAuswahlliste::Min3(
-        iMax, f.iges_mot((CBasicDouble(v.k_KB) * I_q).Value(), iMag, 100.0), kAsyncServoNoLimit);
+    const double current =
+        CAuswahlliste::Min3(iMax, f.iges_mot((CBasicDouble(v.k_KB) * I_q).Value(), iMag, 100.0), kNoLimit);
     const double raw = s1Power(current);
-    const double factor =
-        CAuswahlliste::Min3((CBasicDouble(v.OL_1) / 100.0).Value(), v.k_KB, kAsyncServoNoLimit);
+    const double factor = CAuswahlliste::Min3((CBasicDouble(v.OL_1) / 100.0).Value(), v.k_KB, kNoLimit);
     c.mKB.n_kn = f.n_knS1(raw, (CBasicDouble(factor) * M_n).Value());
     c.mKB.P = f.P_S1mDer(raw, f.f_n_knS1(a0, n0, c.mKB.n_kn));
     c.mKB.n_gr = limitSpeed(c.mKB.P);

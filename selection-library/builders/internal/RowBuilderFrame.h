@@ -10,6 +10,7 @@
 #include "selection-library/interface/internal/ResultRows.h"
 #include "selection-library/runtime-kit/BasicRuntime.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -75,6 +76,10 @@ public:
 
   // CStr of a number as UTF-16, in the decimal-separator setting.
   static std::u16string NumberText(double value);
+
+  // A new empty row of the library's own classes with room for columns columns, so that adding
+  // them never grows its collection.
+  static CInterfacePtr<_Zeile> NewRow(size_t columns);
 
   // One step of a row's tolerant stretch: skipped, with one log line, when it fails.
   template <class Step>

@@ -95,10 +95,8 @@ CInterfacePtr<_Zeile> CAuswahlliste::ErzeugeZeileS1ZRK(CSafeArrayPtr& kennlinie,
 
   CZRKClosingColumns closing(*this, "ErzeugeZeileS1ZRK");
   CRowBuilderFrame& frame = closing.Frame();
-  CZeile* const own = new CZeile();
-  CInterfacePtr<_Zeile> created = CInterfacePtr<_Zeile>::Adopt(own);
+  CInterfacePtr<_Zeile> created = CRowBuilderFrame::NewRow(kZRKS1RowColumns);
   _Zeile& row = *created.Get();
-  own->OwnWerte()->Reserve(kZRKS1RowColumns);
   const double polePairs = model.MotorNumber(u"Polpaarzahl");
   const int16_t n0 = ToInteger((CBasicDouble(model.ControllerNumber(u"f_still")) * 60.0 / polePairs).Value());
 

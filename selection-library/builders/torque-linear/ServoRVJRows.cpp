@@ -397,9 +397,7 @@ void CServoRVJRowBuilder::AddSizingColumns(_Zeile& row, CResumeNextSection& tole
 }
 
 CInterfacePtr<_Zeile> CServoRVJRowBuilder::BuildRow() {
-  CZeile* const own = new CZeile();
-  CInterfacePtr<_Zeile> row = CInterfacePtr<_Zeile>::Adopt(own);
-  own->OwnWerte()->Reserve(kLinearServoRowColumnsWithSizing);
+  CInterfacePtr<_Zeile> row = CRowBuilderFrame::NewRow(kLinearServoRowColumnsWithSizing);
   FillCurve();
   AddOwnColumns(*row.Get());
   AddClosingColumns(*row.Get());

@@ -31,8 +31,7 @@ constexpr size_t kZRKServoRowColumns = 25;
 }  // namespace
 
 CInterfacePtr<_Zeile> CAuswahlliste::ErzeugeZeileServoZRK(CSafeArrayPtr& kennlinie, double zeile) {
-  CZeile* const own = new CZeile();
-  CInterfacePtr<_Zeile> created = CInterfacePtr<_Zeile>::Adopt(own);
+  CInterfacePtr<_Zeile> created = CRowBuilderFrame::NewRow(kZRKServoRowColumns);
   double pdc = 0.0, pkb30 = 0.0, pkb3 = 0.0, pkb03 = 0.0;
   BerechneVersorgungsleistung(pdc, pkb30, pkb3, pkb03, kZRKServoListKind);
   const CZRKMotorModel model(*this);
@@ -120,7 +119,6 @@ CInterfacePtr<_Zeile> CAuswahlliste::ErzeugeZeileServoZRK(CSafeArrayPtr& kennlin
     CZRKClosingColumns closing(*this, "ErzeugeZeileServoZRK");
     CRowBuilderFrame& frame = closing.Frame();
     _Zeile& row = *created.Get();
-    own->OwnWerte()->Reserve(kZRKServoRowColumns);
     auto number = [&](std::u16string_view symbol, std::u16string_view unit, double value, int32_t digits) {
       AddColumn(row, u"", symbol, unit, CVariantValue(value), digits, symbol);
     };
