@@ -38,13 +38,10 @@ void CHSPRowBuilder::BuildRow() {
   CAuswahlliste& s = m_selection;
   const SHSPSweepChains& c = m_chains;
   const SHSPValues& v = m_values;
-  m_row = CRowBuilderFrame::NewRow(s.m_mekasto ? kHSPRowColumnsWithSizing : kHSPRowColumns);
+  m_row = CRowBuilderFrame::NewRow(s, kHSPRowColumns, kHSPRowColumnsWithSizing);
   _Zeile& row = *m_row.Get();
   const SAFEARRAY* curve = m_curve.Get();
-  auto number = [&](std::u16string_view group, std::u16string_view symbol, std::u16string_view unit,
-                    double value, int32_t digits, std::u16string_view key) {
-    AddColumn(row, group, symbol, unit, CVariantValue(value), digits, key);
-  };
+  const CNumberColumns number(row);
   auto written = [&](std::u16string_view key) { return ToDouble(*RowValue(row, key).Ptr()); };
   auto doubled = [&](double value) { return m_parallel ? (CBasicDouble(2.0) * value).Value() : value; };
   auto torque = [](double power, double speed) {

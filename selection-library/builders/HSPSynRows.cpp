@@ -31,12 +31,9 @@ CInterfacePtr<_Zeile> CHSPSynRowBuilder::BuildRow() {
   CAuswahlliste& s = m_selection;
   const SHSPSynPoints& p = m_points;
   CInterfacePtr<_Zeile> created =
-      CRowBuilderFrame::NewRow(s.m_mekasto ? kSpindleRowColumnsWithSizing : kSpindleRowColumns);
+      CRowBuilderFrame::NewRow(s, kSpindleRowColumns, kSpindleRowColumnsWithSizing);
   _Zeile& row = *created.Get();
-  auto number = [&](std::u16string_view group, std::u16string_view symbol, std::u16string_view unit,
-                    double value, int32_t digits, std::u16string_view key) {
-    AddColumn(row, group, symbol, unit, CVariantValue(value), digits, key);
-  };
+  const CNumberColumns number(row);
 
   AddColumn(row, u"Motortyp", u"Motor",
             m_frame.MotorUnitText(m_frame.MotorNamesReference(true), m_temperatureClass),

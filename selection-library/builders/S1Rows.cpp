@@ -41,15 +41,10 @@ void CS1RowBuilder::BuildRow() {
   const SS1SweepChains& c = m_chains;
   const SS1Values& v = m_values;
   const Funktionen& f = m_formulas;
-  m_row = CRowBuilderFrame::NewRow(s.m_mekasto ? kAsyncS1RowColumnsWithSizing : kAsyncS1RowColumns);
+  m_row = CRowBuilderFrame::NewRow(s, kAsyncS1RowColumns, kAsyncS1RowColumnsWithSizing);
   _Zeile& row = *m_row.Get();
-  auto number = [&](std::u16string_view symbol, std::u16string_view unit, double value, int32_t digits,
-                    std::u16string_view key) {
-    AddColumn(row, kAsyncS1Group, symbol, unit, CVariantValue(value), digits, key);
-  };
-  auto text = [&](std::u16string_view symbol, std::u16string_view value, std::u16string_view key) {
-    AddColumn(row, kAsyncS1Group, symbol, u"", CVariantValue(value), 0, key);
-  };
+  const CNumberColumns number(row, kAsyncS1Group);
+  const CTextColumns text(row, kAsyncS1Group);
 
   const int16_t n_B = s.m_betriebsdrehzahl;
   const double f_B = f.f_derat(v.a0, v.n0, c.f_mS1, n_B);

@@ -83,14 +83,10 @@ void MarkDropped(_Zeilen& candidates, bool dropWithoutTorque, bool dropped[3]) {
 
 CInterfacePtr<_Zeile> CS1SynRowBuilder::BuildCandidate(const SAFEARRAY* atSpeed, int32_t candidate) {
   CAuswahlliste& s = m_selection;
-  CInterfacePtr<_Zeile> created =
-      CRowBuilderFrame::NewRow(s.m_mekasto ? kS1RowColumnsWithSizing : kS1RowColumns);
+  CInterfacePtr<_Zeile> created = CRowBuilderFrame::NewRow(s, kS1RowColumns, kS1RowColumnsWithSizing);
   _Zeile& row = *created.Get();
   const int32_t digits = m_kind.finerDigits ? 2 : 1;
-  auto number = [&](std::u16string_view symbol, std::u16string_view unit, double value, int32_t places,
-                    std::u16string_view key) {
-    AddColumn(row, kS1Group, symbol, unit, CVariantValue(value), places, key);
-  };
+  const CNumberColumns number(row, kS1Group);
   const double n1 = s.m_betriebsdrehzahl;
 
   AddColumn(row, kS1Group, u"n1", u"min-1", CVariantValue(s.m_betriebsdrehzahl), 0, u"n1");

@@ -47,8 +47,7 @@ bool CServoRowBuilder::ShortTimeBelowRated(double shortTimeTorque, double ratedT
 }
 
 void CServoRowBuilder::StartRow() {
-  m_row = CRowBuilderFrame::NewRow(m_selection.m_mekasto ? kAsyncServoRowColumnsWithSizing
-                                                         : kAsyncServoRowColumns);
+  m_row = CRowBuilderFrame::NewRow(m_selection, kAsyncServoRowColumns, kAsyncServoRowColumnsWithSizing);
   m_limited = ShortTimeBelowRated(Curve(0, kServoShortTimeTorque), m_values.M_n);
 }
 
@@ -62,13 +61,8 @@ void CServoRowBuilder::BuildRow() {
   const SServoValues& v = m_values;
   const Funktionen& f = m_formulas;
   _Zeile& row = *m_row.Get();
-  auto number = [&](std::u16string_view symbol, std::u16string_view unit, double value, int32_t digits,
-                    std::u16string_view key) {
-    AddColumn(row, kAsyncServoGroup, symbol, unit, CVariantValue(value), digits, key);
-  };
-  auto text = [&](std::u16string_view symbol, std::u16string_view value, std::u16string_view key) {
-    AddColumn(row, kAsyncServoGroup, symbol, u"", CVariantValue(value), 0, key);
-  };
+  const CNumberColumns number(row, kAsyncServoGroup);
+  const CTextColumns text(row, kAsyncServoGroup);
   auto written = [&](std::u16string_view key) { return ToDouble(RowValue(row, key).Get()); };
 
   // The torques at standstill come from the sweep, for two motors in parallel already doubled.

@@ -31,8 +31,7 @@ CInterfacePtr<_Zeile> CServoSynRowBuilder::BuildRow(bool second) {
   CAuswahlliste& s = m_selection;
   const SServoRowValues& values = second ? m_second : m_first;
   const int32_t d = m_digitOffset;
-  CInterfacePtr<_Zeile> created =
-      CRowBuilderFrame::NewRow(s.m_mekasto ? kServoRowColumnsWithSizing : kServoRowColumns);
+  CInterfacePtr<_Zeile> created = CRowBuilderFrame::NewRow(s, kServoRowColumns, kServoRowColumnsWithSizing);
   _Zeile& row = *created.Get();
 
   m_m0Cool = StandstillTorqueForCooling();

@@ -27,12 +27,9 @@ CInterfacePtr<_Zeile> CHSPQXZHSRowBuilder::BuildRow() {
   CAuswahlliste& s = m_selection;
   const SHSPQXZHSQuantities& q = m_q;
   CInterfacePtr<_Zeile> created =
-      CRowBuilderFrame::NewRow(s.m_mekasto ? kHighSpeedRowColumnsWithSizing : kHighSpeedRowColumns);
+      CRowBuilderFrame::NewRow(s, kHighSpeedRowColumns, kHighSpeedRowColumnsWithSizing);
   _Zeile& row = *created.Get();
-  auto number = [&](std::u16string_view group, std::u16string_view symbol, std::u16string_view unit,
-                    double value, int32_t digits, std::u16string_view key) {
-    AddColumn(row, group, symbol, unit, CVariantValue(value), digits, key);
-  };
+  const CNumberColumns number(row);
 
   m_closing.AddMotorColumn(row);
   m_closing.AddCoolingColumn(row);

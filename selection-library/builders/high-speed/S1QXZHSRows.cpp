@@ -116,12 +116,9 @@ CInterfacePtr<_Zeile> CS1QXZHSRowBuilder::BuildCandidate(int32_t candidate) {
   CAuswahlliste& s = m_selection;
   const SS1QXZHSQuantities& q = m_q;
   CInterfacePtr<_Zeile> created =
-      CRowBuilderFrame::NewRow(s.m_mekasto ? kS1QXZHSRowColumnsWithSizing : kS1QXZHSRowColumns);
+      CRowBuilderFrame::NewRow(s, kS1QXZHSRowColumns, kS1QXZHSRowColumnsWithSizing);
   _Zeile& row = *created.Get();
-  auto number = [&](std::u16string_view symbol, std::u16string_view unit, double value, int32_t digits,
-                    std::u16string_view key) {
-    AddColumn(row, kS1QXZHSGroup, symbol, unit, CVariantValue(value), digits, key);
-  };
+  const CNumberColumns number(row, kS1QXZHSGroup);
 
   AddColumn(row, kS1QXZHSGroup, u"n1", u"min-1", CVariantValue(s.m_betriebsdrehzahl), 0, u"n1");
   const double n1 = s.m_betriebsdrehzahl;

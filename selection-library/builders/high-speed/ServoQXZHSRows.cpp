@@ -80,7 +80,7 @@ void CServoQXZHSRowBuilder::AddSizingValues(_Zeile& row) {
 
 CInterfacePtr<_Zeile> CServoQXZHSRowBuilder::BuildRow(double zeile) {
   CInterfacePtr<_Zeile> created =
-      CRowBuilderFrame::NewRow(m_selection.m_mekasto ? kHsServoRowColumnsWithSizing : kHsServoRowColumns);
+      CRowBuilderFrame::NewRow(m_selection, kHsServoRowColumns, kHsServoRowColumnsWithSizing);
   if (zeile == 1.0 || zeile == 2.0) AddSetColumns(*created.Get(), zeile == 1.0 ? 0 : 1);
   if (m_selection.m_mekasto) AddSizingValues(*created.Get());
   return created;

@@ -40,6 +40,48 @@ struct SServoDataColumns {
   bool shortAcceleration = false;
 };
 
+// Adds Double columns to one row: number(group, symbol, unit, value, digits, key), or in the
+// group it was made with, number(symbol, unit, value, digits, key).
+class CNumberColumns {
+public:
+  explicit CNumberColumns(_Zeile& row, std::u16string_view group = u"") : m_row(row), m_group(group) {}
+  void operator()(std::u16string_view group, std::u16string_view symbol, std::u16string_view unit,
+                  double value, int32_t digits, std::u16string_view key) const {
+    AddColumn(m_row, group, symbol, unit, CVariantValue(value), digits, key);
+  }
+  void operator()(std::u16string_view symbol, std::u16string_view unit, double value, int32_t digits,
+                  std::u16string_view key) const {
+    AddColumn(m_row, m_group, symbol, unit, CVariantValue(value), digits, key);
+  }
+
+private:
+  _Zeile& m_row;
+  std::u16string_view m_group;
+};
+
+// Adds text columns (no digits) to one row: text(group, symbol, unit, value, key), or in the
+// group it was made with, text(symbol, unit, value, key) and, without a unit,
+// text(symbol, value, key).
+class CTextColumns {
+public:
+  explicit CTextColumns(_Zeile& row, std::u16string_view group = u"") : m_row(row), m_group(group) {}
+  void operator()(std::u16string_view group, std::u16string_view symbol, std::u16string_view unit,
+                  std::u16string_view value, std::u16string_view key) const {
+    AddColumn(m_row, group, symbol, unit, CVariantValue(value), 0, key);
+  }
+  void operator()(std::u16string_view symbol, std::u16string_view unit, std::u16string_view value,
+                  std::u16string_view key) const {
+    AddColumn(m_row, m_group, symbol, unit, CVariantValue(value), 0, key);
+  }
+  void operator()(std::u16string_view symbol, std::u16string_view value, std::u16string_view key) const {
+    AddColumn(m_row, m_group, symbol, u"", CVariantValue(value), 0, key);
+  }
+
+private:
+  _Zeile& m_row;
+  std::u16string_view m_group;
+};
+
 class CRowBuilderFrame {
 public:
   // builder: the builder's name, as its log lines name it.
@@ -80,6 +122,11 @@ public:
   // A new empty row of the library's own classes with room for columns columns, so that adding
   // them never grows its collection.
   static CInterfacePtr<_Zeile> NewRow(size_t columns);
+  // The same with room for the sizing program's columns too when the selection is made for it.
+  static CInterfacePtr<_Zeile> NewRow(const CAuswahlliste& selection, size_t columns,
+                                      size_t columnsWithSizing) {
+    return NewRow(selection.m_mekasto ? columnsWithSizing : columns);
+  }
 
   // One step of a row's tolerant stretch: skipped, with one log line, when it fails.
   template <class Step>

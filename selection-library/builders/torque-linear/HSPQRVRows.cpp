@@ -127,16 +127,10 @@ CInterfacePtr<_Zeile> CHSPQRVRowBuilder::BuildRow() {
   CAuswahlliste& s = m_selection;
   const SHSPQRVValues& v = m_values;
   CInterfacePtr<_Zeile> created =
-      CRowBuilderFrame::NewRow(s.m_mekasto ? kTorqueMainRowColumnsWithSizing : kTorqueMainRowColumns);
+      CRowBuilderFrame::NewRow(s, kTorqueMainRowColumns, kTorqueMainRowColumnsWithSizing);
   _Zeile& row = *created.Get();
-  auto number = [&](std::u16string_view group, std::u16string_view symbol, std::u16string_view unit,
-                    double value, int32_t digits, std::u16string_view key) {
-    AddColumn(row, group, symbol, unit, CVariantValue(value), digits, key);
-  };
-  auto text = [&](std::u16string_view group, std::u16string_view symbol, std::u16string_view unit,
-                  std::u16string_view value, std::u16string_view key) {
-    AddColumn(row, group, symbol, unit, CVariantValue(value), 0, key);
-  };
+  const CNumberColumns number(row);
+  const CTextColumns text(row);
 
   text(u"Motortyp", u"Motor", m_frame.MotorUnitText(false, u""), s.m_motor, u"Motor");
   AddColumn(row, u"Kühlart", m_frame.Caption(u"Kuehlart"), u"", CVariantValue(int16_t{0}), 0, u"Kühlart");

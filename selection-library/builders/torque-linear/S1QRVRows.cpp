@@ -152,17 +152,10 @@ std::u16string CS1QRVRowBuilder::WorkingPointText(int32_t k) const {
 CInterfacePtr<_Zeile> CS1QRVRowBuilder::BuildCandidate(int32_t k) {
   CAuswahlliste& s = m_selection;
   const int32_t c = k - 1;
-  CInterfacePtr<_Zeile> created =
-      CRowBuilderFrame::NewRow(s.m_mekasto ? kS1QRVRowColumnsWithSizing : kS1QRVRowColumns);
+  CInterfacePtr<_Zeile> created = CRowBuilderFrame::NewRow(s, kS1QRVRowColumns, kS1QRVRowColumnsWithSizing);
   _Zeile& row = *created.Get();
-  auto number = [&](std::u16string_view symbol, std::u16string_view unit, double value, int32_t digits,
-                    std::u16string_view key) {
-    AddColumn(row, kS1QRVGroup, symbol, unit, CVariantValue(value), digits, key);
-  };
-  auto text = [&](std::u16string_view symbol, std::u16string_view unit, std::u16string_view value,
-                  std::u16string_view key) {
-    AddColumn(row, kS1QRVGroup, symbol, unit, CVariantValue(value), 0, key);
-  };
+  const CNumberColumns number(row, kS1QRVGroup);
+  const CTextColumns text(row, kS1QRVGroup);
   const double n1 = s.m_betriebsdrehzahl;
 
   number(u"n1", u"min-1", n1, 0, u"n1");

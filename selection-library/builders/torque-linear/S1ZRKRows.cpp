@@ -113,10 +113,7 @@ CInterfacePtr<_Zeile> CAuswahlliste::ErzeugeZeileS1ZRK(CSafeArrayPtr& kennlinie,
   const double Mk10 = aboveStandstill ? MB10 : CZRKMotorModel::Smaller(MB10, Mkb0);
   const double Mk60 = aboveStandstill ? MB60 : CZRKMotorModel::Smaller(MB60, Mkb0);
 
-  auto number = [&](std::u16string_view symbol, std::u16string_view unit, double value, int32_t digits,
-                    std::u16string_view key) {
-    AddColumn(row, kZRKS1Group, symbol, unit, CVariantValue(value), digits, key);
-  };
+  const CNumberColumns number(row, kZRKS1Group);
   AddColumn(row, kZRKS1Group, u"n1", u"min-1", CVariantValue(n1), 0, u"n1");
   number(u"Pdn1", u"kW", formulas.P_aus_Md(Mn1, n1), 1, u"Pd");
   number(u"Mdn1", u"Nm", Mn1, 1, u"MdN1");

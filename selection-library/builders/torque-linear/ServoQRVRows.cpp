@@ -192,14 +192,8 @@ void CServoQRVRowBuilder::AddRowColumns(_Zeile& row, double zeile) {
   if (zeile != 1.0 && zeile != 2.0) return;
   CAuswahlliste& s = m_selection;
   const SServoCurrentSet& set = m_sets[zeile == 1.0 ? 0 : 1];
-  auto number = [&](std::u16string_view symbol, std::u16string_view unit, double value, int32_t digits,
-                    std::u16string_view key) {
-    AddColumn(row, u"", symbol, unit, CVariantValue(value), digits, key);
-  };
-  auto text = [&](std::u16string_view symbol, std::u16string_view unit, std::u16string_view value,
-                  std::u16string_view key) {
-    AddColumn(row, u"", symbol, unit, CVariantValue(value), 0, key);
-  };
+  const CNumberColumns number(row);
+  const CTextColumns text(row);
   const bool limited = Limited(set);
   SServoDataColumns columns;
   columns.m0 = M0(set);
@@ -265,7 +259,7 @@ CInterfacePtr<_Zeile> CAuswahlliste::ErzeugeZeileServoQRV(CSafeArrayPtr& kennlin
       return CInterfacePtr<_Zeile>();
     }
     CInterfacePtr<_Zeile> created =
-        CRowBuilderFrame::NewRow(m_mekasto ? kServoQRVRowColumnsWithSizing : kServoQRVRowColumns);
+        CRowBuilderFrame::NewRow(*this, kServoQRVRowColumns, kServoQRVRowColumnsWithSizing);
     builder.AddRowColumns(*created.Get(), zeile);
     if (m_mekasto) builder.AddSizingColumns(*created.Get());
     kennlinie = builder.TakeTable();

@@ -273,13 +273,8 @@ void CServoRVJRowBuilder::FillCurve() {
 }
 
 void CServoRVJRowBuilder::AddOwnColumns(_Zeile& row) {
-  auto number = [&](std::u16string_view symbol, std::u16string_view unit, double value, int32_t digits,
-                    std::u16string_view key) {
-    AddColumn(row, u"", symbol, unit, CVariantValue(value), digits, key);
-  };
-  auto text = [&](std::u16string_view symbol, std::u16string_view value, std::u16string_view key) {
-    AddColumn(row, u"", symbol, u"", CVariantValue(value), 0, key);
-  };
+  const CNumberColumns number(row);
+  const CTextColumns text(row);
   const bool mounting = MountingFamily();
   number(u"Fmax", u"N", m_fmax, 0, u"Fmax");
   number(u"vFmax", u"m/min", m_vfmax, 0, u"Vfmax");

@@ -122,10 +122,7 @@ CInterfacePtr<_Zeile> CAuswahlliste::ErzeugeZeileServoZRK(CSafeArrayPtr& kennlin
     auto number = [&](std::u16string_view symbol, std::u16string_view unit, double value, int32_t digits) {
       AddColumn(row, u"", symbol, unit, CVariantValue(value), digits, symbol);
     };
-    auto text = [&](std::u16string_view symbol, std::u16string_view unit, std::u16string_view value,
-                    std::u16string_view key) {
-      AddColumn(row, u"", symbol, unit, CVariantValue(value), 0, key);
-    };
+    const CTextColumns text(row);
     const double m0 = CZRKMotorModel::Smaller(set.mc, set.mKB);
     number(u"M0", u"Nm", m0, 1);
     // The set's continuous-current torque lies below the motor's derated rated torque.
