@@ -1,6 +1,7 @@
-// RowBuilderFrame.h - what the row builders of the selection list share: the texts of the
-// columns every row carries (captions, controller, status, component, mains, the motor's unit
-// note) and the one-step-at-a-time stretch at the end of a row.
+// RowBuilderFrame.h - what the row builders of the selection list share: a new row with room
+// for its columns, the writers of its number and text columns, the texts of the columns every
+// row carries (captions, controller, status, component, mains, the motor's unit note) and the
+// one-step-at-a-time stretch at the end of a row.
 //
 // A frame lives for one builder call and reads the selection's settings and loaded data; it
 // changes nothing but the selection's caption text and the request's kept translations.
