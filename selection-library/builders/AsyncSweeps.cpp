@@ -7,6 +7,7 @@
 // it, the later points continuing from there.
 #include "selection-library/builders/internal/AsyncSweep.h"
 
+#include "selection-library/builders/internal/NoLimit.h"
 #include "selection-library/formulas/Funktionen.h"
 #include "selection-library/interface/Auswahlliste.h"
 #include "selection-library/interface/internal/DataItems.h"
@@ -179,8 +180,8 @@ CSafeArrayPtr CAuswahlliste::KennlinieS1(std::u16string_view prefix, const SS1Sw
     put(kS1MotorContinuousAgain, AsyncChainPower(motorContinuous, n, f, chains.K_M));
     put(kS1ContinuousLimit,
         Min3(get(kS1MotorContinuousAgain), get(kS1ControllerContinuous), get(kS1Controller10s)));
-    put(kS1Limit10s, Min3(get(kS1Motor10s), get(kS1Controller10s), kSweepNoLimit));
-    put(kS1Limit60s, Min3(get(kS1Motor60s), get(kS1Controller60s), kSweepNoLimit));
+    put(kS1Limit10s, Min3(get(kS1Motor10s), get(kS1Controller10s), kNoLimit));
+    put(kS1Limit60s, Min3(get(kS1Motor60s), get(kS1Controller60s), kNoLimit));
     put(kS1ContinuousTorque, formulas.M_act(get(kS1ContinuousLimit), n));
     put(kS1Torque10s, formulas.M_act(get(kS1Limit10s), n));
     put(kS1Torque60s, formulas.M_act(get(kS1Limit60s), n));
@@ -208,17 +209,17 @@ CSafeArrayPtr CAuswahlliste::KennlinieServo(std::u16string_view prefix, const SS
     put(kServoPeak, AsyncChainPower(chains.pk, n, 1.0, chains.K_M));
     put(kServoSupplyShortTime, AsyncChainPower(chains.sKB, n, 1.0, chains.K_M));
     put(kServoMaximum, AsyncChainPower(chains.max, n, 1.0, chains.K_M));
-    put(kServoPeakLimit, Min3(get(kServoPeak), get(kServoMaximum), kSweepNoLimit));
-    put(kServoShortTimeLimit, Min3(get(kServoMotorShortTime), get(kServoSupplyShortTime), kSweepNoLimit));
+    put(kServoPeakLimit, Min3(get(kServoPeak), get(kServoMaximum), kNoLimit));
+    put(kServoShortTimeLimit, Min3(get(kServoMotorShortTime), get(kServoSupplyShortTime), kNoLimit));
     put(kServoControllerShortTime, AsyncChainPower(chains.rKB, n, 1.0, chains.K_M));
     put(kServoContinuousLimit,
         Min3(get(kServoMotorContinuous), get(kServoControllerContinuous), get(kServoControllerShortTime)));
     put(kServoContinuousTorque, formulas.M_act(get(kServoContinuousLimit), n));
     put(kServoLimitTorque,
-        formulas.M_act(Min3(get(kServoContinuousLimit), get(kServoShortTimeLimit), kSweepNoLimit), n));
+        formulas.M_act(Min3(get(kServoContinuousLimit), get(kServoShortTimeLimit), kNoLimit), n));
     put(kServoPeakTorque, formulas.M_act(get(kServoPeakLimit), n));
     put(kServoShortTimeTorque,
-        formulas.M_act(Min3(get(kServoPeakLimit), get(kServoShortTimeLimit), kSweepNoLimit), n));
+        formulas.M_act(Min3(get(kServoPeakLimit), get(kServoShortTimeLimit), kNoLimit), n));
     put(kServoSmallerLimit, Min3(get(kServoContinuousLimit), get(kServoShortTimeLimit), kServoNoLimit));
   });
   return table.ToArray();

@@ -9,6 +9,7 @@
 // the values the row shows.
 #include "selection-library/builders/internal/HSPRowBuilder.h"
 
+#include "selection-library/builders/internal/NoLimit.h"
 #include "selection-library/interface/ResultCollections.h"
 #include "selection-library/interface/internal/DataItems.h"
 #include "selection-library/interface/internal/ResultRows.h"
@@ -24,7 +25,6 @@ constexpr const char* kHSPSourceActiveList = "ActiveList";
 // The columns of a row, and of a row with the sizing program's columns.
 constexpr size_t kHSPRowColumns = 26;
 constexpr size_t kHSPRowColumnsWithSizing = 30;
-constexpr double kHSPRowNoLimit = 99999.0;
 
 // The speed of the point the search found; a search before the first point fails with the
 // subscript error.
@@ -38,15 +38,10 @@ void CHSPRowBuilder::BuildRow() {
   CAuswahlliste& s = m_selection;
   const SHSPSweepChains& c = m_chains;
   const SHSPValues& v = m_values;
-  CZeile* const own = new CZeile();
-  m_row = CInterfacePtr<_Zeile>::Adopt(own);
+  m_row = CRowBuilderFrame::NewRow(s, kHSPRowColumns, kHSPRowColumnsWithSizing);
   _Zeile& row = *m_row.Get();
-  own->OwnWerte()->Reserve(s.m_mekasto ? kHSPRowColumnsWithSizing : kHSPRowColumns);
   const SAFEARRAY* curve = m_curve.Get();
-  auto number = [&](std::u16string_view group, std::u16string_view symbol, std::u16string_view unit,
-                    double value, int32_t digits, std::u16string_view key) {
-    AddColumn(row, group, symbol, unit, CVariantValue(value), digits, key);
-  };
+  const CNumberColumns number(row);
   auto written = [&](std::u16string_view key) { return ToDouble(*RowValue(row, key).Ptr()); };
   auto doubled = [&](double value) { return m_parallel ? (CBasicDouble(2.0) * value).Value() : value; };
   auto torque = [](double power, double speed) {
@@ -69,8 +64,8 @@ void CHSPRowBuilder::BuildRow() {
     number(u"Dauerbetriebsdaten", u"Md", u"Nm", torque(shown, nNenn), 1, u"M_Dauer");
     number(u"Dauerbetriebsdaten", u"Nnenn", u"min-1", nNenn, 0, u"Nnenn");
   }
-  const double nmxPd = c.mS1.P < c.rS1.P ? CAuswahlliste::Min3(v.n_end, c.mS1.n_gr, kHSPRowNoLimit)
-                                         : CAuswahlliste::Min3(v.n_end, c.rS1.n_gr, kHSPRowNoLimit);
+  const double nmxPd = c.mS1.P < c.rS1.P ? CAuswahlliste::Min3(v.n_end, c.mS1.n_gr, kNoLimit)
+                                         : CAuswahlliste::Min3(v.n_end, c.rS1.n_gr, kNoLimit);
   number(u"Dauerbetriebsdaten", u"NmxPd", u"min-1", nmxPd, 0, u"NmaxPd");
 
   // Short-time duty.
@@ -84,8 +79,8 @@ void CHSPRowBuilder::BuildRow() {
     number(u"Kurzzeitbetriebsdaten", u"Mkb", u"Nm", torque(shown, nPkb), 1, u"Mkb");
     number(u"Kurzzeitbetriebsdaten", u"NPkb", u"min-1", nPkb, 0, u"NPkb");
   }
-  const double nmxPkb = c.mKB.P < c.rKB.P ? CAuswahlliste::Min3(v.n_end, c.mKB.n_gr, kHSPRowNoLimit)
-                                          : CAuswahlliste::Min3(v.n_end, c.rKB.n_gr, kHSPRowNoLimit);
+  const double nmxPkb = c.mKB.P < c.rKB.P ? CAuswahlliste::Min3(v.n_end, c.mKB.n_gr, kNoLimit)
+                                          : CAuswahlliste::Min3(v.n_end, c.rKB.n_gr, kNoLimit);
   number(u"Kurzzeitbetriebsdaten", u"NmxPkb", u"min-1", nmxPkb, 0, u"NmaxPkb");
   {
     // The duty cycle at which the short-time torque may be used.
@@ -98,8 +93,8 @@ void CHSPRowBuilder::BuildRow() {
   number(u"Servobetriebsdaten", u"Pmax", u"kW", doubled(c.max.P), 1, u"Pmax");
   number(u"Servobetriebsdaten", u"Mmax", u"Nm", doubled(v.M_max), 1, u"Mmax");
   number(u"Servobetriebsdaten", u"NMmax", u"min-1", c.max.n_kn, 0, u"NMmax");
-  number(u"Servobetriebsdaten", u"NmxPmx", u"min-1", CAuswahlliste::Min3(v.n_end, c.max.n_gr, kHSPRowNoLimit),
-         0, u"NmaxPmax");
+  number(u"Servobetriebsdaten", u"NmxPmx", u"min-1", CAuswahlliste::Min3(v.n_end, c.max.n_gr, kNoLimit), 0,
+         u"NmaxPmax");
   number(u"Servobetriebsdaten", u"Nmax", u"min-1", v.n_end, 0, u"Nmax");
   number(u"Servobetriebsdaten", u"PmxNmax", u"kW", v.P_nmax, 1, u"PmxNmax");
   number(u"Servobetriebsdaten", u"PDC", u"kW", (CBasicDouble(written(u"Pkb")) / MotorNumber(u"eta")).Value(),

@@ -30,14 +30,10 @@ constexpr double kSpindleNoTorqueLimit = 99999999.0;
 CInterfacePtr<_Zeile> CHSPSynRowBuilder::BuildRow() {
   CAuswahlliste& s = m_selection;
   const SHSPSynPoints& p = m_points;
-  CZeile* const own = new CZeile();
-  CInterfacePtr<_Zeile> created = CInterfacePtr<_Zeile>::Adopt(own);
+  CInterfacePtr<_Zeile> created =
+      CRowBuilderFrame::NewRow(s, kSpindleRowColumns, kSpindleRowColumnsWithSizing);
   _Zeile& row = *created.Get();
-  own->OwnWerte()->Reserve(s.m_mekasto ? kSpindleRowColumnsWithSizing : kSpindleRowColumns);
-  auto number = [&](std::u16string_view group, std::u16string_view symbol, std::u16string_view unit,
-                    double value, int32_t digits, std::u16string_view key) {
-    AddColumn(row, group, symbol, unit, CVariantValue(value), digits, key);
-  };
+  const CNumberColumns number(row);
 
   AddColumn(row, u"Motortyp", u"Motor",
             m_frame.MotorUnitText(m_frame.MotorNamesReference(true), m_temperatureClass),

@@ -8,6 +8,7 @@
 // still ends with the subscript error at point 201 and never writes past the table. Only the
 // thermal quantity of the current cooling type is filled; the other two stay 0.
 #include "selection-library/builders/internal/HSPSynRowBuilder.h"
+#include "selection-library/builders/internal/NoLimit.h"
 #include "selection-library/builders/internal/SweepTable.h"
 
 #include "selection-library/formulas/Funktionen.h"
@@ -57,11 +58,11 @@ CSafeArrayPtr CAuswahlliste::KennlinieHSPSyn(const SHSPSynSweep& sweep, int32_t 
   if (speedRequest != 0) {
     start = end = speedRequest;
   } else {
-    end = std::trunc(Min3(item(u"n_max"), nUDCmaxM0, kSweepNoLimit));
+    end = std::trunc(Min3(item(u"n_max"), nUDCmaxM0, kNoLimit));
   }
   if (m_arbeitspunktmodus) {
     // Above the speed limit a working point has only its speed.
-    if (m_arbeitspunktdrehzahl > Min3(item(u"n_max"), nUDCmaxM0, kSweepNoLimit)) {
+    if (m_arbeitspunktdrehzahl > Min3(item(u"n_max"), nUDCmaxM0, kNoLimit)) {
       table.Put(0, kHSPSynSpeed, m_arbeitspunktdrehzahl);
       return table.ToArray();
     }
@@ -120,21 +121,21 @@ CSafeArrayPtr CAuswahlliste::KennlinieHSPSyn(const SHSPSynSweep& sweep, int32_t 
       default:
         break;
     }
-    table.Put(point, kHSPSynThermalShortTime, Min3(at60(2.0, a60, b60, nMd060), upper, kSweepNoLimit));
+    table.Put(point, kHSPSynThermalShortTime, Min3(at60(2.0, a60, b60, nMd060), upper, kNoLimit));
     table.Put(point, kHSPSynMaxAtUdcMin, maxTorque(udcMin, nn));
     table.Put(point, kHSPSynMaxAtUdcAct, maxTorque(m_udcAct, nn));
     const double actual = table.Get(point, kHSPSynMaxAtUdcAct);
 
     // The torque the continuous DC-bus power allows.
     const double supplyTorque = (CBasicDouble(pdc) * kSweepNmPerKwMin / nn).Value();
-    const double limit = Min3(item(u"n_max"), sweep.speedLimit, kSweepNoLimit);
+    const double limit = Min3(item(u"n_max"), sweep.speedLimit, kNoLimit);
     if (nn > limit) {
       table.Put(point, kHSPSynContinuousTorque, 0.0);
     } else {
       // The thermal quantity of the current cooling type.
       const int32_t thermalColumn = int32_t{kHSPSynThermalNatural} + static_cast<int32_t>(m_coolingType);
       const double continuous = Min3(sweep.continuousTorque, table.Get(point, thermalColumn), actual);
-      table.Put(point, kHSPSynContinuousTorque, Min3(continuous, supplyTorque, kSweepNoLimit));
+      table.Put(point, kHSPSynContinuousTorque, Min3(continuous, supplyTorque, kNoLimit));
     }
     table.Put(point, kHSPSynContinuousPower,
               formulas.P_aus_Md(table.Get(point, kHSPSynContinuousTorque), nn));
@@ -148,13 +149,13 @@ CSafeArrayPtr CAuswahlliste::KennlinieHSPSyn(const SHSPSynSweep& sweep, int32_t 
       // to its continuous power.
       const double shortTimeSupply =
           peakPowerController ? (CBasicDouble(pkb30) * kSweepNmPerKwMin / nn).Value() : supplyTorque;
-      table.Put(point, kHSPSynShortTimeTorque, Min3(shortTime, shortTimeSupply, kSweepNoLimit));
-      table.Put(point, kHSPSynMaxTorque, Min3(sweep.peakTorque, actual, kSweepNoLimit));
+      table.Put(point, kHSPSynShortTimeTorque, Min3(shortTime, shortTimeSupply, kNoLimit));
+      table.Put(point, kHSPSynMaxTorque, Min3(sweep.peakTorque, actual, kNoLimit));
     }
     table.Put(point, kHSPSynShortTimePower, formulas.P_aus_Md(table.Get(point, kHSPSynShortTimeTorque), nn));
     const double maximum = table.Get(point, kHSPSynMaxTorque);
     table.Put(point, kHSPSynMotorThermalPower,
-              (CBasicDouble(Min3(motorThermal, maximum, kSweepNoLimit)) / kSweepNmPerKwMin * nn).Value());
+              (CBasicDouble(Min3(motorThermal, maximum, kNoLimit)) / kSweepNmPerKwMin * nn).Value());
     table.Put(point, kHSPSynMaxPower, formulas.P_aus_Md(maximum, nn));
     ++point;
     // A working point is one point, also at standstill, where the step would be 0.

@@ -8,6 +8,7 @@
 // are the 60 K items as stored, whatever the temperature class and the ambient derating.
 #include "selection-library/builders/internal/HSPSynRowBuilder.h"
 
+#include "selection-library/builders/internal/NoLimit.h"
 #include "selection-library/interface/internal/DataItems.h"
 #include "selection-library/runtime-kit/BasicRuntime.h"
 #include "selection-library/runtime-kit/DoubleTable.h"
@@ -17,8 +18,6 @@
 #include <string>
 
 namespace {
-
-constexpr double kSpindleNoLimit = 99999.0;
 
 // Maxwert_tabelle that stops at the last point: a quantity that still rises there gives the
 // last point's value instead of running past the table.
@@ -122,11 +121,11 @@ void CHSPSynRowBuilder::ComputeValues() {
   const double iCont = m_formulas.Icont(ControllerNumber(u"Icont2_" + pwm + u"KHz"), s.m_fUmgebRegler);
   m_sweep.continuousTorque = TorqueAtCurrent(CAuswahlliste::Min3(motorFactorLimit, motorAmbientLimit, iCont));
   // The peak current enters as stored.
-  m_sweep.peakTorque = TorqueAtCurrent(CAuswahlliste::Min3(m_iMax, iPeak, kSpindleNoLimit));
+  m_sweep.peakTorque = TorqueAtCurrent(CAuswahlliste::Min3(m_iMax, iPeak, kNoLimit));
 
   const double nMax = MotorNumber(u"n_max");
-  m_points.nMmax = CAuswahlliste::Min3(nMax, SpeedAtTorque(m_sweep.peakTorque), kSpindleNoLimit);
-  m_points.nmax = CAuswahlliste::Min3(nMax, SpeedAtTorque(0.0), kSpindleNoLimit);
+  m_points.nMmax = CAuswahlliste::Min3(nMax, SpeedAtTorque(m_sweep.peakTorque), kNoLimit);
+  m_points.nmax = CAuswahlliste::Min3(nMax, SpeedAtTorque(0.0), kNoLimit);
   m_sweep.speedLimit = m_points.nmax;
 
   // The motor's own torque at its standstill current for the cooling.

@@ -11,6 +11,7 @@
 
 #include "selection-library/builders/internal/AsyncMotorConstants.h"
 
+#include "selection-library/builders/internal/NoLimit.h"
 #include "selection-library/interface/internal/DataItems.h"
 #include "selection-library/runtime-kit/BasicRuntime.h"
 #include "selection-library/techdata/CProductCodeTable.h"
@@ -20,7 +21,6 @@
 
 namespace {
 
-constexpr double kHSPNoLimit = 99999.0;
 // The speed at which the voltage limit of the maximum chain is taken.
 constexpr double kHSPVoltageLimitSpeed = 6000.0;
 
@@ -136,14 +136,14 @@ void CHSPRowBuilder::ComputeValues() {
 
   // Controller continuous duty, held to the supply's continuous power.
   const double eta = MotorNumber(u"eta");
-  rS1.P = f.P_RgVg(s1Power(CAuswahlliste::Min3(i4k, I_ges, kHSPNoLimit)), P_sup, eta);
+  rS1.P = f.P_RgVg(s1Power(CAuswahlliste::Min3(i4k, I_ges, kNoLimit)), P_sup, eta);
   rS1.n_kn = f.n_knS1(rS1.P, (CBasicDouble(rS1.I) * K_M).Value());
   rS1.n_gr = limitSpeed(rS1.P);
 
   // Controller short-time duty; one controller family is held to the supply's 30 s power.
   {
     const double motorCurrent = f.iges_mot((CBasicDouble(iq) * s.m_faktorPKB).Value(), iMag, 100.0);
-    const double raw = s1Power(CAuswahlliste::Min3(iKbR, motorCurrent, kHSPNoLimit));
+    const double raw = s1Power(CAuswahlliste::Min3(iKbR, motorCurrent, kNoLimit));
     const double supply = HSPCodeHolds(s.m_regler, "MainSpindle.ShortTimeSupplyController") ? P_sup30 : P_sup;
     rKB.P = f.P_RgVg(raw, supply, eta);
     rKB.n_kn = f.n_knS1(rKB.P, (CBasicDouble(rKB.I) * K_M).Value());
@@ -163,7 +163,7 @@ void CHSPRowBuilder::ComputeValues() {
     const double P_Mmax = f.P_M_n(m_values.M_max, nMmax);
     const double raw = s1Power(iMax);
     max.P = P_Mmax >= raw ? f.P_RgVg(raw, P_sup03, eta)
-                          : CAuswahlliste::Min3(P_Mmax, f.P_RgVg(P_Mmax, P_sup03, eta), kHSPNoLimit);
+                          : CAuswahlliste::Min3(P_Mmax, f.P_RgVg(P_Mmax, P_sup03, eta), kNoLimit);
     max.n_kn = f.n_knS1(max.P, m_values.M_max);
     max.n_gr = limitSpeed(max.P);
     // Both generations take the power at the maximum speed from "K_M_nenn".

@@ -56,6 +56,13 @@ std::u16string CRowBuilderFrame::NumberText(double value) {
   return text;
 }
 
+CInterfacePtr<_Zeile> CRowBuilderFrame::NewRow(size_t columns) {
+  CZeile* const own = new CZeile();
+  CInterfacePtr<_Zeile> row = CInterfacePtr<_Zeile>::Adopt(own);
+  own->OwnWerte()->Reserve(columns);
+  return row;
+}
+
 std::u16string CRowBuilderFrame::Caption(std::u16string_view key) {
   std::u16string caption;
   if (CTechData* techData = m_selection.TechData()) {

@@ -7,6 +7,7 @@
 // the standstill speed the row's torques are held to the standstill torques.
 #include "selection-library/builders/internal/S1RowBuilder.h"
 
+#include "selection-library/builders/internal/NoLimit.h"
 #include "selection-library/interface/ResultCollections.h"
 #include "selection-library/interface/internal/DataItems.h"
 #include "selection-library/interface/internal/ResultRows.h"
@@ -23,7 +24,6 @@ constexpr const char* kAsyncS1FaultText = "S1-Fehler";
 // The run-time error of an invalid argument.
 constexpr int32_t kAsyncS1InvalidArgument = 5;
 constexpr std::u16string_view kAsyncS1Group = u"S1-Auswahldaten";
-constexpr double kAsyncS1RowNoLimit = 99999.0;
 // The columns of a row, and of a row with the sizing program's columns.
 constexpr size_t kAsyncS1RowColumns = 19;
 constexpr size_t kAsyncS1RowColumnsWithSizing = 23;
@@ -41,17 +41,10 @@ void CS1RowBuilder::BuildRow() {
   const SS1SweepChains& c = m_chains;
   const SS1Values& v = m_values;
   const Funktionen& f = m_formulas;
-  CZeile* const own = new CZeile();
-  m_row = CInterfacePtr<_Zeile>::Adopt(own);
+  m_row = CRowBuilderFrame::NewRow(s, kAsyncS1RowColumns, kAsyncS1RowColumnsWithSizing);
   _Zeile& row = *m_row.Get();
-  own->OwnWerte()->Reserve(s.m_mekasto ? kAsyncS1RowColumnsWithSizing : kAsyncS1RowColumns);
-  auto number = [&](std::u16string_view symbol, std::u16string_view unit, double value, int32_t digits,
-                    std::u16string_view key) {
-    AddColumn(row, kAsyncS1Group, symbol, unit, CVariantValue(value), digits, key);
-  };
-  auto text = [&](std::u16string_view symbol, std::u16string_view value, std::u16string_view key) {
-    AddColumn(row, kAsyncS1Group, symbol, u"", CVariantValue(value), 0, key);
-  };
+  const CNumberColumns number(row, kAsyncS1Group);
+  const CTextColumns text(row, kAsyncS1Group);
 
   const int16_t n_B = s.m_betriebsdrehzahl;
   const double f_B = f.f_derat(v.a0, v.n0, c.f_mS1, n_B);
@@ -65,9 +58,9 @@ void CS1RowBuilder::BuildRow() {
   double M_kz10 = DoubleTableCell(atSpeed.Get(), 0, kS1Torque10s);
   double M_kz60 = DoubleTableCell(atSpeed.Get(), 0, kS1Torque60s);
   if (n_B <= v.n_0) {
-    M_d = CAuswahlliste::Min3(M_d, Doubled(v.Md0), kAsyncS1RowNoLimit);
-    M_kz10 = CAuswahlliste::Min3(M_kz10, Doubled(v.Mkb0), kAsyncS1RowNoLimit);
-    M_kz60 = CAuswahlliste::Min3(M_kz60, Doubled(v.Mkb0), kAsyncS1RowNoLimit);
+    M_d = CAuswahlliste::Min3(M_d, Doubled(v.Md0), kNoLimit);
+    M_kz10 = CAuswahlliste::Min3(M_kz10, Doubled(v.Mkb0), kNoLimit);
+    M_kz60 = CAuswahlliste::Min3(M_kz60, Doubled(v.Mkb0), kNoLimit);
   }
   number(u"Pdn1", u"kW", (CBasicDouble(M_d) * n_B / kSweepNmPerKwMin).Value(), 1, u"Pd");
   number(u"Mdn1", u"Nm", M_d, 1, u"MdN1");
@@ -81,11 +74,11 @@ void CS1RowBuilder::BuildRow() {
   if (m_parallel) {
     const double P_B =
         CAuswahlliste::Min3(AsyncChainPower(AsyncChainWithCurrent(c.mS1, c.I_q), n_B, f_B, c.K_M),
-                            AsyncChainPower(c.rS1, n_B, 1.0, c.K_M), kAsyncS1RowNoLimit);
-    P_DCB = Doubled(CAuswahlliste::Min3(v.P_sup, (CBasicDouble(P_loss) + P_B).Value(), kAsyncS1RowNoLimit));
+                            AsyncChainPower(c.rS1, n_B, 1.0, c.K_M), kNoLimit);
+    P_DCB = Doubled(CAuswahlliste::Min3(v.P_sup, (CBasicDouble(P_loss) + P_B).Value(), kNoLimit));
   } else {
     const double pd = ToDouble(*RowValue(row, u"Pd").Ptr());
-    P_DCB = CAuswahlliste::Min3(v.P_sup, (CBasicDouble(P_loss) + pd).Value(), kAsyncS1RowNoLimit);
+    P_DCB = CAuswahlliste::Min3(v.P_sup, (CBasicDouble(P_loss) + pd).Value(), kNoLimit);
   }
   number(u"PDC", u"kW", P_DCB, 1, u"PDC");
 

@@ -9,6 +9,7 @@
 // step), strict again from the hand-over on.
 #include "selection-library/builders/internal/S1SynRowBuilder.h"
 
+#include "selection-library/builders/internal/NoLimit.h"
 #include "selection-library/interface/ResultCollections.h"
 #include "selection-library/interface/internal/DataItems.h"
 #include "selection-library/interface/internal/ResultRows.h"
@@ -22,7 +23,6 @@
 namespace {
 
 constexpr const char* kS1SourceActiveList = "ActiveList";
-constexpr double kS1RowNoLimit = 99999.0;
 constexpr std::u16string_view kS1Group = u"Keine Ahnung";
 // The columns of a candidate, and of a candidate with the sizing program's columns (at most).
 constexpr size_t kS1RowColumns = 19;
@@ -83,15 +83,10 @@ void MarkDropped(_Zeilen& candidates, bool dropWithoutTorque, bool dropped[3]) {
 
 CInterfacePtr<_Zeile> CS1SynRowBuilder::BuildCandidate(const SAFEARRAY* atSpeed, int32_t candidate) {
   CAuswahlliste& s = m_selection;
-  CZeile* const own = new CZeile();
-  CInterfacePtr<_Zeile> created = CInterfacePtr<_Zeile>::Adopt(own);
+  CInterfacePtr<_Zeile> created = CRowBuilderFrame::NewRow(s, kS1RowColumns, kS1RowColumnsWithSizing);
   _Zeile& row = *created.Get();
-  own->OwnWerte()->Reserve(s.m_mekasto ? kS1RowColumnsWithSizing : kS1RowColumns);
   const int32_t digits = m_kind.finerDigits ? 2 : 1;
-  auto number = [&](std::u16string_view symbol, std::u16string_view unit, double value, int32_t places,
-                    std::u16string_view key) {
-    AddColumn(row, kS1Group, symbol, unit, CVariantValue(value), places, key);
-  };
+  const CNumberColumns number(row, kS1Group);
   const double n1 = s.m_betriebsdrehzahl;
 
   AddColumn(row, kS1Group, u"n1", u"min-1", CVariantValue(s.m_betriebsdrehzahl), 0, u"n1");
@@ -102,9 +97,9 @@ CInterfacePtr<_Zeile> CS1SynRowBuilder::BuildCandidate(const SAFEARRAY* atSpeed,
   double mdn1 = continuous;
   // Near standstill the standstill torques hold.
   if (!(n1 > m_n0)) {
-    mdn1 = CAuswahlliste::Min3(continuous, m_md0, kS1RowNoLimit);
-    tenSeconds = CAuswahlliste::Min3(tenSeconds, m_mkb0, kS1RowNoLimit);
-    sixtySeconds = CAuswahlliste::Min3(sixtySeconds, m_mkb0, kS1RowNoLimit);
+    mdn1 = CAuswahlliste::Min3(continuous, m_md0, kNoLimit);
+    tenSeconds = CAuswahlliste::Min3(tenSeconds, m_mkb0, kNoLimit);
+    sixtySeconds = CAuswahlliste::Min3(sixtySeconds, m_mkb0, kNoLimit);
   }
   // The power comes from the table's torque, before the standstill limit.
   number(u"Pdn1", u"kW", m_formulas.P_aus_Md(continuous, n1), digits, candidate == 2 ? u"Pdn2" : u"Pdn1");
@@ -132,7 +127,7 @@ CInterfacePtr<_Zeile> CS1SynRowBuilder::BuildCandidate(const SAFEARRAY* atSpeed,
   {
     // The share of the standstill current the motor may take for 10 s.
     const double allowed =
-        CAuswahlliste::Min3((CBasicDouble(2.0) * m_i0Stored).Value(), m_tenSecondsCurrent20, kS1RowNoLimit);
+        CAuswahlliste::Min3((CBasicDouble(2.0) * m_i0Stored).Value(), m_tenSecondsCurrent20, kNoLimit);
     number(u"SB", u"%", (CBasicDouble(allowed) / m_i0Stored * 100.0).Value(), 0, u"SB");
   }
   m_frame.AddSupplyColumns(row, u"Versorgung");

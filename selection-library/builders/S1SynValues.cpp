@@ -9,6 +9,7 @@
 // (the 100 K class, fan or liquid cooling, the small family's thermal model) are not read.
 #include "selection-library/builders/internal/S1SynRowBuilder.h"
 
+#include "selection-library/builders/internal/NoLimit.h"
 #include "selection-library/interface/internal/DataItems.h"
 #include "selection-library/runtime-kit/BasicRuntime.h"
 
@@ -16,7 +17,6 @@
 
 namespace {
 
-constexpr double kS1NoLimit = 99999.0;
 // n0 is the speed of an electrical frequency of 3 Hz: 3 x 60 / p.
 constexpr double kS1StandstillFrequencyMinutes = 3.0 * 60.0;
 
@@ -121,7 +121,7 @@ void CS1SynRowBuilder::ComputeValues() {
   const double standstill = controller(u"Icont20_");
 
   auto torqueAtSmaller = [&](double a, double b) {
-    return TorqueAtCurrent(CAuswahlliste::Min3(a, b, kS1NoLimit));
+    return TorqueAtCurrent(CAuswahlliste::Min3(a, b, kNoLimit));
   };
   w.continuous20 = torqueAtSmaller(effective, continuous20);
   w.continuous15 = torqueAtSmaller(effective, continuous15);

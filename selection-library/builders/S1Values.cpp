@@ -12,6 +12,7 @@
 
 #include "selection-library/builders/internal/AsyncMotorConstants.h"
 #include "selection-library/builders/internal/AsyncStandstill.h"
+#include "selection-library/builders/internal/NoLimit.h"
 #include "selection-library/interface/internal/DataItems.h"
 #include "selection-library/runtime-kit/BasicRuntime.h"
 
@@ -19,7 +20,6 @@
 
 namespace {
 
-constexpr double kAsyncS1NoLimit = 99999.0;
 // The wider caps of the standstill torques.
 constexpr double kAsyncS1StandstillNoLimit = 999999999.0;
 constexpr double kAsyncS1ShortTimeStandstillNoLimit = 9999999.0;
@@ -106,7 +106,7 @@ bool CS1RowBuilder::ComputeChains() {
   auto limitSpeed = [&](double power) { return f.N_gr(U, L_ges, poles, power); };
   SAsyncChain& mS1 = m_chains.mS1;
   {
-    const double raw = s1Power(CAuswahlliste::Min3(iCont2, I_ges, kAsyncS1NoLimit));
+    const double raw = s1Power(CAuswahlliste::Min3(iCont2, I_ges, kNoLimit));
     mS1.n_kn = f.n_knS1(raw, M_n);
     m_chains.f_mS1 = f.f_n_knS1(a0, n0, mS1.n_kn);
     mS1.P = f.P_S1mDer(raw, m_chains.f_mS1);
@@ -131,7 +131,7 @@ bool CS1RowBuilder::ComputeChains() {
   // Controller chains of the class.
   m_eta = MotorNumber(u"eta");
   auto controllerChain = [&](SAsyncChain& chain, double current, double motorCurrent, double supply) {
-    chain.P = f.P_RgVg(s1Power(CAuswahlliste::Min3(current, motorCurrent, kAsyncS1NoLimit)), supply, m_eta);
+    chain.P = f.P_RgVg(s1Power(CAuswahlliste::Min3(current, motorCurrent, kNoLimit)), supply, m_eta);
     chain.n_kn = f.n_knS1(chain.P, (CBasicDouble(chain.I) * K_M).Value());
     chain.n_gr = limitSpeed(chain.P);
   };
@@ -177,7 +177,7 @@ void CS1RowBuilder::ComputeStandstill() {
       AsyncChainWithCurrent(m_chains.mKB10, (CBasicDouble(I_q) * s.m_faktorKZ10s).Value());
   const double P_m0 = AsyncChainPower(motor10s, kAsyncS1StandstillSpeed, derating, K_M);
   const double P_r0 = AsyncChainPower(m_chains.rKB10, kAsyncS1StandstillSpeed, 1.0, K_M);
-  v.M_0kb = f.M_act(CAuswahlliste::Min3(P_m0, P_r0, kAsyncS1NoLimit), kAsyncS1StandstillSpeed);
+  v.M_0kb = f.M_act(CAuswahlliste::Min3(P_m0, P_r0, kNoLimit), kAsyncS1StandstillSpeed);
 
   const double fStill = DataItemNumber(*RequireObject(s.m_reglerDaten.Get()), u"f_still");
   v.n_0 = ToInteger((CBasicDouble(fStill) * 60.0 / MotorNumber(u"Polpaarzahl")).Value());

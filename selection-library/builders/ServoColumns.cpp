@@ -8,10 +8,7 @@
 #include <string>
 
 void CRowBuilderFrame::AddServoDataColumns(_Zeile& row, const SServoDataColumns& c) const {
-  auto number = [&](std::u16string_view symbol, std::u16string_view unit, double value, int32_t digits,
-                    std::u16string_view key) {
-    AddColumn(row, u"", symbol, unit, CVariantValue(value), digits, key);
-  };
+  const CNumberColumns number(row);
   auto text = [&](std::u16string_view symbol, std::u16string_view unit, std::u16string_view value,
                   int32_t digits, std::u16string_view key) {
     AddColumn(row, u"", symbol, unit, CVariantValue(value), digits, key);

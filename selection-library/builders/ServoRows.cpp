@@ -8,6 +8,7 @@
 // never reads a number that was not worked out; only a value whose adding fails is missing.
 #include "selection-library/builders/internal/ServoRowBuilder.h"
 
+#include "selection-library/builders/internal/NoLimit.h"
 #include "selection-library/interface/ResultCollections.h"
 #include "selection-library/interface/internal/DataItems.h"
 #include "selection-library/interface/internal/ResultRows.h"
@@ -23,7 +24,6 @@ namespace {
 constexpr const char* kAsyncServoBuilderName = "ErzeugeZeileServo";
 constexpr const char* kAsyncServoSourceActiveList = "ActiveList";
 constexpr std::u16string_view kAsyncServoGroup = u"Servo-Auswahldaten";
-constexpr double kAsyncServoRowNoLimit = 99999.0;
 constexpr double kAsyncServoSpeedNoLimit = 9999999999.0;
 constexpr double kAsyncServoThirdSpeedNoLimit = 999999.0;
 // The columns of a row, and of a row with the sizing program's values (at most).
@@ -39,7 +39,7 @@ std::u16string CServoRowBuilder::WorkingPointText() const {
 }
 
 double CServoRowBuilder::ShownStandstillTorque(double continuousTorque, double peakTorque) {
-  return RoundToDigits(CAuswahlliste::Min3(continuousTorque, peakTorque, kAsyncServoRowNoLimit), 1).Value();
+  return RoundToDigits(CAuswahlliste::Min3(continuousTorque, peakTorque, kNoLimit), 1).Value();
 }
 
 bool CServoRowBuilder::ShortTimeBelowRated(double shortTimeTorque, double ratedTorque) {
@@ -47,9 +47,7 @@ bool CServoRowBuilder::ShortTimeBelowRated(double shortTimeTorque, double ratedT
 }
 
 void CServoRowBuilder::StartRow() {
-  CZeile* const own = new CZeile();
-  m_row = CInterfacePtr<_Zeile>::Adopt(own);
-  own->OwnWerte()->Reserve(m_selection.m_mekasto ? kAsyncServoRowColumnsWithSizing : kAsyncServoRowColumns);
+  m_row = CRowBuilderFrame::NewRow(m_selection, kAsyncServoRowColumns, kAsyncServoRowColumnsWithSizing);
   m_limited = ShortTimeBelowRated(Curve(0, kServoShortTimeTorque), m_values.M_n);
 }
 
@@ -63,13 +61,8 @@ void CServoRowBuilder::BuildRow() {
   const SServoValues& v = m_values;
   const Funktionen& f = m_formulas;
   _Zeile& row = *m_row.Get();
-  auto number = [&](std::u16string_view symbol, std::u16string_view unit, double value, int32_t digits,
-                    std::u16string_view key) {
-    AddColumn(row, kAsyncServoGroup, symbol, unit, CVariantValue(value), digits, key);
-  };
-  auto text = [&](std::u16string_view symbol, std::u16string_view value, std::u16string_view key) {
-    AddColumn(row, kAsyncServoGroup, symbol, u"", CVariantValue(value), 0, key);
-  };
+  const CNumberColumns number(row, kAsyncServoGroup);
+  const CTextColumns text(row, kAsyncServoGroup);
   auto written = [&](std::u16string_view key) { return ToDouble(RowValue(row, key).Get()); };
 
   // The torques at standstill come from the sweep, for two motors in parallel already doubled.

@@ -8,6 +8,7 @@
 // still ends with the subscript error at point 202 and never writes past the table.
 #include "selection-library/builders/internal/ServoSynRowBuilder.h"
 
+#include "selection-library/builders/internal/NoLimit.h"
 #include "selection-library/formulas/internal/TorqueLaws.h"
 #include "selection-library/runtime-kit/BasicRuntime.h"
 
@@ -30,7 +31,6 @@ constexpr int32_t kCurveColumns = 10;
 constexpr double kCurveSteps = 200.0;
 // Added to every point speed, so no point lies at standstill.
 constexpr double kCurveSpeedOffset = 0.01;
-constexpr double kCurveNoLimit = 99999.0;
 constexpr double kCurveNmPerKwMin = 9550.0;
 // The DC-bus voltage the catalogue's field-weakening speeds refer to.
 constexpr double kFieldWeakeningReferenceVoltage = 566.0;
@@ -122,20 +122,6 @@ private:
   SColumns m_filled;
   // Left unset here: the constructor and StoreInto clear what no point writes.
   std::array<double, (kCurveLastRow + 1) * kCurveColumns> m_cells;
-};
-
-// The motor items of the sweep that are the same at every point.
-struct SSweepItems {
-  // The small family's rated torque and speed.
-  double rated = 0.0;
-  double ratedSpeed = 0.0;
-  // The overtemperature of the continuous curve and the cooling factor of surface or liquid
-  // cooling.
-  double continuousDTmax = 0.0;
-  double coolingFactor = 0.0;
-  double shortTimeFactor = 0.0;
-  double dTmax60 = 0.0;
-  double gearFactor = 0.0;
 };
 
 // The powers speed^b60 of the points of the last sweep that worked them out. The motors of one
@@ -248,231 +234,309 @@ void CServoSynRowBuilder::BuildCurve(CSafeArrayPtr& kennlinie, double stufe) {
   }
 }
 
+// One sweep of the curve table: its speed range and the columns it fills, the motor items and
+// laws every point shares, and the steps of a point. The steps keep the order in which the
+// rules read the items and raise, so a motor that lacks several reports the same one.
+class CServoSynRowBuilder::CSpeedSweep {
+public:
+  CSpeedSweep(CServoSynRowBuilder& builder, double stufe, const SFieldWeakeningLaw* first,
+              const SFieldWeakeningLaw* second)
+      : m_builder(builder),
+        m_selection(builder.m_selection),
+        m_stufe(stufe),
+        m_first(first),
+        m_second(second) {}
+
+  void Run(CSafeArrayPtr& result);
+
+private:
+  // The motor items of the sweep that are the same at every point.
+  struct SItems {
+    // The small family's rated torque and speed.
+    double rated = 0.0;
+    double ratedSpeed = 0.0;
+    // The overtemperature of the continuous curve and the cooling factor of surface or liquid
+    // cooling.
+    double continuousDTmax = 0.0;
+    double coolingFactor = 0.0;
+    double shortTimeFactor = 0.0;
+    double dTmax60 = 0.0;
+    double gearFactor = 0.0;
+  };
+
+  // The speed range from standstill to the motor's speed limit, or the working point; false,
+  // with a table of the working point's speed alone in result, for a working point beyond it.
+  bool FixSpeedRange(CSafeArrayPtr& result);
+  // How the settings shape the sweep: the small family, the field-weakening torque, the value
+  // set of the combination's curves and the cooling with a thermal law.
+  void ReadSweepKind();
+  // The columns every point writes.
+  CCurveTable::SColumns FilledColumns() const;
+  // The items every point uses, read once in the order the first point needs them.
+  void ReadItems();
+  // The laws of the motor curves, with what their points share worked out once. The voltage
+  // lines raise here what their first point would raise.
+  void MakeMotorLaws();
+  // The bits of every figure the motor's own curves depend on.
+  std::array<uint64_t, kMotorCurvesKeySize> MotorCurvesKey() const;
+
+  // The motor's curves of a sweep of the same figures, with the combination's part of each
+  // point; the count of points.
+  int32_t TakeKeptCurves(CCurveTable& table, const SKeptMotorCurves& kept);
+  // The general loop over the points; keptCurves, when given, receives the motor's curves.
+  // The count of points.
+  int32_t SweepPoints(CCurveTable& table, SKeptSpeedPowers& keptPowers, bool reusePowers,
+                      SKeptMotorCurves* keptCurves);
+  // The small family's continuous and short-time torque at a point: the rated torque up to the
+  // rated speed, then the falling line.
+  void PutSmallFamilyPoint(CCurveTable& table, int32_t i, double speed, double maxActual);
+  // What a point adds to the motor's curves: the combination's curves and the field-weakening
+  // torque, from the motor columns of the point already in the table.
+  void PutCombinationPoint(CCurveTable& table, int32_t i, double speed, double maxActual);
+  // The laws at 60 K share their exponent, so each point needs one power of its speed.
+  double ThermalAt(const CThermalTorqueLaw& law, double speed, double power60) const {
+    return law.Exponent() == m_builder.m_b60 ? law.AtPower(speed, power60) : law.At(speed);
+  }
+
+  CServoSynRowBuilder& m_builder;
+  const CAuswahlliste& m_selection;
+  const double m_stufe;
+  const SFieldWeakeningLaw* const m_first;
+  const SFieldWeakeningLaw* const m_second;
+
+  double m_dTvirt = 0.0;
+  std::u16string_view m_speedItem;
+  double m_nmax = 0.0;
+  double m_nStart = 0.0;
+  double m_nEnd = 0.0;
+  double m_step = 0.0;
+  bool m_smallFamily = false;
+  bool m_fieldWeakening = false;
+  int16_t m_roundedStufe = 0;
+  bool m_combination = false;
+  bool m_thermalCooling = false;
+
+  SItems m_items;
+  int32_t m_nmaxI = 0;
+  double m_fieldWeakeningPower = 0.0;
+  // The end of the small family's falling line is needed only above the rated speed.
+  std::optional<double> m_lineEndTorque, m_lineEndSpeed;
+  std::optional<CMaxTorqueLine> m_upperLine, m_actualLine;
+  std::optional<CThermalTorqueLaw> m_continuousLaw, m_shortTimeLaw;
+  // The gear factor enters at the first point that needs it, where its product is checked.
+  std::optional<CThermalTorqueLaw> m_gearLaw;
+  // The combination's torque limit of the last point within the speed limit.
+  double m_limitTorque = 0.0;
+  // The supply's power in the torque limit at each point, for its plain path.
+  double m_supplyPower = 0.0;
+  bool m_plainSupplyPower = false;
+};
+
 void CServoSynRowBuilder::SweepSpeeds(CSafeArrayPtr& result, double stufe, const SFieldWeakeningLaw* first,
                                       const SFieldWeakeningLaw* second) {
+  CSpeedSweep sweep(*this, stufe, first, second);
+  sweep.Run(result);
+}
+
+void CServoSynRowBuilder::CSpeedSweep::Run(CSafeArrayPtr& result) {
   const CAuswahlliste& s = m_selection;
-  const double dTvirt = MotorNumber(u"dT_virt");
-  const bool smallSeries = m_smallSeries;
-  const std::u16string_view speedItem = smallSeries ? u"nmaxtyp" : u"n_max";
-  const double nmax = KeptMotorNumber(m_speedLimit, speedItem);
-  double nStart = 0.0;
-  double nEnd = nmax;
+  if (!FixSpeedRange(result)) return;
+  ReadSweepKind();
+  CCurveTable table(FilledColumns());
+  ReadItems();
+  MakeMotorLaws();
+
+  // The powers of the last sweep serve when it swept the same points with the same exponent;
+  // otherwise this sweep works them out and keeps them once it has made the whole table.
+  SKeptSpeedPowers& keptPowers = KeptSpeedPowers();
+  const std::array<uint64_t, 4> powersKey = SpeedPowersKey(m_nStart, m_step, m_nEnd, m_builder.m_b60);
+  const bool reusePowers = !m_smallFamily && keptPowers.count >= 0 && keptPowers.key == powersKey;
+
+  // The motor's own curves of the last sweep serve a sweep of the same figures over the same
+  // points. The small family reads items at its points and a working point is a single point;
+  // both always take the general loop.
+  const bool motorCurvesKept = !m_smallFamily && !s.m_arbeitspunktmodus;
+  SKeptMotorCurves& keptCurves = KeptMotorCurves();
+  std::array<uint64_t, kMotorCurvesKeySize> curvesKey{};
+  if (motorCurvesKept) curvesKey = MotorCurvesKey();
+  const bool reuseCurves = motorCurvesKept && keptCurves.count >= 0 && keptCurves.key == curvesKey;
+  if (motorCurvesKept && !reuseCurves) keptCurves.count = -1;
+
+  m_supplyPower = m_builder.m_pdcSupply * kCurveNmPerKwMin;
+  m_plainSupplyPower = std::isfinite(m_builder.m_pdcSupply) && std::isfinite(m_supplyPower);
+
+  if (reuseCurves) {
+    table.StoreInto(result, TakeKeptCurves(table, keptCurves));
+    return;
+  }
+
+  if (!m_smallFamily && !reusePowers) keptPowers.count = -1;
+  const int32_t points = SweepPoints(table, keptPowers, reusePowers, motorCurvesKept ? &keptCurves : nullptr);
+  if (motorCurvesKept) {
+    keptCurves.key = curvesKey;
+    keptCurves.count = points;
+  }
+  table.StoreInto(result, points);
+  if (!m_smallFamily && !reusePowers) {
+    keptPowers.key = powersKey;
+    keptPowers.count = points;
+  }
+}
+
+bool CServoSynRowBuilder::CSpeedSweep::FixSpeedRange(CSafeArrayPtr& result) {
+  const CAuswahlliste& s = m_selection;
+  m_dTvirt = m_builder.MotorNumber(u"dT_virt");
+  m_speedItem = m_builder.m_smallSeries ? u"nmaxtyp" : u"n_max";
+  m_nmax = m_builder.KeptMotorNumber(m_builder.m_speedLimit, m_speedItem);
+  m_nStart = 0.0;
+  m_nEnd = m_nmax;
   if (s.m_arbeitspunktmodus) {
-    if (s.m_arbeitspunktdrehzahl > nmax) {
+    if (s.m_arbeitspunktdrehzahl > m_nmax) {
       CCurveTable table(CCurveTable::SColumns{});
       table.Put(0, kColumnSpeed, s.m_arbeitspunktdrehzahl);
       table.StoreInto(result, 0);
-      return;
+      return false;
     }
-    nStart = nEnd = s.m_arbeitspunktdrehzahl;
+    m_nStart = m_nEnd = s.m_arbeitspunktdrehzahl;
   }
-  const double step = (CBasicDouble(nEnd) / kCurveSteps).Value();
-  const bool smallFamily = MotorInSmallFamily();
-  const bool fieldWeakening = first != nullptr && second != nullptr;
-  const int16_t roundedStufe = ToInteger(stufe);
-  const bool combination = roundedStufe >= 1 && roundedStufe <= 3;
-  const bool thermalCooling =
-      s.m_coolingType == ctnone || s.m_coolingType == ctsurface || s.m_coolingType == ctliquid;
+  m_step = (CBasicDouble(m_nEnd) / kCurveSteps).Value();
+  return true;
+}
+
+void CServoSynRowBuilder::CSpeedSweep::ReadSweepKind() {
+  const CAuswahlliste& s = m_selection;
+  m_smallFamily = m_builder.MotorInSmallFamily();
+  m_fieldWeakening = m_first != nullptr && m_second != nullptr;
+  m_roundedStufe = ToInteger(m_stufe);
+  m_combination = m_roundedStufe >= 1 && m_roundedStufe <= 3;
+  m_thermalCooling = s.m_coolingType == ctnone || s.m_coolingType == ctsurface || s.m_coolingType == ctliquid;
+}
+
+CCurveTable::SColumns CServoSynRowBuilder::CSpeedSweep::FilledColumns() const {
   CCurveTable::SColumns filled{};
   for (const ECurveColumn column :
        {kColumnSpeed, kColumnMotorMaxUpper, kColumnMotorMaxActual, kColumnMotorShortTime})
     filled[column] = true;
-  filled[kColumnMotorContinuous] = smallFamily || thermalCooling;
+  filled[kColumnMotorContinuous] = m_smallFamily || m_thermalCooling;
   filled[kColumnCombinationMax] = filled[kColumnCombinationContinuous] = filled[kColumnCombinationShortTime] =
-      combination;
-  filled[kColumnGearMotorContinuous] = !smallFamily && s.m_dT60KGetriebe;
-  filled[kColumnFieldWeakening] = fieldWeakening;
-  CCurveTable table(filled);
-  double limitTorque = 0.0;
+      m_combination;
+  filled[kColumnGearMotorContinuous] = !m_smallFamily && m_selection.m_dT60KGetriebe;
+  filled[kColumnFieldWeakening] = m_fieldWeakening;
+  return filled;
+}
 
-  // The items every point uses, read once in the order the first point needs them, so a motor
-  // that lacks several reports the same one as a point-by-point read would.
-  SSweepItems items;
-  if (smallFamily) {
-    items.rated = MotorNumber(smallSeries ? u"Mn" : u"MN60");
-    items.ratedSpeed = MotorNumber(u"nN");
+void CServoSynRowBuilder::CSpeedSweep::ReadItems() {
+  const CAuswahlliste& s = m_selection;
+  const CServoSynRowBuilder& b = m_builder;
+  SItems& items = m_items;
+  if (m_smallFamily) {
+    items.rated = b.MotorNumber(b.m_smallSeries ? u"Mn" : u"MN60");
+    items.ratedSpeed = b.MotorNumber(u"nN");
   } else {
     switch (s.m_coolingType) {
       case ctnone:
-        items.continuousDTmax = MotorNumber(s.m_dT100K ? u"Delta_Tmax_100" : u"Delta_Tmax_60");
+        items.continuousDTmax = b.MotorNumber(s.m_dT100K ? u"Delta_Tmax_100" : u"Delta_Tmax_60");
         break;
       case ctsurface:
       case ctliquid:
-        items.coolingFactor = MotorNumber(s.m_coolingType == ctsurface ? u"K_F_Luefter" : u"K_F_Liquid");
-        items.continuousDTmax = MotorNumber(u"Delta_Tmax_60");
+        items.coolingFactor = b.MotorNumber(s.m_coolingType == ctsurface ? u"K_F_Luefter" : u"K_F_Liquid");
+        items.continuousDTmax = b.MotorNumber(u"Delta_Tmax_60");
         break;
       default:
         break;
     }
   }
-  items.shortTimeFactor = MotorNumber(u"K_F_MKB");
-  if (!smallFamily) {
-    items.dTmax60 = MotorNumber(u"Delta_Tmax_60");
-    if (s.m_dT60KGetriebe) items.gearFactor = MotorNumber(u"K_F_Getriebe");
+  items.shortTimeFactor = b.MotorNumber(u"K_F_MKB");
+  if (!m_smallFamily) {
+    items.dTmax60 = b.MotorNumber(u"Delta_Tmax_60");
+    if (s.m_dT60KGetriebe) items.gearFactor = b.MotorNumber(u"K_F_Getriebe");
   }
-  const int32_t nmaxI = ToLong(std::string_view(Utf16ToUtf8(MotorText(speedItem))));
-  const double fieldWeakeningPower = fieldWeakening ? MotorNumber(u"Fw_Pot") : 0.0;
-  // The end of the small family's falling line is needed only above the rated speed.
-  std::optional<double> lineEndTorque, lineEndSpeed;
+  m_nmaxI = ToLong(std::string_view(Utf16ToUtf8(b.MotorText(m_speedItem))));
+  m_fieldWeakeningPower = m_fieldWeakening ? b.MotorNumber(u"Fw_Pot") : 0.0;
+}
 
-  // The laws of the motor curves, with what their points share worked out once. The voltage
-  // lines raise here what their first point would raise.
-  const CMaxTorqueLine upperLine(m_mMax, m_udcMax, m_nUDCminMmax, m_nUDCminM0, m_udcMin, m_nUDCmaxMmax,
-                                 m_nUDCmaxM0, m_udcMax);
-  const CMaxTorqueLine actualLine(m_mMax, s.m_udcAct, m_nUDCminMmax, m_nUDCminM0, m_udcMin, m_nUDCmaxMmax,
-                                  m_nUDCmaxM0, m_udcMax);
-  const CThermalTorqueLaw continuousLaw =
-      s.m_coolingType == ctnone ? CThermalTorqueLaw(1.0, 1.0, s.m_dT100K ? m_m0Amb100 : m_m0Amb60, m_aDT,
-                                                    m_bDT, items.continuousDTmax, m_nMd0DT, dTvirt)
-                                : CThermalTorqueLaw(items.coolingFactor, items.coolingFactor, m_m0Amb60,
-                                                    m_a60, m_b60, items.continuousDTmax, m_nMd060, dTvirt);
-  const CThermalTorqueLaw shortTimeLaw(items.shortTimeFactor, items.shortTimeFactor, m_m0Amb60, m_a60, m_b60,
-                                       items.dTmax60, m_nMd060, dTvirt);
-  // The gear factor enters at the first point that needs it, where its product is checked.
-  std::optional<CThermalTorqueLaw> gearLaw;
-  // The laws at 60 K share their exponent, so each point needs one power of its speed.
-  auto thermalAt = [&](const CThermalTorqueLaw& law, double speed, double power60) {
-    return law.Exponent() == m_b60 ? law.AtPower(speed, power60) : law.At(speed);
-  };
+void CServoSynRowBuilder::CSpeedSweep::MakeMotorLaws() {
+  const CAuswahlliste& s = m_selection;
+  const CServoSynRowBuilder& b = m_builder;
+  m_upperLine.emplace(b.m_mMax, b.m_udcMax, b.m_nUDCminMmax, b.m_nUDCminM0, b.m_udcMin, b.m_nUDCmaxMmax,
+                      b.m_nUDCmaxM0, b.m_udcMax);
+  m_actualLine.emplace(b.m_mMax, s.m_udcAct, b.m_nUDCminMmax, b.m_nUDCminM0, b.m_udcMin, b.m_nUDCmaxMmax,
+                       b.m_nUDCmaxM0, b.m_udcMax);
+  if (s.m_coolingType == ctnone)
+    m_continuousLaw.emplace(1.0, 1.0, s.m_dT100K ? b.m_m0Amb100 : b.m_m0Amb60, b.m_aDT, b.m_bDT,
+                            m_items.continuousDTmax, b.m_nMd0DT, m_dTvirt);
+  else
+    m_continuousLaw.emplace(m_items.coolingFactor, m_items.coolingFactor, b.m_m0Amb60, b.m_a60, b.m_b60,
+                            m_items.continuousDTmax, b.m_nMd060, m_dTvirt);
+  m_shortTimeLaw.emplace(m_items.shortTimeFactor, m_items.shortTimeFactor, b.m_m0Amb60, b.m_a60, b.m_b60,
+                         m_items.dTmax60, b.m_nMd060, m_dTvirt);
+}
 
-  // The powers of the last sweep serve when it swept the same points with the same exponent;
-  // otherwise this sweep works them out and keeps them once it has made the whole table.
-  SKeptSpeedPowers& keptPowers = KeptSpeedPowers();
-  const std::array<uint64_t, 4> powersKey = SpeedPowersKey(nStart, step, nEnd, m_b60);
-  const bool reusePowers = !smallFamily && keptPowers.count >= 0 && keptPowers.key == powersKey;
+std::array<uint64_t, kMotorCurvesKeySize> CServoSynRowBuilder::CSpeedSweep::MotorCurvesKey() const {
+  const CAuswahlliste& s = m_selection;
+  const CServoSynRowBuilder& b = m_builder;
+  std::array<uint64_t, kMotorCurvesKeySize> key{};
+  size_t position = 0;
+  auto add = [&](double figure) { key[position++] = std::bit_cast<uint64_t>(figure); };
+  for (double figure : {m_nStart, m_step, m_nEnd, b.m_mMax, b.m_udcMax, b.m_nUDCminMmax, b.m_nUDCminM0,
+                        b.m_udcMin, b.m_nUDCmaxMmax, b.m_nUDCmaxM0, s.m_udcAct})
+    add(figure);
+  for (double figure : m_continuousLaw->Figures()) add(figure);
+  for (double figure : m_shortTimeLaw->Figures()) add(figure);
+  add(m_thermalCooling ? 1.0 : 0.0);
+  add(s.m_dT60KGetriebe ? 1.0 : 0.0);
+  add(m_items.gearFactor);
+  assert(position == kMotorCurvesKeySize && "every figure of the motor curves is in the key");
+  return key;
+}
 
-  // The motor's own curves of the last sweep serve a sweep of the same figures over the same
-  // points. The small family reads items at its points and a working point is a single point;
-  // both always take the general loop.
-  const bool motorCurvesKept = !smallFamily && !s.m_arbeitspunktmodus;
-  SKeptMotorCurves& keptCurves = KeptMotorCurves();
-  std::array<uint64_t, kMotorCurvesKeySize> curvesKey{};
-  if (motorCurvesKept) {
-    size_t position = 0;
-    auto add = [&](double figure) { curvesKey[position++] = std::bit_cast<uint64_t>(figure); };
-    for (double figure : {nStart, step, nEnd, m_mMax, m_udcMax, m_nUDCminMmax, m_nUDCminM0, m_udcMin,
-                          m_nUDCmaxMmax, m_nUDCmaxM0, s.m_udcAct})
-      add(figure);
-    for (double figure : continuousLaw.Figures()) add(figure);
-    for (double figure : shortTimeLaw.Figures()) add(figure);
-    add(thermalCooling ? 1.0 : 0.0);
-    add(s.m_dT60KGetriebe ? 1.0 : 0.0);
-    add(items.gearFactor);
-    assert(position == kMotorCurvesKeySize && "every figure of the motor curves is in the key");
+int32_t CServoSynRowBuilder::CSpeedSweep::TakeKeptCurves(CCurveTable& table, const SKeptMotorCurves& kept) {
+  // The kept curves stand for the general loop's motor part: the same points, each with the
+  // values that loop would put, and none of them raises. What remains of a point is the part
+  // of the combination, in the order the general loop takes it.
+  const double m0Iact = m_builder.m_m0Iact;
+  const int32_t points = kept.count;
+  table.PutColumn(kColumnSpeed, kept.speed.data(), points);
+  table.PutColumn(kColumnMotorMaxUpper, kept.maxUpper.data(), points);
+  table.PutColumn(kColumnMotorMaxActual, kept.maxActual.data(), points);
+  table.PutColumn(kColumnMotorShortTime, kept.shortTime.data(), points);
+  for (int32_t i = 0; i < points; ++i) {
+    const size_t point = static_cast<size_t>(i);
+    if (m_thermalCooling)
+      table.Put(i, kColumnMotorContinuous,
+                CAuswahlliste::Min3(kept.continuousThermal[point], kept.maxUpper[point], m0Iact));
+    if (m_selection.m_dT60KGetriebe)
+      table.Put(i, kColumnGearMotorContinuous,
+                CAuswahlliste::Min3(kept.gearThermal[point], kept.maxUpper[point], m0Iact));
+    PutCombinationPoint(table, i, kept.speed[point], kept.maxActual[point]);
   }
-  const bool reuseCurves = motorCurvesKept && keptCurves.count >= 0 && keptCurves.key == curvesKey;
-  if (motorCurvesKept && !reuseCurves) keptCurves.count = -1;
+  return points;
+}
 
+int32_t CServoSynRowBuilder::CSpeedSweep::SweepPoints(CCurveTable& table, SKeptSpeedPowers& keptPowers,
+                                                      bool reusePowers, SKeptMotorCurves* keptCurves) {
+  const CAuswahlliste& s = m_selection;
+  const CServoSynRowBuilder& b = m_builder;
   int32_t points = 0;
-  // The supply's power in the torque limit at each point, for its plain path.
-  const double supplyPower = m_pdcSupply * kCurveNmPerKwMin;
-  const bool plainSupplyPower = std::isfinite(m_pdcSupply) && std::isfinite(supplyPower);
-
-  // What a point adds to the motor's curves: the combination's curves and the field-weakening
-  // torque, from the motor columns of the point already in the table.
-  auto combinationPoint = [&](int32_t i, double speed, double maxActual) {
-    // The checked quotient raises only for a divisor 0 or a result that is no finite number.
-    double supplyTorque = plainSupplyPower && speed != 0.0 ? supplyPower / speed : 0.0;
-    if (!plainSupplyPower || speed == 0.0 || !std::isfinite(supplyTorque))
-      supplyTorque = (CBasicDouble(m_pdcSupply) * kCurveNmPerKwMin / speed).Value();
-    const double motorContinuous = table.Get(i, kColumnMotorContinuous);
-    if (combination) {
-      const double mkbS = roundedStufe == 1 ? m_first.mkb : roundedStufe == 2 ? m_second.mkb : m_mkb3;
-      const double mmaxS = roundedStufe == 1 ? m_first.mmax : roundedStufe == 2 ? m_second.mmax : m_mmax3;
-      if (speed > nmaxI) {
-        table.Put(i, kColumnCombinationMax, 0.0);
-        table.Put(i, kColumnCombinationContinuous, 0.0);
-        table.Put(i, kColumnCombinationShortTime, 0.0);
-      } else {
-        if (s.m_coolingType == ctnone || s.m_coolingType == ctsurface || s.m_coolingType == ctliquid)
-          limitTorque = CAuswahlliste::Min3(m_m0Cool, mkbS, m_m0Iact);
-        const double combinationMax = CAuswahlliste::Min3(mmaxS, maxActual, kCurveNoLimit);
-        table.Put(i, kColumnCombinationMax, combinationMax);
-        table.Put(i, kColumnCombinationContinuous,
-                  CAuswahlliste::Min3(CAuswahlliste::Min3(limitTorque, motorContinuous, combinationMax),
-                                      supplyTorque, kCurveNoLimit));
-        table.Put(i, kColumnCombinationShortTime,
-                  CAuswahlliste::Min3(
-                      CAuswahlliste::Min3(mkbS, table.Get(i, kColumnMotorShortTime), combinationMax),
-                      supplyTorque, kCurveNoLimit));
-      }
-    }
-
-    if (fieldWeakening) {
-      const double combinationMax = table.Get(i, kColumnCombinationMax);
-      double weakened = 0.0;
-      if (stufe == 1.0 || stufe == 2.0) {
-        const bool firstSet = stufe == 1.0;
-        const SFieldWeakeningLaw& law = firstSet ? *first : *second;
-        const double corner = firstSet ? m_first.nMmax : m_second.nMmax;
-        weakened = speed > corner ? m_formulas.Mmax_Fw(firstSet ? m_first.mmax : m_second.mmax, law.c1,
-                                                       law.c2, fieldWeakeningPower, corner, speed)
-                                  : combinationMax;
-      }
-      if (weakened < 0.0) weakened = 0.0;
-      if (weakened < combinationMax) weakened = combinationMax;
-      table.Put(i, kColumnFieldWeakening, weakened);
-    }
-  };
-
-  if (reuseCurves) {
-    // The kept curves stand for the general loop's motor part: the same points, each with the
-    // values that loop would put, and none of them raises. What remains of a point is the part
-    // of the combination, in the order the general loop takes it.
-    points = keptCurves.count;
-    table.PutColumn(kColumnSpeed, keptCurves.speed.data(), points);
-    table.PutColumn(kColumnMotorMaxUpper, keptCurves.maxUpper.data(), points);
-    table.PutColumn(kColumnMotorMaxActual, keptCurves.maxActual.data(), points);
-    table.PutColumn(kColumnMotorShortTime, keptCurves.shortTime.data(), points);
-    for (int32_t i = 0; i < points; ++i) {
-      const size_t point = static_cast<size_t>(i);
-      if (thermalCooling)
-        table.Put(
-            i, kColumnMotorContinuous,
-            CAuswahlliste::Min3(keptCurves.continuousThermal[point], keptCurves.maxUpper[point], m_m0Iact));
-      if (s.m_dT60KGetriebe)
-        table.Put(i, kColumnGearMotorContinuous,
-                  CAuswahlliste::Min3(keptCurves.gearThermal[point], keptCurves.maxUpper[point], m_m0Iact));
-      combinationPoint(i, keptCurves.speed[point], keptCurves.maxActual[point]);
-    }
-    table.StoreInto(result, points);
-    return;
-  }
-
-  if (!smallFamily && !reusePowers) keptPowers.count = -1;
   CBasicInteger row(0);
-  for (double n = nStart; step >= 0.0 ? n <= nEnd : n >= nEnd; n = PointSum(n, step)) {
+  for (double n = m_nStart; m_step >= 0.0 ? n <= m_nEnd : n >= m_nEnd; n = PointSum(n, m_step)) {
     const int32_t i = row.Value();
     const size_t point = static_cast<size_t>(i);
     const double speed = PointSum(n, kCurveSpeedOffset);
     table.Put(i, kColumnSpeed, speed);
-    const double maxUpper = upperLine.At(speed);
+    const double maxUpper = m_upperLine->At(speed);
     table.Put(i, kColumnMotorMaxUpper, maxUpper);
-    const double maxActual = actualLine.At(speed);
+    const double maxActual = m_actualLine->At(speed);
     table.Put(i, kColumnMotorMaxActual, maxActual);
 
-    if (smallFamily) {
-      double torque = items.rated;
-      if (items.ratedSpeed < speed) {
-        if (!lineEndTorque) {
-          lineEndTorque = MotorNumber(u"Mdmin");
-          lineEndSpeed = MotorNumber(u"n_Mdmin");
-        }
-        // The straight line from (nN, Mn) to (n_Mdmin, Mdmin), never below 0.
-        const CBasicDouble slope =
-            (CBasicDouble(items.rated) - *lineEndTorque) / (CBasicDouble(*lineEndSpeed) - items.ratedSpeed);
-        torque = CAuswahlliste::Max2(
-            (CBasicDouble(items.rated) - slope * (CBasicDouble(speed) - items.ratedSpeed)).Value(), 0.0);
-      }
-      const double continuous = CAuswahlliste::Min3(torque, maxActual, kCurveNoLimit);
-      table.Put(i, kColumnMotorContinuous, continuous);
-      table.Put(i, kColumnMotorShortTime, (CBasicDouble(items.shortTimeFactor) * continuous).Value());
+    if (m_smallFamily) {
+      PutSmallFamilyPoint(table, i, speed, maxActual);
     } else {
       double power60 = 0.0;
       if (reusePowers && i < keptPowers.count) {
         power60 = keptPowers.powers[point];
       } else {
-        power60 = std::pow(speed, m_b60);
+        power60 = std::pow(speed, b.m_b60);
         if (!reusePowers) keptPowers.powers[point] = power60;
       }
       double continuousThermal = 0.0;
@@ -480,48 +544,109 @@ void CServoSynRowBuilder::SweepSpeeds(CSafeArrayPtr& result, double stufe, const
         case ctnone:
         case ctsurface:
         case ctliquid:
-          continuousThermal = thermalAt(continuousLaw, speed, power60);
-          table.Put(i, kColumnMotorContinuous, CAuswahlliste::Min3(continuousThermal, maxUpper, m_m0Iact));
+          continuousThermal = ThermalAt(*m_continuousLaw, speed, power60);
+          table.Put(i, kColumnMotorContinuous, CAuswahlliste::Min3(continuousThermal, maxUpper, b.m_m0Iact));
           break;
         default:
           break;
       }
       const double shortTime =
-          CAuswahlliste::Min3(thermalAt(shortTimeLaw, speed, power60), maxUpper, kCurveNoLimit);
+          CAuswahlliste::Min3(ThermalAt(*m_shortTimeLaw, speed, power60), maxUpper, kNoLimit);
       table.Put(i, kColumnMotorShortTime, shortTime);
       double gearThermal = 0.0;
       if (s.m_dT60KGetriebe) {
-        if (!gearLaw)
-          gearLaw.emplace(1.0, (CBasicDouble(1.0) * items.gearFactor).Value(), m_m0Amb60, m_a60, m_b60,
-                          items.dTmax60, m_nMd060, dTvirt);
-        gearThermal = thermalAt(*gearLaw, speed, power60);
-        table.Put(i, kColumnGearMotorContinuous, CAuswahlliste::Min3(gearThermal, maxUpper, m_m0Iact));
+        if (!m_gearLaw)
+          m_gearLaw.emplace(1.0, (CBasicDouble(1.0) * m_items.gearFactor).Value(), b.m_m0Amb60, b.m_a60,
+                            b.m_b60, m_items.dTmax60, b.m_nMd060, m_dTvirt);
+        gearThermal = ThermalAt(*m_gearLaw, speed, power60);
+        table.Put(i, kColumnGearMotorContinuous, CAuswahlliste::Min3(gearThermal, maxUpper, b.m_m0Iact));
       }
-      if (motorCurvesKept) {
+      if (keptCurves != nullptr) {
         // The rows are those of the table, which the puts above checked.
-        keptCurves.speed[point] = speed;
-        keptCurves.maxUpper[point] = maxUpper;
-        keptCurves.maxActual[point] = maxActual;
-        keptCurves.continuousThermal[point] = continuousThermal;
-        keptCurves.gearThermal[point] = gearThermal;
-        keptCurves.shortTime[point] = shortTime;
+        keptCurves->speed[point] = speed;
+        keptCurves->maxUpper[point] = maxUpper;
+        keptCurves->maxActual[point] = maxActual;
+        keptCurves->continuousThermal[point] = continuousThermal;
+        keptCurves->gearThermal[point] = gearThermal;
+        keptCurves->shortTime[point] = shortTime;
       }
     }
 
-    combinationPoint(i, speed, maxActual);
+    PutCombinationPoint(table, i, speed, maxActual);
 
     points = i + 1;
     // A working point is one point, whatever the step.
     if (s.m_arbeitspunktmodus) break;
     ++row;
   }
-  if (motorCurvesKept) {
-    keptCurves.key = curvesKey;
-    keptCurves.count = points;
+  return points;
+}
+
+void CServoSynRowBuilder::CSpeedSweep::PutSmallFamilyPoint(CCurveTable& table, int32_t i, double speed,
+                                                           double maxActual) {
+  const SItems& items = m_items;
+  double torque = items.rated;
+  if (items.ratedSpeed < speed) {
+    if (!m_lineEndTorque) {
+      m_lineEndTorque = m_builder.MotorNumber(u"Mdmin");
+      m_lineEndSpeed = m_builder.MotorNumber(u"n_Mdmin");
+    }
+    // The straight line from (nN, Mn) to (n_Mdmin, Mdmin), never below 0.
+    const CBasicDouble slope =
+        (CBasicDouble(items.rated) - *m_lineEndTorque) / (CBasicDouble(*m_lineEndSpeed) - items.ratedSpeed);
+    torque = CAuswahlliste::Max2(
+        (CBasicDouble(items.rated) - slope * (CBasicDouble(speed) - items.ratedSpeed)).Value(), 0.0);
   }
-  table.StoreInto(result, points);
-  if (!smallFamily && !reusePowers) {
-    keptPowers.key = powersKey;
-    keptPowers.count = points;
+  const double continuous = CAuswahlliste::Min3(torque, maxActual, kNoLimit);
+  table.Put(i, kColumnMotorContinuous, continuous);
+  table.Put(i, kColumnMotorShortTime, (CBasicDouble(items.shortTimeFactor) * continuous).Value());
+}
+
+void CServoSynRowBuilder::CSpeedSweep::PutCombinationPoint(CCurveTable& table, int32_t i, double speed,
+                                                           double maxActual) {
+  const CAuswahlliste& s = m_selection;
+  const CServoSynRowBuilder& b = m_builder;
+  // The checked quotient raises only for a divisor 0 or a result that is no finite number.
+  double supplyTorque = m_plainSupplyPower && speed != 0.0 ? m_supplyPower / speed : 0.0;
+  if (!m_plainSupplyPower || speed == 0.0 || !std::isfinite(supplyTorque))
+    supplyTorque = (CBasicDouble(b.m_pdcSupply) * kCurveNmPerKwMin / speed).Value();
+  const double motorContinuous = table.Get(i, kColumnMotorContinuous);
+  if (m_combination) {
+    const int16_t set = m_roundedStufe;
+    const double mkbS = set == 1 ? b.m_first.mkb : set == 2 ? b.m_second.mkb : b.m_mkb3;
+    const double mmaxS = set == 1 ? b.m_first.mmax : set == 2 ? b.m_second.mmax : b.m_mmax3;
+    if (speed > m_nmaxI) {
+      table.Put(i, kColumnCombinationMax, 0.0);
+      table.Put(i, kColumnCombinationContinuous, 0.0);
+      table.Put(i, kColumnCombinationShortTime, 0.0);
+    } else {
+      if (s.m_coolingType == ctnone || s.m_coolingType == ctsurface || s.m_coolingType == ctliquid)
+        m_limitTorque = CAuswahlliste::Min3(b.m_m0Cool, mkbS, b.m_m0Iact);
+      const double combinationMax = CAuswahlliste::Min3(mmaxS, maxActual, kNoLimit);
+      table.Put(i, kColumnCombinationMax, combinationMax);
+      table.Put(i, kColumnCombinationContinuous,
+                CAuswahlliste::Min3(CAuswahlliste::Min3(m_limitTorque, motorContinuous, combinationMax),
+                                    supplyTorque, kNoLimit));
+      table.Put(
+          i, kColumnCombinationShortTime,
+          CAuswahlliste::Min3(CAuswahlliste::Min3(mkbS, table.Get(i, kColumnMotorShortTime), combinationMax),
+                              supplyTorque, kNoLimit));
+    }
+  }
+
+  if (m_fieldWeakening) {
+    const double combinationMax = table.Get(i, kColumnCombinationMax);
+    double weakened = 0.0;
+    if (m_stufe == 1.0 || m_stufe == 2.0) {
+      const bool firstSet = m_stufe == 1.0;
+      const SFieldWeakeningLaw& law = firstSet ? *m_first : *m_second;
+      const double corner = firstSet ? b.m_first.nMmax : b.m_second.nMmax;
+      weakened = speed > corner ? b.m_formulas.Mmax_Fw(firstSet ? b.m_first.mmax : b.m_second.mmax, law.c1,
+                                                       law.c2, m_fieldWeakeningPower, corner, speed)
+                                : combinationMax;
+    }
+    if (weakened < 0.0) weakened = 0.0;
+    if (weakened < combinationMax) weakened = combinationMax;
+    table.Put(i, kColumnFieldWeakening, weakened);
   }
 }

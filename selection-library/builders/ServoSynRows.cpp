@@ -31,10 +31,8 @@ CInterfacePtr<_Zeile> CServoSynRowBuilder::BuildRow(bool second) {
   CAuswahlliste& s = m_selection;
   const SServoRowValues& values = second ? m_second : m_first;
   const int32_t d = m_digitOffset;
-  CZeile* const own = new CZeile();
-  CInterfacePtr<_Zeile> created = CInterfacePtr<_Zeile>::Adopt(own);
+  CInterfacePtr<_Zeile> created = CRowBuilderFrame::NewRow(s, kServoRowColumns, kServoRowColumnsWithSizing);
   _Zeile& row = *created.Get();
-  own->OwnWerte()->Reserve(s.m_mekasto ? kServoRowColumnsWithSizing : kServoRowColumns);
 
   m_m0Cool = StandstillTorqueForCooling();
   const std::u16string limitMark =

@@ -7,6 +7,7 @@
 // floating-point fault raises and ends the row; no infinity or NaN reaches a value.
 #include "selection-library/builders/internal/ServoSynRowBuilder.h"
 
+#include "selection-library/builders/internal/NoLimit.h"
 #include "selection-library/interface/internal/DataItems.h"
 #include "selection-library/runtime-kit/BasicRuntime.h"
 #include "selection-library/techdata/CProductCodeTable.h"
@@ -15,8 +16,6 @@
 
 namespace {
 
-// The cap of speeds and torques the rows can show.
-constexpr double kServoValueCap = 99999.0;
 // The caps of the two standstill currents are larger than any current.
 constexpr double kStandstillTorqueCurrentCap = 999999999.0;
 constexpr double kStandstillShortTimeCurrentCap = 9999999999.0;
@@ -172,21 +171,20 @@ void CServoSynRowBuilder::ComputeSpeedsAndPowers(SServoRowValues& values) {
       speedLimit,
       m_formulas.nUDCact_Mmax1(m_mMax, s.m_udcAct, values.mmax, m_nUDCminMmax, m_nUDCminM0, m_udcMin,
                                m_nUDCmaxMmax, m_nUDCmaxM0, m_udcMax),
-      kServoValueCap);
+      kNoLimit);
   const double servoSpeed = m_formulas.n_servmax(m_mMax, s.m_udcNenn, m_mStillstand60, m_nUDCminMmax,
                                                  m_nUDCminM0, m_udcMin, m_nUDCmaxMmax, m_nUDCmaxM0, m_udcMax);
-  values.nmax =
-      CAuswahlliste::Min3(CAuswahlliste::Max2(values.nMmax, servoSpeed), speedLimit, kServoValueCap);
+  values.nmax = CAuswahlliste::Min3(CAuswahlliste::Max2(values.nMmax, servoSpeed), speedLimit, kNoLimit);
   values.mnmax =
       CAuswahlliste::Min3(values.mmax,
                           m_formulas.Mmax_n(m_mMax, s.m_udcAct, values.nmax, m_nUDCminMmax, m_nUDCminM0,
                                             m_udcMin, m_nUDCmaxMmax, m_nUDCmaxM0, m_udcMax),
-                          kServoValueCap);
+                          kNoLimit);
   values.tacc = m_formulas.t_acc(values.mmax, values.mnmax, values.nmax, values.nMmax,
                                  KeptMotorNumber(m_inertia, small ? u"eigentraeg" : u"j_rot"), 0.0);
-  values.pdc = m_formulas.P_DC_serv(CAuswahlliste::Min3(m_m0Cool, values.mkb, kServoValueCap), values.nmax,
-                                    m_mStillstand60, m_iStillstand60,
-                                    KeptMotorNumber(m_resistance, small ? u"wickl_wid" : u"R_12"));
+  values.pdc =
+      m_formulas.P_DC_serv(CAuswahlliste::Min3(m_m0Cool, values.mkb, kNoLimit), values.nmax, m_mStillstand60,
+                           m_iStillstand60, KeptMotorNumber(m_resistance, small ? u"wickl_wid" : u"R_12"));
   values.prs = m_formulas.P_RS_serv(values.mnmax, values.nmax);
 }
 
@@ -225,11 +223,11 @@ void CServoSynRowBuilder::ComputeValues() {
   // The acceleration capability: what the controller still allows while the motor draws the
   // required share of its standstill current.
   const double required = (CBasicDouble(s.m_beschlVerm) / 100.0 * m_iStillstand60).Value();
-  const double iKb3 = CAuswahlliste::Min3(
-      iMkb, m_formulas.i_cont_ipeak(iPeak1, iAcc, iCont2, iCont2, required), kServoValueCap);
+  const double iKb3 =
+      CAuswahlliste::Min3(iMkb, m_formulas.i_cont_ipeak(iPeak1, iAcc, iCont2, iCont2, required), kNoLimit);
   m_mkb3 = TorqueAtCurrent(iKb3);
   const double iMax3 =
-      CAuswahlliste::Min3(iMax, m_formulas.i_peak_icont(iPeak1, iAcc, iCont2, iCont2, iKb3), kServoValueCap);
+      CAuswahlliste::Min3(iMax, m_formulas.i_peak_icont(iPeak1, iAcc, iCont2, iCont2, iKb3), kNoLimit);
   m_mmax3 = TorqueAtCurrent(iMax3);
 
   // The no-load temperature rise a * n^b through two catalogue points, for 60 K and for the

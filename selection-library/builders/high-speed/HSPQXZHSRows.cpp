@@ -7,6 +7,7 @@
 // skipped when it fails); strict again for handing over the curve array.
 #include "selection-library/builders/high-speed/internal/HSPQXZHSRowBuilder.h"
 
+#include "selection-library/builders/internal/NoLimit.h"
 #include "selection-library/interface/ResultCollections.h"
 #include "selection-library/interface/internal/ResultRows.h"
 #include "selection-library/runtime-kit/BasicRuntime.h"
@@ -25,14 +26,10 @@ constexpr size_t kHighSpeedRowColumnsWithSizing = 29;
 CInterfacePtr<_Zeile> CHSPQXZHSRowBuilder::BuildRow() {
   CAuswahlliste& s = m_selection;
   const SHSPQXZHSQuantities& q = m_q;
-  CZeile* const own = new CZeile();
-  CInterfacePtr<_Zeile> created = CInterfacePtr<_Zeile>::Adopt(own);
+  CInterfacePtr<_Zeile> created =
+      CRowBuilderFrame::NewRow(s, kHighSpeedRowColumns, kHighSpeedRowColumnsWithSizing);
   _Zeile& row = *created.Get();
-  own->OwnWerte()->Reserve(s.m_mekasto ? kHighSpeedRowColumnsWithSizing : kHighSpeedRowColumns);
-  auto number = [&](std::u16string_view group, std::u16string_view symbol, std::u16string_view unit,
-                    double value, int32_t digits, std::u16string_view key) {
-    AddColumn(row, group, symbol, unit, CVariantValue(value), digits, key);
-  };
+  const CNumberColumns number(row);
 
   m_closing.AddMotorColumn(row);
   m_closing.AddCoolingColumn(row);
@@ -48,7 +45,7 @@ CInterfacePtr<_Zeile> CHSPQXZHSRowBuilder::BuildRow() {
   {
     // The duty cycle at which the short-time torque may be used.
     const CBasicDouble ratio = CBasicDouble(q.mNennU) / q.mkb;
-    const double share = CAuswahlliste::Min3(1.0, (ratio * ratio).Value(), 99999.0);
+    const double share = CAuswahlliste::Min3(1.0, (ratio * ratio).Value(), kNoLimit);
     number(u"Kurzzeitbetriebsdaten", u"ED", u"%", (CBasicDouble(share) * 100.0).Value(), 0, u"ED");
   }
   number(u"Maximaldaten", u"Pmax", u"kW", m_formulas.P_aus_Md(q.mmax, q.nMmax), 1, u"Pmax");

@@ -3,10 +3,11 @@
 // them, and the speeds that 80 % of the supply's powers allow.
 //
 // A torque "fits" a power at a corner speed when M x n / 9550 stays strictly below 80 % of the
-// power; equality takes the speed where the torque draws those 80 %. The caps 99999, 9999999
-// and 999999999 differ between the quantities and are kept as the rules give them.
+// power; equality takes the speed where the torque draws those 80 %. The caps (kNoLimit, 9999999
+// and 999999999) differ between the quantities and are kept as the rules give them.
 #include "selection-library/builders/high-speed/internal/HSPQXZHSRowBuilder.h"
 
+#include "selection-library/builders/internal/NoLimit.h"
 #include "selection-library/interface/internal/DataItems.h"
 #include "selection-library/runtime-kit/BasicRuntime.h"
 
@@ -14,7 +15,6 @@
 
 namespace {
 
-constexpr double kHighSpeedCapSmall = 99999.0;
 constexpr double kHighSpeedCap = 9999999.0;
 constexpr double kHighSpeedCapLarge = 999999999.0;
 constexpr double kHighSpeedNmPerKwMin = 9550.0;
@@ -77,7 +77,7 @@ void CHSPQXZHSRowBuilder::ComputeValues() {
   m_q.mUeberU = (HighSpeedDouble(TorqueAtCurrent(overload.Value())) * ambient).Value();
   m_q.iqNennU = (HighSpeedDouble(m_iqNenn) * ambient).Value();
   m_q.iqMax = QCurrent(m_iMax);
-  m_q.iqUeber = CAuswahlliste::Min3((overload * ambient).Value(), m_q.iqMax, kHighSpeedCapSmall);
+  m_q.iqUeber = CAuswahlliste::Min3((overload * ambient).Value(), m_q.iqMax, kNoLimit);
   m_q.nKnMax = CornerSpeed(m_q.iqMax);
   m_q.nKnNenn = CornerSpeed(m_q.iqNennU);
 

@@ -8,6 +8,7 @@
 // 30 s power, and counts only where the continuous torque exceeds 0.5 N·m..
 #include "selection-library/builders/high-speed/internal/HighSpeedSweep.h"
 #include "selection-library/builders/high-speed/internal/S1QXZHSRowBuilder.h"
+#include "selection-library/builders/internal/NoLimit.h"
 #include "selection-library/builders/internal/SweepTable.h"
 
 #include "selection-library/interface/internal/DataItems.h"
@@ -21,9 +22,8 @@ constexpr double kS1QXZHSSupplyDivisor = 1.25;
 constexpr double kS1QXZHSShortTimeShare = 0.8;
 // Below this continuous torque the short-time torques do not count.
 constexpr double kS1QXZHSLeastTorque = 0.5;
-// The speed bounds of the nominal and of the class's power-limit line.
+// The speed bound of the nominal power-limit line (the class's line is held to kNoLimit).
 constexpr double kS1QXZHSLineBound = 999999.0;
-constexpr double kS1QXZHSClassLineBound = 99999.0;
 
 }  // namespace
 
@@ -48,7 +48,7 @@ CSafeArrayPtr CAuswahlliste::KennlinieS1QXZHS(double zeile, const SS1QXZHSCurveA
   const double nMax = DataItemNumber(motor, u"n_max");
   const double nMaxMech = DataItemNumber(motor, u"n_max_mech");
   const double lineEnd = Min3(nMax, nMaxMech, kS1QXZHSLineBound);
-  const double classLineEnd = Min3(nMax, nMaxMech, kS1QXZHSClassLineBound);
+  const double classLineEnd = Min3(nMax, nMaxMech, kNoLimit);
 
   auto line = [&](double torque, double speed) {
     return formulas.P_n_Qxzh(a.mMax, a.nKnMax, a.mNennU, a.nKnNenn, lineEnd, torque, speed);

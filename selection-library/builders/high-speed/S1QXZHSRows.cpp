@@ -7,6 +7,7 @@
 // and the sizing program's marker columns, strict again from the hand-over on. The candidates
 // reach the caller's list only once all three are built.
 #include "selection-library/builders/high-speed/internal/S1QXZHSRowBuilder.h"
+#include "selection-library/builders/internal/NoLimit.h"
 #include "selection-library/builders/internal/S1HandOver.h"
 
 #include "selection-library/interface/ResultCollections.h"
@@ -23,8 +24,8 @@ namespace {
 
 constexpr const char* kS1QXZHSSourceActiveList = "ActiveList";
 constexpr std::u16string_view kS1QXZHSGroup = u"S1-Auswahldaten";
-// The caps of a current limit with two terms, of the corner speeds' currents and of "SB".
-constexpr double kS1QXZHSCap = 99999.0;
+// The cap of the corner speeds' currents and of the speed limit (the current limits of two
+// terms and of "SB" are held to kNoLimit).
 constexpr double kS1QXZHSSpeedCap = 999999.0;
 constexpr double kS1QXZHSLeastRatio = 100.0;
 // The columns of a candidate, and with the sizing program's marker columns.
@@ -92,13 +93,13 @@ void CS1QXZHSRowBuilder::ComputeValues() {
     SS1QXZHSClass& duty = c.classes[k];
     const double iqContinuous = QCurrent(continuous[k]);
     const double iqTenSeconds = QCurrent(tenSeconds[k]);
-    duty.md = TorqueAtCurrent(CAuswahlliste::Min3(iqContinuous, m_q.iqNennU, kS1QXZHSCap));
+    duty.md = TorqueAtCurrent(CAuswahlliste::Min3(iqContinuous, m_q.iqNennU, kNoLimit));
     duty.mkz10 = TorqueAtCurrent(CAuswahlliste::Min3(iqTenSeconds, tenSecondsLimit, iqMax));
     duty.mkz60 = TorqueAtCurrent(CAuswahlliste::Min3(QCurrent(sixtySeconds[k]), sixtySecondsLimit, iqMax));
     m_q.mkb0[k] = TorqueAtCurrent(CAuswahlliste::Min3(iqStandstill, iqTenSeconds, standstillLimit));
     duty.nKn = CornerSpeed(CAuswahlliste::Min3(iqContinuous, m_q.iqNennU, kS1QXZHSSpeedCap));
   }
-  m_q.md0 = TorqueAtCurrent(CAuswahlliste::Min3(iqStandstill, m_q.iqNennU, kS1QXZHSCap));
+  m_q.md0 = TorqueAtCurrent(CAuswahlliste::Min3(iqStandstill, m_q.iqNennU, kNoLimit));
   m_q.n0 = (CBasicDouble(fStill) * 60.0 / m_polpaarzahl).Value();
   c.nGrenz = CAuswahlliste::Min3(nMax, nMaxMech, kS1QXZHSSpeedCap);
 }
@@ -114,14 +115,10 @@ bool CS1QXZHSRowBuilder::WorkingPointText(std::u16string& text) const {
 CInterfacePtr<_Zeile> CS1QXZHSRowBuilder::BuildCandidate(int32_t candidate) {
   CAuswahlliste& s = m_selection;
   const SS1QXZHSQuantities& q = m_q;
-  CZeile* const own = new CZeile();
-  CInterfacePtr<_Zeile> created = CInterfacePtr<_Zeile>::Adopt(own);
+  CInterfacePtr<_Zeile> created =
+      CRowBuilderFrame::NewRow(s, kS1QXZHSRowColumns, kS1QXZHSRowColumnsWithSizing);
   _Zeile& row = *created.Get();
-  own->OwnWerte()->Reserve(s.m_mekasto ? kS1QXZHSRowColumnsWithSizing : kS1QXZHSRowColumns);
-  auto number = [&](std::u16string_view symbol, std::u16string_view unit, double value, int32_t digits,
-                    std::u16string_view key) {
-    AddColumn(row, kS1QXZHSGroup, symbol, unit, CVariantValue(value), digits, key);
-  };
+  const CNumberColumns number(row, kS1QXZHSGroup);
 
   AddColumn(row, kS1QXZHSGroup, u"n1", u"min-1", CVariantValue(s.m_betriebsdrehzahl), 0, u"n1");
   const double n1 = s.m_betriebsdrehzahl;
@@ -132,9 +129,9 @@ CInterfacePtr<_Zeile> CS1QXZHSRowBuilder::BuildCandidate(int32_t candidate) {
   double sixtySeconds = DoubleTableCell(atSpeed.Get(), 0, 6);
   // At and below the standstill speed the standstill torques hold.
   if (!(n1 > q.n0)) {
-    mdn1 = CAuswahlliste::Min3(q.curve.classes[candidate - 1].md, q.md0, kS1QXZHSCap);
-    tenSeconds = CAuswahlliste::Min3(tenSeconds, mkb0, kS1QXZHSCap);
-    sixtySeconds = CAuswahlliste::Min3(sixtySeconds, mkb0, kS1QXZHSCap);
+    mdn1 = CAuswahlliste::Min3(q.curve.classes[candidate - 1].md, q.md0, kNoLimit);
+    tenSeconds = CAuswahlliste::Min3(tenSeconds, mkb0, kNoLimit);
+    sixtySeconds = CAuswahlliste::Min3(sixtySeconds, mkb0, kNoLimit);
   }
   number(u"Pdn1", u"kW", m_formulas.P_aus_Md(mdn1, n1), 1, u"Pd");
   number(u"Mdn1", u"Nm", mdn1, 1, u"MdN1");
@@ -156,7 +153,7 @@ CInterfacePtr<_Zeile> CS1QXZHSRowBuilder::BuildCandidate(int32_t candidate) {
     const std::u16string key = std::u16string(kS1QXZHSClassKeys[candidate - 1].tenSeconds) +
                                Utf8ToUtf16(std::to_string(s.m_pwmFrequenz)) + u"kHz";
     const double current = m_formulas.Icont(ControllerNumber(key), s.m_fUmgebRegler);
-    const double limited = CAuswahlliste::Min3(current, MotorNumber(u"i_max"), kS1QXZHSCap);
+    const double limited = CAuswahlliste::Min3(current, MotorNumber(u"i_max"), kNoLimit);
     const CBasicDouble rated = CBasicDouble(MotorNumber(u"Iq_nenn")) * s.m_fUmgeb / 100.0;
     tail.sb = CAuswahlliste::Max2(kS1QXZHSLeastRatio, (CBasicDouble(100.0) * limited / rated).Value());
   }

@@ -8,6 +8,7 @@
 // they were.
 #include "selection-library/builders/high-speed/internal/ServoQXZHSRowBuilder.h"
 
+#include "selection-library/builders/internal/NoLimit.h"
 #include "selection-library/interface/ResultCollections.h"
 #include "selection-library/interface/internal/DataItems.h"
 #include "selection-library/interface/internal/ResultRows.h"
@@ -19,7 +20,6 @@
 namespace {
 
 constexpr const char* kHsServoSourceActiveList = "ActiveList";
-constexpr double kHsServoColumnCap = 99999.0;
 // The acceleration time that keeps the peak current unlimited.
 // The columns of a set's row, and with the sizing program's values.
 constexpr size_t kHsServoRowColumns = 27;
@@ -43,7 +43,7 @@ void CServoQXZHSRowBuilder::AddSetColumns(_Zeile& row, int32_t k) {
   const SServoQXZHSRowCurve& r = m_q.curve.rows[k];
   const SServoQXZHSSet& set = m_q.sets[k];
   SServoDataColumns columns;
-  columns.m0 = CAuswahlliste::Min3(r.m0, r.mkb, kHsServoColumnCap);
+  columns.m0 = CAuswahlliste::Min3(r.m0, r.mkb, kNoLimit);
   columns.mmax = r.mmax;
   columns.nMmax = set.nMmax;
   columns.mnmax = set.mnmax;
@@ -79,9 +79,8 @@ void CServoQXZHSRowBuilder::AddSizingValues(_Zeile& row) {
 }
 
 CInterfacePtr<_Zeile> CServoQXZHSRowBuilder::BuildRow(double zeile) {
-  CZeile* const own = new CZeile();
-  CInterfacePtr<_Zeile> created = CInterfacePtr<_Zeile>::Adopt(own);
-  own->OwnWerte()->Reserve(m_selection.m_mekasto ? kHsServoRowColumnsWithSizing : kHsServoRowColumns);
+  CInterfacePtr<_Zeile> created =
+      CRowBuilderFrame::NewRow(m_selection, kHsServoRowColumns, kHsServoRowColumnsWithSizing);
   if (zeile == 1.0 || zeile == 2.0) AddSetColumns(*created.Get(), zeile == 1.0 ? 0 : 1);
   if (m_selection.m_mekasto) AddSizingValues(*created.Get());
   return created;

@@ -3,10 +3,11 @@
 // speeds at them, and the standstill values.
 //
 // Set 1 takes the controller rules of the 10 s class, set 2 those of the 2 s class. Set 2's
-// corner speed of the continuous current is taken at set 1's continuous current. The caps 99999
+// corner speed of the continuous current is taken at set 1's continuous current. The caps kNoLimit
 // and 999999 never limit a real value and stand where the rules give them.
 #include "selection-library/builders/high-speed/internal/ServoQXZHSRowBuilder.h"
 
+#include "selection-library/builders/internal/NoLimit.h"
 #include "selection-library/interface/internal/DataItems.h"
 #include "selection-library/runtime-kit/BasicRuntime.h"
 
@@ -15,7 +16,6 @@
 
 namespace {
 
-constexpr double kHsServoCap = 99999.0;
 constexpr double kHsServoSpeedCap = 999999.0;
 constexpr double kHsServoNmPerKwMin = 9550.0;
 
@@ -50,7 +50,7 @@ void CServoQXZHSRowBuilder::ComputeValues(double zeile) {
   c.mNennU = (CBasicDouble(m_mNenn) * s.m_fUmgeb / 100.0).Value();
   m_q.iqNennU = (CBasicDouble(m_iqNenn) * s.m_fUmgeb / 100.0).Value();
   m_q.iqMax = QCurrent(m_iMax);
-  m_q.iqUeber = CAuswahlliste::Min3((overload * s.m_fUmgeb / 100.0).Value(), m_q.iqMax, kHsServoCap);
+  m_q.iqUeber = CAuswahlliste::Min3((overload * s.m_fUmgeb / 100.0).Value(), m_q.iqMax, kNoLimit);
   c.mUeberU = (CBasicDouble(TorqueAtCurrent(overload.Value())) * s.m_fUmgeb / 100.0).Value();
   c.nKnMax = CornerSpeed(m_q.iqMax);
   c.nKnNenn = CornerSpeed(m_q.iqNennU);
@@ -73,20 +73,20 @@ void CServoQXZHSRowBuilder::ComputeValues(double zeile) {
     r.iqDauer = k == 0 ? m_formulas.Icont_rg_10z(a[0], a[1], a[2], a[3], a[4], a[5], a[6])
                        : m_formulas.Icont_rg_2z(a[0], a[1], a[2], a[3], a[4], a[5], a[6]);
     r.mkb = TorqueAtCurrent(r.iqDauer);
-    r.m0 = CAuswahlliste::Min3(c.mNennU, r.mkb, kHsServoCap);
+    r.m0 = CAuswahlliste::Min3(c.mNennU, r.mkb, kNoLimit);
     const double peak = k == 0 ? m_formulas.Ipeak_rg_10z(a[0], a[1], a[2], a[3], a[4], a[5], a[6])
                                : m_formulas.Ipeak_rg_2z(a[0], a[1], a[2], a[3], a[4], a[5], a[6]);
     r.iqSpitze =
         ShortAcceleration()
             ? peak
             : CAuswahlliste::Min3((CBasicDouble(ToDouble(s.m_faktorMMaxQRV1500.Get())) * iqNennU).Value(),
-                                  peak, kHsServoCap);
+                                  peak, kNoLimit);
     r.mmax = TorqueAtCurrent(r.iqSpitze);
     set.nMmax = CornerSpeed(r.iqSpitze);
     set.nmax = CAuswahlliste::Max2(ratedSpeedOfOverload, set.nMmax);
     // Both sets take set 1's continuous current here; only the cap differs.
     r.nKnDauer =
-        CornerSpeed(CAuswahlliste::Min3(c.rows[0].iqDauer, iqNennU, k == 0 ? kHsServoCap : kHsServoSpeedCap));
+        CornerSpeed(CAuswahlliste::Min3(c.rows[0].iqDauer, iqNennU, k == 0 ? kNoLimit : kHsServoSpeedCap));
     const double power =
         m_formulas.P_n_Qxzh(r.mmax, set.nMmax, r.m0, r.nKnDauer, m_q.nGrenz, r.mmax, set.nmax);
     set.mnmax = CAuswahlliste::Min3((CBasicDouble(power) * kHsServoNmPerKwMin / set.nmax).Value(), r.mmax,
@@ -106,7 +106,7 @@ void CServoQXZHSRowBuilder::ComputeValues(double zeile) {
   const double tenSeconds15 = ControllerNumber(u"Ikz1.5/10s_" + pwm + u"kHz");
   m_q.n0 = (CBasicDouble(fStill) * 60.0 / m_polpaarzahl).Value();
   const double iqStandstill = QCurrent(m_formulas.Icont(standstill, s.m_fUmgebRegler));
-  m_q.md0 = TorqueAtCurrent(CAuswahlliste::Min3(iqStandstill, iqNennU, kHsServoCap));
+  m_q.md0 = TorqueAtCurrent(CAuswahlliste::Min3(iqStandstill, iqNennU, kNoLimit));
   const double standstillLimit = (CBasicDouble(2.0) * iqNennU).Value();
   const double tenSeconds[2] = {tenSeconds20, tenSeconds15};
   for (int32_t k = 0; k < 2; ++k)

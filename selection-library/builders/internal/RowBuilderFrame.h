@@ -1,6 +1,7 @@
-// RowBuilderFrame.h - what the row builders of the selection list share: the texts of the
-// columns every row carries (captions, controller, status, component, mains, the motor's unit
-// note) and the one-step-at-a-time stretch at the end of a row.
+// RowBuilderFrame.h - what the row builders of the selection list share: a new row with room
+// for its columns, the writers of its number and text columns, the texts of the columns every
+// row carries (captions, controller, status, component, mains, the motor's unit note) and the
+// one-step-at-a-time stretch at the end of a row.
 //
 // A frame lives for one builder call and reads the selection's settings and loaded data; it
 // changes nothing but the selection's caption text and the request's kept translations.
@@ -10,6 +11,7 @@
 #include "selection-library/interface/internal/ResultRows.h"
 #include "selection-library/runtime-kit/BasicRuntime.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -37,6 +39,48 @@ struct SServoDataColumns {
   double ratedTorque = 0.0;
   // The short acceleration time "400", else "3000".
   bool shortAcceleration = false;
+};
+
+// Adds Double columns to one row: number(group, symbol, unit, value, digits, key), or in the
+// group it was made with, number(symbol, unit, value, digits, key).
+class CNumberColumns {
+public:
+  explicit CNumberColumns(_Zeile& row, std::u16string_view group = u"") : m_row(row), m_group(group) {}
+  void operator()(std::u16string_view group, std::u16string_view symbol, std::u16string_view unit,
+                  double value, int32_t digits, std::u16string_view key) const {
+    AddColumn(m_row, group, symbol, unit, CVariantValue(value), digits, key);
+  }
+  void operator()(std::u16string_view symbol, std::u16string_view unit, double value, int32_t digits,
+                  std::u16string_view key) const {
+    AddColumn(m_row, m_group, symbol, unit, CVariantValue(value), digits, key);
+  }
+
+private:
+  _Zeile& m_row;
+  std::u16string_view m_group;
+};
+
+// Adds text columns (no digits) to one row: text(group, symbol, unit, value, key), or in the
+// group it was made with, text(symbol, unit, value, key) and, without a unit,
+// text(symbol, value, key).
+class CTextColumns {
+public:
+  explicit CTextColumns(_Zeile& row, std::u16string_view group = u"") : m_row(row), m_group(group) {}
+  void operator()(std::u16string_view group, std::u16string_view symbol, std::u16string_view unit,
+                  std::u16string_view value, std::u16string_view key) const {
+    AddColumn(m_row, group, symbol, unit, CVariantValue(value), 0, key);
+  }
+  void operator()(std::u16string_view symbol, std::u16string_view unit, std::u16string_view value,
+                  std::u16string_view key) const {
+    AddColumn(m_row, m_group, symbol, unit, CVariantValue(value), 0, key);
+  }
+  void operator()(std::u16string_view symbol, std::u16string_view value, std::u16string_view key) const {
+    AddColumn(m_row, m_group, symbol, u"", CVariantValue(value), 0, key);
+  }
+
+private:
+  _Zeile& m_row;
+  std::u16string_view m_group;
 };
 
 class CRowBuilderFrame {
@@ -75,6 +119,15 @@ public:
 
   // CStr of a number as UTF-16, in the decimal-separator setting.
   static std::u16string NumberText(double value);
+
+  // A new empty row of the library's own classes with room for columns columns, so that adding
+  // them never grows its collection.
+  static CInterfacePtr<_Zeile> NewRow(size_t columns);
+  // The same with room for the sizing program's columns too when the selection is made for it.
+  static CInterfacePtr<_Zeile> NewRow(const CAuswahlliste& selection, size_t columns,
+                                      size_t columnsWithSizing) {
+    return NewRow(selection.m_mekasto ? columnsWithSizing : columns);
+  }
 
   // One step of a row's tolerant stretch: skipped, with one log line, when it fails.
   template <class Step>

@@ -122,6 +122,11 @@ public:
   // "2" and "3".
   void BuildCandidates(_Zeilen& candidates);
 
+  // ---- sweep (S1SynSweep.cpp) ----
+
+  // The steps of one speed point of KennlinieS1Syn.
+  class CSweepPoints;
+
 private:
   double MotorNumber(std::u16string_view key) const;
   std::u16string MotorText(std::u16string_view key) const;

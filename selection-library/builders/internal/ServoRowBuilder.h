@@ -21,6 +21,8 @@
 #include <string_view>
 #include <utility>
 
+struct SServoChainInputs;
+
 // What the builder derives besides the sweep's chains, for its row.
 struct SServoValues {
   // The controller's continuous current and the current of the acceleration class, derated.
@@ -104,6 +106,16 @@ private:
   // The class "400"; any other class ("1,5") caps the current and shows "3000".
   bool ShortAcceleration() const;
   void CopySweep(const CSafeArrayPtr& sweep);
+  // The steps of ComputeChains, in their order: the controller's currents, the motor's, the
+  // overload of the row with the supply's powers, the winding items, then the motor's chains,
+  // the peak chains with the peak point and the controller's chains.
+  void ReadControllerCurrents(SServoChainInputs& in);
+  void ReadMotorCurrents(SServoChainInputs& in);
+  void ComputeOverload(SServoChainInputs& in);
+  void ReadWindingItems(SServoChainInputs& in);
+  void ComputeMotorChains(const SServoChainInputs& in);
+  void ComputePeakChains(const SServoChainInputs& in);
+  void ComputeControllerChains(const SServoChainInputs& in);
   // The torque of a curve row at the last point whose speed does not pass n.
   double TorqueAt(EServoCurveRow row, double n) const;
   void AddSizingValues(_Zeile& row, CResumeNextSection& tolerant);

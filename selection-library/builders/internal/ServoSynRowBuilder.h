@@ -114,6 +114,9 @@ private:
   // The corner speed of a value set for the fit: the smallest of the motor's speed limit, the
   // speed up to which the voltage allows the torque, and the supply's peak-power speed.
   double FieldWeakeningCornerSpeed(double torque) const;
+  // The curve table of a value set: the speed range, the motor's curves and the combination's at
+  // each point (ServoSynCurve.cpp).
+  class CSpeedSweep;
   void SweepSpeeds(CSafeArrayPtr& table, double stufe, const SFieldWeakeningLaw* first,
                    const SFieldWeakeningLaw* second);
 

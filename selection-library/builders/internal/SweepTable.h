@@ -15,7 +15,6 @@
 inline constexpr double kSweepSteps = 200.0;
 // Added to every loop speed, so no point lies at standstill.
 inline constexpr double kSweepSpeedOffset = 0.01;
-inline constexpr double kSweepNoLimit = 99999.0;
 inline constexpr double kSweepNmPerKwMin = 9550.0;
 
 class CSweepTable {

@@ -9,6 +9,7 @@
 // skipped when it fails.
 #include "selection-library/builders/torque-linear/internal/HSPQRVRowBuilder.h"
 
+#include "selection-library/builders/internal/NoLimit.h"
 #include "selection-library/builders/torque-linear/internal/QRVSweeps.h"
 #include "selection-library/interface/ResultCollections.h"
 #include "selection-library/interface/internal/DataItems.h"
@@ -59,8 +60,8 @@ void CHSPQRVRowBuilder::ComputeValues() {
   const CBasicDouble ambient = CBasicDouble(s.m_fUmgeb) / 100.0;
   const CBasicDouble voltage = CBasicDouble(s.m_udcAct) / kQRVDataSheetVolts;
 
-  v.I_ue = CAuswahlliste::Min3((CBasicDouble(iqNenn) * s.m_ueberlastfaehigkeit / 100.0).Value(), iMax,
-                               kQRVNoLimit);
+  v.I_ue =
+      CAuswahlliste::Min3((CBasicDouble(iqNenn) * s.m_ueberlastfaehigkeit / 100.0).Value(), iMax, kNoLimit);
   v.MmaxF = (CBasicDouble(m_formulas.M_I_qrv(mNenn, mMax, iqNenn, iMax, kM, v.I_ue)) * ambient).Value();
   v.MNf = (CBasicDouble(mNenn) * ambient).Value();
   v.IqNf = (CBasicDouble(iqNenn) * ambient).Value();
@@ -74,14 +75,13 @@ void CHSPQRVRowBuilder::ComputeValues() {
   const std::u16string pwm = Utf8ToUtf16(std::to_string(s.m_pwmFrequenz));
   const double peakCurrent = ControllerNumber(u"Ipeak1_" + pwm + u"kHz");
   const double continuousCurrent = m_formulas.Icont(ControllerNumber(u"icont2_" + pwm + u"khz"), s.m_fUmgeb);
-  v.I_kb =
-      CAuswahlliste::Min3((CBasicDouble(iqNenn) * s.m_faktorPKB).Value(), continuousCurrent, kQRVNoLimit);
+  v.I_kb = CAuswahlliste::Min3((CBasicDouble(iqNenn) * s.m_faktorPKB).Value(), continuousCurrent, kNoLimit);
   v.M_kbI = m_formulas.M_I_qrv(v.MNf, mMax, v.IqNf, iMax, kM, v.I_kb);
 
-  v.Md = CAuswahlliste::Min3(v.MNf, v.M_kbI, kQRVNoLimit);
-  v.Mkb = CAuswahlliste::Min3(v.M_kbI, v.MmaxF, kQRVNoLimit);
+  v.Md = CAuswahlliste::Min3(v.MNf, v.M_kbI, kNoLimit);
+  v.Mkb = CAuswahlliste::Min3(v.M_kbI, v.MmaxF, kNoLimit);
   // The maximum torque and its speed from the motor's items as stored.
-  const double peak = CAuswahlliste::Min3(iMax, peakCurrent, kQRVNoLimit);
+  const double peak = CAuswahlliste::Min3(iMax, peakCurrent, kNoLimit);
   v.Mmax = m_formulas.M_I_qrv(mNenn, mMax, iqNenn, iMax, kM, peak);
   v.NMmax = m_formulas.n_M_qrv(mNenn, mMax, v.nMmax, v.nNu, v.n_lim, v.Mmax);
   // The speed at Md on the line from (0, nMaxU) to (MNf, nNu).
@@ -126,18 +126,11 @@ int16_t CHSPQRVRowBuilder::PointWhereCurveFallsBelow(int32_t column, double thre
 CInterfacePtr<_Zeile> CHSPQRVRowBuilder::BuildRow() {
   CAuswahlliste& s = m_selection;
   const SHSPQRVValues& v = m_values;
-  CZeile* const own = new CZeile();
-  CInterfacePtr<_Zeile> created = CInterfacePtr<_Zeile>::Adopt(own);
+  CInterfacePtr<_Zeile> created =
+      CRowBuilderFrame::NewRow(s, kTorqueMainRowColumns, kTorqueMainRowColumnsWithSizing);
   _Zeile& row = *created.Get();
-  own->OwnWerte()->Reserve(s.m_mekasto ? kTorqueMainRowColumnsWithSizing : kTorqueMainRowColumns);
-  auto number = [&](std::u16string_view group, std::u16string_view symbol, std::u16string_view unit,
-                    double value, int32_t digits, std::u16string_view key) {
-    AddColumn(row, group, symbol, unit, CVariantValue(value), digits, key);
-  };
-  auto text = [&](std::u16string_view group, std::u16string_view symbol, std::u16string_view unit,
-                  std::u16string_view value, std::u16string_view key) {
-    AddColumn(row, group, symbol, unit, CVariantValue(value), 0, key);
-  };
+  const CNumberColumns number(row);
+  const CTextColumns text(row);
 
   text(u"Motortyp", u"Motor", m_frame.MotorUnitText(false, u""), s.m_motor, u"Motor");
   AddColumn(row, u"Kühlart", m_frame.Caption(u"Kuehlart"), u"", CVariantValue(int16_t{0}), 0, u"Kühlart");
@@ -160,7 +153,7 @@ CInterfacePtr<_Zeile> CHSPQRVRowBuilder::BuildRow() {
   {
     // The duty cycle at which the short-time torque can be held.
     const CBasicDouble ratio = CBasicDouble(v.MNf) / v.Mkb;
-    const double duty = CAuswahlliste::Min3(1.0, (ratio * ratio).Value(), kQRVNoLimit);
+    const double duty = CAuswahlliste::Min3(1.0, (ratio * ratio).Value(), kNoLimit);
     number(u"Kurzzeitbetriebsdaten", u"ED", u"%", (CBasicDouble(duty) * 100.0).Value(), 0, u"ED");
   }
   const double pmax = m_formulas.P_aus_Md(v.Mmax, v.NMmax);

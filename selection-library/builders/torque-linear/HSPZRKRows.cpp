@@ -77,10 +77,8 @@ CInterfacePtr<_Zeile> CAuswahlliste::ErzeugeZeileHSPZRK(CSafeArrayPtr& kennlinie
 
   CZRKClosingColumns closing(*this, "ErzeugeZeileHSPZRK");
   CRowBuilderFrame& frame = closing.Frame();
-  CZeile* const own = new CZeile();
-  CInterfacePtr<_Zeile> created = CInterfacePtr<_Zeile>::Adopt(own);
+  CInterfacePtr<_Zeile> created = CRowBuilderFrame::NewRow(kZRKMainRowColumns);
   _Zeile& row = *created.Get();
-  own->OwnWerte()->Reserve(kZRKMainRowColumns);
   auto number = [&](std::u16string_view group, std::u16string_view symbol, std::u16string_view unit,
                     double value, int32_t digits) {
     AddColumn(row, group, symbol, unit, CVariantValue(value), digits, symbol);

@@ -7,6 +7,7 @@
 // count, and every write goes through the checked table, which never writes past its points.
 #include "selection-library/builders/torque-linear/internal/QRVSweeps.h"
 
+#include "selection-library/builders/internal/NoLimit.h"
 #include "selection-library/builders/internal/SweepTable.h"
 #include "selection-library/formulas/Funktionen.h"
 #include "selection-library/interface/Auswahlliste.h"
@@ -221,8 +222,8 @@ CSafeArrayPtr CQRVSweeps::KennlinieServoQRV(CAuswahlliste& selection, const SQRV
     }
     table.Put(point, kQRVServoRawRatedTorque, curve(p.M_1, n));
     if (rowA || rowB) {
-      const double cap = rowA ? CAuswahlliste::Min3(p.M_Grenz_4a, p.M_Grenz_2a, kSweepNoLimit)
-                              : CAuswahlliste::Min3(p.M_Grenz_4b, p.M_Grenz_2b, kSweepNoLimit);
+      const double cap = rowA ? CAuswahlliste::Min3(p.M_Grenz_4a, p.M_Grenz_2a, kNoLimit)
+                              : CAuswahlliste::Min3(p.M_Grenz_4b, p.M_Grenz_2b, kNoLimit);
       table.Put(point, kQRVServoContinuousTorque,
                 CAuswahlliste::Min3(cap, table.Get(point, kQRVServoRawRatedTorque),
                                     QRVSupplyTorque(powers.P_DC, n)));

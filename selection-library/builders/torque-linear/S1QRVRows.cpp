@@ -10,6 +10,7 @@
 // a failure leaves the curve argument as it was.
 #include "selection-library/builders/torque-linear/internal/S1QRVRowBuilder.h"
 
+#include "selection-library/builders/internal/NoLimit.h"
 #include "selection-library/builders/internal/S1HandOver.h"
 #include "selection-library/builders/torque-linear/internal/HSPQRVRowBuilder.h"
 #include "selection-library/builders/torque-linear/internal/QRVSweeps.h"
@@ -76,14 +77,14 @@ void CS1QRVRowBuilder::ComputeValues() {
 
   const double iMot = MotorNumber(u"I_max");
   for (int32_t k = 0; k < kS1QRVClasses; ++k)
-    m_mc[k] = DeratedTorque(CAuswahlliste::Min3(continuous[k], m_inu, kQRVNoLimit));
+    m_mc[k] = DeratedTorque(CAuswahlliste::Min3(continuous[k], m_inu, kNoLimit));
   for (int32_t k = 0; k < kS1QRVClasses; ++k)
     m_m10[k] = StoredTorque(CAuswahlliste::Min3(m_tenSecondsCurrent[k],
                                                 (CBasicDouble(m_inu) * s.m_kz10sFaktorQRV).Value(), iMot));
   for (int32_t k = 0; k < kS1QRVClasses; ++k)
     m_m60[k] = StoredTorque(
         CAuswahlliste::Min3(sixtySeconds[k], (CBasicDouble(m_inu) * s.m_kz60sFaktorQRV).Value(), iMot));
-  m_md0 = StoredTorque(CAuswahlliste::Min3(standstillCurrent, m_inu, kQRVNoLimit));
+  m_md0 = StoredTorque(CAuswahlliste::Min3(standstillCurrent, m_inu, kNoLimit));
   m_n0 = (CBasicDouble(fStill) * 60.0 / MotorNumber(u"Polpaarzahl")).Value();
   for (int32_t k = 0; k < kS1QRVClasses; ++k)
     m_mkb0[k] = StoredTorque(
@@ -94,8 +95,8 @@ void CS1QRVRowBuilder::ComputeValues() {
       DataItemNumber(*RequireObject(s.m_reglerDaten.Get()), u"icont2_" + pwmLower), s.m_fUmgeb);
   m_mKB = CAuswahlliste::Min3(m_mnu,
                               DeratedTorque(CAuswahlliste::Min3((CBasicDouble(m_in) * s.m_faktorPKB).Value(),
-                                                                continuousMotorDerated, kQRVNoLimit)),
-                              kQRVNoLimit);
+                                                                continuousMotorDerated, kNoLimit)),
+                              kNoLimit);
 }
 
 CSafeArrayPtr CS1QRVRowBuilder::SweepOfClass(double selector) {
@@ -136,9 +137,9 @@ void CS1QRVRowBuilder::ComputeAtOperatingSpeed() {
   // At and below the standstill speed the standstill torques hold; the power keeps its value.
   if (!(n1 > m_n0)) {
     for (int32_t k = 0; k < kS1QRVClasses; ++k) {
-      m_mdn1[k] = CAuswahlliste::Min3(m_mdn1[k], m_md0, kQRVNoLimit);
-      m_mkz10[k] = CAuswahlliste::Min3(m_mkz10[k], m_mkb0[k], kQRVNoLimit);
-      m_mkz60[k] = CAuswahlliste::Min3(m_mkz60[k], m_mkb0[k], kQRVNoLimit);
+      m_mdn1[k] = CAuswahlliste::Min3(m_mdn1[k], m_md0, kNoLimit);
+      m_mkz10[k] = CAuswahlliste::Min3(m_mkz10[k], m_mkb0[k], kNoLimit);
+      m_mkz60[k] = CAuswahlliste::Min3(m_mkz60[k], m_mkb0[k], kNoLimit);
     }
   }
 }
@@ -151,18 +152,10 @@ std::u16string CS1QRVRowBuilder::WorkingPointText(int32_t k) const {
 CInterfacePtr<_Zeile> CS1QRVRowBuilder::BuildCandidate(int32_t k) {
   CAuswahlliste& s = m_selection;
   const int32_t c = k - 1;
-  CZeile* const own = new CZeile();
-  CInterfacePtr<_Zeile> created = CInterfacePtr<_Zeile>::Adopt(own);
+  CInterfacePtr<_Zeile> created = CRowBuilderFrame::NewRow(s, kS1QRVRowColumns, kS1QRVRowColumnsWithSizing);
   _Zeile& row = *created.Get();
-  own->OwnWerte()->Reserve(s.m_mekasto ? kS1QRVRowColumnsWithSizing : kS1QRVRowColumns);
-  auto number = [&](std::u16string_view symbol, std::u16string_view unit, double value, int32_t digits,
-                    std::u16string_view key) {
-    AddColumn(row, kS1QRVGroup, symbol, unit, CVariantValue(value), digits, key);
-  };
-  auto text = [&](std::u16string_view symbol, std::u16string_view unit, std::u16string_view value,
-                  std::u16string_view key) {
-    AddColumn(row, kS1QRVGroup, symbol, unit, CVariantValue(value), 0, key);
-  };
+  const CNumberColumns number(row, kS1QRVGroup);
+  const CTextColumns text(row, kS1QRVGroup);
   const double n1 = s.m_betriebsdrehzahl;
 
   number(u"n1", u"min-1", n1, 0, u"n1");
@@ -186,7 +179,7 @@ CInterfacePtr<_Zeile> CS1QRVRowBuilder::BuildCandidate(int32_t k) {
     AddColumn(row, kS1QRVGroup, u"PWM", u"kHz", CVariantValue(s.m_pwmFrequenz), 0, u"PWM");
   }
   {
-    const double allowed = CAuswahlliste::Min3(m_tenSecondsCurrent[c], MotorNumber(u"I_max"), kQRVNoLimit);
+    const double allowed = CAuswahlliste::Min3(m_tenSecondsCurrent[c], MotorNumber(u"I_max"), kNoLimit);
     number(u"SB", u"%", CAuswahlliste::Max2(100.0, (CBasicDouble(allowed) / m_inu * 100.0).Value()), 0,
            k == kS1QRVClasses ? u"SB3" : u"SB");
   }

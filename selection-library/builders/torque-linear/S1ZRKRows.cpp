@@ -95,10 +95,8 @@ CInterfacePtr<_Zeile> CAuswahlliste::ErzeugeZeileS1ZRK(CSafeArrayPtr& kennlinie,
 
   CZRKClosingColumns closing(*this, "ErzeugeZeileS1ZRK");
   CRowBuilderFrame& frame = closing.Frame();
-  CZeile* const own = new CZeile();
-  CInterfacePtr<_Zeile> created = CInterfacePtr<_Zeile>::Adopt(own);
+  CInterfacePtr<_Zeile> created = CRowBuilderFrame::NewRow(kZRKS1RowColumns);
   _Zeile& row = *created.Get();
-  own->OwnWerte()->Reserve(kZRKS1RowColumns);
   const double polePairs = model.MotorNumber(u"Polpaarzahl");
   const int16_t n0 = ToInteger((CBasicDouble(model.ControllerNumber(u"f_still")) * 60.0 / polePairs).Value());
 
@@ -115,10 +113,7 @@ CInterfacePtr<_Zeile> CAuswahlliste::ErzeugeZeileS1ZRK(CSafeArrayPtr& kennlinie,
   const double Mk10 = aboveStandstill ? MB10 : CZRKMotorModel::Smaller(MB10, Mkb0);
   const double Mk60 = aboveStandstill ? MB60 : CZRKMotorModel::Smaller(MB60, Mkb0);
 
-  auto number = [&](std::u16string_view symbol, std::u16string_view unit, double value, int32_t digits,
-                    std::u16string_view key) {
-    AddColumn(row, kZRKS1Group, symbol, unit, CVariantValue(value), digits, key);
-  };
+  const CNumberColumns number(row, kZRKS1Group);
   AddColumn(row, kZRKS1Group, u"n1", u"min-1", CVariantValue(n1), 0, u"n1");
   number(u"Pdn1", u"kW", formulas.P_aus_Md(Mn1, n1), 1, u"Pd");
   number(u"Mdn1", u"Nm", Mn1, 1, u"MdN1");

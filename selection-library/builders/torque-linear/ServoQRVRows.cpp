@@ -6,6 +6,7 @@
 // Every formula runs on the checked arithmetic of the basic-runtime kit; the handler covers the
 // whole builder except the sizing program's columns, and a failure leaves the curve argument
 // as it was.
+#include "selection-library/builders/internal/NoLimit.h"
 #include "selection-library/builders/internal/RowBuilderFrame.h"
 #include "selection-library/builders/torque-linear/internal/HSPQRVRowBuilder.h"
 #include "selection-library/builders/torque-linear/internal/QRVSweeps.h"
@@ -67,8 +68,8 @@ private:
   bool ShortAcceleration() const { return m_selection.m_beschleunigungszeit == kServoShortAcceleration; }
   void ComputeSet(SServoCurrentSet& set, bool tenSeconds, const std::array<double, 7>& currents);
   // Md0 of set k: the standstill torque held to the set's continuous torque.
-  double M0(const SServoCurrentSet& set) const { return CAuswahlliste::Min3(set.mc, set.mKB, kQRVNoLimit); }
-  double Md0(const SServoCurrentSet& set) const { return CAuswahlliste::Min3(m_md0x, M0(set), kQRVNoLimit); }
+  double M0(const SServoCurrentSet& set) const { return CAuswahlliste::Min3(set.mc, set.mKB, kNoLimit); }
+  double Md0(const SServoCurrentSet& set) const { return CAuswahlliste::Min3(m_md0x, M0(set), kNoLimit); }
   // The set's continuous-current torque lies below the motor's derated rated torque.
   bool Limited(const SServoCurrentSet& set) const {
     return RoundToDigits(set.mKB, 1).Value() < RoundToDigits(m_mnu, 1).Value();
@@ -99,18 +100,18 @@ void CServoQRVRowBuilder::ComputeSet(SServoCurrentSet& set, bool tenSeconds, con
   set.iCont = tenSeconds ? m_formulas.Icont_rg_10z(a[0], a[1], a[2], a[3], a[4], a[5], a[6])
                          : m_formulas.Icont_rg_2z(a[0], a[1], a[2], a[3], a[4], a[5], a[6]);
   set.mKB = DeratedTorque(set.iCont);
-  set.mc = DeratedTorque(CAuswahlliste::Min3(m_inu, set.iCont, kQRVNoLimit));
+  set.mc = DeratedTorque(CAuswahlliste::Min3(m_inu, set.iCont, kNoLimit));
   const double peak = tenSeconds ? m_formulas.Ipeak_rg_10z(a[0], a[1], a[2], a[3], a[4], a[5], a[6])
                                  : m_formulas.Ipeak_rg_2z(a[0], a[1], a[2], a[3], a[4], a[5], a[6]);
   set.iPeak = ShortAcceleration()
                   ? peak
                   : CAuswahlliste::Min3((CBasicDouble(m_in) * ToDouble(s.m_faktorMMaxQRV1500.Get())).Value(),
-                                        peak, kQRVNoLimit);
+                                        peak, kNoLimit);
   set.mMax = DeratedTorque(set.iPeak);
   set.nMmax = (CBasicDouble(m_inu) / set.iPeak * m_nU).Value();
   set.nMax = CAuswahlliste::Max2((CBasicDouble(m_inu) / m_iol * m_nU).Value(), set.nMmax);
-  set.mNmax = CAuswahlliste::Min3(DeratedTorque(CAuswahlliste::Min3(set.iPeak, m_iol, kQRVNoLimit)), set.mMax,
-                                  kQRVNoLimit);
+  set.mNmax =
+      CAuswahlliste::Min3(DeratedTorque(CAuswahlliste::Min3(set.iPeak, m_iol, kNoLimit)), set.mMax, kNoLimit);
   // No additional inertia and no load torque: nothing in the library sets them.
   const double additionalInertia = 0.0;
   const double loadTorque = 0.0;
@@ -156,7 +157,7 @@ void CServoQRVRowBuilder::ComputeValues(double zeile) {
   // The overload torque: the current carries no ambient factor, the torque does.
   const double overload = (CBasicDouble(StoredTorque(CAuswahlliste::Min3(
                                (CBasicDouble(m_in) * s.m_ueberlastfaehigkeit / 100.0).Value(),
-                               MotorNumber(u"I_max"), kQRVNoLimit))) *
+                               MotorNumber(u"I_max"), kNoLimit))) *
                            ambient)
                               .Value();
 
@@ -178,7 +179,7 @@ void CServoQRVRowBuilder::ComputeValues(double zeile) {
 
   m_mkb0 = StoredCurrentTorque(CAuswahlliste::Min3(standstillCurrent, (CBasicDouble(2.0) * m_inu).Value(),
                                                    kServoQRVNoStandstillLimit));
-  m_md0x = StoredCurrentTorque(CAuswahlliste::Min3(standstillCurrent, m_inu, kQRVNoLimit));
+  m_md0x = StoredCurrentTorque(CAuswahlliste::Min3(standstillCurrent, m_inu, kNoLimit));
   m_n0 = (CBasicDouble(fStill) * 60.0 / MotorNumber(u"Polpaarzahl")).Value();
 }
 
@@ -191,14 +192,8 @@ void CServoQRVRowBuilder::AddRowColumns(_Zeile& row, double zeile) {
   if (zeile != 1.0 && zeile != 2.0) return;
   CAuswahlliste& s = m_selection;
   const SServoCurrentSet& set = m_sets[zeile == 1.0 ? 0 : 1];
-  auto number = [&](std::u16string_view symbol, std::u16string_view unit, double value, int32_t digits,
-                    std::u16string_view key) {
-    AddColumn(row, u"", symbol, unit, CVariantValue(value), digits, key);
-  };
-  auto text = [&](std::u16string_view symbol, std::u16string_view unit, std::u16string_view value,
-                  std::u16string_view key) {
-    AddColumn(row, u"", symbol, unit, CVariantValue(value), 0, key);
-  };
+  const CNumberColumns number(row);
+  const CTextColumns text(row);
   const bool limited = Limited(set);
   SServoDataColumns columns;
   columns.m0 = M0(set);
@@ -258,14 +253,13 @@ CInterfacePtr<_Zeile> CAuswahlliste::ErzeugeZeileServoQRV(CSafeArrayPtr& kennlin
   try {
     CServoQRVRowBuilder builder(*this);
     builder.ComputeValues(zeile);
-    CZeile* const own = new CZeile();
-    CInterfacePtr<_Zeile> created = CInterfacePtr<_Zeile>::Adopt(own);
     if (m_arbeitspunktmodus) {
       if (zeile == 1.0 || zeile == 2.0) m_arbeitspunktwerte = builder.WorkingPointText(zeile == 1.0 ? 1 : 2);
       kennlinie = builder.TakeTable();
       return CInterfacePtr<_Zeile>();
     }
-    own->OwnWerte()->Reserve(m_mekasto ? kServoQRVRowColumnsWithSizing : kServoQRVRowColumns);
+    CInterfacePtr<_Zeile> created =
+        CRowBuilderFrame::NewRow(*this, kServoQRVRowColumns, kServoQRVRowColumnsWithSizing);
     builder.AddRowColumns(*created.Get(), zeile);
     if (m_mekasto) builder.AddSizingColumns(*created.Get());
     kennlinie = builder.TakeTable();

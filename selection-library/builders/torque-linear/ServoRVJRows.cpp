@@ -273,13 +273,8 @@ void CServoRVJRowBuilder::FillCurve() {
 }
 
 void CServoRVJRowBuilder::AddOwnColumns(_Zeile& row) {
-  auto number = [&](std::u16string_view symbol, std::u16string_view unit, double value, int32_t digits,
-                    std::u16string_view key) {
-    AddColumn(row, u"", symbol, unit, CVariantValue(value), digits, key);
-  };
-  auto text = [&](std::u16string_view symbol, std::u16string_view value, std::u16string_view key) {
-    AddColumn(row, u"", symbol, u"", CVariantValue(value), 0, key);
-  };
+  const CNumberColumns number(row);
+  const CTextColumns text(row);
   const bool mounting = MountingFamily();
   number(u"Fmax", u"N", m_fmax, 0, u"Fmax");
   number(u"vFmax", u"m/min", m_vfmax, 0, u"Vfmax");
@@ -397,9 +392,7 @@ void CServoRVJRowBuilder::AddSizingColumns(_Zeile& row, CResumeNextSection& tole
 }
 
 CInterfacePtr<_Zeile> CServoRVJRowBuilder::BuildRow() {
-  CZeile* const own = new CZeile();
-  CInterfacePtr<_Zeile> row = CInterfacePtr<_Zeile>::Adopt(own);
-  own->OwnWerte()->Reserve(kLinearServoRowColumnsWithSizing);
+  CInterfacePtr<_Zeile> row = CRowBuilderFrame::NewRow(kLinearServoRowColumnsWithSizing);
   FillCurve();
   AddOwnColumns(*row.Get());
   AddClosingColumns(*row.Get());

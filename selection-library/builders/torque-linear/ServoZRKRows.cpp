@@ -31,8 +31,7 @@ constexpr size_t kZRKServoRowColumns = 25;
 }  // namespace
 
 CInterfacePtr<_Zeile> CAuswahlliste::ErzeugeZeileServoZRK(CSafeArrayPtr& kennlinie, double zeile) {
-  CZeile* const own = new CZeile();
-  CInterfacePtr<_Zeile> created = CInterfacePtr<_Zeile>::Adopt(own);
+  CInterfacePtr<_Zeile> created = CRowBuilderFrame::NewRow(kZRKServoRowColumns);
   double pdc = 0.0, pkb30 = 0.0, pkb3 = 0.0, pkb03 = 0.0;
   BerechneVersorgungsleistung(pdc, pkb30, pkb3, pkb03, kZRKServoListKind);
   const CZRKMotorModel model(*this);
@@ -120,14 +119,10 @@ CInterfacePtr<_Zeile> CAuswahlliste::ErzeugeZeileServoZRK(CSafeArrayPtr& kennlin
     CZRKClosingColumns closing(*this, "ErzeugeZeileServoZRK");
     CRowBuilderFrame& frame = closing.Frame();
     _Zeile& row = *created.Get();
-    own->OwnWerte()->Reserve(kZRKServoRowColumns);
     auto number = [&](std::u16string_view symbol, std::u16string_view unit, double value, int32_t digits) {
       AddColumn(row, u"", symbol, unit, CVariantValue(value), digits, symbol);
     };
-    auto text = [&](std::u16string_view symbol, std::u16string_view unit, std::u16string_view value,
-                    std::u16string_view key) {
-      AddColumn(row, u"", symbol, unit, CVariantValue(value), 0, key);
-    };
+    const CTextColumns text(row);
     const double m0 = CZRKMotorModel::Smaller(set.mc, set.mKB);
     number(u"M0", u"Nm", m0, 1);
     // The set's continuous-current torque lies below the motor's derated rated torque.

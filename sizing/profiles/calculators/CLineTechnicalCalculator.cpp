@@ -19,20 +19,6 @@ MotionLawFactors LineLawFactors(const CLunexString& law) {
   return GetMotionLawFactors(GetMotionLawFactorCache(), law);
 }
 
-// The law's points calculator on the record and the start values; null when the law has none.
-APhasePointsCalculator* LinePointsCalculator(const PhaseKinematics& record, double startTime,
-                                             double startPosition, double startSpeed, int pointCount,
-                                             bool linear) {
-  PhasePointsInput input;
-  input.kinematics = record;
-  input.startDistance = startPosition;
-  input.startSpeed = startSpeed;
-  input.startTime = startTime;
-  input.pointCount = pointCount;
-  input.linear = linear;
-  return GetPhasePointsCalculator(input);
-}
-
 // The instant of peak acceleration: after T·CX_AT/CX_VT of an accelerating phase, as long before
 // the end of a braking one.
 double LineTimeOfMaxTorque(const PhaseKinematics& record, double startTime, const CLunexString& type) {
@@ -43,12 +29,34 @@ double LineTimeOfMaxTorque(const PhaseKinematics& record, double startTime, cons
 
 }  // namespace
 
+const APhasePointsCalculator* CLineTechnicalCalculator::PointsCalculator(const PhaseKinematics& record,
+                                                                         double startTime,
+                                                                         double startPosition,
+                                                                         double startSpeed) const {
+  PhasePointsInput input;
+  input.kinematics = record;
+  input.startDistance = startPosition;
+  input.startSpeed = startSpeed;
+  input.startTime = startTime;
+  input.pointCount = m_pointCount;
+  input.linear = m_linear;
+  return GetPhasePointsCalculator(input);
+}
+
+const APhasePointsCalculator* CLineTechnicalCalculator::RampPointsCalculator(const PhaseKinematics& record,
+                                                                             double startTime,
+                                                                             double startPosition,
+                                                                             double startSpeed,
+                                                                             const CLunexString& type) const {
+  if (IsClosedFormLaw(record.law) || !IsRamp(type)) return nullptr;
+  return PointsCalculator(record, startTime, startPosition, startSpeed);
+}
+
 double CLineTechnicalCalculator::GetAverageSpeed(const PhaseKinematics& record, double startTime,
                                                  double startPosition, double startSpeed,
                                                  const CLunexString& type) const {
   if (IsClosedFormLaw(record.law)) return (record.speed + startSpeed) / 2;
-  const APhasePointsCalculator* calculator =
-      LinePointsCalculator(record, startTime, startPosition, startSpeed, m_pointCount, m_linear);
+  const APhasePointsCalculator* calculator = PointsCalculator(record, startTime, startPosition, startSpeed);
   if (calculator == nullptr) return 0;
   CurvePoints points;
   if (IsRamp(type)) {
@@ -65,9 +73,8 @@ double CLineTechnicalCalculator::GetAverageSpeed(const PhaseKinematics& record, 
 double CLineTechnicalCalculator::GetSpeedAtMaxTorque(const PhaseKinematics& record, double startTime,
                                                      double startPosition, double startSpeed,
                                                      const CLunexString& type) const {
-  if (IsClosedFormLaw(record.law) || !IsRamp(type)) return record.speed;
   const APhasePointsCalculator* calculator =
-      LinePointsCalculator(record, startTime, startPosition, startSpeed, m_pointCount, m_linear);
+      RampPointsCalculator(record, startTime, startPosition, startSpeed, type);
   if (calculator == nullptr) return record.speed;
   const double tau = LineTimeOfMaxTorque(record, startTime, type);
   return std::fabs(calculator->GetSpeedAtTime(tau, IsAccelerating(type)));
@@ -77,8 +84,7 @@ double CLineTechnicalCalculator::GetSpeedAtMaxPower(const PhaseKinematics& recor
                                                     double startPosition, double startSpeed,
                                                     const CLunexString& type) const {
   if (record.law == kLawCAMImport) return startSpeed;
-  const APhasePointsCalculator* calculator =
-      LinePointsCalculator(record, startTime, startPosition, startSpeed, m_pointCount, m_linear);
+  const APhasePointsCalculator* calculator = PointsCalculator(record, startTime, startPosition, startSpeed);
   if (calculator == nullptr) return record.speed;
   const double tau = GetTimeOfMaxPower(type, startTime, 2 * record.time, record);
   return calculator->GetSpeedAtTime(tau, IsAccelerating(type));
@@ -87,9 +93,8 @@ double CLineTechnicalCalculator::GetSpeedAtMaxPower(const PhaseKinematics& recor
 double CLineTechnicalCalculator::GetAccelerationAtMaxPower(const PhaseKinematics& record, double startTime,
                                                            double startPosition, double startSpeed,
                                                            const CLunexString& type) const {
-  if (IsClosedFormLaw(record.law) || !IsRamp(type)) return record.acceleration;
   const APhasePointsCalculator* calculator =
-      LinePointsCalculator(record, startTime, startPosition, startSpeed, m_pointCount, m_linear);
+      RampPointsCalculator(record, startTime, startPosition, startSpeed, type);
   if (calculator == nullptr) return record.acceleration;
   const double tau = GetTimeOfMaxPower(type, startTime, 2 * record.time, record);
   return calculator->GetAccelerationAtTime(tau, IsAccelerating(type));
@@ -98,9 +103,8 @@ double CLineTechnicalCalculator::GetAccelerationAtMaxPower(const PhaseKinematics
 double CLineTechnicalCalculator::GetAccelerationAtMaxTorque(const PhaseKinematics& record, double startTime,
                                                             double startPosition, double startSpeed,
                                                             const CLunexString& type) const {
-  if (IsClosedFormLaw(record.law) || !IsRamp(type)) return record.acceleration;
   const APhasePointsCalculator* calculator =
-      LinePointsCalculator(record, startTime, startPosition, startSpeed, m_pointCount, m_linear);
+      RampPointsCalculator(record, startTime, startPosition, startSpeed, type);
   if (calculator == nullptr) return record.acceleration;
   const double tau = LineTimeOfMaxTorque(record, startTime, type);
   return std::fabs(calculator->GetAccelerationAtTime(tau, IsAccelerating(type)));
@@ -109,9 +113,8 @@ double CLineTechnicalCalculator::GetAccelerationAtMaxTorque(const PhaseKinematic
 double CLineTechnicalCalculator::GetBoundaryAcceleration(const PhaseKinematics& record, double startTime,
                                                          double startPosition, double startSpeed,
                                                          const CLunexString& type, bool slowEnd) const {
-  if (IsClosedFormLaw(record.law) || !IsRamp(type)) return record.acceleration;
   const APhasePointsCalculator* calculator =
-      LinePointsCalculator(record, startTime, startPosition, startSpeed, m_pointCount, m_linear);
+      RampPointsCalculator(record, startTime, startPosition, startSpeed, type);
   if (calculator == nullptr) return record.acceleration;
   const bool atEnd = (IsAccelerating(type) && !slowEnd) || (IsBraking(type) && slowEnd);
   const double tau = atEnd ? startTime + record.time : startTime;

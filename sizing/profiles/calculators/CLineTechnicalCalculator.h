@@ -10,6 +10,7 @@
 #include "foundation/text/CLunexString.h"
 #include "motion/solver/ABaseTechnicalCalculator.h"
 
+class APhasePointsCalculator;
 struct PhaseKinematics;
 
 class CLineTechnicalCalculator : public APointsTechnicalCalculator {
@@ -36,4 +37,14 @@ public:
   // The instant of peak power of a phase starting at startTime over the law's span (2T).
   double GetTimeOfMaxPower(const CLunexString& type, double startTime, double span,
                            const PhaseKinematics& record) const;
+
+private:
+  // The law's points calculator on the record and the start values; null when the law has none.
+  const APhasePointsCalculator* PointsCalculator(const PhaseKinematics& record, double startTime,
+                                                 double startPosition, double startSpeed) const;
+  // The same for a value that only a shaped ramp samples; null too for a closed-form law or a
+  // phase that is no ramp, where the caller answers from the record.
+  const APhasePointsCalculator* RampPointsCalculator(const PhaseKinematics& record, double startTime,
+                                                     double startPosition, double startSpeed,
+                                                     const CLunexString& type) const;
 };

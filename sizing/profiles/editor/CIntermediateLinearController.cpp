@@ -204,130 +204,170 @@ bool CIntermediateLinearController::CheckPhaseResult(double startSpeed, double e
   return true;
 }
 
-AMotionPhase* CIntermediateLinearController::CreatePhaseFromDialog(const CLunexString& session,
-                                                                   const CQNTechvalue& startSpeed, int index,
-                                                                   bool editing) {
-  const CLunexString base = GetDialogBase(session);
-  const auto text = [&base](const char* key) { return GetStoreText(JoinStoreKey(base, key)); };
-  CLunexString type = text("PHASETYPE");
-  const CLunexString law = text("MOTION_LAW");
-  bool timeGiven = text("TIME_CHECKED") == "true";
-  bool distanceGiven = text("PHASE_DISTANCE_CHECKED") == "true";
-  bool speedGiven = text("ENDSPEED_CHECKED") == "true";
-  bool accelerationGiven = text("PHASE_ACCELERATION_CHECKED") == "true";
-  const int given = int(timeGiven) + int(distanceGiven) + int(speedGiven) + int(accelerationGiven);
+namespace {
 
+// What the single-phase tab gives for a new phase: its type, law, name and direction, which of
+// time, distance, end speed and acceleration the user checked, and the values, in the
+// calculation units.
+struct SLinearPhaseEntry {
+  CLunexString type;
+  CLunexString law;
+  CLunexString name;
+  bool up = false;
+  bool timeGiven = false;
+  bool distanceGiven = false;
+  bool speedGiven = false;
+  bool accelerationGiven = false;
+  double force = 0;
+  double mass = 0;
+  double time = 0;
+  double distance = 0;
+  double endSpeed = 0;
+  double acceleration = 0;
+};
+
+// The tab's choice below base; false, with the message on page 0, when the checked values do
+// not fit the type: a ramp or a starter needs two, a constant, wait or other motion one.
+bool ReadLinearPhaseChoice(const CLunexString& base, SLinearPhaseEntry& entry) {
+  const auto text = [&base](const char* key) { return GetStoreText(JoinStoreKey(base, key)); };
+  entry.type = text("PHASETYPE");
+  entry.law = text("MOTION_LAW");
+  entry.timeGiven = text("TIME_CHECKED") == "true";
+  entry.distanceGiven = text("PHASE_DISTANCE_CHECKED") == "true";
+  entry.speedGiven = text("ENDSPEED_CHECKED") == "true";
+  entry.accelerationGiven = text("PHASE_ACCELERATION_CHECKED") == "true";
+  const int given =
+      int(entry.timeGiven) + int(entry.distanceGiven) + int(entry.speedGiven) + int(entry.accelerationGiven);
+  const CLunexString& type = entry.type;
   if ((AMotionPhase::IsAccelerateType(type) || AMotionPhase::IsBrakeType(type) ||
        AMotionPhase::IsStarterType(type)) &&
       given != 2) {
     SetPageErrorMessage(0, GetAppText("MSG_AssistentTriangleValuesChecked"));
-    return nullptr;
+    return false;
   }
   if ((AMotionPhase::IsConstantType(type) || AMotionPhase::IsWaitType(type) ||
        AMotionPhase::IsOtherMotionType(type)) &&
       given != 1) {
     SetPageErrorMessage(0, GetAppText("MSG_AssistentPhaseValuesChecked"));
-    return nullptr;
+    return false;
   }
-  const bool up = text("DIRECTION") == "UP";
-  const CLunexString name = text("NAME");
+  entry.up = text("DIRECTION") == "UP";
+  entry.name = text("NAME");
+  return true;
+}
 
-  // The first failing check names the fault; the force check lets reading go on.
+// The force, the mass and the checked values below base; the message id of the first value
+// that is refused, else empty. The first refusal names the fault: a refused force lets the
+// force and the mass be read, but no checked value after it.
+CLunexString ReadLinearPhaseValues(const CLunexString& base, SLinearPhaseEntry& entry) {
   CLunexString rejection;
-  const double force = ReadLinearPageValue(JoinStoreKey(base, "FEED_FORCE"), "33");
-  if (AMotionPhase::IsOtherMotionType(type) && force > 0) {
+  entry.force = ReadLinearPageValue(JoinStoreKey(base, "FEED_FORCE"), "33");
+  if (AMotionPhase::IsOtherMotionType(entry.type) && entry.force > 0) {
     rejection = "MSG_NO_FORCE_ON_OTHER";
-  } else if (force < 0) {
+  } else if (entry.force < 0) {
     rejection = "MSG_FEED_FORCE_NEGATIVE";
   }
-  const double mass = ReadLinearPageValue(JoinStoreKey(base, "ADDITIONAL_MASS"), "28");
+  entry.mass = ReadLinearPageValue(JoinStoreKey(base, "ADDITIONAL_MASS"), "28");
 
-  double distance = 0, time = 0, endSpeed = 0, acceleration = 0;
-  if (timeGiven && rejection.IsEmpty()) {
-    time = ReadLinearPageValue(JoinStoreKey(base, "TIME"), "16");
-    if (time <= 0) rejection = "MSG_NO_TIME";
+  if (entry.timeGiven && rejection.IsEmpty()) {
+    entry.time = ReadLinearPageValue(JoinStoreKey(base, "TIME"), "16");
+    if (entry.time <= 0) rejection = "MSG_NO_TIME";
   }
-  if (distanceGiven && rejection.IsEmpty()) {
-    distance = ReadLinearPageValue(JoinStoreKey(base, "DISTANCE"), "3");
-    if (distance <= 0) rejection = "MSG_NO_DISTANCE";
+  if (entry.distanceGiven && rejection.IsEmpty()) {
+    entry.distance = ReadLinearPageValue(JoinStoreKey(base, "DISTANCE"), "3");
+    if (entry.distance <= 0) rejection = "MSG_NO_DISTANCE";
   }
-  if (speedGiven && rejection.IsEmpty()) {
-    endSpeed = ReadLinearPageValue(JoinStoreKey(base, "SPEED"), "20");
-    if (endSpeed < 0) rejection = "MSG_NO_END_SPEED";
+  if (entry.speedGiven && rejection.IsEmpty()) {
+    entry.endSpeed = ReadLinearPageValue(JoinStoreKey(base, "SPEED"), "20");
+    if (entry.endSpeed < 0) rejection = "MSG_NO_END_SPEED";
   }
-  if (accelerationGiven && rejection.IsEmpty()) {
-    acceleration = ReadLinearPageValue(JoinStoreKey(base, "ACCELERATION"), "81");
-    if (acceleration <= 0 && !AMotionPhase::IsWaitType(type) && !AMotionPhase::IsConstantType(type))
+  if (entry.accelerationGiven && rejection.IsEmpty()) {
+    entry.acceleration = ReadLinearPageValue(JoinStoreKey(base, "ACCELERATION"), "81");
+    if (entry.acceleration <= 0 && !AMotionPhase::IsWaitType(entry.type) &&
+        !AMotionPhase::IsConstantType(entry.type))
       rejection = "MSG_NO_ACCELERATION";
   }
-  if (!rejection.IsEmpty()) {
-    SetPageErrorMessage(0, GetAppText(rejection));
-    return nullptr;
-  }
+  return rejection;
+}
 
+// The speed the phase starts from, given the previous phase's end speed: a wait or other motion
+// that meets a moving axis becomes CONSTANT (else it ends at rest); a starter opens the profile
+// at its end speed, and elsewhere runs on as CONSTANT with one check fewer; the first phase of
+// an edited profile starts at rest. A constant phase ends at its start speed. opensProfile says
+// whether the phase is the profile's first; it is asked only for a starter.
+template <class OpensProfile>
+double SettleLinearPhaseStart(SLinearPhaseEntry& entry, const CQNTechvalue& startSpeed, bool editing,
+                              int index, OpensProfile&& opensProfile) {
   double vStart = startSpeed.GetValue("20");
   if (!std::isfinite(vStart)) vStart = 0;
-  if (AMotionPhase::IsWaitType(type) || AMotionPhase::IsOtherMotionType(type)) {
+  if (AMotionPhase::IsWaitType(entry.type) || AMotionPhase::IsOtherMotionType(entry.type)) {
     if (vStart > 0) {
-      type = "CONSTANT";
+      entry.type = "CONSTANT";
     } else {
-      endSpeed = 0;
+      entry.endSpeed = 0;
     }
-  } else if (AMotionPhase::IsStarterType(type)) {
-    const bool first = editing ? index <= 0 : GetMotionProfile().GetPhaseCount() == 0;
-    if (first) {
-      vStart = endSpeed;
+  } else if (AMotionPhase::IsStarterType(entry.type)) {
+    if (opensProfile()) {
+      vStart = entry.endSpeed;
     } else {
       // A starter can only open a profile; elsewhere it runs on at the speed it meets.
-      type = "CONSTANT";
-      if (distanceGiven) {
-        distanceGiven = false;
-      } else if (speedGiven) {
-        speedGiven = false;
+      entry.type = "CONSTANT";
+      if (entry.distanceGiven) {
+        entry.distanceGiven = false;
+      } else if (entry.speedGiven) {
+        entry.speedGiven = false;
       }
     }
   } else if (editing && index == 0 && vStart > 0) {
     vStart = 0;
   }
-  if (AMotionPhase::IsConstantType(type)) endSpeed = vStart;
+  if (AMotionPhase::IsConstantType(entry.type)) entry.endSpeed = vStart;
+  return vStart;
+}
 
+// Completes the entry's time, distance, end speed and acceleration through the phase solver.
+void SolveLinearPhase(SLinearPhaseEntry& entry, double vStart) {
   PhaseKinematics record;
-  record.law = law;
-  record.timeChecked = timeGiven;
-  record.distanceChecked = distanceGiven;
-  record.speedChecked = speedGiven;
-  record.accelerationChecked = accelerationGiven;
-  record.time = time;
-  record.distance = distance;
-  record.speed = endSpeed;
-  record.acceleration = acceleration;
+  record.law = entry.law;
+  record.timeChecked = entry.timeGiven;
+  record.distanceChecked = entry.distanceGiven;
+  record.speedChecked = entry.speedGiven;
+  record.accelerationChecked = entry.accelerationGiven;
+  record.time = entry.time;
+  record.distance = entry.distance;
+  record.speed = entry.endSpeed;
+  record.acceleration = entry.acceleration;
   const CMotionPhaseTechnicalCalculator calculator(true);
   // A solution the solver cannot complete leaves values that the result check refuses or that
   // the phase's own calculation completes; either way the solver's answer adds nothing here.
-  if (AMotionPhase::IsStarterType(type)) {
+  if (AMotionPhase::IsStarterType(entry.type)) {
     (void)calculator.SolveConstantPhase(record);
   } else {
-    (void)calculator.SolveAccelerationPhase(record, vStart, AMotionPhase::IsBrakeType(type));
+    (void)calculator.SolveAccelerationPhase(record, vStart, AMotionPhase::IsBrakeType(entry.type));
   }
-  time = record.time;
-  distance = record.distance;
-  endSpeed = record.speed;
-  acceleration = record.acceleration;
+  entry.time = record.time;
+  entry.distance = record.distance;
+  entry.endSpeed = record.speed;
+  entry.acceleration = record.acceleration;
+}
 
-  if (!CheckPhaseResult(vStart, endSpeed, time, distance, timeGiven, distanceGiven, accelerationGiven))
-    return nullptr;
-
+// The type the solved values make: a ramp that goes the other way becomes the other ramp, with
+// the acceleration's sign to match; a phase without acceleration that is no wait, other motion
+// or starter becomes CONSTANT.
+void CorrectLinearPhaseType(SLinearPhaseEntry& entry, double vStart) {
+  CLunexString& type = entry.type;
+  double& acceleration = entry.acceleration;
   if (AMotionPhase::IsAccelerateType(type)) {
     if (acceleration < 0) {
       type = "BRAKE";
-    } else if (vStart > endSpeed) {
+    } else if (vStart > entry.endSpeed) {
       type = "BRAKE";
       if (acceleration > 0) acceleration = -acceleration;
     }
   } else if (AMotionPhase::IsBrakeType(type)) {
     if (acceleration > 0) {
       type = "ACCELERATE";
-    } else if (vStart < endSpeed) {
+    } else if (vStart < entry.endSpeed) {
       type = "ACCELERATE";
       if (acceleration < 0) acceleration = -acceleration;
     }
@@ -335,25 +375,52 @@ AMotionPhase* CIntermediateLinearController::CreatePhaseFromDialog(const CLunexS
              !AMotionPhase::IsOtherMotionType(type) && !AMotionPhase::IsStarterType(type)) {
     type = "CONSTANT";
   }
+}
 
+std::unique_ptr<CLinearMotionPhase> BuildLinearPhase(const SLinearPhaseEntry& entry) {
   auto phase = std::make_unique<CLinearMotionPhase>();
-  phase->SetName(name);
-  phase->SetPhaseType(type);
-  phase->SetMotionLaw(law);
-  phase->SetTimeChecked(timeGiven);
-  phase->SetDistanceChecked(distanceGiven);
-  phase->SetSpeedChecked(speedGiven);
-  phase->SetAccelerationChecked(accelerationGiven);
-  const CQNTechvalue accelerationValue("81", acceleration), distanceValue("3", distance),
-      massValue("28", mass), endSpeedValue("20", endSpeed), forceValue("33", force), timeValue("16", time);
+  phase->SetName(entry.name);
+  phase->SetPhaseType(entry.type);
+  phase->SetMotionLaw(entry.law);
+  phase->SetTimeChecked(entry.timeGiven);
+  phase->SetDistanceChecked(entry.distanceGiven);
+  phase->SetSpeedChecked(entry.speedGiven);
+  phase->SetAccelerationChecked(entry.accelerationGiven);
+  const CQNTechvalue accelerationValue("81", entry.acceleration), distanceValue("3", entry.distance),
+      massValue("28", entry.mass), endSpeedValue("20", entry.endSpeed), forceValue("33", entry.force),
+      timeValue("16", entry.time);
   phase->SetAcceleration(&accelerationValue);
   phase->SetDistance(&distanceValue);
   phase->SetAdditionalMass(&massValue);
   phase->SetEndSpeed(&endSpeedValue);
-  phase->SetDirectionUp(up);
+  phase->SetDirectionUp(entry.up);
   phase->SetFeedForce(&forceValue);
   phase->SetTime(&timeValue);
-  return phase.release();
+  return phase;
+}
+
+}  // namespace
+
+AMotionPhase* CIntermediateLinearController::CreatePhaseFromDialog(const CLunexString& session,
+                                                                   const CQNTechvalue& startSpeed, int index,
+                                                                   bool editing) {
+  const CLunexString base = GetDialogBase(session);
+  SLinearPhaseEntry entry;
+  if (!ReadLinearPhaseChoice(base, entry)) return nullptr;
+  const CLunexString rejection = ReadLinearPhaseValues(base, entry);
+  if (!rejection.IsEmpty()) {
+    SetPageErrorMessage(0, GetAppText(rejection));
+    return nullptr;
+  }
+  const double vStart = SettleLinearPhaseStart(entry, startSpeed, editing, index, [&] {
+    return editing ? index <= 0 : GetMotionProfile().GetPhaseCount() == 0;
+  });
+  SolveLinearPhase(entry, vStart);
+  if (!CheckPhaseResult(vStart, entry.endSpeed, entry.time, entry.distance, entry.timeGiven,
+                        entry.distanceGiven, entry.accelerationGiven))
+    return nullptr;
+  CorrectLinearPhaseType(entry, vStart);
+  return BuildLinearPhase(entry).release();
 }
 
 // ---- The phase chain ----

@@ -3,8 +3,10 @@
 #include "profiles/phase/CLinearMotionPhase.h"
 
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <sstream>
+#include <utility>
 
 #include "catalogue/objects/CVariant.h"
 #include "catalogue/store/CQNSStore.h"
@@ -55,6 +57,21 @@ CLunexString TraceValueLine(const char* label, const CQNTechvalue* value) {
     line << value->GetValue("") << " [" << GetAppText(value->GetUnitText()) << "]";
   }
   return CLunexString(line.str().c_str());
+}
+
+// A sampled value of the phase in unit: query asks the line calculator of pointCount points
+// with the phase's completed record, its start values in the calculation units (a null value
+// counts as 0) and its phase type.
+template <class Query>
+CQNTechvalue SampledLineValue(const CLinearMotionPhase& phase, const char* unit, int pointCount,
+                              const CQNTechvalue* startTime, const CQNTechvalue* startPosition,
+                              const CQNTechvalue* startSpeed, Query&& query) {
+  PhaseKinematics record;
+  phase.GetKinematics(record);
+  const CLineTechnicalCalculator calculator(true, pointCount);
+  return CQNTechvalue(unit, std::invoke(std::forward<Query>(query), calculator, record,
+                                        NumberOrZero(startTime, "16"), NumberOrZero(startPosition, "3"),
+                                        NumberOrZero(startSpeed, "20"), phase.GetPhaseType()));
 }
 
 }  // namespace
@@ -122,12 +139,11 @@ CQNTechvalue CLinearMotionPhase::GetLawAcceleration(const CQNTechvalue* startTim
                                                     const CQNTechvalue* startPosition,
                                                     const CQNTechvalue* startSpeed, bool slowEnd) const {
   if (IsClosedFormLaw(GetMotionLaw())) return GetAcceleration();
-  PhaseKinematics record;
-  GetKinematics(record);
-  const CLineTechnicalCalculator calculator(true, kPeakValuePointCount);
-  return CQNTechvalue("81", calculator.GetBoundaryAcceleration(
-                                record, NumberOrZero(startTime, "16"), NumberOrZero(startPosition, "3"),
-                                NumberOrZero(startSpeed, "20"), GetPhaseType(), slowEnd));
+  const auto boundary = [slowEnd](const CLineTechnicalCalculator& calculator, const PhaseKinematics& record,
+                                  double time, double position, double speed, const CLunexString& type) {
+    return calculator.GetBoundaryAcceleration(record, time, position, speed, type, slowEnd);
+  };
+  return SampledLineValue(*this, "81", kPeakValuePointCount, startTime, startPosition, startSpeed, boundary);
 }
 
 CQNTechvalue CLinearMotionPhase::GetEffectiveAcceleration(const CQNTechvalue* startSpeed) const {
@@ -141,56 +157,36 @@ CQNTechvalue CLinearMotionPhase::GetEffectiveAcceleration(const CQNTechvalue* st
 CQNTechvalue CLinearMotionPhase::GetAverageSpeed(const CQNTechvalue* startTime,
                                                  const CQNTechvalue* startPosition,
                                                  const CQNTechvalue* startSpeed) const {
-  PhaseKinematics record;
-  GetKinematics(record);
-  const CLineTechnicalCalculator calculator(true, kAverageSpeedPointCount);
-  return CQNTechvalue("20", calculator.GetAverageSpeed(record, NumberOrZero(startTime, "16"),
-                                                       NumberOrZero(startPosition, "3"),
-                                                       NumberOrZero(startSpeed, "20"), GetPhaseType()));
+  return SampledLineValue(*this, "20", kAverageSpeedPointCount, startTime, startPosition, startSpeed,
+                          &CLineTechnicalCalculator::GetAverageSpeed);
 }
 
 CQNTechvalue CLinearMotionPhase::GetSpeedForTMax(const CQNTechvalue* startTime,
                                                  const CQNTechvalue* startPosition,
                                                  const CQNTechvalue* startSpeed) const {
-  PhaseKinematics record;
-  GetKinematics(record);
-  const CLineTechnicalCalculator calculator(true, kPeakValuePointCount);
-  return CQNTechvalue("20", calculator.GetSpeedAtMaxTorque(record, NumberOrZero(startTime, "16"),
-                                                           NumberOrZero(startPosition, "3"),
-                                                           NumberOrZero(startSpeed, "20"), GetPhaseType()));
+  return SampledLineValue(*this, "20", kPeakValuePointCount, startTime, startPosition, startSpeed,
+                          &CLineTechnicalCalculator::GetSpeedAtMaxTorque);
 }
 
 CQNTechvalue CLinearMotionPhase::GetSpeedForPMax(const CQNTechvalue* startTime,
                                                  const CQNTechvalue* startPosition,
                                                  const CQNTechvalue* startSpeed) const {
-  PhaseKinematics record;
-  GetKinematics(record);
-  const CLineTechnicalCalculator calculator(true, kPeakValuePointCount);
-  return CQNTechvalue("20", calculator.GetSpeedAtMaxPower(record, NumberOrZero(startTime, "16"),
-                                                          NumberOrZero(startPosition, "3"),
-                                                          NumberOrZero(startSpeed, "20"), GetPhaseType()));
+  return SampledLineValue(*this, "20", kPeakValuePointCount, startTime, startPosition, startSpeed,
+                          &CLineTechnicalCalculator::GetSpeedAtMaxPower);
 }
 
 CQNTechvalue CLinearMotionPhase::GetAccelerationForPMax(const CQNTechvalue* startTime,
                                                         const CQNTechvalue* startPosition,
                                                         const CQNTechvalue* startSpeed) const {
-  PhaseKinematics record;
-  GetKinematics(record);
-  const CLineTechnicalCalculator calculator(true, kPeakValuePointCount);
-  return CQNTechvalue("81", calculator.GetAccelerationAtMaxPower(
-                                record, NumberOrZero(startTime, "16"), NumberOrZero(startPosition, "3"),
-                                NumberOrZero(startSpeed, "20"), GetPhaseType()));
+  return SampledLineValue(*this, "81", kPeakValuePointCount, startTime, startPosition, startSpeed,
+                          &CLineTechnicalCalculator::GetAccelerationAtMaxPower);
 }
 
 CQNTechvalue CLinearMotionPhase::GetAccelerationForTMax(const CQNTechvalue* startTime,
                                                         const CQNTechvalue* startPosition,
                                                         const CQNTechvalue* startSpeed) const {
-  PhaseKinematics record;
-  GetKinematics(record);
-  const CLineTechnicalCalculator calculator(true, kPeakValuePointCount);
-  return CQNTechvalue("81", calculator.GetAccelerationAtMaxTorque(
-                                record, NumberOrZero(startTime, "16"), NumberOrZero(startPosition, "3"),
-                                NumberOrZero(startSpeed, "20"), GetPhaseType()));
+  return SampledLineValue(*this, "81", kPeakValuePointCount, startTime, startPosition, startSpeed,
+                          &CLineTechnicalCalculator::GetAccelerationAtMaxTorque);
 }
 
 bool CLinearMotionPhase::Calculate(const CQNTechvalue* startSpeed) {

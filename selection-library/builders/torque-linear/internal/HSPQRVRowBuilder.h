@@ -50,7 +50,6 @@ struct SHSPQRVValues {
 // What the torque motors' row builders share: their error source, the sentinels of a limit that
 // does not bind, and the DC-bus voltage the data-sheet speeds hold for.
 inline constexpr const char* kQRVSourceActiveList = "ActiveList";
-inline constexpr double kQRVNoLimit = 99999.0;
 inline constexpr double kQRVNoSpeedLimit = 9999999.0;
 inline constexpr double kQRVDataSheetVolts = 540.0;
 // The controller family of the torque motors' lists that comes with a fan.
