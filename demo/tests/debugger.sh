@@ -4,9 +4,10 @@
 # fake debugger listens on 127.0.0.1:9011, the port the program connects to.
 #
 # Usage: debugger.sh PROGRAM_FOLDER
-# Exits 77 (skipped) when port 9011 is taken. Switched on, a page request reaches the fake as a
+# Exits 77 (skipped) when port 9011 is taken. Switched on, the fake first sends the token the
+# program wrote into its private runtime folder; a page request then reaches the fake as a
 # "DEBUG" stop message and completes once the fake answers "RUN TO BREAKPOINT"; a debugger
-# command "EVAL" over HTTP answers its result. Switched off, the command is refused with 404 and
+# command "EVAL" over HTTP with the token in its header answers its result. Switched off, the command is refused with 404 and
 # the fake sees no connection. Every wait is bounded; the program and the fake end on every path.
 set -euo pipefail
 
@@ -34,8 +35,9 @@ cleanup() {
 trap cleanup EXIT
 
 # The fake debugger: every message goes to fake.log as one line (CR and LF shown as \r and \n);
-# stop messages are answered "RUN TO BREAKPOINT", runtime updates resume, and connections are
-# counted in fake.connections. "ready" appears once it listens; exit 77 when the port is taken.
+# a connection is answered first with the token the program wrote (the proof the engine waits for
+# before it sends anything), stop messages with "RUN TO BREAKPOINT", runtime updates resume, and
+# connections are counted in fake.connections. "ready" appears once it listens; exit 77 when the port is taken.
 cat >"$work/fake.py" <<'EOF'
 import selectors, socket, sys
 
@@ -66,6 +68,8 @@ while True:
                 out.write(str(connections))
             buffers[connection] = b""
             selector.register(connection, selectors.EVENT_READ)
+            with open(work + "/runtime/orbisk-debugger-token") as token_file:
+                connection.sendall(frame("TOKEN\r\n" + token_file.readline().strip() + "\r\n"))
             continue
         connection = key.fileobj
         data = connection.recv(65536)
@@ -89,6 +93,9 @@ while True:
             else:
                 connection.sendall(frame("RUN TO BREAKPOINT\r\n"))
 EOF
+# The program writes the debugger's token into a private runtime folder of this run.
+mkdir -m 700 "$work/runtime"
+export XDG_RUNTIME_DIR="$work/runtime"
 python3 "$work/fake.py" "$work" &
 fake_pid=$!
 deadline=$((SECONDS + 30))
@@ -117,9 +124,13 @@ run_demo() {
   start_program "$work/program"
 }
 
-# eval_status - POSTs the debugger command "EVAL" with "1+1"; the status, the body in eval.body.
+# eval_status - POSTs the debugger command "EVAL" with "1+1" and the token, when there is one; the
+# status, the body in eval.body.
 eval_status() {
+  local token=
+  [ ! -e "$work/runtime/orbisk-debugger-token" ] || token=$(head -n 1 "$work/runtime/orbisk-debugger-token")
   curl -s --max-time 60 -o "$work/eval.body" -w '%{http_code}' --data-binary '1+1' \
+    -H "X-Orbisk-Debugger-Token: $token" \
     "http://127.0.0.1:$program_port/ORBISK_DEBUGGER?EVAL" || fail "curl could not send the EVAL command"
 }
 
@@ -134,7 +145,7 @@ status=$(eval_status)
 [ "$(cat "$work/eval.body")" = $'EVAL RESULT\r\n1+1\r\n2' ] || fail "EVAL answered: $(cat "$work/eval.body")"
 stop_program
 
-rm -f "$work/fake.log" "$work/fake.connections"
+rm -f "$work/fake.log" "$work/fake.connections" "$work/runtime/orbisk-debugger-token"
 run_demo false
 status=$(curl -s --max-time 60 -o "$work/page" -w '%{http_code}' "http://127.0.0.1:$program_port/") ||
   fail "the page request did not complete with the debugger off"
