@@ -134,16 +134,16 @@ private:
   void ReportLine(const std::string& text) const;
   // Creates a worker running body; false (after the message, with the chain stopped) when it
   // cannot be created.
-  bool StartWorker(std::function<void()> body);
+  [[nodiscard]] bool StartWorker(std::function<void()> body);
   void JoinWorker();
   void OnDownloadEnd();
   void StartInstallWorker();
   // Step 41's elevated restart; true when the run was done by the elevated copy and has ended.
-  bool RunElevatedCopy();
+  [[nodiscard]] bool RunElevatedCopy();
   void OnInstallEnd();
   // Starts the copy of this program with its own arguments and "--rt-replace"; false when it
   // cannot be started.
-  bool RelaunchFromCopy(const std::string& copy);
+  [[nodiscard]] bool RelaunchFromCopy(const std::string& copy);
   // From the worker: Stop's enabled state, posted to the loop's thread.
   void PostStopEnabled(bool enabled);
   // Starts a program and lets it run on; records a failure to start.
