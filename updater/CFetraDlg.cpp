@@ -6,6 +6,7 @@
 #include "updater/FetraClose.h"
 #include "updater/FetraElevation.h"
 #include "updater/FetraFiles.h"
+#include "updater/FetraInstallJournal.h"
 #include "updater/FetraLimits.h"
 #include "updater/FetraUrl.h"
 #include "updater/FetraWindow.h"
@@ -88,7 +89,15 @@ void CFetraDlg::OnInitDialog() {
     m_options.Replace("--url", url + CacheBustingQuery(m_random));
   }
   if (m_options.Has("--extract-to")) {
-    m_window.SetControlText(kFetraFieldExtractTo, NormalizePath(m_options.Get("--extract-to"), true));
+    const std::string folder = NormalizePath(m_options.Get("--extract-to"), true);
+    m_window.SetControlText(kFetraFieldExtractTo, folder);
+    // An install into the folder that was killed is finished first, whatever this run is for.
+    std::string outcome;
+    if (!RecoverFetraInstall(
+            folder, [this](const std::string& text) { ShowMessageUnlessHidden(text); }, outcome)) {
+      RecordFailure(kFetraExitNotInstalled);
+    }
+    if (!outcome.empty()) ReportLine("An interrupted install in " + folder + " was " + outcome + ".");
   }
 
   const int firstDelay = m_showMessages ? kFirstStepDelayMs : kHiddenFirstStepDelayMs;
@@ -325,7 +334,7 @@ void CFetraDlg::StartInstallWorker() {
   job.message = [this](const std::string& text) { ShowMessageUnlessHidden(text); };
   job.enableStop = [this](bool enabled) { PostStopEnabled(enabled); };
   m_cancel = 0;
-  (void)StartWorker([this, job = std::move(job)] {
+  const bool started = StartWorker([this, job = std::move(job)] {
     const std::string empty;
     int extracted = kArchiveDone;
     CFetraArchiveTest test;
@@ -354,6 +363,8 @@ void CFetraDlg::StartInstallWorker() {
     }
     m_loop.PostEvent(kInstallEndEvent);
   });
+  // Without its worker the chain stops here (StartWorker said so): nothing is installed.
+  if (!started) RecordFailure(kFetraExitNotInstalled);
 }
 
 void CFetraDlg::OnInstallEnd() {
