@@ -82,7 +82,8 @@ std::string JournalText(const CFetraJournal& journal) {
   std::string text = std::string(kJournalHeader) + "\n";
   text += journal.state == EFetraJournalState::Staging ? "state staging\n"
           : journal.state == EFetraJournalState::Swap  ? "state swap\n"
-                                                       : "state undo\n";
+          : journal.state == EFetraJournalState::Undo  ? "state undo\n"
+                                                       : "state done\n";
   for (const std::string& folder : journal.madeFolders) text += "made " + Escaped(folder) + "\n";
   for (const std::string& folder : journal.usedFolders) text += "used " + Escaped(folder) + "\n";
   for (const CFetraJournalItem& item : journal.items) {
@@ -118,6 +119,8 @@ std::optional<CFetraJournal> ParseJournal(const std::string& text) {
         journal.state = EFetraJournalState::Swap;
       } else if (values[0] == "undo") {
         journal.state = EFetraJournalState::Undo;
+      } else if (values[0] == "done") {
+        journal.state = EFetraJournalState::Done;
       } else {
         return std::nullopt;
       }
@@ -234,9 +237,14 @@ bool GoForward(int root, const CFetraJournal& journal, bool resume, const FetraS
   return true;
 }
 
-// Removes the backups, then the journal; false when one stays (the journal then stays too, so the
-// next recovery removes what is left).
-bool FinishForward(int root, const CFetraJournal& journal, const FetraSwapStep& step) {
+// Records that every target is new, then removes the backups and the journal; false when one
+// stays (the journal then stays too, so the next recovery removes what is left). Once a backup is
+// gone, nothing but the journal's word tells a new target from an old one.
+bool FinishForward(int root, CFetraJournal& journal, const FetraSwapStep& step) {
+  if (journal.state != EFetraJournalState::Done) {
+    journal.state = EFetraJournalState::Done;
+    if (!WriteFetraJournal(root, journal)) return false;
+  }
   bool removed = true;
   for (const CFetraJournalItem& item : journal.items) {
     if (item.backup.empty()) continue;
@@ -360,6 +368,10 @@ bool RecoverFetraInstallAt(int root, const std::string& folderPath, const FetraM
     return false;
   }
   (void)::unlinkat(root, kJournalNewName, 0);
+  if (journal.state == EFetraJournalState::Done) {
+    outcome = "completed";
+    return FinishForward(root, journal, nullptr);
+  }
   if (journal.state == EFetraJournalState::Swap && CanGoForward(root, journal)) {
     std::string failedTarget;
     bool restored = true;

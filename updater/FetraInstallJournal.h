@@ -4,27 +4,28 @@
 // The journal ".~fetra-journal" lies in the extract folder itself, so it lives on the file system
 // of the files it describes and survives whatever survives them. It is always replaced whole
 // (written under ".~fetra-journal-new", synced, renamed over, the folder synced), so a reader
-// finds the old text or the new one. It passes three states:
+// finds the old text or the new one. It passes these states:
 //   staging  the extract pass writes the new files under ".~fetra-new-…" names; the journal
 //            names every folder the pass made and every folder it writes into, each entered
 //            before it is made or written into;
 //   swap     every new file is written and synced; the journal names each target with its
 //            staged name and the ".~fetra-old-…" name its old entry moves to; then the targets
 //            are renamed in journal order (old entry aside, new file in);
-//   undo     a rename of the swap failed: the backups go back.
-// When the swap is done the backups and then the journal go.
+//   undo     a rename of the swap failed: the backups go back;
+//   done     every target is new; the backups go, then the journal.
 //
 // Recovery, at every start that names an extract folder and before every install into it,
 // finishes what a journal left behind describes: staging is undone (staged files and made
 // folders go); a swap is completed forward when the new content of every target is still there
 // (staged, or placed already), else it is undone; an undo is carried on. Only then does the run go
-// on. A target whose old entry cannot be put back is reported with its path, and the journal and
-// that backup stay, so that a later start tries again; nothing is ever left missing unsaid.
+// on; a done journal only has its backups removed. A target whose old entry cannot be put back is reported
+// with its path, and the journal and that backup stay, so that a later start tries again; nothing is ever
+// left missing unsaid.
 //
 // The journal's own format (text, one record a line, every name with bytes below "!", "%" and
 // DEL written as "%XX"):
 //   fetra-journal 1
-//   state staging|swap|undo
+//   state staging|swap|undo|done
 //   made FOLDER      (a folder the install made, outermost first)
 //   used FOLDER      (a folder that holds staged files)
 //   item FOLDER NAME STAGED BACKUP   (BACKUP "-" when the target did not exist)
@@ -41,7 +42,7 @@ inline constexpr const char* kFetraJournalName = ".~fetra-journal";
 inline constexpr const char* kFetraStagedPrefix = ".~fetra-new-";
 inline constexpr const char* kFetraBackupPrefix = ".~fetra-old-";
 
-enum class EFetraJournalState { Staging, Swap, Undo };
+enum class EFetraJournalState { Staging, Swap, Undo, Done };
 
 struct CFetraJournalItem {
   std::string folder;  // below the extract folder, "." for the folder itself
