@@ -1,6 +1,7 @@
 // CFetraDlg.h - the updater's dialog: its start-up, and the chain of steps it runs on timers.
 //
-// The dialog is the run's scheduler. Start-up reads the options, prepares the temporary area and
+// The dialog is the run's scheduler. Start-up reads the options, prepares the temporary area,
+// finishes an install into the "--extract-to" folder that was killed (FetraInstallJournal.h) and
 // fills the fields, then arms the first step, 500 ms on (50 ms when hidden); each later step is
 // armed 250 ms after the one before. The fields hold the working state that passes from step to
 // step (source, target, extract folder).
