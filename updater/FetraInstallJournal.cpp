@@ -2,7 +2,6 @@
 // the recovery of an install it was left behind by.
 #include "updater/FetraInstallJournal.h"
 
-#include "updater/FetraArchive.h"
 #include "updater/FetraLimits.h"
 #include "updater/internal/FetraBeneath.h"
 
@@ -65,15 +64,15 @@ bool IsPlainName(const std::string& name) {
          name.find('\0') == std::string::npos && name.size() <= kMaxTempFileNameBytes;
 }
 
+// "." or the form the install writes: plain names joined by single "/", nothing above the folder.
 bool IsJournalFolder(const std::string& folder) {
   if (folder == ".") return true;
-  if (!IsSafeArchiveItemPath(folder) || folder.find('\\') != std::string::npos) return false;
-  // Only the form the install writes: parts joined by single "/", no "." part.
+  if (folder.empty() || folder.front() == '/' || folder.back() == '/') return false;
   std::istringstream parts(folder);
   for (std::string part; std::getline(parts, part, '/');) {
-    if (part.empty() || part == ".") return false;
+    if (!IsPlainName(part) || part.find('\\') != std::string::npos) return false;
   }
-  return folder.back() != '/';
+  return true;
 }
 
 bool HasPrefix(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
