@@ -550,4 +550,33 @@ TEST_F(FetraArchivePassTest, ARollBackThatCannotPutATargetBackReportsItAndFails)
   EXPECT_EQ(Snapshot(m_install), before);
 }
 
+// A journal that breaks its format's rules is not acted on: no rename, no removal, and every
+// install into the folder stops with the message until it is looked at.
+TEST_F(FetraArchivePassTest, AJournalThatBreaksItsRulesIsNotActedOn) {
+  const std::string outside = m_folder.PathOf("outside");
+  WriteWholeFile(outside, "outside");
+  WriteWholeFile(m_install + "/d/.~fetra-new-1-f1", "planted");
+  const std::vector<std::string> rows = {
+      "fetra-journal 1\nstate swap\nitem .. outside .~fetra-new-1-f1 -\nend\n",
+      "fetra-journal 1\nstate undo\nitem d f1 f2 .~fetra-old-1-f1\nend\n",
+      "fetra-journal 1\nstate swap\nitem d f1 .~fetra-new-1-f1 -\n",
+      "fetra-journal 1\nstate staging\nmade /tmp\nend\n",
+  };
+  for (const std::string& journal : rows) {
+    SCOPED_TRACE(journal);
+    WriteWholeFile(m_install + "/" + kFetraJournalName, journal);
+    const std::map<std::string, std::string> before = Snapshot(m_install);
+    m_messages.clear();
+    std::string outcome;
+    EXPECT_FALSE(RecoverFetraInstall(m_install, m_job.message, outcome));
+    EXPECT_NE(
+        m_messages.find("ERROR: Can't read the install journal\n" + m_install + "/" + kFetraJournalName),
+        std::string::npos)
+        << m_messages;
+    EXPECT_EQ(TestFetraArchive(m_job).result, kArchiveCannotWrite);
+    EXPECT_EQ(Snapshot(m_install), before);
+    EXPECT_EQ(ReadWholeFile(outside), "outside");
+  }
+}
+
 }  // namespace
