@@ -409,6 +409,28 @@ std::optional<std::string> Sha256OfFile(const std::string& path) {
   return hex;
 }
 
+// The folders the test pass made to look at its targets, removed (innermost first) at its end.
+class CProbeFolders {
+public:
+  explicit CProbeFolders(int root) : m_root(root) {}
+  ~CProbeFolders() {
+    for (auto made = m_made.rbegin(); made != m_made.rend(); ++made) {
+      // One that another program has put a file into since stays with it.
+      (void)::unlinkat(m_root, made->c_str(), AT_REMOVEDIR);
+    }
+  }
+  CProbeFolders(const CProbeFolders&) = delete;
+  CProbeFolders& operator=(const CProbeFolders&) = delete;
+  bool Note(const std::string& folder) {
+    m_made.push_back(folder);
+    return true;
+  }
+
+private:
+  int m_root;
+  std::vector<std::string> m_made;
+};
+
 [[nodiscard]] CFetraArchiveTest RunTest(const CFetraArchiveJob& job) {
   CFetraArchiveTest outcome;
   CArchivePass pass(job);
@@ -457,19 +479,10 @@ std::optional<std::string> Sha256OfFile(const std::string& path) {
   }
   // The pre-check: every place a file item will take must be free or replaceable. The folders it
   // makes to look are removed again whatever it finds; the extract pass makes what it needs.
-  std::vector<std::string> probeFolders;
+  CProbeFolders probeFolders(pass.Root());
   const BeforeMakeFolder noteProbeFolder = [&probeFolders](const std::string& folder) {
-    probeFolders.push_back(folder);
-    return true;
+    return probeFolders.Note(folder);
   };
-  const auto removeProbeFolders = [&probeFolders, &pass] {
-    for (auto made = probeFolders.rbegin(); made != probeFolders.rend(); ++made) {
-      // One that another program has put a file into since stays with it.
-      (void)::unlinkat(pass.Root(), made->c_str(), AT_REMOVEDIR);
-    }
-  };
-  const std::unique_ptr<const void, std::function<void(const void*)>> removeAtEnd(
-      &probeFolders, [&removeProbeFolders](const void*) { removeProbeFolders(); });
   const CFileIndex own = FileIndexOf(job.ownFilePath);
   std::minstd_rand0 random(static_cast<unsigned>(::getpid()) ^ static_cast<unsigned>(::time(nullptr)));
   bool ownIsTarget = false;
