@@ -306,13 +306,19 @@ bool WriteFetraJournal(int root, const CFetraJournal& journal) {
   if (text.size() > kMaxInstallJournalBytes) return false;
   CFd file(OpenBeneath(root, kJournalNewName, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, 0600));
   if (!file.Valid()) return false;
-  for (size_t done = 0; done < text.size();) {
+  bool written = true;
+  for (size_t done = 0; written && done < text.size();) {
     const ssize_t wrote = ::write(file.Get(), text.data() + done, text.size() - done);
-    if (wrote <= 0) return false;
-    done += static_cast<size_t>(wrote);
+    written = wrote > 0;
+    if (written) done += static_cast<size_t>(wrote);
   }
-  if (::fsync(file.Get()) != 0 || !file.Close()) return false;
-  return ::renameat(root, kJournalNewName, root, kFetraJournalName) == 0 && SyncFolder(root, ".");
+  written = written && ::fsync(file.Get()) == 0;
+  written = file.Close() && written;
+  if (written && ::renameat(root, kJournalNewName, root, kFetraJournalName) == 0)
+    return SyncFolder(root, ".");
+  // The journal before stays in force; the part written goes (or the next recovery removes it).
+  (void)::unlinkat(root, kJournalNewName, 0);
+  return false;
 }
 
 bool RemoveFetraJournal(int root) {
