@@ -1,9 +1,9 @@
 // CFetraDlg.h - the updater's dialog: its start-up, and the chain of steps it runs on timers.
 //
 // The dialog is the run's scheduler. Start-up reads the options, prepares the temporary area,
-// finishes an install into the "--extract-to" folder that was killed (FetraInstallJournal.h) and
-// fills the fields, then arms the first step, 500 ms on (50 ms when hidden); each later step is
-// armed 250 ms after the one before. The fields hold the working state that passes from step to
+// finishes every install that was killed (into the "--extract-to" folder or one the area lists,
+// FetraInstallJournal.h) and fills the fields, then arms the first step, 500 ms on (50 ms when hidden); each
+// later step is armed 250 ms after the one before. The fields hold the working state that passes from step to
 // step (source, target, extract folder).
 //
 //   41 without full rights, where an elevation launcher exists, and when "--run-elevated" asks for
@@ -139,6 +139,9 @@ private:
   void JoinWorker();
   void OnDownloadEnd();
   void StartInstallWorker();
+  // Finishes every install the temporary area lists as begun, and one in namedFolder (when not
+  // empty), that was killed; a failure to finish one is the run's (not installed).
+  void RecoverInterruptedInstalls(const std::string& namedFolder);
   // Step 41's elevated restart; true when the run was done by the elevated copy and has ended.
   [[nodiscard]] bool RunElevatedCopy();
   void OnInstallEnd();
@@ -183,4 +186,5 @@ private:
   int m_installTest = 0;
   int m_installExtract = 0;
   std::string m_installCopy;
+  std::string m_installFolder;
 };

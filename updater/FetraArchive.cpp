@@ -191,6 +191,10 @@ public:
       Message("ERROR: Can't open target path\n" + m_job.extractFolder);
       return kArchiveCannotWrite;
     }
+    if (!m_lock.TryLock(m_root)) {
+      Message("ERROR: Another install into the folder runs\n" + m_job.extractFolder);
+      return kArchiveCannotWrite;
+    }
     struct stat status {};
     if (::stat(m_job.archivePath.c_str(), &status) == 0)
       m_archiveBytes = static_cast<uint64_t>(status.st_size);
@@ -281,6 +285,7 @@ private:
   const bool m_raw;
   CArchivePtr m_reader;
   int m_root = -1;
+  CFetraInstallLock m_lock;
   uint64_t m_archiveBytes = 0;
   int m_lastPercent = 101;
   size_t m_items = 0;

@@ -6,6 +6,7 @@
 #include "updater/internal/FetraBeneath.h"
 
 #include <dirent.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -395,9 +396,22 @@ bool RecoverFetraInstallAt(int root, const std::string& folderPath, const FetraM
   return RollBack(root, folderPath, journal, message);
 }
 
+CFetraInstallLock::CFetraInstallLock() = default;
+
+CFetraInstallLock::~CFetraInstallLock() {
+  if (m_fd >= 0) ::close(m_fd);
+}
+
+bool CFetraInstallLock::TryLock(int root) {
+  if (m_fd < 0) m_fd = OpenBeneath(root, ".", O_RDONLY | O_DIRECTORY);
+  return m_fd >= 0 && ::flock(m_fd, LOCK_EX | LOCK_NB) == 0;
+}
+
 bool RecoverFetraInstall(const std::string& folderPath, const FetraMessage& message, std::string& outcome) {
   outcome.clear();
   CFd root(::open(folderPath.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
   if (!root.Valid()) return true;
+  CFetraInstallLock lock;
+  if (!lock.TryLock(root.Get())) return true;
   return RecoverFetraInstallAt(root.Get(), folderPath, message, outcome);
 }

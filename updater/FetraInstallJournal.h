@@ -84,12 +84,30 @@ using FetraMessage = std::function<void(const std::string&)>;
 [[nodiscard]] bool RollBackPerFetraJournal(int root, const std::string& folderPath,
                                            const CFetraJournal& journal, const FetraMessage& message);
 
-// Finishes an install a journal in the folder describes (see the file comment). True when there
-// was none or it is finished; false when it cannot be read or a target could not be put back
-// (reported through message). outcome says what was done ("completed", "undone"), empty when
-// there was nothing to do.
+// The folder's install lock: an exclusive flock on the folder, held by an install pass for its
+// whole length, so that a recovery never acts on the journal of an install that runs. The kernel
+// lets it go when its holder ends, killed or not.
+class CFetraInstallLock {
+public:
+  CFetraInstallLock();
+  ~CFetraInstallLock();
+  CFetraInstallLock(const CFetraInstallLock&) = delete;
+  CFetraInstallLock& operator=(const CFetraInstallLock&) = delete;
+  // Takes the lock of the folder (an open descriptor of it); false when another holds it or the
+  // folder cannot be opened for it.
+  [[nodiscard]] bool TryLock(int root);
+
+private:
+  int m_fd = -1;
+};
+
+// Finishes an install a journal in the folder describes (see the file comment); the caller holds
+// the folder's install lock. True when there was none or it is finished; false when it cannot be read or a
+// target could not be put back (reported through message). outcome says what was done ("completed",
+// "undone"), empty when there was nothing to do.
 [[nodiscard]] bool RecoverFetraInstallAt(int root, const std::string& folderPath, const FetraMessage& message,
                                          std::string& outcome);
-// The same for a folder path; a missing folder has nothing to recover.
+// The same for a folder path, under its install lock; a missing folder has nothing to recover, and
+// one whose install runs in another process is left to it (true, nothing done).
 [[nodiscard]] bool RecoverFetraInstall(const std::string& folderPath, const FetraMessage& message,
                                        std::string& outcome);

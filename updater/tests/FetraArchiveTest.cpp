@@ -371,8 +371,9 @@ std::map<std::string, std::string> RelativeSnapshot(const std::string& folder) {
 
 // An install killed (SIGKILL) at each step of its swap: before the swap journal, just after it,
 // after the k-th rename for several k, after the last rename and after the backups went. The next
-// start finishes it: all old before the journal, all new from it on, byte for byte, and no private
-// name left. The update replaces six files and adds one beside them and one in a new folder.
+// start finishes it, whether it names the folder or finds it in the temporary area's list: all old
+// before the journal, all new from it on, byte for byte, and no private name left. The update
+// replaces six files and adds one beside them and one in a new folder.
 TEST_F(FetraArchiveTest, AnInstallKilledAtAnyStepOfItsSwapIsFinishedByTheNextStart) {
   std::vector<CTestArchiveItem> items;
   const auto writeOld = [](const std::string& folder) {
@@ -399,21 +400,35 @@ TEST_F(FetraArchiveTest, AnInstallKilledAtAnyStepOfItsSwapIsFinishedByTheNextSta
     SCOPED_TRACE("killed at swap step " + std::to_string(step));
     writeOld(m_install);
     bool stopped = false;
+    std::map<std::string, std::string> whileStopped;
+    std::map<std::string, std::string> afterOtherStart;
     const CFetraRun killed =
         RunFetra(m_folder,
                  {"--url=" + url, "--target-path=" + m_folder.PathOf("got-u.7z"), "--extract-to=" + m_install,
                   "--hide"},
-                 60000, {"FETRA_TEST_STOP_AT_SWAP_STEP=" + std::to_string(step)}, [&stopped](pid_t pid) {
+                 60000, {"FETRA_TEST_STOP_AT_SWAP_STEP=" + std::to_string(step)}, [&](pid_t pid) {
                    int status = 0;
                    stopped = PollUntil([&] { return waitpid(pid, &status, WNOHANG | WUNTRACED) == pid; }) &&
                              WIFSTOPPED(status);
+                   // An install that still runs (stopped, not killed) is left to itself by a start
+                   // that names its folder.
+                   if (stopped && step == 3) {
+                     whileStopped = RelativeSnapshot(m_install);
+                     (void)RunFetra(m_folder, {"--extract-to=" + m_install, "--hide"});
+                     afterOtherStart = RelativeSnapshot(m_install);
+                   }
                    kill(pid, SIGKILL);
                  });
     ASSERT_TRUE(stopped) << killed.errors;
     EXPECT_EQ(killed.exitCode, -1);
+    EXPECT_EQ(afterOtherStart, whileStopped);
     // Killed in the middle: the folder is not as either run would leave it.
     EXPECT_FALSE(PrivateEntries(m_install).empty());
-    const CFetraRun next = RunFetra(m_folder, {"--extract-to=" + m_install, "--hide"});
+    // Every other start names no folder: it finds the install in the temporary area's list.
+    const std::vector<std::string> arguments =
+        step % 2 == 0 ? std::vector<std::string>{"--extract-to=" + m_install, "--hide"}
+                      : std::vector<std::string>{"--hide"};
+    const CFetraRun next = RunFetra(m_folder, arguments);
     EXPECT_NE(next.errors.find("An interrupted install in " + m_install + " was " +
                                (step == 0 ? "undone." : "completed.")),
               std::string::npos)
@@ -421,6 +436,12 @@ TEST_F(FetraArchiveTest, AnInstallKilledAtAnyStepOfItsSwapIsFinishedByTheNextSta
     EXPECT_EQ(RelativeSnapshot(m_install), step == 0 ? allOld : allNew);
     EXPECT_EQ(PrivateEntries(m_install), std::vector<std::string>());
   }
+  // Each folder is looked at once more only while its install may be unfinished.
+  const CFetraRun quiet = RunFetra(m_folder, {"--hide"});
+  EXPECT_EQ(quiet.errors.find("An interrupted install"), std::string::npos) << quiet.errors;
+  EXPECT_EQ(
+      ReadWholeFile(m_folder.PathOf("tmp/fetra-" + std::to_string(geteuid()) + "/_fetr/_fetr_installs.txt")),
+      "");
 }
 
 // A link to the folder above, and a link below it that the archive's next items go through:
