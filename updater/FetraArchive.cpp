@@ -647,6 +647,7 @@ FetraSwapStep SwapStepOf(const CFetraArchiveJob& job) {
     if (text != nullptr && *text != '\0') {
       const int stopAt = std::atoi(text);
       return [stopAt](int step) {
+        // Stopping the own process cannot fail; the test that waits for it says when it did not.
         if (step == stopAt) (void)::raise(SIGSTOP);
       };
     }

@@ -295,7 +295,8 @@ bool RollBack(int root, const std::string& folderPath, const CFetraJournal& jour
     // A folder someone has put a file into since stays with it.
     (void)::unlinkat(root, made->c_str(), AT_REMOVEDIR);
   }
-  // When the journal cannot go, the next recovery undoes the (done) undo once more.
+  // The removals are synced with the journal's removal below, which syncs the same folder; a
+  // journal that cannot go makes the next recovery undo the (done) undo once more.
   (void)SyncFolder(root, ".");
   return RemoveFetraJournal(root) && restored;
 }
@@ -373,10 +374,13 @@ bool RecoverFetraInstallAt(int root, const std::string& folderPath, const FetraM
     if (message) message("ERROR: Can't read the install journal\n" + folderPath + "/" + kFetraJournalName);
     return false;
   }
+  // A journal half rewritten beside the one in force is none (its writer was killed).
   (void)::unlinkat(root, kJournalNewName, 0);
   if (journal.state == EFetraJournalState::Done) {
+    // Every target is new; a backup that cannot go yet keeps the journal for the next start.
     outcome = "completed";
-    return FinishForward(root, journal, nullptr);
+    (void)FinishForward(root, journal, nullptr);
+    return true;
   }
   if (journal.state == EFetraJournalState::Swap && CanGoForward(root, journal)) {
     std::string failedTarget;
@@ -390,6 +394,7 @@ bool RecoverFetraInstallAt(int root, const std::string& folderPath, const FetraM
   }
   if (journal.state == EFetraJournalState::Swap) {
     journal.state = EFetraJournalState::Undo;
+    // Still saying swap, it leads the next recovery to this same undo: a new file is missing.
     (void)WriteFetraJournal(root, journal);
   }
   outcome = "undone";
