@@ -43,10 +43,10 @@ enum EFetraArchiveResult : int {
 
 // Whether an item path stays below the extract folder: not empty, not absolute, no ".." part
 // ("\" separates as "/" does).
-bool IsSafeArchiveItemPath(std::string_view itemPath);
+[[nodiscard]] bool IsSafeArchiveItemPath(std::string_view itemPath);
 // Whether a symbolic link made at the (safe) item path with this target points inside the
 // extract folder: a relative target whose ".." parts never climb above the folder.
-bool IsSafeArchiveLinkTarget(std::string_view itemPath, std::string_view target);
+[[nodiscard]] bool IsSafeArchiveLinkTarget(std::string_view itemPath, std::string_view target);
 
 struct CFetraArchiveJob {
   std::string archivePath;
