@@ -444,6 +444,63 @@ TEST_F(FetraArchiveTest, AnInstallKilledAtAnyStepOfItsSwapIsFinishedByTheNextSta
       "");
 }
 
+// The private name in folder that starts with prefix and ends with "-" and name.
+std::string PrivateNameOf(const std::string& folder, const std::string& prefix, const std::string& name) {
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    const std::string file = entry.path().filename().string();
+    if (file.rfind(prefix, 0) == 0 && file.size() > name.size() &&
+        file.compare(file.size() - name.size() - 1, std::string::npos, "-" + name) == 0) {
+      return entry.path().string();
+    }
+  }
+  return std::string();
+}
+
+// The program held after its second rename (the first file replaced): the second file's new copy
+// vanishes and a folder takes the first target's place. The swap fails, the roll-back cannot put
+// the first file back: the run names that target, says "Update not installed!" and ends with 2;
+// the old file waits under its backup name for the next start, which puts it back once the folder
+// is gone.
+TEST_F(FetraArchiveRefusalTest, ARollBackThatCannotPutATargetBackIsLoggedAndFailsTheRun) {
+  fs::create_directories(m_install + "/d");
+  std::vector<CTestArchiveItem> items;
+  for (int i = 1; i <= 3; ++i) {
+    WriteWholeFile(m_install + "/d/f" + std::to_string(i), "old " + std::to_string(i));
+    items.push_back({"d/f" + std::to_string(i), "new " + std::to_string(i)});
+  }
+  Serve7z("u.7z", items);
+  const std::map<std::string, std::string> before = Snapshot(m_install);
+  const std::string first = m_install + "/d/f1";
+  bool disturbed = false;
+  const CFetraRun run =
+      RunFetra(m_folder,
+               {"--url=file://" + m_serve + "/u.7z", "--target-path=" + m_folder.PathOf("got-u.7z"),
+                "--extract-to=" + m_install, "--hide"},
+               60000, {"FETRA_TEST_STOP_AT_SWAP_STEP=3"}, [&](pid_t pid) {
+                 int status = 0;
+                 if (!PollUntil([&] { return waitpid(pid, &status, WNOHANG | WUNTRACED) == pid; }) ||
+                     !WIFSTOPPED(status)) {
+                   return;
+                 }
+                 fs::remove(PrivateNameOf(m_install + "/d", kFetraStagedPrefix, "f2"));
+                 fs::remove(first);
+                 fs::create_directories(first + "/blocker");
+                 disturbed = true;
+                 kill(pid, SIGCONT);
+               });
+  ASSERT_TRUE(disturbed) << run.errors;
+  EXPECT_EQ(run.exitCode, 2) << run.errors;
+  EXPECT_NE(run.errors.find("ERROR: Can't put back output file\n" + first), std::string::npos) << run.errors;
+  EXPECT_NE(run.errors.find("Update not installed!"), std::string::npos) << run.errors;
+  EXPECT_EQ(ReadWholeFile(PrivateNameOf(m_install + "/d", kFetraBackupPrefix, "f1")), "old 1");
+  EXPECT_EQ(ReadWholeFile(m_install + "/d/f2"), "old 2");
+  EXPECT_EQ(ReadWholeFile(m_install + "/d/f3"), "old 3");
+  fs::remove_all(first);
+  const CFetraRun next = RunFetra(m_folder, {"--hide"});
+  EXPECT_EQ(next.exitCode, 0) << next.errors;
+  EXPECT_EQ(Snapshot(m_install), before);
+}
+
 // A link to the folder above, and a link below it that the archive's next items go through:
 // refused, and the folders made for it (d, d/l, d/l/l2) go with the rest, so the listing is as
 // before.
@@ -521,18 +578,6 @@ TEST_F(FetraArchivePassTest, StopTooMuchDataOrATargetThatCannotMakeWayLeaveEvery
   m_cancel = 0;
   EXPECT_EQ(ExtractFetraArchive(m_job, test.totalBytes), kArchiveDone);
   EXPECT_EQ(ReadWholeFile(m_install + "/d/f5"), std::string(200 * 1024, 'f'));
-}
-
-// The private name in folder that starts with prefix and ends with "-" and name.
-std::string PrivateNameOf(const std::string& folder, const std::string& prefix, const std::string& name) {
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    const std::string file = entry.path().filename().string();
-    if (file.rfind(prefix, 0) == 0 && file.size() > name.size() &&
-        file.compare(file.size() - name.size() - 1, std::string::npos, "-" + name) == 0) {
-      return entry.path().string();
-    }
-  }
-  return std::string();
 }
 
 // The swap fails on its second file (its new file vanished), and the first file's old entry
