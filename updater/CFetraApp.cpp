@@ -28,7 +28,7 @@ constexpr const char* kFetraUsage =
     "programs, all as its options say. Each option is given once (the first one counts); an\n"
     "argument that does not start with \"--\" continues the option before it. An archive (7z, or\n"
     "xz for one file) is tested whole before anything is written, then installed all or nothing;\n"
-    "an install that was killed is finished first by the next run given its --extract-to folder.\n"
+    "an install that was killed is finished (all old or all new) first by the next run.\n"
     "\n"
     "  --url=SOURCE          what is downloaded (http://, https://, file:/// or a local file)\n"
     "                        or where the post goes; without it nothing is transferred\n"
