@@ -34,9 +34,9 @@ public:
 
   // Parses the arguments; with "--help" prints the usage and opens no dialog (false), else opens
   // the dialog.
-  bool InitInstance() override;
+  [[nodiscard]] bool InitInstance() override;
   int Run() override;
-  int ExitInstance() override;
+  [[nodiscard]] int ExitInstance() override;
 
   // Builds the option map from the arguments as main() received them (argv[0] is skipped).
   static void ParseCommandLine(const std::vector<std::string>& arguments, CFetraOptions& options);

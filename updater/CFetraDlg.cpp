@@ -6,6 +6,7 @@
 #include "updater/FetraClose.h"
 #include "updater/FetraElevation.h"
 #include "updater/FetraFiles.h"
+#include "updater/FetraInstallJournal.h"
 #include "updater/FetraLimits.h"
 #include "updater/FetraUrl.h"
 #include "updater/FetraWindow.h"
@@ -17,6 +18,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <system_error>
@@ -87,9 +89,12 @@ void CFetraDlg::OnInitDialog() {
   if (m_noCache && m_options.Has("--url") && WantsCacheBustingQuery(url)) {
     m_options.Replace("--url", url + CacheBustingQuery(m_random));
   }
+  std::string extractFolder;
   if (m_options.Has("--extract-to")) {
-    m_window.SetControlText(kFetraFieldExtractTo, NormalizePath(m_options.Get("--extract-to"), true));
+    extractFolder = NormalizePath(m_options.Get("--extract-to"), true);
+    m_window.SetControlText(kFetraFieldExtractTo, extractFolder);
   }
+  RecoverInterruptedInstalls(extractFolder);
 
   const int firstDelay = m_showMessages ? kFirstStepDelayMs : kHiddenFirstStepDelayMs;
   if (m_options.Has("--url") && !m_options.Get("--url").empty()) {
@@ -212,6 +217,24 @@ bool CFetraDlg::OnEvent(const std::string& event) {
   return false;
 }
 
+void CFetraDlg::RecoverInterruptedInstalls(const std::string& namedFolder) {
+  std::vector<std::string> folders = m_tempArea.PendingInstalls();
+  if (!namedFolder.empty() && std::find(folders.begin(), folders.end(), namedFolder) == folders.end()) {
+    folders.push_back(namedFolder);
+  }
+  for (const std::string& folder : folders) {
+    std::string outcome;
+    const bool finished = RecoverFetraInstall(
+        folder, [this](const std::string& text) { ShowMessageUnlessHidden(text); }, outcome);
+    if (!outcome.empty()) ReportLine("An interrupted install in " + folder + " was " + outcome + ".");
+    if (!finished) {
+      RecordFailure(kFetraExitNotInstalled);
+    } else if (!PathEntryExists(folder + "/" + kFetraJournalName)) {
+      m_tempArea.ForgetPendingInstall(folder);
+    }
+  }
+}
+
 bool CFetraDlg::RunElevatedCopy() {
   if (IsProcessElevated()) return false;
   const std::string launcher = FindElevationLauncher();
@@ -325,7 +348,10 @@ void CFetraDlg::StartInstallWorker() {
   job.message = [this](const std::string& text) { ShowMessageUnlessHidden(text); };
   job.enableStop = [this](bool enabled) { PostStopEnabled(enabled); };
   m_cancel = 0;
-  (void)StartWorker([this, job = std::move(job)] {
+  // Listed before anything is written there, so that any later start finishes an install killed.
+  m_tempArea.NotePendingInstall(job.extractFolder);
+  m_installFolder = job.extractFolder;
+  const bool started = StartWorker([this, job = std::move(job)] {
     const std::string empty;
     int extracted = kArchiveDone;
     CFetraArchiveTest test;
@@ -354,6 +380,8 @@ void CFetraDlg::StartInstallWorker() {
     }
     m_loop.PostEvent(kInstallEndEvent);
   });
+  // Without its worker the chain stops here (StartWorker said so): nothing is installed.
+  if (!started) RecordFailure(kFetraExitNotInstalled);
 }
 
 void CFetraDlg::OnInstallEnd() {
@@ -367,6 +395,10 @@ void CFetraDlg::OnInstallEnd() {
     copy = m_installCopy;
   }
   JoinWorker();
+  // An install that ended, in whatever way, left no journal unless it could not undo itself.
+  if (!m_installFolder.empty() && !PathEntryExists(m_installFolder + "/" + kFetraJournalName)) {
+    m_tempArea.ForgetPendingInstall(m_installFolder);
+  }
   const unsigned next = m_options.Has("--shell-exec") ? kStepShellExec : kStepEnd;
   // Stopped: no further step; the dialog stays until Exit.
   if (test == kArchiveCancelled || extracted == kArchiveCancelled) {

@@ -1,8 +1,9 @@
 // CFetraDlg.h - the updater's dialog: its start-up, and the chain of steps it runs on timers.
 //
-// The dialog is the run's scheduler. Start-up reads the options, prepares the temporary area and
-// fills the fields, then arms the first step, 500 ms on (50 ms when hidden); each later step is
-// armed 250 ms after the one before. The fields hold the working state that passes from step to
+// The dialog is the run's scheduler. Start-up reads the options, prepares the temporary area,
+// finishes every install that was killed (into the "--extract-to" folder or one the area lists,
+// FetraInstallJournal.h) and fills the fields, then arms the first step, 500 ms on (50 ms when hidden); each
+// later step is armed 250 ms after the one before. The fields hold the working state that passes from step to
 // step (source, target, extract folder).
 //
 //   41 without full rights, where an elevation launcher exists, and when "--run-elevated" asks for
@@ -134,16 +135,19 @@ private:
   void ReportLine(const std::string& text) const;
   // Creates a worker running body; false (after the message, with the chain stopped) when it
   // cannot be created.
-  bool StartWorker(std::function<void()> body);
+  [[nodiscard]] bool StartWorker(std::function<void()> body);
   void JoinWorker();
   void OnDownloadEnd();
   void StartInstallWorker();
+  // Finishes every install the temporary area lists as begun, and one in namedFolder (when not
+  // empty), that was killed; a failure to finish one is the run's (not installed).
+  void RecoverInterruptedInstalls(const std::string& namedFolder);
   // Step 41's elevated restart; true when the run was done by the elevated copy and has ended.
-  bool RunElevatedCopy();
+  [[nodiscard]] bool RunElevatedCopy();
   void OnInstallEnd();
   // Starts the copy of this program with its own arguments and "--rt-replace"; false when it
   // cannot be started.
-  bool RelaunchFromCopy(const std::string& copy);
+  [[nodiscard]] bool RelaunchFromCopy(const std::string& copy);
   // From the worker: Stop's enabled state, posted to the loop's thread.
   void PostStopEnabled(bool enabled);
   // Starts a program and lets it run on; records a failure to start.
@@ -182,4 +186,5 @@ private:
   int m_installTest = 0;
   int m_installExtract = 0;
   std::string m_installCopy;
+  std::string m_installFolder;
 };

@@ -12,6 +12,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -142,6 +143,56 @@ std::string CFetraTempArea::TempNameForPath(const std::string& path) {
   const std::string name = CutTempName(prefix + FileNamePart(path), kMaxTempFileNameBytes);
   AddToCleanupList(name);
   return m_areaWithSeparator + name;
+}
+
+std::vector<std::string> CFetraTempArea::PendingInstalls() const {
+  std::vector<std::string> folders;
+  std::string text;
+  if (m_areaWithSeparator.empty() ||
+      !ReadBinaryFile(m_areaWithSeparator + kPendingInstallsName, kMaxCleanupListBytes, text)) {
+    return folders;
+  }
+  size_t start = 0;
+  for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+    std::string folder = text.substr(start, end - start);
+    // Only absolute paths are ever written; anything else was not.
+    if (!folder.empty() && folder.front() == '/' && folder.find('\0') == std::string::npos) {
+      folders.push_back(std::move(folder));
+    }
+  }
+  return folders;
+}
+
+namespace {
+
+void WritePendingInstalls(const std::string& path, const std::vector<std::string>& folders) {
+  std::string text;
+  for (const std::string& folder : folders) text += folder + "\n";
+  CFileReplaceFailure failure;
+  // A list that cannot be written loses only the start-up's reminder: an install into the folder,
+  // or a start that names it, still finishes what its journal says.
+  (void)ReplaceFileContents(path, text, failure, 0600);
+}
+
+}  // namespace
+
+void CFetraTempArea::NotePendingInstall(const std::string& folder) {
+  if (m_areaWithSeparator.empty() || folder.empty() || folder.front() != '/' ||
+      folder.find_first_of(std::string_view("\n\0", 2)) != std::string::npos) {
+    return;
+  }
+  std::vector<std::string> folders = PendingInstalls();
+  if (std::find(folders.begin(), folders.end(), folder) != folders.end()) return;
+  folders.push_back(folder);
+  WritePendingInstalls(m_areaWithSeparator + kPendingInstallsName, folders);
+}
+
+void CFetraTempArea::ForgetPendingInstall(const std::string& folder) {
+  std::vector<std::string> folders = PendingInstalls();
+  const auto kept = std::remove(folders.begin(), folders.end(), folder);
+  if (kept == folders.end()) return;
+  folders.erase(kept, folders.end());
+  WritePendingInstalls(m_areaWithSeparator + kPendingInstallsName, folders);
 }
 
 bool CFetraTempArea::RestoreStartupDirectory() const { return SetCurrentFolder(m_startupFolder); }

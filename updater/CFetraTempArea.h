@@ -12,16 +12,24 @@
 // rewritten whole (atomically). Only a plain name (no "/" or "\", not empty, "." or "..") is ever
 // acted on: any other line is dropped without deleting anything, so a planted line cannot reach a
 // file outside the area. Two updaters writing the list at the same moment can lose an entry.
+//
+// The list "_fetr_installs.txt" names (one absolute path a line, UTF-8, each line ended by "\n")
+// the extract folders whose install has begun and not been seen to end, so that every start can
+// finish one that was killed, whatever it is asked to do (the journal itself lies in the folder,
+// FetraInstallJournal.h). A folder whose path holds a line end is not listed; its own install
+// and any start that names it still finish it.
 #pragma once
 
 #include <cstdint>
 #include <random>
 #include <string>
+#include <vector>
 
 class CFetraTempArea {
 public:
   // The list file's name inside the area.
   static constexpr const char* kCleanupListName = "_fetr_cleanup.txt";
+  static constexpr const char* kPendingInstallsName = "_fetr_installs.txt";
 
   CFetraTempArea();
 
@@ -38,6 +46,12 @@ public:
   // A new path in the area for the file name of path: "%03x_" with a random number of 0 to 255,
   // then the name (cut to fit a folder entry); the name is entered in the list.
   std::string TempNameForPath(const std::string& path);
+  // The list of extract folders whose install may have been interrupted: enters a folder before
+  // its install begins, drops it once no journal is left in it, and reads the folders listed.
+  void NotePendingInstall(const std::string& folder);
+  void ForgetPendingInstall(const std::string& folder);
+  std::vector<std::string> PendingInstalls() const;
+
   // Makes the start-up folder the current folder again; false when that fails.
   [[nodiscard]] bool RestoreStartupDirectory() const;
 

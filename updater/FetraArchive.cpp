@@ -1,25 +1,27 @@
 // FetraArchive.cpp - the test and extract passes over libarchive.
 #include "updater/FetraArchive.h"
 
+#include "updater/FetraInstallJournal.h"
 #include "updater/FetraLimits.h"
+#include "updater/internal/FetraBeneath.h"
 
 #include "platform/files/FileSystem.h"
+#include "platform/text/AsciiText.h"
 
 #include <archive.h>
 #include <archive_entry.h>
 #include <fcntl.h>
-#include <linux/openat2.h>
 #include <openssl/evp.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <map>
 #include <memory>
@@ -66,40 +68,14 @@ std::string JoinParts(const std::vector<std::string>& parts, size_t count) {
   return joined.empty() ? std::string(".") : joined;
 }
 
-class CFd {
-public:
-  explicit CFd(int fd = -1) : m_fd(fd) {}
-  ~CFd() {
-    if (m_fd >= 0) ::close(m_fd);
-  }
-  CFd(CFd&& other) noexcept : m_fd(other.m_fd) { other.m_fd = -1; }
-  CFd(const CFd&) = delete;
-  CFd& operator=(const CFd&) = delete;
-  int Get() const { return m_fd; }
-  bool Valid() const { return m_fd >= 0; }
-  [[nodiscard]] bool Close() {
-    const int fd = m_fd;
-    m_fd = -1;
-    return fd < 0 || ::close(fd) == 0;
-  }
+// Called with a folder (below root) before it is made; false stops the making.
+using BeforeMakeFolder = std::function<bool(const std::string&)>;
 
-private:
-  int m_fd;
-};
-
-// Opens a path below root; no part of it, nor a link on the way, may lead out of root.
-int OpenBeneath(int root, const std::string& relative, uint64_t flags, uint64_t mode = 0) {
-  open_how how{};
-  how.flags = flags | O_CLOEXEC;
-  how.mode = mode;
-  how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
-  return static_cast<int>(::syscall(SYS_openat2, root, relative.c_str(), &how, sizeof(how)));
-}
-
-// Creates the first count parts below root as folders where they are missing, noting the ones it
-// made (outermost first) in created when given. False when one cannot be made or reached.
-bool MakeFolders(int root, const std::vector<std::string>& parts, size_t count,
-                 std::vector<std::string>* created) {
+// Creates the first count parts below root as folders where they are missing, telling
+// beforeMake (when given) of each before it is made, outermost first. False when one cannot be
+// made or reached.
+[[nodiscard]] bool MakeFolders(int root, const std::vector<std::string>& parts, size_t count,
+                               const BeforeMakeFolder& beforeMake) {
   for (size_t i = 1; i <= count; ++i) {
     const std::string prefix = JoinParts(parts, i);
     CFd existing(OpenBeneath(root, prefix, O_PATH | O_DIRECTORY));
@@ -107,8 +83,8 @@ bool MakeFolders(int root, const std::vector<std::string>& parts, size_t count,
     if (errno != ENOENT) return false;
     CFd parent(OpenBeneath(root, JoinParts(parts, i - 1), O_PATH | O_DIRECTORY));
     if (!parent.Valid()) return false;
+    if (beforeMake && !beforeMake(prefix)) return false;
     if (::mkdirat(parent.Get(), parts[i - 1].c_str(), 0755) != 0) return false;
-    if (created != nullptr) created->push_back(prefix);
   }
   return true;
 }
@@ -181,9 +157,8 @@ bool IsRawFormat(const std::string& path) {
   const size_t slash = path.find_last_of("/\\");
   const size_t dot = path.rfind('.');
   if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return false;
-  std::string extension = path.substr(dot + 1);
-  for (char& ch : extension) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-  return extension == "xz" || extension == "txz";
+  const std::string_view extension = std::string_view(path).substr(dot + 1);
+  return EqualsNoCaseAscii(extension, "xz") || EqualsNoCaseAscii(extension, "txz");
 }
 
 // One pass over the archive: opening, the items in order, the shared messages.
@@ -214,6 +189,10 @@ public:
     m_root = OpenBeneathRoot();
     if (m_root < 0) {
       Message("ERROR: Can't open target path\n" + m_job.extractFolder);
+      return kArchiveCannotWrite;
+    }
+    if (!m_lock.TryLock(m_root)) {
+      Message("ERROR: Another install into the folder runs\n" + m_job.extractFolder);
       return kArchiveCannotWrite;
     }
     struct stat status {};
@@ -257,6 +236,18 @@ public:
   }
 
   bool Cancelled() const { return m_job.cancel != nullptr && m_job.cancel->load() != 0; }
+  // Finishes an install a journal in the extract folder was left behind by; false when it
+  // cannot be finished (the messages given).
+  [[nodiscard]] bool Recover() const {
+    std::string outcome;
+    const bool recovered = RecoverFetraInstallAt(
+        m_root, m_job.extractFolder, [this](const std::string& text) { Message(text); }, outcome);
+    if (!outcome.empty()) {
+      std::fprintf(stderr, "An interrupted install in %s was %s.\n", m_job.extractFolder.c_str(),
+                   outcome.c_str());
+    }
+    return recovered;
+  }
   const std::string& Path() const { return m_path; }
   int Root() const { return m_root; }
   void Message(const std::string& text) const {
@@ -294,6 +285,7 @@ private:
   const bool m_raw;
   CArchivePtr m_reader;
   int m_root = -1;
+  CFetraInstallLock m_lock;
   uint64_t m_archiveBytes = 0;
   int m_lastPercent = 101;
   size_t m_items = 0;
@@ -388,10 +380,10 @@ std::optional<CArchiveItem> AdmitItem(archive_entry* entry, const std::string& p
 }
 
 // The folder of a (non-folder) item, opened below root, with the folders on its way made where
-// missing (noted in created when given). For a symbolic link the folder's real place counts: its
+// missing (told to beforeMake). For a symbolic link the folder's real place counts: its
 // target must stay inside from there, whatever links lie on the way. Invalid when not so.
-CFd OpenItemFolder(int root, const CArchiveItem& item, std::vector<std::string>* created) {
-  if (!MakeFolders(root, item.parts, item.parts.size() - 1, created)) return CFd();
+CFd OpenItemFolder(int root, const CArchiveItem& item, const BeforeMakeFolder& beforeMake) {
+  if (!MakeFolders(root, item.parts, item.parts.size() - 1, beforeMake)) return CFd();
   CFd folder(OpenBeneath(root, JoinParts(item.parts, item.parts.size() - 1), O_PATH | O_DIRECTORY));
   if (folder.Valid() && !item.symlink.empty() &&
       !LinkStaysInside(DepthBelow(root, folder.Get()), item.symlink)) {
@@ -422,21 +414,45 @@ std::optional<std::string> Sha256OfFile(const std::string& path) {
   return hex;
 }
 
-CFetraArchiveTest RunTest(const CFetraArchiveJob& job) {
+// The folders the test pass made to look at its targets, removed (innermost first) at its end.
+class CProbeFolders {
+public:
+  explicit CProbeFolders(int root) : m_root(root) {}
+  ~CProbeFolders() {
+    for (auto made = m_made.rbegin(); made != m_made.rend(); ++made) {
+      // One that another program has put a file into since stays with it.
+      (void)::unlinkat(m_root, made->c_str(), AT_REMOVEDIR);
+    }
+  }
+  CProbeFolders(const CProbeFolders&) = delete;
+  CProbeFolders& operator=(const CProbeFolders&) = delete;
+  bool Note(const std::string& folder) {
+    m_made.push_back(folder);
+    return true;
+  }
+
+private:
+  int m_root;
+  std::vector<std::string> m_made;
+};
+
+[[nodiscard]] CFetraArchiveTest RunTest(const CFetraArchiveJob& job) {
   CFetraArchiveTest outcome;
   CArchivePass pass(job);
   if (job.sha256) {
-    std::string expected = *job.sha256;
-    for (char& ch : expected) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
     // An archive that cannot be read is reported by the opening below.
     const std::optional<std::string> actual = Sha256OfFile(job.archivePath);
-    if (actual && *actual != expected) {
+    if (actual && !EqualsNoCaseAscii(*actual, *job.sha256)) {
       outcome.result = pass.Invalid();
       return outcome;
     }
   }
   if (const std::optional<int> failed = pass.Open()) {
     outcome.result = *failed;
+    return outcome;
+  }
+  if (!pass.Recover()) {
+    outcome.result = kArchiveCannotWrite;
     return outcome;
   }
   pass.Report("Testing archive...");
@@ -466,16 +482,22 @@ CFetraArchiveTest RunTest(const CFetraArchiveJob& job) {
     if (item->type == AE_IFREG && item->hardlink.empty()) earlierFiles.insert(item->joined);
     items.push_back(std::move(*item));
   }
-  // The pre-check: every place a file item will take must be free or replaceable.
+  // The pre-check: every place a file item will take must be free or replaceable. The folders it
+  // makes to look are removed again whatever it finds; the extract pass makes what it needs.
+  CProbeFolders probeFolders(pass.Root());
+  const BeforeMakeFolder noteProbeFolder = [&probeFolders](const std::string& folder) {
+    return probeFolders.Note(folder);
+  };
   const CFileIndex own = FileIndexOf(job.ownFilePath);
   std::minstd_rand0 random(static_cast<unsigned>(::getpid()) ^ static_cast<unsigned>(::time(nullptr)));
   bool ownIsTarget = false;
   for (const CArchiveItem& item : items) {
     if (item.type == AE_IFDIR) {
-      (void)MakeFolders(pass.Root(), item.parts, item.parts.size(), nullptr);
+      // A folder that cannot be made now fails the extract pass, which undoes what it did.
+      (void)MakeFolders(pass.Root(), item.parts, item.parts.size(), noteProbeFolder);
       continue;
     }
-    CFd folder = OpenItemFolder(pass.Root(), item, nullptr);
+    CFd folder = OpenItemFolder(pass.Root(), item, noteProbeFolder);
     if (!folder.Valid()) {
       outcome.result = pass.CannotWrite(item.joined);
       return outcome;
@@ -506,76 +528,85 @@ CFetraArchiveTest RunTest(const CFetraArchiveJob& job) {
   return outcome;
 }
 
-// What the extract pass has written so far, and how to replace the targets with it or undo it.
+// What the extract pass has written so far, kept in the install journal from its first folder on,
+// and how to replace the targets with it or undo it.
 class CStaging {
 public:
-  CStaging(int root, std::minstd_rand0& random) : m_root(root), m_random(random) {}
+  CStaging(int root, const std::string& folderPath, std::minstd_rand0& random)
+      : m_root(root), m_folderPath(folderPath), m_random(random) {}
 
-  std::vector<std::string>& CreatedFolders() { return m_createdFolders; }
-  // A new private name beside the target, noted for the replacement.
+  // Enters a folder in the journal before it is made; false when the journal cannot be written.
+  bool BeforeMake(const std::string& folder) {
+    m_journal.madeFolders.push_back(folder);
+    return Write();
+  }
+  // A new private name beside the target, noted for the replacement; empty when the journal
+  // cannot be written.
   std::string Add(const std::string& folder, const std::string& name, const std::string& joined) {
-    m_items.push_back(CItem{folder, name, SideName("new", name, m_random), std::string(), false});
+    if (std::find(m_journal.usedFolders.begin(), m_journal.usedFolders.end(), folder) ==
+        m_journal.usedFolders.end()) {
+      m_journal.usedFolders.push_back(folder);
+      if (!Write()) return std::string();
+    }
+    m_items.push_back(CFetraJournalItem{folder, name, SideName("new", name, m_random), std::string()});
     m_byPath[joined] = m_items.size() - 1;
-    return m_items.back().side;
+    return m_items.back().staged;
   }
   const std::string* SideOf(const std::string& joined, std::string& folder) const {
     const auto found = m_byPath.find(joined);
     if (found == m_byPath.end()) return nullptr;
     folder = m_items[found->second].folder;
-    return &m_items[found->second].side;
+    return &m_items[found->second].staged;
   }
 
-  // Puts every written item in place; false with the item path that could not be placed, and
-  // then RollBack (or the end of this object) puts everything back.
-  bool Commit(std::string& failed, bool& oldStays) {
-    oldStays = false;
-    for (CItem& item : m_items) {
-      failed = item.folder == "." ? item.name : item.folder + "/" + item.name;
+  // Puts every written item in place by the journal (see FetraInstallJournal.h); a result code,
+  // the messages given.
+  int Commit(const CArchivePass& pass, const FetraSwapStep& step) {
+    // Every old entry must be able to make way before the first rename: a folder cannot.
+    for (CFetraJournalItem& item : m_items) {
       CFd folder(OpenBeneath(m_root, item.folder, O_PATH | O_DIRECTORY));
-      if (!folder.Valid()) return false;
+      if (!folder.Valid()) return pass.CannotWrite(Joined(item));
       struct stat status {};
-      if (::fstatat(folder.Get(), item.name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0) {
-        // The old entry cannot make way: a folder, or one that cannot be moved aside.
-        const std::string backup = SideName("old", item.name, m_random);
-        oldStays = S_ISDIR(status.st_mode) ||
-                   ::renameat(folder.Get(), item.name.c_str(), folder.Get(), backup.c_str()) != 0;
-        if (oldStays) return false;
-        item.backup = backup;
+      if (::fstatat(folder.Get(), item.name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) continue;
+      if (S_ISDIR(status.st_mode)) {
+        pass.Message("ERROR: Can't delete output file\n" + m_folderPath + "/" + Joined(item));
+        return kArchiveCannotWrite;
       }
-      if (::renameat(folder.Get(), item.side.c_str(), folder.Get(), item.name.c_str()) != 0) return false;
-      item.placed = true;
+      item.backup = SideName("old", item.name, m_random);
     }
-    failed.clear();
-    for (const CItem& item : m_items) {
-      if (item.backup.empty()) continue;
-      CFd folder(OpenBeneath(m_root, item.folder, O_PATH | O_DIRECTORY));
-      if (folder.Valid()) (void)::unlinkat(folder.Get(), item.backup.c_str(), 0);
+    // The staged names on disk before the journal sends any target to them.
+    for (const std::string& folder : m_journal.usedFolders) {
+      CFd synced(OpenBeneath(m_root, folder, O_RDONLY | O_DIRECTORY));
+      if (!synced.Valid() || ::fsync(synced.Get()) != 0) return pass.CannotWrite(folder);
     }
-    m_items.clear();
-    m_createdFolders.clear();
-    return true;
+    if (step) step(0);
+    m_journal.items = m_items;
+    m_journal.state = EFetraJournalState::Swap;
+    if (!WriteFetraJournal(m_root, m_journal)) {
+      m_journal.items.clear();
+      m_journal.state = EFetraJournalState::Staging;
+      return JournalFailure(pass);
+    }
+    if (step) step(1);
+    // From here the journal decides; this object undoes nothing more.
+    m_written = false;
+    std::string failed;
+    bool restored = true;
+    const auto message = [&pass](const std::string& text) { pass.Message(text); };
+    if (SwapPerFetraJournal(m_root, m_folderPath, m_journal, step, message, failed, restored))
+      return kArchiveDone;
+    if (!restored) return kArchiveCannotWrite;
+    return pass.CannotWrite(failed);
   }
 
-  // Undoes whatever is not committed: placed items give way to their old files again, written
-  // ones go, and folders made for them are removed.
+  // Undoes a staging that did not reach the swap: the staged files and made folders go, and the
+  // journal with them. A staging file that stays is removed by the next recovery.
   void RollBack() {
-    for (auto item = m_items.rbegin(); item != m_items.rend(); ++item) {
-      CFd folder(OpenBeneath(m_root, item->folder, O_PATH | O_DIRECTORY));
-      if (!folder.Valid()) continue;
-      if (item->placed) {
-        (void)::unlinkat(folder.Get(), item->name.c_str(), 0);
-      } else {
-        (void)::unlinkat(folder.Get(), item->side.c_str(), 0);
-      }
-      if (!item->backup.empty()) {
-        (void)::renameat(folder.Get(), item->backup.c_str(), folder.Get(), item->name.c_str());
-      }
+    if (!m_written) return;
+    m_written = false;
+    if (!RollBackPerFetraJournal(m_root, m_folderPath, m_journal, nullptr)) {
+      ReportLeftJournal();
     }
-    m_items.clear();
-    for (auto made = m_createdFolders.rbegin(); made != m_createdFolders.rend(); ++made) {
-      (void)::unlinkat(m_root, made->c_str(), AT_REMOVEDIR);
-    }
-    m_createdFolders.clear();
   }
 
   ~CStaging() { RollBack(); }
@@ -583,23 +614,52 @@ public:
   CStaging& operator=(const CStaging&) = delete;
 
 private:
-  struct CItem {
-    std::string folder;  // below the root
-    std::string name;
-    std::string side;    // the written item under its private name
-    std::string backup;  // the old file while the replacement is not complete
-    bool placed;
-  };
+  static std::string Joined(const CFetraJournalItem& item) {
+    return item.folder == "." ? item.name : item.folder + "/" + item.name;
+  }
+  bool Write() {
+    m_written = true;
+    return WriteFetraJournal(m_root, m_journal);
+  }
+  int JournalFailure(const CArchivePass& pass) const {
+    pass.Message("ERROR: Can't write the install journal\n" + m_folderPath + "/" + kFetraJournalName);
+    return kArchiveCannotWrite;
+  }
+  void ReportLeftJournal() const {
+    std::fprintf(stderr, "The install journal stays in %s for the next start.\n", m_folderPath.c_str());
+  }
+
   int m_root;
+  const std::string& m_folderPath;
   std::minstd_rand0& m_random;
-  std::vector<CItem> m_items;
+  CFetraJournal m_journal;
+  bool m_written = false;  // a staging journal is on disk and this object answers for it
+  std::vector<CFetraJournalItem> m_items;
   std::map<std::string, size_t> m_byPath;
-  std::vector<std::string> m_createdFolders;
 };
 
-int RunExtract(const CFetraArchiveJob& job, uint64_t totalBytes) {
+// The job's swap step; in a test build without one, FETRA_TEST_STOP_AT_SWAP_STEP=N stops the
+// process (SIGSTOP) at step N, so that a test can kill it there.
+FetraSwapStep SwapStepOf(const CFetraArchiveJob& job) {
+#ifdef FETRA_TEST_HOOKS
+  if (!job.swapStep) {
+    const char* text = std::getenv("FETRA_TEST_STOP_AT_SWAP_STEP");
+    if (text != nullptr && *text != '\0') {
+      const int stopAt = std::atoi(text);
+      return [stopAt](int step) {
+        // Stopping the own process cannot fail; the test that waits for it says when it did not.
+        if (step == stopAt) (void)::raise(SIGSTOP);
+      };
+    }
+  }
+#endif
+  return job.swapStep;
+}
+
+[[nodiscard]] int RunExtract(const CFetraArchiveJob& job, uint64_t totalBytes) {
   CArchivePass pass(job);
   if (const std::optional<int> failed = pass.Open()) return *failed;
+  if (!pass.Recover()) return kArchiveCannotWrite;
   pass.Report("Extracting files...");
   struct statvfs space {};
   if (::fstatvfs(pass.Root(), &space) != 0 ||
@@ -609,7 +669,10 @@ int RunExtract(const CFetraArchiveJob& job, uint64_t totalBytes) {
   }
   std::minstd_rand0 random(static_cast<unsigned>(::getpid()) ^ static_cast<unsigned>(::time(nullptr)) ^
                            0x5a5a);
-  CStaging staging(pass.Root(), random);
+  CStaging staging(pass.Root(), job.extractFolder, random);
+  const BeforeMakeFolder beforeMake = [&staging](const std::string& folder) {
+    return staging.BeforeMake(folder);
+  };
   std::set<std::string> earlierFiles;
   uint64_t written = 0;
   archive_entry* entry = nullptr;
@@ -618,15 +681,16 @@ int RunExtract(const CFetraArchiveJob& job, uint64_t totalBytes) {
     const std::optional<CArchiveItem> item = AdmitItem(entry, pass.Path(), earlierFiles);
     if (!item) return pass.CannotWrite(pass.Path());
     if (item->type == AE_IFDIR) {
-      if (!MakeFolders(pass.Root(), item->parts, item->parts.size(), &staging.CreatedFolders())) {
+      if (!MakeFolders(pass.Root(), item->parts, item->parts.size(), beforeMake)) {
         return pass.CannotWrite(item->joined);
       }
       continue;
     }
-    CFd folder = OpenItemFolder(pass.Root(), *item, &staging.CreatedFolders());
+    CFd folder = OpenItemFolder(pass.Root(), *item, beforeMake);
     if (!folder.Valid()) return pass.CannotWrite(item->joined);
     const std::string folderPath = JoinParts(item->parts, item->parts.size() - 1);
     const std::string side = staging.Add(folderPath, item->parts.back(), item->joined);
+    if (side.empty()) return pass.CannotWrite(item->joined);
     if (!item->hardlink.empty()) {
       std::string linkedFolder;
       const std::string* linkedSide = staging.SideOf(item->hardlink, linkedFolder);
@@ -673,12 +737,7 @@ int RunExtract(const CFetraArchiveJob& job, uint64_t totalBytes) {
     if (pass.Cancelled()) return kArchiveCancelled;
   }
   if (pass.Cancelled()) return kArchiveCancelled;
-  std::string failed;
-  bool oldStays = false;
-  if (staging.Commit(failed, oldStays)) return kArchiveDone;
-  if (!oldStays) return pass.CannotWrite(failed);
-  pass.Message("ERROR: Can't delete output file\n" + job.extractFolder + "/" + failed);
-  return kArchiveCannotWrite;
+  return staging.Commit(pass, SwapStepOf(job));
 }
 
 }  // namespace

@@ -6,8 +6,10 @@
 //
 // The test pass reads every item's data to nowhere and checks every place it would write; the
 // extract pass writes every item under a private temporary name beside its target and only when
-// all are written replaces the targets by rename, putting the old files back when one rename fails.
-// Either pass leaves the installation as it was when it fails or is stopped.
+// all are written replaces the targets by rename, by an install journal (FetraInstallJournal.h)
+// that puts the old files back when one rename fails and lets the next start finish an install
+// that was killed. Either pass leaves the installation as it was when it fails or is stopped, and
+// each first finishes what an interrupted install left in the extract folder.
 //
 // Nothing is ever written outside the extract folder: an item path that is absolute or has a ".."
 // part is refused before anything is created; every open and create goes through the folder's
@@ -24,6 +26,7 @@
 #include <string_view>
 
 #include "updater/FetraFiles.h"
+#include "updater/FetraInstallJournal.h"
 
 // The results of a pass; the numbers are kept as the updater has always reported them.
 enum EFetraArchiveResult : int {
@@ -40,10 +43,10 @@ enum EFetraArchiveResult : int {
 
 // Whether an item path stays below the extract folder: not empty, not absolute, no ".." part
 // ("\" separates as "/" does).
-bool IsSafeArchiveItemPath(std::string_view itemPath);
+[[nodiscard]] bool IsSafeArchiveItemPath(std::string_view itemPath);
 // Whether a symbolic link made at the (safe) item path with this target points inside the
 // extract folder: a relative target whose ".." parts never climb above the folder.
-bool IsSafeArchiveLinkTarget(std::string_view itemPath, std::string_view target);
+[[nodiscard]] bool IsSafeArchiveLinkTarget(std::string_view itemPath, std::string_view target);
 
 struct CFetraArchiveJob {
   std::string archivePath;
@@ -59,6 +62,8 @@ struct CFetraArchiveJob {
   std::function<void(const std::string*, const std::string*, int)> report;
   std::function<void(const std::string&)> message;
   std::function<void(bool)> enableStop;
+  // Called at each step of the swap (see FetraSwapStep); tests stop or disturb the install there.
+  FetraSwapStep swapStep;
 };
 
 struct CFetraArchiveTest {
@@ -68,6 +73,6 @@ struct CFetraArchiveTest {
 };
 
 // The test pass; never throws.
-CFetraArchiveTest TestFetraArchive(const CFetraArchiveJob& job);
+[[nodiscard]] CFetraArchiveTest TestFetraArchive(const CFetraArchiveJob& job);
 // The extract pass, allowed to write totalBytes of file data; never throws.
-int ExtractFetraArchive(const CFetraArchiveJob& job, uint64_t totalBytes);
+[[nodiscard]] int ExtractFetraArchive(const CFetraArchiveJob& job, uint64_t totalBytes);

@@ -12,7 +12,7 @@ inline constexpr const char* kElevationLauncherVariable = "FETRA_ELEVATE_WITH";
 inline constexpr const char* kDefaultElevationLauncher = "pkexec";
 
 // True when the process runs with an effective user id of 0.
-bool IsProcessElevated();
+[[nodiscard]] bool IsProcessElevated();
 // The launcher's path: FETRA_ELEVATE_WITH (or "pkexec" when it is unset or empty), as given when
 // it holds a "/", else the first executable file of that name in PATH. Empty when there is none.
 std::string FindElevationLauncher();

@@ -31,7 +31,7 @@ unsigned FileMode(std::string_view path);
 
 // Not writable when the file is read-only; nothing there counts as writable; otherwise writable
 // exactly when it can be opened for reading and writing.
-bool IsFileWritable(std::string_view path);
+[[nodiscard]] bool IsFileWritable(std::string_view path);
 
 // Gives the file's owner write permission, then IsFileWritable.
 [[nodiscard]] bool MakeFileWritable(std::string_view path);
@@ -41,17 +41,17 @@ bool IsFileWritable(std::string_view path);
 // removed again). A folder, or a file without those permissions: not writable, unless it is a
 // regular file and mayChangeAttributes, in which case it gets owner write permission and is
 // looked at once more, changes no longer allowed.
-bool IsPathWritable(std::string_view path, bool mayChangeAttributes);
+[[nodiscard]] bool IsPathWritable(std::string_view path, bool mayChangeAttributes);
 
 // Whether files can be written in the folder. A folder its owner may read and write: IsPathWritable
 // of the probe path folder + "/" + kTempAreaName. Something else there: a folder gets owner write
 // permission when mayChangeAttributes and is looked at once more; anything else is not writable.
 // Nothing there: when the folder can be created and removed again.
-bool CanWriteInDirectory(std::string_view folder, bool mayChangeAttributes);
+[[nodiscard]] bool CanWriteInDirectory(std::string_view folder, bool mayChangeAttributes);
 
 // The folder made absolute without a final "/", created with every missing parent, then
 // CanWriteInDirectory with attribute changes allowed.
-bool IsDirectoryWritable(std::string_view folder);
+[[nodiscard]] bool IsDirectoryWritable(std::string_view folder);
 
 // Creates one folder (mode 0700 less the umask); an existing folder counts as success.
 [[nodiscard]] bool CreateDirectoryIfMissing(std::string_view path);
@@ -73,7 +73,7 @@ struct CFileIndex {
   bool operator==(const CFileIndex&) const = default;
 };
 // The identity of the existing file; all zero when nothing is there.
-CFileIndex FileIndexOf(std::string_view path);
+[[nodiscard]] CFileIndex FileIndexOf(std::string_view path);
 
 // The whole file as UTF-16 units (little-endian pairs; an odd last byte is dropped), without a
 // leading FF FE. False when it cannot be read or is longer than maxBytes.

@@ -29,3 +29,7 @@ inline constexpr int kTransferStallSeconds = 120;
 inline constexpr long kMaxTransferRedirects = 10;
 // How long each wait for the elevated copy lasts before it is looked at again.
 inline constexpr int kElevatedCopyWaitSliceMs = 500;
+
+// The longest install journal read or written: a line of a few hundred bytes per target, so this
+// holds an update of some hundred thousand files; a longer file was not written by the updater.
+inline constexpr size_t kMaxInstallJournalBytes = 64 * 1024 * 1024;

@@ -69,8 +69,9 @@ std::string AnswerAsUtf8(const std::string& answer, const char* contentType) {
 }
 
 // One request, proxied or plain; every failure is shown with the request's prefix.
-bool RunPostRequest(CRequestSettings& settings, const std::string& target, const FetraShowFunction& show,
-                    int stallSeconds, const FetraHandleMaker& makeHandle, bool proxied) {
+[[nodiscard]] bool RunPostRequest(CRequestSettings& settings, const std::string& target,
+                                  const FetraShowFunction& show, int stallSeconds,
+                                  const FetraHandleMaker& makeHandle, bool proxied) {
   const std::string prefix = proxied ? kProxiedPrefix : kPlainPrefix;
   int32_t timeoutSeconds = 0;
   if (proxied) (void)settings.options.ReadLong("--req-timeout", timeoutSeconds);
@@ -146,13 +147,15 @@ bool RunPostRequest(CRequestSettings& settings, const std::string& target, const
   }
 
   long status = 0;
-  (void)curl_easy_getinfo(curl.get(), CURLINFO_RESPONSE_CODE, &status);
-  if (status != kPostAnswerStatus) {
+  // An answer whose status libcurl cannot tell is no answer to write.
+  if (curl_easy_getinfo(curl.get(), CURLINFO_RESPONSE_CODE, &status) != CURLE_OK ||
+      status != kPostAnswerStatus) {
     show(prefix + statusLine.reason);
     return false;
   }
   char* contentType = nullptr;
-  (void)curl_easy_getinfo(curl.get(), CURLINFO_CONTENT_TYPE, &contentType);
+  // An answer without a type that libcurl can tell is read as one that names none.
+  if (curl_easy_getinfo(curl.get(), CURLINFO_CONTENT_TYPE, &contentType) != CURLE_OK) contentType = nullptr;
   const std::string bytes = AnswerAsUtf8(answer, contentType);
 
   CFetraPendingFile file(target);

@@ -55,5 +55,6 @@ std::string MaskProxyText(const std::string& proxy);
 
 // The whole post: through the proxy when one is named (the plain request follows only when no
 // handle could be made), else the plain request. True when the answer was written.
-bool PostRequest(const CFetraOptions& options, const std::string& target, const FetraShowFunction& show,
-                 int stallSeconds, const FetraHandleMaker& makeHandle = nullptr);
+[[nodiscard]] bool PostRequest(const CFetraOptions& options, const std::string& target,
+                               const FetraShowFunction& show, int stallSeconds,
+                               const FetraHandleMaker& makeHandle = nullptr);

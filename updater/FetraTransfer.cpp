@@ -109,7 +109,8 @@ CFetraDownloadResult CCurlTransfer::Download(const std::string& source, const st
       curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &callback) == CURLE_OK;
   const CURLcode code = prepared ? curl_easy_perform(curl) : CURLE_FAILED_INIT;
   long status = 0;
-  (void)curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+  // Without the answer's status a failure is told by libcurl's own text below.
+  if (curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status) != CURLE_OK) status = 0;
   const std::string errorText = TransferErrorText(code, errorBuffer);
   curl_easy_cleanup(curl);
 

@@ -37,8 +37,9 @@ public:
   virtual ~IFetraTransfer() = default;
   // Fetches source into the file target. The file is replaced only by a download that arrived
   // whole; after any failure what was at target before is still there, untouched.
-  virtual CFetraDownloadResult Download(const std::string& source, const std::string& target,
-                                        const std::atomic<int>& cancel, const ReportFunction& report) = 0;
+  [[nodiscard]] virtual CFetraDownloadResult Download(const std::string& source, const std::string& target,
+                                                      const std::atomic<int>& cancel,
+                                                      const ReportFunction& report) = 0;
   // Posts the body the options name to their "--url" and writes the answer into target; its
   // failures are shown through show. True when the answer was written.
   [[nodiscard]] virtual bool Post(const CFetraOptions& options, const std::string& target,
@@ -56,7 +57,8 @@ public:
   CCallback(const std::atomic<int>& cancel, const IFetraTransfer::ReportFunction& report);
   // E_ABORT when the cancel flag is set (nothing is reported then), else reports and S_OK. The
   // status code is not used; a null status text shows as an empty status line.
-  HRESULT OnProgress(uint64_t progress, uint64_t total, uint32_t statusCode, const char* statusText);
+  [[nodiscard]] HRESULT OnProgress(uint64_t progress, uint64_t total, uint32_t statusCode,
+                                   const char* statusText);
 
 private:
   const std::atomic<int>& m_cancel;
@@ -72,9 +74,11 @@ public:
   CCurlTransfer(const CCurlTransfer&) = delete;
   CCurlTransfer& operator=(const CCurlTransfer&) = delete;
 
-  CFetraDownloadResult Download(const std::string& source, const std::string& target,
-                                const std::atomic<int>& cancel, const ReportFunction& report) override;
-  bool Post(const CFetraOptions& options, const std::string& target, const ShowFunction& show) override;
+  [[nodiscard]] CFetraDownloadResult Download(const std::string& source, const std::string& target,
+                                              const std::atomic<int>& cancel,
+                                              const ReportFunction& report) override;
+  [[nodiscard]] bool Post(const CFetraOptions& options, const std::string& target,
+                          const ShowFunction& show) override;
 
 private:
   int m_stallSeconds;

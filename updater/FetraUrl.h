@@ -11,7 +11,7 @@
 std::string NormalizeUrl(const std::string& source);
 
 // Whether the URL starts "http://" or "https://" and has no "?" yet: such a URL gets the query.
-bool WantsCacheBustingQuery(const std::string& url);
+[[nodiscard]] bool WantsCacheBustingQuery(const std::string& url);
 
 // "?" and the product of three numbers drawn from the generator, without decimals: a query no
 // cache has seen. The generator is seeded by the caller (with the time).

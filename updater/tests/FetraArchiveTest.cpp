@@ -1,7 +1,8 @@
 // FetraArchiveTest.cpp - the built program `fetra` installing served update archives: the main
 // road, read-only targets, the one retry of a broken download, hostile and damaged archives, an
-// install that fails half-way, the replacement of the running program, and xz files; and the two
-// passes called directly, stopped at a chosen item or held to a size.
+// install that fails half-way, the replacement of the running program, xz files, and installs
+// killed at each step of their swap; and the two passes called directly, stopped at a chosen item,
+// held to a size or disturbed in their swap.
 #include "updater/FetraArchive.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -350,6 +352,173 @@ TEST_F(FetraArchiveTest, AnXzFileIsUnpackedAsContent) {
   EXPECT_EQ(ReadWholeFile(m_install + "/[Content]"), "hello");
 }
 
+// Whether an entry below folder carries one of the install's private names (staged files,
+// backups, the journal).
+std::vector<std::string> PrivateEntries(const std::string& folder) {
+  std::vector<std::string> found;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    if (entry.path().filename().string().rfind(".~fetra", 0) == 0) found.push_back(entry.path().string());
+  }
+  return found;
+}
+
+// The snapshot with paths relative to folder, to compare two folders.
+std::map<std::string, std::string> RelativeSnapshot(const std::string& folder) {
+  std::map<std::string, std::string> relative;
+  for (const auto& [path, value] : Snapshot(folder)) relative[path.substr(folder.size())] = value;
+  return relative;
+}
+
+// An install killed (SIGKILL) at each step of its swap: before the swap journal, just after it,
+// after the k-th rename for several k, after the last rename and after the backups went. The next
+// start finishes it, whether it names the folder or finds it in the temporary area's list: all old
+// before the journal, all new from it on, byte for byte, and no private name left. The update
+// replaces six files and adds one beside them and one in a new folder.
+TEST_F(FetraArchiveTest, AnInstallKilledAtAnyStepOfItsSwapIsFinishedByTheNextStart) {
+  std::vector<CTestArchiveItem> items;
+  const auto writeOld = [](const std::string& folder) {
+    fs::remove_all(folder);
+    fs::create_directories(folder + "/d");
+    for (int i = 1; i <= 6; ++i)
+      WriteWholeFile(folder + "/d/f" + std::to_string(i), "old " + std::to_string(i));
+    WriteWholeFile(folder + "/keep.txt", "not in the update");
+  };
+  for (int i = 1; i <= 6; ++i) items.push_back({"d/f" + std::to_string(i), "new " + std::to_string(i)});
+  items.push_back({"d/h", "new h"});
+  items.push_back({"added/g", "new g"});
+  Serve7z("u.7z", items);
+  const std::string url = "file://" + m_serve + "/u.7z";
+  // The whole install once, undisturbed, for what all new looks like.
+  writeOld(m_install);
+  const std::map<std::string, std::string> allOld = RelativeSnapshot(m_install);
+  ASSERT_EQ(Install(url).exitCode, 0);
+  const std::map<std::string, std::string> allNew = RelativeSnapshot(m_install);
+  ASSERT_NE(allNew, allOld);
+  // Six renames for the replaced files' old entries and new ones, two for the added files.
+  constexpr int kRenames = 6 * 2 + 2;
+  for (const int step : {0, 1, 2, 3, 8, 1 + kRenames - 1, 1 + kRenames, 2 + kRenames}) {
+    SCOPED_TRACE("killed at swap step " + std::to_string(step));
+    writeOld(m_install);
+    bool stopped = false;
+    std::map<std::string, std::string> whileStopped;
+    std::map<std::string, std::string> afterOtherStart;
+    const CFetraRun killed =
+        RunFetra(m_folder,
+                 {"--url=" + url, "--target-path=" + m_folder.PathOf("got-u.7z"), "--extract-to=" + m_install,
+                  "--hide"},
+                 60000, {"FETRA_TEST_STOP_AT_SWAP_STEP=" + std::to_string(step)}, [&](pid_t pid) {
+                   int status = 0;
+                   stopped = PollUntil([&] { return waitpid(pid, &status, WNOHANG | WUNTRACED) == pid; }) &&
+                             WIFSTOPPED(status);
+                   // An install that still runs (stopped, not killed) is left to itself by a start
+                   // that names its folder.
+                   if (stopped && step == 3) {
+                     whileStopped = RelativeSnapshot(m_install);
+                     (void)RunFetra(m_folder, {"--extract-to=" + m_install, "--hide"});
+                     afterOtherStart = RelativeSnapshot(m_install);
+                   }
+                   kill(pid, SIGKILL);
+                 });
+    ASSERT_TRUE(stopped) << killed.errors;
+    EXPECT_EQ(killed.exitCode, -1);
+    EXPECT_EQ(afterOtherStart, whileStopped);
+    // Killed in the middle: the folder is not as either run would leave it.
+    EXPECT_FALSE(PrivateEntries(m_install).empty());
+    // Every other start names no folder: it finds the install in the temporary area's list.
+    const std::vector<std::string> arguments =
+        step % 2 == 0 ? std::vector<std::string>{"--extract-to=" + m_install, "--hide"}
+                      : std::vector<std::string>{"--hide"};
+    const CFetraRun next = RunFetra(m_folder, arguments);
+    EXPECT_NE(next.errors.find("An interrupted install in " + m_install + " was " +
+                               (step == 0 ? "undone." : "completed.")),
+              std::string::npos)
+        << next.errors;
+    EXPECT_EQ(RelativeSnapshot(m_install), step == 0 ? allOld : allNew);
+    EXPECT_EQ(PrivateEntries(m_install), std::vector<std::string>());
+  }
+  // Each folder is looked at once more only while its install may be unfinished.
+  const CFetraRun quiet = RunFetra(m_folder, {"--hide"});
+  EXPECT_EQ(quiet.errors.find("An interrupted install"), std::string::npos) << quiet.errors;
+  EXPECT_EQ(
+      ReadWholeFile(m_folder.PathOf("tmp/fetra-" + std::to_string(geteuid()) + "/_fetr/_fetr_installs.txt")),
+      "");
+}
+
+// The private name in folder that starts with prefix and ends with "-" and name.
+std::string PrivateNameOf(const std::string& folder, const std::string& prefix, const std::string& name) {
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    const std::string file = entry.path().filename().string();
+    if (file.rfind(prefix, 0) == 0 && file.size() > name.size() &&
+        file.compare(file.size() - name.size() - 1, std::string::npos, "-" + name) == 0) {
+      return entry.path().string();
+    }
+  }
+  return std::string();
+}
+
+// The program held after its second rename (the first file replaced): the second file's new copy
+// vanishes and a folder takes the first target's place. The swap fails, the roll-back cannot put
+// the first file back: the run names that target, says "Update not installed!" and ends with 2;
+// the old file waits under its backup name for the next start, which puts it back once the folder
+// is gone.
+TEST_F(FetraArchiveRefusalTest, ARollBackThatCannotPutATargetBackIsLoggedAndFailsTheRun) {
+  fs::create_directories(m_install + "/d");
+  std::vector<CTestArchiveItem> items;
+  for (int i = 1; i <= 3; ++i) {
+    WriteWholeFile(m_install + "/d/f" + std::to_string(i), "old " + std::to_string(i));
+    items.push_back({"d/f" + std::to_string(i), "new " + std::to_string(i)});
+  }
+  Serve7z("u.7z", items);
+  const std::map<std::string, std::string> before = Snapshot(m_install);
+  const std::string first = m_install + "/d/f1";
+  bool disturbed = false;
+  const CFetraRun run =
+      RunFetra(m_folder,
+               {"--url=file://" + m_serve + "/u.7z", "--target-path=" + m_folder.PathOf("got-u.7z"),
+                "--extract-to=" + m_install, "--hide"},
+               60000, {"FETRA_TEST_STOP_AT_SWAP_STEP=3"}, [&](pid_t pid) {
+                 int status = 0;
+                 if (!PollUntil([&] { return waitpid(pid, &status, WNOHANG | WUNTRACED) == pid; }) ||
+                     !WIFSTOPPED(status)) {
+                   return;
+                 }
+                 fs::remove(PrivateNameOf(m_install + "/d", kFetraStagedPrefix, "f2"));
+                 fs::remove(first);
+                 fs::create_directories(first + "/blocker");
+                 disturbed = true;
+                 kill(pid, SIGCONT);
+               });
+  ASSERT_TRUE(disturbed) << run.errors;
+  EXPECT_EQ(run.exitCode, 2) << run.errors;
+  EXPECT_NE(run.errors.find("ERROR: Can't put back output file\n" + first), std::string::npos) << run.errors;
+  EXPECT_NE(run.errors.find("Update not installed!"), std::string::npos) << run.errors;
+  EXPECT_EQ(ReadWholeFile(PrivateNameOf(m_install + "/d", kFetraBackupPrefix, "f1")), "old 1");
+  EXPECT_EQ(ReadWholeFile(m_install + "/d/f2"), "old 2");
+  EXPECT_EQ(ReadWholeFile(m_install + "/d/f3"), "old 3");
+  fs::remove_all(first);
+  const CFetraRun next = RunFetra(m_folder, {"--hide"});
+  EXPECT_EQ(next.exitCode, 0) << next.errors;
+  EXPECT_EQ(Snapshot(m_install), before);
+}
+
+// A link to the folder above, and a link below it that the archive's next items go through:
+// refused, and the folders made for it (d, d/l, d/l/l2) go with the rest, so the listing is as
+// before.
+TEST_F(FetraArchiveRefusalTest, ARefusedLinkChainLeavesTheListingUnchanged) {
+  fs::create_directories(m_install + "/bin");
+  WriteWholeFile(m_install + "/bin/app.txt", "app 1");
+  Serve7z("u.7z", {{"bin/app.txt", "app 2"},
+                   {"d/l", "", AE_IFLNK, 0777, ".."},
+                   {"d/l/l2", "", AE_IFLNK, 0777, ".."},
+                   {"d/l/l2/f", "evil"}});
+  const std::map<std::string, std::string> before = Snapshot(m_top);
+  const CFetraRun run = Install("file://" + m_serve + "/u.7z");
+  EXPECT_EQ(run.exitCode, 2) << run.errors;
+  EXPECT_NE(run.errors.find("ERROR: Can't delete output file\n" + m_install + "/d/l"), std::string::npos)
+      << run.errors;
+  EXPECT_EQ(Snapshot(m_top), before);
+}
+
 // The passes called directly, to stop them at a chosen item or hold them to a size.
 class FetraArchivePassTest : public ::testing::Test {
 protected:
@@ -409,6 +578,71 @@ TEST_F(FetraArchivePassTest, StopTooMuchDataOrATargetThatCannotMakeWayLeaveEvery
   m_cancel = 0;
   EXPECT_EQ(ExtractFetraArchive(m_job, test.totalBytes), kArchiveDone);
   EXPECT_EQ(ReadWholeFile(m_install + "/d/f5"), std::string(200 * 1024, 'f'));
+}
+
+// The swap fails on its second file (its new file vanished), and the first file's old entry
+// cannot be put back (a folder took the first target's place): that target is reported and the
+// install fails; its old file stays under its backup name with the journal, and the next recovery,
+// once the folder is gone, puts everything back.
+TEST_F(FetraArchivePassTest, ARollBackThatCannotPutATargetBackReportsItAndFails) {
+  const CFetraArchiveTest test = TestFetraArchive(m_job);
+  ASSERT_EQ(test.result, kArchiveDone) << m_messages;
+  const std::map<std::string, std::string> before = Snapshot(m_install);
+  const std::string first = m_install + "/d/f1";
+  std::vector<int> steps;
+  m_job.swapStep = [&](int step) {
+    steps.push_back(step);
+    // After the second rename: the first file is in place, the second not begun.
+    if (step != 3) return;
+    fs::remove(PrivateNameOf(m_install + "/d", kFetraStagedPrefix, "f2"));
+    fs::remove(first);
+    fs::create_directories(first + "/blocker");
+  };
+  EXPECT_EQ(ExtractFetraArchive(m_job, test.totalBytes), kArchiveCannotWrite);
+  EXPECT_EQ(steps, (std::vector<int>{0, 1, 2, 3}));
+  EXPECT_NE(m_messages.find("ERROR: Can't put back output file\n" + first), std::string::npos) << m_messages;
+  EXPECT_EQ(ReadWholeFile(PrivateNameOf(m_install + "/d", kFetraBackupPrefix, "f1")), "old 1");
+  EXPECT_TRUE(fs::exists(m_install + "/" + kFetraJournalName));
+  for (int i = 2; i <= 5; ++i)
+    EXPECT_EQ(ReadWholeFile(m_install + "/d/f" + std::to_string(i)), "old " + std::to_string(i));
+  // While the folder stays, every later install stops at the same place and writes nothing.
+  m_messages.clear();
+  EXPECT_EQ(TestFetraArchive(m_job).result, kArchiveCannotWrite);
+  EXPECT_NE(m_messages.find("ERROR: Can't put back output file\n" + first), std::string::npos) << m_messages;
+  fs::remove_all(first);
+  std::string outcome;
+  EXPECT_TRUE(RecoverFetraInstall(m_install, nullptr, outcome));
+  EXPECT_EQ(outcome, "undone");
+  EXPECT_EQ(Snapshot(m_install), before);
+}
+
+// A journal that breaks its format's rules is not acted on: no rename, no removal, and every
+// install into the folder stops with the message until it is looked at.
+TEST_F(FetraArchivePassTest, AJournalThatBreaksItsRulesIsNotActedOn) {
+  const std::string outside = m_folder.PathOf("outside");
+  WriteWholeFile(outside, "outside");
+  WriteWholeFile(m_install + "/d/.~fetra-new-1-f1", "planted");
+  const std::vector<std::string> rows = {
+      "fetra-journal 1\nstate swap\nitem .. outside .~fetra-new-1-f1 -\nend\n",
+      "fetra-journal 1\nstate undo\nitem d f1 f2 .~fetra-old-1-f1\nend\n",
+      "fetra-journal 1\nstate swap\nitem d f1 .~fetra-new-1-f1 -\n",
+      "fetra-journal 1\nstate staging\nmade /tmp\nend\n",
+  };
+  for (const std::string& journal : rows) {
+    SCOPED_TRACE(journal);
+    WriteWholeFile(m_install + "/" + kFetraJournalName, journal);
+    const std::map<std::string, std::string> before = Snapshot(m_install);
+    m_messages.clear();
+    std::string outcome;
+    EXPECT_FALSE(RecoverFetraInstall(m_install, m_job.message, outcome));
+    EXPECT_NE(
+        m_messages.find("ERROR: Can't read the install journal\n" + m_install + "/" + kFetraJournalName),
+        std::string::npos)
+        << m_messages;
+    EXPECT_EQ(TestFetraArchive(m_job).result, kArchiveCannotWrite);
+    EXPECT_EQ(Snapshot(m_install), before);
+    EXPECT_EQ(ReadWholeFile(outside), "outside");
+  }
 }
 
 }  // namespace

@@ -1,14 +1,15 @@
 // HttpClasses.cpp - the static functions of HttpRequest and HttpResponse.
 #include "script/bindings/HttpClasses.h"
 
-#include <cctype>
 #include <initializer_list>
+#include <string_view>
 
 #include "catalogue/store/CQNSWebValueStore.h"
 #include "catalogue/store/QNStorageSubmit.h"
 #include "foundation/log/QNLogTrace.h"
 #include "foundation/web/FormDecoding.h"
 #include "foundation/web/WebUtils.h"
+#include "platform/text/AsciiText.h"
 #include "script/bindings/Functors.h"
 #include "script/builtins/IQNBuiltinHost.h"
 #include "script/engine/eval/ExecContext.h"
@@ -64,14 +65,6 @@ OBVal SetHttpMemberFromArgument(ArgSymt& arguments, const char* name) {
 void LogRefusedAnswerText(const char* function) {
   QNLogTrace::GetInstance().GetStream()
       << "[ORBISK: HttpResponse." << function << ": refused, the text would change the answer's header]\n";
-}
-
-bool HttpStartsWithNoCase(const CLunexString& text, size_t at, const char* prefix) {
-  for (size_t i = 0; prefix[i] != '\0'; ++i) {
-    if (at + i >= text.size()) return false;
-    if (std::tolower(static_cast<unsigned char>(text[at + i])) != prefix[i]) return false;
-  }
-  return true;
 }
 
 CLunexString HttpTrimmed(const CLunexString& text) {
@@ -189,7 +182,7 @@ OBVal RequestGetCookies(ArgSymt& /*arguments*/) {
   if (context == nullptr || header == nullptr) return none;
   const CLunexString text = header->GetString();
   size_t line = 0;
-  while (!HttpStartsWithNoCase(text, line, "cookie:")) {
+  while (!StartsWithNoCaseAscii(std::string_view(text).substr(line), "cookie:")) {
     const size_t next = text.find("\r\n", line);
     if (next == CLunexString::npos) return none;
     line = next + 2;
