@@ -82,8 +82,8 @@ INSERT INTO QNTR_DICTIONARY VALUES ('TOOLTIP_MS_M0',
   'Dauer-Stillstandsmoment des Antriebs: das kleinste aus dem Stillstandsmoment des Motors für seine Kühlung, Mkb und dem Moment bei seinem Stillstandsstrom',
   'Continuous standstill torque of the drive: the smallest of the motor''s standstill torque for its cooling, Mkb and the torque at its standstill current');
 INSERT INTO QNTR_DICTIONARY VALUES ('TOOLTIP_MS_Begrenzung',
-  'Ob M0 durch das Kurzzeitmoment Mkb begrenzt ist, das unter dem Stillstandsmoment des Motors für seine Kühlung liegt (*) oder ja)',
-  'Whether M0 is limited by the short-time torque Mkb, which lies below the motor''s standstill torque for its cooling (*) or ja)');
+  'Ob M0 durch das Kurzzeitmoment Mkb begrenzt ist, das unter dem Stillstandsmoment des Motors für seine Kühlung liegt (angezeigt als *) oder ja)',
+  'Whether M0 is limited by the short-time torque Mkb, which lies below the motor''s standstill torque for its cooling (shown as *) or as ja, the library''s word for yes)');
 INSERT INTO QNTR_DICTIONARY VALUES ('TOOLTIP_MS_Mmax', 'Maximalmoment von Motor und Regelgerät', 'Maximum torque of motor and controller');
 INSERT INTO QNTR_DICTIONARY VALUES ('TOOLTIP_MS_nMmax', 'Eckdrehzahl: bis zu ihr steht Mmax zur Verfügung', 'Corner speed: up to it Mmax is available');
 INSERT INTO QNTR_DICTIONARY VALUES ('TOOLTIP_MS_Mnmax', 'Das bei Nmax verfügbare Moment', 'The torque available at Nmax');
