@@ -302,9 +302,8 @@ void AOstryHaldorCatalog::OnProjectListEvent(const CLunexString& session, const 
       if (handler != nullptr && handler->GetAxisCount() > 0 && ProjectOf(session).openCount != opened)
         (void)handler->OpenSelectedAxis(session);
     } else {
+      // The open project stays as it was: the user keeps the work the failed open would replace.
       SetSessionError(session, "ERROR_OPEN_PROJECT");
-      // Always true.
-      (void)NewProject(session);
     }
   } else if (event == "IDC_SPEICHERN_BUTTON" || event == "IDC_SPEICHERN_UNTER_BUTTON") {
     handled = SaveProject(session, event == "IDC_SPEICHERN_UNTER_BUTTON");

@@ -68,7 +68,8 @@ public:
   virtual bool NewProject(const CLunexString& session);
   // The chosen file (desktop: the open dialog; server: the project list's entry, which must be
   // a file inside "projects") replaces the project; the settings in effect stay in effect.
-  // False only when the chosen file cannot be read: the project is then as before the open.
+  // False (logged) when the chosen file cannot be read or its axes do not load: the project,
+  // its axes and its modified flag are then as before the open.
   [[nodiscard]] virtual bool OpenProject(const CLunexString& session);
   // The XML export of the project. True; without axes the page error "MSG_NO_AXISSES"; false,
   // with the page error "ERROR_SAVE_FILE" and a log line, when an axis cannot describe itself

@@ -239,6 +239,92 @@ TEST_F(ProjectFilesTest, FailedSavesAndOpensChangeNothing) {
   EXPECT_EQ(Text(session, "PROJECT.NAME"), "kept");
 }
 
+// A damaged file opened over a saved, then changed, project is refused with the page's message:
+// the project keeps its name, its file, its axes (also the axis being edited), its settings and
+// its modified flag, and the log says which file was refused.
+TEST_F(ProjectFilesTest, ADamagedFileOpenedOverAProjectKeepsTheProject) {
+  const std::string session = "SN0";
+  FillProject(session);
+  const std::string saved = m_folder.PathOf("line.zav");
+  g_dialogAnswers = {saved};
+  ASSERT_TRUE(Catalog().SaveProject(session, false));
+  const std::string good = m_folder.Read("line.zav");
+  // A container of the same project: its magic is the first ten bytes.
+  ASSERT_TRUE(CQNSirrXMLManager::QNSaveStoreXML(session + ".PROJECT", m_folder.PathOf("sealed.zav"), true));
+  std::string sealed = m_folder.Read("sealed.zav");
+  ASSERT_EQ(sealed.substr(0, 10), "LXCRYPT001");
+  sealed[9] = '2';
+  // The saved project with its drive data damaged inside a well-formed document.
+  const auto replaced = [&good](const std::string& from, const std::string& to) {
+    std::string text = good;
+    const size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
+  };
+  const std::string countItem = "<item name=\"DRIVE_COUNT\">\n<value type=\"5\">3</value>";
+  ASSERT_NE(good.find(countItem), std::string::npos) << good.substr(0, 2000);
+  const struct {
+    const char* label;
+    std::string bytes;
+  } damaged[] = {
+      {"truncated", good.substr(0, good.size() / 2)},
+      {"empty", ""},
+      {"not a project", "Mekasto\n\x01\x02 just some text"},
+      {"another XML document", "<?xml version=\"1.0\"?><html><body>x</body></html>"},
+      {"wrong container magic", sealed},
+      {"truncated gzip", std::string("\x1f\x8b\x08\x00\x00\x00", 6)},
+      {"an axis count that is no count",
+       replaced(countItem, "<item name=\"DRIVE_COUNT\">\n<value type=\"7\">three</value>")},
+      {"an axis count beyond its items",
+       replaced(countItem, "<item name=\"DRIVE_COUNT\">\n<value type=\"5\">4</value>")},
+      {"a negative axis count",
+       replaced(countItem, "<item name=\"DRIVE_COUNT\">\n<value type=\"5\">-1</value>")},
+  };
+  AOstryHaldorDriveHandler* handler = Catalog().GetCurrentDriveHandler(session, false);
+  ASSERT_EQ(handler->GetAxisCount(), 3u);
+  Set(session, "DLGDATA.DLGVARS.IDD_PROJECTLIST.DRIVE_SELECTED", "1");
+  ASSERT_TRUE(handler->OpenSelectedAxis(session));
+  Set(session, "DLGDATA.DLGVARS.PROJECT_MODIFIED_FLAG", "MODIFIED");
+  Set(session, "PROJECT.SETTINGS.MAX_SEARCHRESULT_COUNT", "66");
+  const std::string projectBefore = Export(session + ".PROJECT");
+  for (const auto& row : damaged) {
+    SCOPED_TRACE(row.label);
+    m_folder.Write("damaged.zav", row.bytes);
+    Set(session, "DLGDATA.DLGVARS.ERROR_MESSAGE", "");
+    g_dialogAnswers = {m_folder.PathOf("damaged.zav")};
+    const size_t logBefore = m_scope.LogText().size();
+    EXPECT_TRUE(Catalog().OnEvent(session, "IDC_OEFFNEN_BUTTON", "IDD_PROJECTLIST"));
+    EXPECT_EQ(Text(session, "DLGDATA.DLGVARS.ERROR_MESSAGE"), "ERROR_OPEN_PROJECT");
+    EXPECT_EQ(Text(session, "PROJECT.NAME"), "line");
+    EXPECT_EQ(Export(session + ".PROJECT"), projectBefore);
+    EXPECT_EQ(Text(session, "DLGDATA.DLGVARS.PROJECT_MODIFIED_FLAG"), "MODIFIED");
+    EXPECT_EQ(Text(session, "DLGDATA.DLGVARS.PROJECT_NAME"), "ActiveProject line");
+    EXPECT_TRUE(Catalog().HasFile(session));
+    EXPECT_EQ(Catalog().GetProjectPath(session), saved);
+    EXPECT_FALSE(CQNSStore::Exists(session + ".TEMP.OPENING"));
+    EXPECT_FALSE(CQNSStore::Exists(session + ".TEMP.SETTINGS"));
+    ASSERT_EQ(Catalog().GetCurrentDriveHandler(session, false), handler);
+    ASSERT_EQ(handler->GetAxisCount(), 3u);
+    EXPECT_EQ(handler->GetAxis(2)->GetAxisName(), kHardText);
+    ASSERT_NE(handler->GetEditedAxis(), nullptr);
+    EXPECT_EQ(handler->GetEditedIndex(), 1);
+    const std::string log = m_scope.LogText().substr(logBefore);
+    EXPECT_NE(log.find("[PROJECTS: the project '" + m_folder.PathOf("damaged.zav") +
+                       "' cannot be opened; the open project stays]"),
+              std::string::npos)
+        << log;
+  }
+  // The same file undamaged opens.
+  m_folder.Write("damaged.zav", good);
+  g_dialogAnswers = {m_folder.PathOf("damaged.zav")};
+  EXPECT_TRUE(Catalog().OnEvent(session, "IDC_OEFFNEN_BUTTON", "IDD_PROJECTLIST"));
+  EXPECT_EQ(Text(session, "DLGDATA.DLGVARS.ERROR_MESSAGE"), "");
+  EXPECT_EQ(Text(session, "PROJECT.NAME"), "line");
+  EXPECT_EQ(Text(session, "DLGDATA.DLGVARS.PROJECT_MODIFIED_FLAG"), "");
+  EXPECT_EQ(Catalog().GetProjectPath(session), m_folder.PathOf("damaged.zav"));
+  EXPECT_EQ(handler->GetAxisCount(), 3u);
+}
+
 // A save that cannot complete (the disk is full once the first 256 bytes are written) says so on the
 // page and in the log, leaves the project modified, and keeps the project file and the axis file
 // saved before byte for byte: the project opens as it was saved.
@@ -346,16 +432,23 @@ TEST_F(ProjectFilesTest, AnAxisTheStoreRefusesFailsSavesAndTheExport) {
             std::string::npos);
 }
 
-// A project's axis count comes from the file: a crafted one reads no more axes than the bound.
+// A project's axis count comes from the file: a crafted one reads no more axes than the bound,
+// and one beyond the file's items reads none and leaves the axes as they were.
 TEST_F(ProjectFilesTest, AnAxisCountBeyondTheBoundIsCut) {
   const std::string session = "SN0";
   FillProject(session);
   ASSERT_TRUE(CQNSStore::SetInt(session + ".PROJECT.DRIVES.DRIVE_COUNT", 2000000000));
   AOstryHaldorDriveHandler* handler = Catalog().GetCurrentDriveHandler(session, false);
-  ASSERT_TRUE(handler->LoadFromStore(session));
-  EXPECT_EQ(handler->GetAxisCount(), static_cast<size_t>(kMaxProjectAxes));
+  EXPECT_FALSE(handler->LoadFromStore(session));
+  EXPECT_EQ(handler->GetAxisCount(), 3u);
   EXPECT_EQ(handler->GetAxis(2)->GetAxisName(), kHardText);
-  EXPECT_NE(m_scope.LogText().find("2000000000 axes, only the first 10000 are read"), std::string::npos);
+  const std::string log = m_scope.LogText();
+  EXPECT_NE(log.find("2000000000 axes, only the first 10000 are read"), std::string::npos);
+  EXPECT_NE(
+      log.find("AOstryHaldorDriveHandler::LoadFromStore() axis 3 of 10000 is missing below SN0: no axis "
+               "is read"),
+      std::string::npos)
+      << log;
 }
 
 // The server mode: generated names in "projects", one file per session, list entries only
@@ -450,8 +543,8 @@ TEST_F(ProjectFilesTest, ServerModeSavesThatFailLeaveNoEmptyFile) {
 }
 
 // A crafted project file in the project list (such files once crashed the program) is answered
-// with the page's error and a new project; the log says why, the other session keeps its project,
-// and a saved project opens in the same session afterwards.
+// with the page's error and the project as it was; the log says why, the other session keeps its
+// project, and a saved project opens in the same session afterwards.
 TEST_F(ProjectFilesTest, CraftedProjectFilesAreAnsweredOnThePage) {
   SetDesktopMode(false);
   std::filesystem::create_directories(m_folder.PathOf("projects"));
@@ -470,7 +563,7 @@ TEST_F(ProjectFilesTest, CraftedProjectFilesAreAnsweredOnThePage) {
       {"projects/crafted-data.zav",
        "<data><obj type=\"69\"><item><value></value></item></obj>"
        "<item name=\"]]\"><obj type=\"69\"></obj></item></data>",
-       "[CQNSirrXMLParser: the store refuses the object at 'SN2.PROJECT[0][0]']"},
+       "[CQNSirrXMLParser: the store refuses the object at 'SN2.TEMP.OPENING.PROJECT[0][0]']"},
   };
   for (const auto& row : crafted) {
     SCOPED_TRACE(row.file);
@@ -481,6 +574,8 @@ TEST_F(ProjectFilesTest, CraftedProjectFilesAreAnsweredOnThePage) {
     EXPECT_TRUE(Catalog().OnEvent("SN2", "IDC_OEFFNEN_BUTTON", "IDD_PROJECTLIST"));
     EXPECT_EQ(Text("SN2", "DLGDATA.DLGVARS.ERROR_MESSAGE"), "ERROR_OPEN_PROJECT");
     EXPECT_EQ(Text("SN2", "PROJECT.NAME"), "unnamed");
+    EXPECT_EQ(Text("SN2", "DLGDATA.DLGVARS.PROJECT_MODIFIED_FLAG"), "MODIFIED");
+    EXPECT_EQ(Catalog().GetCurrentDriveHandler("SN2", false)->GetAxisCount(), 3u);
     EXPECT_FALSE(Catalog().HasFile("SN2"));
     const std::string log = m_scope.LogText();
     EXPECT_NE(log.find(row.reason), std::string::npos) << log;
