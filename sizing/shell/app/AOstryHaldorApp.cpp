@@ -205,7 +205,10 @@ CLunexString AOstryHaldorApp::LookupTranslation(const CLunexString& key, int lan
   return IsUsingTextsDtx() ? text : ReplaceFirstEscapes(text);
 }
 
-CQNCatalogSystem* AOstryHaldorApp::CreateCatalogSystem() { return new COstryHaldorCatalogSystem(*this); }
+CQNCatalogSystem* AOstryHaldorApp::CreateCatalogSystem() {
+  return new COstryHaldorCatalogSystem(
+      *this, [this](const CLunexString& sessionPath) { return GetCatalog().HoldsUserWork(sessionPath); });
+}
 
 CXMLDialogVarsTransformer* AOstryHaldorApp::CreateTableBuilder(
     const CLunexString& sessionPath, std::map<CLunexString, CLunexString>& variables,

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -16,7 +17,9 @@
 #include "catalogue/store/CQNSStore.h"
 #include "catalogue/store/CQNSirrXMLManager.h"
 #include "foundation/app/CRuntimeContext.h"
+#include "host/app/CQuindleUIApp.h"
 #include "host/catalog/CQNDownloadOffers.h"
+#include "host/catalog/QNInternetSession.h"
 #include "host/tests/HostTestSupport.h"
 #include "mechanics/axis/CAxisDesignController.h"
 #include "mechanics/framework/PageUtilities.h"
@@ -24,11 +27,15 @@
 #include "platform/files/CFileReplacement.h"
 #include "shell/ShellLimits.h"
 #include "shell/app/AOstryHaldorDriveHandler.h"
+#include "shell/app/COstryHaldorCatalogSystem.h"
 #include "shell/data/ProgramConfiguration.h"
 #include "shell/tests/CataloguePageSupport.h"
 #include "shell/tests/ShellProjectSupport.h"
 
 namespace {
+
+// Seconds past the last clean-up that let the next one run.
+constexpr int64_t kCleanUpWait = CQNCatalogSystem::kCleanUpInterval;
 
 // The scripted file dialog: answers the next path of the list (cancel when it is empty) and
 // records the requests.
@@ -587,6 +594,71 @@ TEST_F(ProjectFilesTest, CraftedProjectFilesAreAnsweredOnThePage) {
   EXPECT_EQ(Text("SN2", "DLGDATA.DLGVARS.ERROR_MESSAGE"), "");
   EXPECT_EQ(Text("SN2", "PROJECT.NAME"), Text("SN1", "PROJECT.NAME"));
   EXPECT_TRUE(Catalog().HasFile("SN2"));
+}
+
+// A flood of visitors, 1,000 sessions of two requests each (the session limit), neither keeps a
+// new visitor out nor costs a user the project saved in a session: sessions that only went
+// through pages make room. Idle, a session without a user's work goes after five minutes, the
+// user's only after the session time-out; a later session in the same store path starts
+// without the project of the one before.
+TEST_F(ProjectFilesTest, AFloodOfSessionsKeepsNoVisitorOutAndCostsNoOpenProject) {
+  CQuindleUIApp app{CLunexString(m_folder.PathOf("mekasto"))};
+  app.InitProgramPaths();
+  COstryHaldorCatalogSystem sessions{
+      app, [this](const CLunexString& path) { return Catalog().HoldsUserWork(path); }};
+  QNInternetSession* user = sessions.OpenSession();
+  ASSERT_NE(user, nullptr);
+  const std::string userPath = user->GetStorePath();
+  const CLunexString userId = user->GetId();
+  FillProject(userPath);
+  g_dialogAnswers = {m_folder.PathOf("kept.zav")};
+  ASSERT_TRUE(Catalog().SaveProject(userPath, false));
+  ASSERT_TRUE(Catalog().HoldsUserWork(userPath));
+  // Every visitor of the flood asks for the start page and the project list.
+  for (int visitor = 0; visitor < 1000; ++visitor) {
+    QNInternetSession* session = sessions.OpenSession();
+    ASSERT_NE(session, nullptr) << "visitor " << visitor << " was refused";
+    session->CountRequest();
+    session->CountRequest();
+    ASSERT_TRUE(Catalog().NewProject(session->GetStorePath()));
+  }
+  QNInternetSession* late = sessions.OpenSession();
+  ASSERT_NE(late, nullptr);
+  EXPECT_FALSE(sessions.IsSessionLimitReached());
+  EXPECT_EQ(sessions.FindSession(userId), user);
+  EXPECT_EQ(Text(userPath, "PROJECT.NAME"), "kept");
+  EXPECT_TRUE(Catalog().HasFile(userPath));
+  EXPECT_NE(m_scope.LogText().find("1000 sessions reached the limit: stopping the longest idle session"),
+            std::string::npos);
+
+  // The clean-up runs at most every 10 seconds: each one here is that much later.
+  const int64_t cleanUp = static_cast<int64_t>(std::time(nullptr)) + kCleanUpWait;
+  for (int index = 1; index < sessions.GetSessionCount(); ++index) {
+    if (QNInternetSession* session = sessions.GetSessionAt(index)) session->SetAccessTime(cleanUp - 301);
+  }
+  late->SetAccessTime(cleanUp - 299);
+  const CLunexString lateId = late->GetId();
+  sessions.CleanUpAt(cleanUp);
+  EXPECT_EQ(sessions.FindSession(userId), user);
+  EXPECT_EQ(sessions.FindSession(lateId), late);
+  int left = 0;
+  for (int index = 1; index < sessions.GetSessionCount(); ++index)
+    left += sessions.GetSessionAt(index) != nullptr;
+  EXPECT_EQ(left, 2) << "the idle sessions without a user's work are still there";
+  user->SetAccessTime(cleanUp + kCleanUpWait - 10801);
+  sessions.CleanUpAt(cleanUp + kCleanUpWait);
+  EXPECT_EQ(sessions.FindSession(userId), nullptr);
+
+  // The user's store path goes to the next visitor, without the project saved there.
+  QNInternetSession* next = nullptr;
+  while (next == nullptr || next->GetStorePath() != CLunexString(userPath)) {
+    next = sessions.OpenSession();
+    ASSERT_NE(next, nullptr);
+  }
+  EXPECT_FALSE(Catalog().HasFile(userPath));
+  EXPECT_EQ(Catalog().GetProjectPath(userPath), "");
+  EXPECT_FALSE(Catalog().HoldsUserWork(userPath));
+  sessions.StopAllSessions();
 }
 
 // An unfinished save writes the axis being edited as one more item and no version; closing the
