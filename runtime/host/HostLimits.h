@@ -85,6 +85,11 @@ inline constexpr int kDefaultIdleSessionTimeout = 300;
 // The default of "CATALOG.CLEANUP.TIMEOUT_SEC": seconds a temporary file is kept before a clean-up
 // removes it, long enough for the browser to fetch a page file.
 inline constexpr int kDefaultTempFileTimeout = 120;
+// The longest time between two clean-ups the accept loop posts, whatever
+// "CATALOG.SOCKETSERVER.CLEANUP_TIMER" says: page files and idle sessions must go soon after their
+// time-out also while no request comes to run a clean-up, so that an idle program does not keep
+// what a flood of requests left.
+inline constexpr int kMaxCleanUpTimerSeconds = 60;
 // An access log above this size (4 MiB) is moved aside before the next line.
 inline constexpr int64_t kAccessLogRotateSize = 4194304;
 
