@@ -966,14 +966,22 @@ def files_damaged_file_keeps_the_project(walk):
 
 
 def files_program_restarted(walk):
-    """Exit, and the program started again on the same folder: a new, unnamed project. The new run
-    starts its log anew, so the first run's log is checked here (the lines a step expected, as for
-    the damaged file it opened, excepted)."""
+    """Exit, and the program started again on the same folder: a new, unnamed project; the hidden
+    file a save killed while it wrote would leave is gone. The new run starts its log anew, so the
+    first run's log is checked here (the lines a step expected, as for the damaged file it opened,
+    excepted)."""
     exit_button(walk)
     expected = getattr(walk, "expected_error_lines", [])
     errors = [line for line in walk.program.error_lines() if not any(pattern.search(line) for pattern in expected)]
     expect(not errors, "the first run's log holds error lines:" + "".join(f"\n  {line}" for line in errors))
+    # What a save killed while it wrote leaves beside its file: the start removes it.
+    leftover = os.path.join(os.path.dirname(project_file(walk, TWO_AXES)), f".{TWO_AXES}{PROJECT_ENDING}.Kil1ed")
+    with open(leftover, "w", encoding="utf-8") as stream:
+        stream.write("<?xml version")
     walk.program.start(fresh=False)
+    expect(not os.path.exists(leftover), "the start left the temporary file of a killed save")
+    expect("[APP: 1 temporary files of saves that were cut off removed from " in walk.program.read_log(),
+           "the log does not say that the start removed the killed save's file")
     start_page(walk)
 
 
