@@ -1,7 +1,9 @@
 // CFileReplacement.cpp - whole-file replacement through a synced temporary file and a rename.
 #include "platform/files/CFileReplacement.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <string>
+#include <vector>
 
 #include "platform/PlatformLimits.h"
 #include "platform/files/FileSystem.h"
@@ -87,17 +91,70 @@ mode_t ReplaceNewFileMode() {
   return static_cast<mode_t>(0666 & ~mask);
 }
 
+constexpr size_t kReplaceRandomCharacters = 6;
+
+// The start of the temporary names of a target: "." and its name, cut so that the whole name stays
+// a valid one for a target whose own name is already near the limit, and ".".
+std::string ReplaceTemporaryBase(const std::string& targetName) {
+  return '.' + targetName.substr(0, kMaxReplaceNameBytes - kReplaceRandomCharacters - 2) + ".";
+}
+
+bool IsReplaceRandomCharacter(char character) {
+  return (character >= 'A' && character <= 'Z') || (character >= 'a' && character <= 'z') ||
+         (character >= '0' && character <= '9');
+}
+
+// Whether the name is a temporary name of the replacements: of the target's when a target name
+// is given, else of any target.
+bool IsReplaceTemporaryName(const std::string& name, const std::string& targetName) {
+  const size_t randomStart =
+      name.size() >= kReplaceRandomCharacters ? name.size() - kReplaceRandomCharacters : 0;
+  if (randomStart < 3 || name[0] != '.' || name[randomStart - 1] != '.') return false;
+  for (size_t index = randomStart; index < name.size(); ++index) {
+    if (!IsReplaceRandomCharacter(name[index])) return false;
+  }
+  return targetName.empty() || name.compare(0, randomStart, ReplaceTemporaryBase(targetName)) == 0;
+}
+
+// Removes the temporary files of the name pattern in the folder that no replacement holds: a
+// running one keeps its exclusive lock on its file until it ends. The count removed.
+size_t RemoveAbandonedTemporaries(int folder, const std::string& targetName) {
+  const int listed = dup(folder);
+  DIR* directory = listed >= 0 ? fdopendir(listed) : nullptr;
+  if (directory == nullptr) {
+    if (listed >= 0) close(listed);
+    return 0;
+  }
+  std::vector<std::string> names;
+  while (const dirent* entry = readdir(directory)) {
+    if (IsReplaceTemporaryName(entry->d_name, targetName)) names.emplace_back(entry->d_name);
+  }
+  closedir(directory);
+  size_t removed = 0;
+  for (const std::string& name : names) {
+    const int fd = openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) continue;
+    struct stat opened {};
+    struct stat named {};
+    // Only the regular file that still bears the name, and only when no replacement holds it.
+    if (fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_ino == opened.st_ino &&
+        named.st_dev == opened.st_dev && unlinkat(folder, name.c_str(), 0) == 0) {
+      ++removed;
+    }
+    close(fd);
+  }
+  return removed;
+}
+
 // Creates the temporary file in the folder, exclusively and never through a link, with mode
 // 0600 until the permissions are set. The descriptor, or -1 with errno set.
 int ReplaceCreateTemporary(int folder, const std::string& targetName, std::string& temporaryName) {
   static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
   constexpr size_t kAlphabetSize = sizeof kAlphabet - 1;
-  constexpr size_t kRandomCharacters = 6;
-  // "." + name + "." + six characters must stay a valid name for a target whose own name is
-  // already near the limit.
-  const std::string base = '.' + targetName.substr(0, kMaxReplaceNameBytes - kRandomCharacters - 2) + ".";
+  const std::string base = ReplaceTemporaryBase(targetName);
   for (int attempt = 0; attempt < kMaxReplaceNameAttempts; ++attempt) {
-    unsigned char random[kRandomCharacters];
+    unsigned char random[kReplaceRandomCharacters];
     if (!FillRandomBytes(random, sizeof random)) {
       errno = EIO;
       return -1;
@@ -168,6 +225,10 @@ void CFileReplacement::Abandon() {
     // The name was created by this replacement, in this folder: nobody else's file goes.
     (void)unlinkat(m_folderDescriptor, m_temporaryName.c_str(), 0);
   }
+  if (m_lockDescriptor >= 0) {
+    close(m_lockDescriptor);
+    m_lockDescriptor = -1;
+  }
   if (m_folderDescriptor >= 0) {
     close(m_folderDescriptor);
     m_folderDescriptor = -1;
@@ -227,9 +288,18 @@ bool CFileReplacement::Begin(std::string_view path, CFileReplaceFailure& failure
     Fail(EFileReplaceStep::OpenFolder, m_folderDescriptor < 0 ? errno : faultError, failure);
     return false;
   }
+  // What an earlier save of the target left behind when it was killed goes first.
+  (void)RemoveAbandonedTemporaries(m_folderDescriptor, name);
   m_fileDescriptor = ReplaceCreateTemporary(m_folderDescriptor, name, m_temporaryName);
   if (m_fileDescriptor < 0 || ReplaceStepFaulted(m_target, EFileReplaceStep::Create, faultError)) {
     Fail(EFileReplaceStep::Create, m_fileDescriptor < 0 ? errno : faultError, failure);
+    return false;
+  }
+  // The lock tells a clean-up that the file is in use; it is held on a descriptor of its own
+  // until the file has its name or is gone, past the close of the written one.
+  m_lockDescriptor = openat(m_folderDescriptor, m_temporaryName.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (m_lockDescriptor < 0 || flock(m_lockDescriptor, LOCK_EX | LOCK_NB) != 0) {
+    Fail(EFileReplaceStep::Create, errno, failure);
     return false;
   }
   // The file keeps its owner where this process may give it one (root saving a user's file).
@@ -314,4 +384,13 @@ bool ReplaceFileContents(std::string_view path, std::string_view content, CFileR
   CFileReplacement replacement;
   return replacement.Begin(path, failure, permissions) && replacement.Write(content, failure) &&
          replacement.Commit(failure);
+}
+
+size_t RemoveAbandonedReplacementFiles(std::string_view folder) {
+  const std::string path = ToSystemPath(folder);
+  const int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return 0;
+  const size_t removed = RemoveAbandonedTemporaries(fd, std::string());
+  close(fd);
+  return removed;
 }

@@ -6,7 +6,9 @@
 // or a full disk the target holds either its previous bytes or all of the new ones. Every other
 // way out (a failed step, an abandoned replacement) removes the temporary file and leaves the
 // target byte for byte as it was. A killed process can leave its temporary file behind; the
-// target is never touched by that.
+// target is never touched by that, and the next replacement of the same target removes it: a
+// replacement holds an exclusive lock (flock) on its temporary file from its creation until it
+// ends, and only a temporary file that nobody holds is removed.
 //
 // Steps, in order, each reported with the errno it failed with:
 //   Resolve      the path is looked at: an existing target must be a regular file (a symbolic
@@ -25,6 +27,7 @@
 //                all (EINVAL) is taken as done.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -94,8 +97,14 @@ private:
   std::string m_temporaryName;  // the temporary file's name in the folder
   int m_folderDescriptor = -1;  // the target's folder, open while the replacement runs
   int m_fileDescriptor = -1;    // the temporary file
+  int m_lockDescriptor = -1;    // the temporary file again, holding its lock
   uint64_t m_bytesWritten = 0;
 };
+
+// Removes from the folder the temporary files that replacements of any target left behind
+// (".<name>.<six letters or digits>" that no running replacement holds), as a program does at its
+// start for the folder it saves to. The count removed; 0 also when the folder cannot be read.
+size_t RemoveAbandonedReplacementFiles(std::string_view folder);
 
 // ---- failures for tests ----
 

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <algorithm>
 #include <cerrno>
@@ -212,6 +215,64 @@ TEST(CFileReplacementTest, PiecesGoInAtCommitAndAnAbandonedReplacementChangesNot
 }
 
 // Root saving a user's file (a setting the program writes for that user) leaves it the user's.
+// A save killed during its write (a child process, SIGKILL after its first bytes) leaves its
+// hidden temporary file; the next save of the same file removes it, but not the temporary file
+// of a save that still runs (it holds its lock), nor the files of another target or other hidden
+// files. The program's start removes what is left of any target.
+TEST(CFileReplacementTest, TheNextSaveRemovesWhatAKilledSaveLeft) {
+  CTempFolder temp("replacement");
+  const std::string target = temp.PathOf("plant.zav");
+  ReplaceTestWrite(target, kOldDocument);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    CFileReplacement killed;
+    CFileReplaceFailure childFailure;
+    if (killed.Begin(target, childFailure) && killed.Write(kNewDocument.substr(0, 4096), childFailure))
+      kill(getpid(), SIGKILL);
+    _exit(1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child ended with " << status;
+  std::vector<std::string> names = ReplaceTestNames(temp.Path());
+  ASSERT_EQ(names.size(), 2u);
+  ASSERT_EQ(names[0].rfind(".plant.zav.", 0), 0u) << names[0];
+  EXPECT_EQ(ReplaceTestRead(target), kOldDocument) << "the killed save changed the target";
+  // Beside it: another target's leftover, hidden files of other shapes.
+  const std::vector<std::string> others = {".other.zav.Ab3dE9", ".plant.zav.short", ".plant.zav.ab-def",
+                                           ".notes"};
+  for (const std::string& name : others) ReplaceTestWrite(temp.PathOf(name), "x");
+
+  CFileReplaceFailure failure;
+  CFileReplacement running;
+  ASSERT_TRUE(running.Begin(target, failure));
+  std::vector<std::string> expected = others;
+  expected.push_back("plant.zav");
+  const std::vector<std::string> withRunning = ReplaceTestNames(temp.Path());
+  std::string runningName;
+  for (const std::string& name : withRunning) {
+    if (name != "plant.zav" && std::find(others.begin(), others.end(), name) == others.end())
+      runningName = name;
+  }
+  ASSERT_FALSE(runningName.empty());
+  EXPECT_NE(runningName, names[0]) << "the killed save's file is still there";
+  ASSERT_TRUE(ReplaceFileContents(target, kNewDocument, failure));
+  EXPECT_EQ(ReplaceTestRead(target), kNewDocument);
+  expected.push_back(runningName);
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(ReplaceTestNames(temp.Path()), expected) << "the running save's file went, or another one";
+  ASSERT_TRUE(running.Write("<data/>", failure));
+  ASSERT_TRUE(running.Commit(failure));
+  EXPECT_EQ(ReplaceTestRead(target), "<data/>");
+
+  // At the start: every target's leftover goes, the other hidden files stay.
+  EXPECT_EQ(RemoveAbandonedReplacementFiles(temp.Path()), 1u);
+  expected = {".notes", ".plant.zav.ab-def", ".plant.zav.short", "plant.zav"};
+  EXPECT_EQ(ReplaceTestNames(temp.Path()), expected);
+  EXPECT_EQ(RemoveAbandonedReplacementFiles(temp.PathOf("missing")), 0u);
+}
+
 TEST(CFileReplacementTest, TheFileKeepsItsOwnerAndMode) {
   if (geteuid() != 0) GTEST_SKIP() << "only root can make a file of another user's";
   const passwd* user = getpwnam(kUnprivilegedTestUser);

@@ -78,9 +78,18 @@ inline constexpr int kDefaultMaxSessions = 1000;
 // The default of "CATALOG.SESSION.TIMEOUT_SEC": seconds (three hours) a session may stay idle
 // before it times out, so the table of sessions nobody returns to empties.
 inline constexpr int kDefaultSessionTimeout = 10800;
+// The default of "CATALOG.SESSION.IDLE_TIMEOUT_SEC": seconds (five minutes) a session that holds no
+// user's work may stay idle. Every request without a known id makes such a session, so a flood of
+// them must leave the table soon; a visitor who comes back later just starts again.
+inline constexpr int kDefaultIdleSessionTimeout = 300;
 // The default of "CATALOG.CLEANUP.TIMEOUT_SEC": seconds a temporary file is kept before a clean-up
 // removes it, long enough for the browser to fetch a page file.
 inline constexpr int kDefaultTempFileTimeout = 120;
+// The longest time between two clean-ups the accept loop posts, whatever
+// "CATALOG.SOCKETSERVER.CLEANUP_TIMER" says: page files and idle sessions must go soon after their
+// time-out also while no request comes to run a clean-up, so that an idle program does not keep
+// what a flood of requests left.
+inline constexpr int kMaxCleanUpTimerSeconds = 60;
 // An access log above this size (4 MiB) is moved aside before the next line.
 inline constexpr int64_t kAccessLogRotateSize = 4194304;
 

@@ -1,6 +1,7 @@
 // CQNCatalogSystem.cpp - start scripts, sessions, aliases and clean-up of the running catalogue.
 #include "host/catalog/CQNCatalogSystem.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <ctime>
@@ -116,19 +117,28 @@ bool CQNCatalogSystem::RunCatalog() {
   return true;
 }
 
+bool CQNCatalogSystem::HoldsUserWork(const QNInternetSession& session) const {
+  return session.HoldsUserWork();
+}
+
 bool CQNCatalogSystem::MakeRoomForSession() {
   const int limit = CatalogPositiveInt("CATALOG.SESSION.MAX_SESSIONS", kDefaultMaxSessions);
   int count = 0;
   int idlest = 0;
+  // A session that went past its first page goes only after every one that did not.
+  const auto goesBefore = [](const QNInternetSession& session, const QNInternetSession& other) {
+    const bool pastFirst = session.GetRequestCount() > 1;
+    const bool otherPastFirst = other.GetRequestCount() > 1;
+    if (pastFirst != otherPastFirst) return otherPastFirst;
+    return session.GetAccessTime() < other.GetAccessTime();
+  };
   for (int i = 1; i < GetSessionCount(); ++i) {
     const QNInternetSession* session = m_sessions[static_cast<size_t>(i)];
     if (session == nullptr) continue;
     ++count;
     // A flood of new visitors must not cost a user the project open in its session.
-    if (session->GetBusyState() == QNInternetSession::kBusyRunning || session->HoldsUserWork()) continue;
-    if (idlest == 0 || session->GetAccessTime() < m_sessions[static_cast<size_t>(idlest)]->GetAccessTime()) {
-      idlest = i;
-    }
+    if (session->GetBusyState() == QNInternetSession::kBusyRunning || HoldsUserWork(*session)) continue;
+    if (idlest == 0 || goesBefore(*session, *m_sessions[static_cast<size_t>(idlest)])) idlest = i;
   }
   if (count < limit) return true;
   QNLogTrace& log = QNLogTrace::GetInstance();
@@ -240,13 +250,16 @@ void CQNCatalogSystem::CleanUpAt(int64_t now) {
 
   const bool timeoutEvent = CatalogBool("CATALOG.SESSION.TIMEOUT_EVENT");
   const int64_t timeout = CatalogPositiveInt("CATALOG.SESSION.TIMEOUT_SEC", kDefaultSessionTimeout);
+  const int64_t idleTimeout = std::min<int64_t>(
+      timeout, CatalogPositiveInt("CATALOG.SESSION.IDLE_TIMEOUT_SEC", kDefaultIdleSessionTimeout));
   int total = 0;
   int busyCounts[3] = {0, 0, 0};  // waiting, running, stopped
   QNLogTrace& log = QNLogTrace::GetInstance();
   for (int i = 1; i < GetSessionCount(); ++i) {
     QNInternetSession* session = m_sessions[static_cast<size_t>(i)];
     if (session == nullptr) continue;
-    if (now - session->GetAccessTime() <= timeout && !session->IsTimeoutMarked()) {
+    const int64_t allowed = HoldsUserWork(*session) ? timeout : idleTimeout;
+    if (now - session->GetAccessTime() <= allowed && !session->IsTimeoutMarked()) {
       ++total;
       const int state = session->GetBusyState();
       if (state >= 0 && state <= 2) ++busyCounts[state];

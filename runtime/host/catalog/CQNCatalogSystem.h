@@ -55,15 +55,20 @@ public:
   // server does not start or the run script answers true (start-up ends).
   [[nodiscard]] virtual bool RunCatalog();
   // A new session in the first free entry from index 1, else appended; entered in the id index
-  // and touched. At the session limit ("CATALOG.SESSION.MAX_SESSIONS", default 1000) the session
-  // idle longest among those that never got past their first page and run no request is stopped
-  // first; a session that holds a user's work is never stopped for a new one: with no other to
-  // stop, the new session is refused (null, logged, and IsSessionLimitReached is true until a
-  // session is made again).
+  // and touched. At the session limit ("CATALOG.SESSION.MAX_SESSIONS", default 1000) one session
+  // that holds no user's work (HoldsUserWork) and runs no request is stopped first: among those,
+  // one that never got past its first page before one that did, and the one idle longest; a
+  // session that holds a user's work is never stopped for a new one: with no other to stop, the
+  // new session is refused (null, logged, and IsSessionLimitReached is true until a session is
+  // made again).
   virtual QNInternetSession* CreateSession();
   virtual QNInternetSession* NewSession() { return CreateSession(); }
   // CreateSession, then the session's first store values, and it becomes the current session.
   QNInternetSession* OpenSession();
+  // Whether the session holds work of a user that a time-out or a new session must not cost.
+  // Here: it handled more than its first request (QNInternetSession::HoldsUserWork); an
+  // application that knows what its users make says so itself.
+  virtual bool HoldsUserWork(const QNInternetSession& session) const;
   // Whether the last CreateSession was refused at the session limit.
   bool IsSessionLimitReached() const { return m_sessionLimitReached; }
   // The index of the id; 0 when unknown.
@@ -81,7 +86,9 @@ public:
   virtual void OnSessionHook(const CLunexString& /*text*/, void* /*first*/, void* /*second*/) {}
   virtual bool OnIdle() { return false; }
   // At most every 10 seconds: old temporary files go; outside CD mode idle sessions time out
-  // (with the event switch and a server: one SESSION_TIMEOUT request first).
+  // (with the event switch and a server: one SESSION_TIMEOUT request first): one that holds a
+  // user's work after "CATALOG.SESSION.TIMEOUT_SEC" (default three hours), any other after
+  // "CATALOG.SESSION.IDLE_TIMEOUT_SEC" (default five minutes) when that is shorter.
   virtual void CleanUp();
   virtual CLunexString GetName() const { return m_name; }
   virtual void SetCurrentSessionNumber(int number) { m_currentSessionNumber = number; }

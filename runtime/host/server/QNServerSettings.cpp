@@ -40,6 +40,7 @@ void CQNServerSettings::ReadFromStore() {
   ReadBoolSetting("CATALOG.SOCKETSERVER.DIRECT_CLEANUP", directCleanup);
   ReadBoolSetting("CATALOG.SOCKETSERVER.DIRECT_SEND", directSend);
   ReadIntSetting("CATALOG.SOCKETSERVER.CLEANUP_TIMER", 0, cleanupTimer);
+  if (cleanupTimer > kMaxCleanUpTimerSeconds) cleanupTimer = kMaxCleanUpTimerSeconds;
   ReadIntSetting("CATALOG.SOCKETSERVER.BANDWIDTH_LIMIT", 0, bandwidthLimit);
   ReadIntSetting("CATALOG.SOCKETSERVER.TCP_BLOCKSIZE", 1, tcpBlockSize);
   ReadIntSetting("CATALOG.SOCKETSERVER.MAX_SEND_BUFFER_SIZE", 1, maxSendBufferSize);

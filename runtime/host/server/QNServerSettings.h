@@ -21,7 +21,9 @@ struct CQNServerSettings {
   CLunexString accessLogFile;     // "CATALOG.LOGGING.FILE_DEF"
   bool directCleanup = true;
   bool directSend = true;
-  int cleanupTimer = 90;
+  // "CATALOG.SOCKETSERVER.CLEANUP_TIMER": seconds between the clean-ups the accept loop posts,
+  // at most kMaxCleanUpTimerSeconds.
+  int cleanupTimer = kMaxCleanUpTimerSeconds;
   int bandwidthLimit = 0;
   int tcpBlockSize = 7460;
   int maxSendBufferSize = 4194304;

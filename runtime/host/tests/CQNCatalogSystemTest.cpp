@@ -164,34 +164,50 @@ TEST_F(CQNCatalogSystemTest, StoppingASessionEmptiesItsStoreNode) {
   EXPECT_NE(log.find("QNInternetSession::DeleteData() delete storage session 'SN1'\n"), std::string::npos);
 }
 
+// A session that holds a user's work (here: it got past its first page) times out after the
+// session time-out; any other after the idle time-out, or the session time-out when that is shorter.
 TEST_F(CQNCatalogSystemTest, IdleSessionsTimeOutAfterTheirTime) {
   struct CTimeoutCase {
-    const char* setting;  // "CATALOG.SESSION.TIMEOUT_SEC", null: absent
+    const char* setting;      // "CATALOG.SESSION.TIMEOUT_SEC", null: absent
+    const char* idleSetting;  // "CATALOG.SESSION.IDLE_TIMEOUT_SEC", null: absent
+    bool work;
     int64_t idle;
     bool kept;
   };
   const CTimeoutCase cases[] = {
-      {"60", 60, true},                             // exactly the time-out is kept
-      {"60", 61, false},                            // one second more times out
-      {nullptr, 10800, true},                       // the default
-      {nullptr, 10801, false}, {"0", 10800, true},  // 0 and negative mean the default
-      {"-5", 10801, false},
+      {"60", nullptr, true, 60, true},        // exactly the time-out is kept
+      {"60", nullptr, true, 61, false},       // one second more times out
+      {nullptr, nullptr, true, 10800, true},  // the default
+      {nullptr, nullptr, true, 10801, false},
+      {"0", nullptr, true, 10800, true},  // 0 and negative mean the default
+      {"-5", nullptr, true, 10801, false},
+      {nullptr, nullptr, false, 300, true},  // no user's work: five minutes by default
+      {nullptr, nullptr, false, 301, false},
+      {nullptr, "30", false, 31, false},
+      {nullptr, "30", true, 31, true},
+      {nullptr, "0", false, 301, false},  // 0 means the default here too
+      {"60", "600", false, 61, false},    // the shorter of the two
   };
   int64_t now = static_cast<int64_t>(std::time(nullptr));
   for (const CTimeoutCase& row : cases) {
-    SCOPED_TRACE(std::string(row.setting ? row.setting : "absent") + " idle " + std::to_string(row.idle));
-    CQNSStore::RemoveIfPresent("CATALOG.SESSION.TIMEOUT_SEC");
-    if (row.setting != nullptr) {
-      ASSERT_TRUE(CQNSStore::SetValueText("CATALOG.SESSION.TIMEOUT_SEC", row.setting));
+    SCOPED_TRACE(std::string(row.setting ? row.setting : "absent") + " / " +
+                 (row.idleSetting ? row.idleSetting : "absent") + (row.work ? " work" : " no work") +
+                 " idle " + std::to_string(row.idle));
+    for (const auto& [key, value] : {std::pair{"CATALOG.SESSION.TIMEOUT_SEC", row.setting},
+                                     std::pair{"CATALOG.SESSION.IDLE_TIMEOUT_SEC", row.idleSetting}}) {
+      CQNSStore::RemoveIfPresent(key);
+      if (value != nullptr) ASSERT_TRUE(CQNSStore::SetValueText(key, value));
     }
     now += CQNCatalogSystem::kCleanUpInterval;
     QNInternetSession* session = m_catalog.CreateSession();
     const int number = session->GetNumber();
+    for (int request = 0; request < (row.work ? 2 : 1); ++request) session->CountRequest();
     session->SetAccessTime(now - row.idle);
     m_catalog.CleanUpAt(now);
     EXPECT_EQ(m_catalog.GetSessionAt(number) != nullptr, row.kept);
     m_catalog.StopSession(number);
   }
+  CQNSStore::RemoveIfPresent("CATALOG.SESSION.IDLE_TIMEOUT_SEC");
   EXPECT_NE(
       m_scope.LogText().find("CQNCatalogSystem::CleanUp() sessions: total=1 running=0 waiting=0 stopped=1\n"),
       std::string::npos);

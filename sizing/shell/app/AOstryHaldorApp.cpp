@@ -9,6 +9,7 @@
 #include "catalogue/store/CQNSStore.h"
 #include "catalogue/units/UnitFormatTable.h"
 #include "configurator/gui/DialogEventContext.h"
+#include "foundation/app/CRuntimeContext.h"
 #include "foundation/files/CIniFile.h"
 #include "foundation/files/CPathFinder.h"
 #include "foundation/log/QNLogTrace.h"
@@ -19,6 +20,7 @@
 #include "mechanics/tables/MechanicsTableBuilder.h"
 #include "motor-search/MotorSearchRegistration.h"
 #include "motor-search/types/CSearchTableBuilder.h"
+#include "platform/files/CFileReplacement.h"
 #include "platform/files/FileSystem.h"
 #include "platform/process/Process.h"
 #include "script/engine/manager/QNBExecuter.h"
@@ -168,11 +170,22 @@ bool AOstryHaldorApp::InitInstance() {
   // that refuses its functions is logged and does without them.
   (void)RegisterMotorSearchFamilies();
   if (!CQuindleUIApp::InitInstance()) return false;
+  RemoveAbandonedProjectSaves();
   GetCatalog().Init();
   DialogEventContext::SetEventHandler(&ShellCatalogEvent);
   // The pages are the program's only windows: the file dialog is one of them.
   InstallFileDialogPage();
   return StartSelectionWorker();
+}
+
+void AOstryHaldorApp::RemoveAbandonedProjectSaves() {
+  const CLunexString folder = CRuntimeContext::Instance().GetDirectory(true) + "projects";
+  const size_t removed = RemoveAbandonedReplacementFiles(folder);
+  if (removed > 0) {
+    QNLogTrace::GetInstance().GetStream()
+        << "[APP: " << removed << " temporary files of saves that were cut off "
+        << "removed from " << folder << "]\n";
+  }
 }
 
 bool AOstryHaldorApp::StartSelectionWorker() {
@@ -205,7 +218,10 @@ CLunexString AOstryHaldorApp::LookupTranslation(const CLunexString& key, int lan
   return IsUsingTextsDtx() ? text : ReplaceFirstEscapes(text);
 }
 
-CQNCatalogSystem* AOstryHaldorApp::CreateCatalogSystem() { return new COstryHaldorCatalogSystem(*this); }
+CQNCatalogSystem* AOstryHaldorApp::CreateCatalogSystem() {
+  return new COstryHaldorCatalogSystem(
+      *this, [this](const CLunexString& sessionPath) { return GetCatalog().HoldsUserWork(sessionPath); });
+}
 
 CXMLDialogVarsTransformer* AOstryHaldorApp::CreateTableBuilder(
     const CLunexString& sessionPath, std::map<CLunexString, CLunexString>& variables,

@@ -50,6 +50,9 @@ public:
   // Starts the drive-selection worker; false, after a message box with its last error, when it
   // does not start.
   [[nodiscard]] virtual bool StartSelectionWorker();
+  // The temporary files that saves killed while they wrote left in the folder "projects" go (a
+  // save still running keeps its own); the log says how many went.
+  void RemoveAbandonedProjectSaves();
   // The application catalogue, made on the first call and owned by the application.
   virtual AOstryHaldorCatalog& GetCatalog() = 0;
 

@@ -79,10 +79,26 @@ CLunexString AOstryHaldorCatalog::GetUserIniFile() const {
   return app != nullptr ? app->GetIniFilePath() : CLunexString();
 }
 
+AOstryHaldorCatalog::SessionProject& AOstryHaldorCatalog::ProjectOf(const CLunexString& session) {
+  SessionProject& project = m_sessionProjects[session];
+  const CLunexString id = SessionText(session, "sessionid");
+  if (project.sessionId != id) {
+    project = SessionProject();
+    project.sessionId = id;
+  }
+  return project;
+}
+
 const AOstryHaldorCatalog::SessionProject* AOstryHaldorCatalog::FindProjectOf(
     const CLunexString& session) const {
   const auto found = m_sessionProjects.find(session);
-  return found != m_sessionProjects.end() ? &found->second : nullptr;
+  return found != m_sessionProjects.end() && found->second.sessionId == SessionText(session, "sessionid")
+             ? &found->second
+             : nullptr;
+}
+
+bool AOstryHaldorCatalog::HoldsUserWork(const CLunexString& session) const {
+  return HasFile(session) || SessionText(session, "DLGDATA.DLGVARS.PROJECT_MODIFIED_FLAG") == "MODIFIED";
 }
 
 bool AOstryHaldorCatalog::IsNewProject(const CLunexString& session) const {
@@ -302,9 +318,8 @@ void AOstryHaldorCatalog::OnProjectListEvent(const CLunexString& session, const 
       if (handler != nullptr && handler->GetAxisCount() > 0 && ProjectOf(session).openCount != opened)
         (void)handler->OpenSelectedAxis(session);
     } else {
+      // The open project stays as it was: the user keeps the work the failed open would replace.
       SetSessionError(session, "ERROR_OPEN_PROJECT");
-      // Always true.
-      (void)NewProject(session);
     }
   } else if (event == "IDC_SPEICHERN_BUTTON" || event == "IDC_SPEICHERN_UNTER_BUTTON") {
     handled = SaveProject(session, event == "IDC_SPEICHERN_UNTER_BUTTON");

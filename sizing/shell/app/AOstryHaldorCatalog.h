@@ -68,8 +68,12 @@ public:
   virtual bool NewProject(const CLunexString& session);
   // The chosen file (desktop: the open dialog; server: the project list's entry, which must be
   // a file inside "projects") replaces the project; the settings in effect stay in effect.
-  // False only when the chosen file cannot be read: the project is then as before the open.
+  // False (logged) when the chosen file cannot be read or its axes do not load: the project,
+  // its axes and its modified flag are then as before the open.
   [[nodiscard]] virtual bool OpenProject(const CLunexString& session);
+  // Whether the session holds work its user would lose with it: its project was opened from or
+  // saved to a file, or has unsaved changes. A session that only went through pages holds none.
+  bool HoldsUserWork(const CLunexString& session) const;
   // The XML export of the project. True; without axes the page error "MSG_NO_AXISSES"; false,
   // with the page error "ERROR_SAVE_FILE" and a log line, when an axis cannot describe itself
   // (no file is then made) or the file cannot be created.
@@ -166,13 +170,16 @@ private:
   // What one browser session's project has: its file and whether the next project-list INIT
   // starts a new project.
   struct SessionProject {
+    // The id of the browser session the entry is for: a store path is taken again by a later
+    // session, which must not find the project of the one before.
+    CLunexString sessionId;
     CLunexString projectPath;
     bool hasFile = false;
     bool newProject = true;
     // Counts the projects read from files, so that a caller sees whether an open read one.
     unsigned openCount = 0;
   };
-  SessionProject& ProjectOf(const CLunexString& session) { return m_sessionProjects[session]; }
+  SessionProject& ProjectOf(const CLunexString& session);
   const SessionProject* FindProjectOf(const CLunexString& session) const;
   [[nodiscard]] bool OnStartPageEvent(const CLunexString& session, CLunexString& event, CLunexString& dialog,
                                       bool& handled, bool& stop);

@@ -64,6 +64,8 @@ constexpr char kExportNameKey[] = "DLGDATA.DLGVARS.IDD_PROJECTLIST.EXPORT_NAME";
 constexpr char kExportUrlKey[] = "DLGDATA.DLGVARS.IDD_PROJECTLIST.EXPORT_DOWNLOAD";
 constexpr char kProjectFileNameKey[] = "DLGDATA.DLGVARS.IDD_PROJECTLIST.PROJECT_FILE_NAME";
 constexpr char kProjectUrlKey[] = "DLGDATA.DLGVARS.IDD_PROJECTLIST.PROJECT_DOWNLOAD";
+// The node an open reads its file into (as <node>.PROJECT) before the project gives way.
+constexpr char kOpeningProjectKey[] = "TEMP.OPENING";
 
 // Offers the file to the session's browser under the slot; the link's address, "" when it could
 // not be offered (logged there).
@@ -214,38 +216,50 @@ bool AOstryHaldorCatalog::OpenProject(const CLunexString& session) {
     file = GetStoreText(ProjectKey(session, ("TEMP.PROJEKTLISTE[" + index + "].DATEINAME").c_str()));
     // A page can steer the entry: only a file inside "projects" is read.
     readable = ResolveServerProjectFile(file);
-    if (readable.IsEmpty()) {
-      SetProjectModified(session, false);
-      return false;
-    }
+    if (readable.IsEmpty()) return false;
+  }
+  // The file and its axes are read into a scratch node of the session first: only when both
+  // succeed does the project give way, so a failed open leaves the open project, its axes and
+  // its modified flag as they were.
+  const CLunexString scratch = ProjectKey(session, kOpeningProjectKey);
+  const CLunexString scratchProject = JoinStoreKey(scratch, "PROJECT");
+  CQNSStore::RemoveIfPresent(scratch);
+  AOstryHaldorDriveHandler* handler = GetCurrentDriveHandler(session, false);
+  const bool loaded = (CQNSirrXMLManager::QNLoadStoreXML(readable, scratchProject, true) ||
+                       CQNSirrXMLManager::QNLoadStoreZXML(readable, scratchProject)) &&
+                      handler != nullptr && handler->LoadFromStore(scratch);
+  if (!loaded) {
+    CQNSStore::RemoveIfPresent(scratch);
+    QNLogTrace::GetInstance().GetStream()
+        << "[PROJECTS: the project '" << file << "' cannot be opened; the open project stays]\n";
+    return false;
   }
   CQNSStore::RemoveIfPresent(ProjectKey(session, "TEMP.SETTINGS"));
   // Without settings there is nothing to keep; the restore below then removes what the file brought.
   (void)CQNSStore::Copy(ProjectKey(session, "PROJECT.SETTINGS"), ProjectKey(session, "TEMP.SETTINGS"));
-  // The import replaces PROJECT only once the whole file has been read: a failed open leaves
-  // the project, and with it the settings, as they were.
   const CLunexString project = ProjectKey(session, "PROJECT");
-  const bool loaded = CQNSirrXMLManager::QNLoadStoreXML(readable, project, true) ||
-                      CQNSirrXMLManager::QNLoadStoreZXML(readable, project);
-  if (loaded) {
-    SessionProject& state = ProjectOf(session);
-    state.projectPath = file;
-    state.hasFile = true;
-    ++state.openCount;
-    ClearExportDownload(session);
-    ReplaceProjectNode(session, "PROJECT.USER_ADRESS", "USER.ADDRESS");
-    ReplaceProjectNode(session, "PROJECT.SALES_ADRESS", "SALES.ADDRESS");
-    SetSessionText(session, "DLGDATA.ADDITIONAL_INFORMATION",
-                   CrLfToBreaks(SessionText(session, "PROJECT.ADDITIONAL_INFORMATION")));
-    AOstryHaldorDriveHandler* handler = GetCurrentDriveHandler(session, false);
-    if (handler != nullptr && handler->LoadFromStore(session))
-      SetCurrentStage(session, "SELECTION_PROJECT_LIST");
-    ReplaceProjectNode(session, "TEMP.SETTINGS", "PROJECT.SETTINGS");
-    SetSessionText(session, "DLGDATA.DLGVARS.IDD_PROJECTLIST.DRIVE_SELECTED", "0");
+  CQNSStore::RemoveIfPresent(project);
+  if (!CQNSStore::Move(scratchProject, project)) {
+    QNLogTrace::GetInstance().GetStream()
+        << "[PROJECTS: the store refuses the project read from '" << file << "' below " << session << "]\n";
   }
+  CQNSStore::RemoveIfPresent(scratch);
+  SessionProject& state = ProjectOf(session);
+  state.projectPath = file;
+  state.hasFile = true;
+  ++state.openCount;
+  ClearExportDownload(session);
+  ReplaceProjectNode(session, "PROJECT.USER_ADRESS", "USER.ADDRESS");
+  ReplaceProjectNode(session, "PROJECT.SALES_ADRESS", "SALES.ADDRESS");
+  SetSessionText(session, "DLGDATA.ADDITIONAL_INFORMATION",
+                 CrLfToBreaks(SessionText(session, "PROJECT.ADDITIONAL_INFORMATION")));
+  // The handler holds the file's axes already: its load was the condition of the open.
+  SetCurrentStage(session, "SELECTION_PROJECT_LIST");
+  ReplaceProjectNode(session, "TEMP.SETTINGS", "PROJECT.SETTINGS");
   CQNSStore::RemoveIfPresent(ProjectKey(session, "TEMP.SETTINGS"));
+  SetSessionText(session, "DLGDATA.DLGVARS.IDD_PROJECTLIST.DRIVE_SELECTED", "0");
   SetProjectModified(session, false);
-  return loaded;
+  return true;
 }
 
 CLunexString AOstryHaldorCatalog::ChooseSaveFile(const CLunexString& session, bool askAlways,

@@ -1,6 +1,7 @@
 // AOstryHaldorDriveHandler.cpp - axes, axis files and the project-list page of one session.
 #include "shell/app/AOstryHaldorDriveHandler.h"
 
+#include <charconv>
 #include <ostream>
 #include <sstream>
 
@@ -26,6 +27,13 @@ constexpr const char* kAxisScratch = "TMP.AXIS";
 // the first.
 constexpr unsigned kAxisOpenFlags = 0x1806;
 constexpr unsigned kAxisSaveFlags = 0x806;
+
+// A text that is a whole number from 0 and nothing else.
+bool ParseWholeCount(const CLunexString& text, int& count) {
+  const char* end = text.c_str() + text.size();
+  const auto [next, error] = std::from_chars(text.c_str(), end, count);
+  return error == std::errc() && next == end && count >= 0;
+}
 
 CLunexString DriveItemKey(const char* node, const char* array, size_t index) {
   CLunexString key;
@@ -79,23 +87,41 @@ void AOstryHaldorDriveHandler::Clear() {
 }
 
 bool AOstryHaldorDriveHandler::LoadFromStore(const CLunexString& prefix) {
-  Clear();
-  // Optional store read: a project without the count has no axes.
-  int count = CQNSStore::GetIntOr(JoinStoreKey(prefix, "PROJECT.DRIVES.DRIVE_COUNT"), 0);
+  QNLogTrace& log = QNLogTrace::GetInstance();
+  // A project without the count has no axes; a count that is there must be one.
+  const CLunexString countKey = JoinStoreKey(prefix, "PROJECT.DRIVES.DRIVE_COUNT");
+  int count = 0;
+  CLunexString countText;
+  if (CQNSStore::GetString(countKey, countText) && !ParseWholeCount(countText, count)) {
+    log.GetStream() << "AOstryHaldorDriveHandler::LoadFromStore() the axis count below " << prefix
+                    << " is not a count: no axis is read\n";
+    return false;
+  }
   if (count > kMaxProjectAxes) {
-    QNLogTrace::GetInstance().GetStream() << "AOstryHaldorDriveHandler::LoadFromStore() " << count
-                                          << " axes, only the first " << kMaxProjectAxes << " are read\n";
+    log.GetStream() << "AOstryHaldorDriveHandler::LoadFromStore() " << count << " axes, only the first "
+                    << kMaxProjectAxes << " are read\n";
     count = kMaxProjectAxes;
   }
+  const auto itemKey = [&prefix](int index) {
+    return JoinStoreKey(prefix, DriveItemKey(kDrivesNode, "DRIVE_ITEMS", static_cast<size_t>(index)));
+  };
+  // Every save writes an item for each axis it counts: a missing one means the data were cut.
+  for (int index = 0; index < count; ++index) {
+    if (CQNSStore::Exists(itemKey(index))) continue;
+    log.GetStream() << "AOstryHaldorDriveHandler::LoadFromStore() axis " << index << " of " << count
+                    << " is missing below " << prefix << ": no axis is read\n";
+    return false;
+  }
+  std::vector<std::unique_ptr<CAxisDesignController>> axes;
+  axes.reserve(static_cast<size_t>(count));
   for (int index = 0; index < count; ++index) {
     std::unique_ptr<CAxisDesignController> axis = CreateAxis();
-    if (!axis->Load(
-            JoinStoreKey(prefix, DriveItemKey(kDrivesNode, "DRIVE_ITEMS", static_cast<size_t>(index))))) {
-      QNLogTrace::GetInstance().GetStream()
-          << "AOstryHaldorDriveHandler::LoadFromStore() axis " << index << " loaded in part\n";
-    }
-    m_axes.push_back(std::move(axis));
+    if (!axis->Load(itemKey(index)))
+      log.GetStream() << "AOstryHaldorDriveHandler::LoadFromStore() axis " << index << " loaded in part\n";
+    axes.push_back(std::move(axis));
   }
+  Clear();
+  m_axes = std::move(axes);
   return true;
 }
 

@@ -63,8 +63,11 @@ public:
   int GetEditedIndex() const { return m_editedIndex; }
 
   // ---- The project's store sub-tree ----
-  // Clear, then one axis per PROJECT.DRIVES.DRIVE_ITEMS[n] below DRIVE_COUNT (at most
-  // kMaxProjectAxes, logged); an axis that fails to load is kept as far as it loaded. True.
+  // The axes become one per PROJECT.DRIVES.DRIVE_ITEMS[n] below DRIVE_COUNT (at most
+  // kMaxProjectAxes, logged; no count: none), and nothing is edited; an axis that fails to load
+  // is kept as far as it loaded (a file of an older version, an axis saved unfinished). False,
+  // logged, with the handler as it was, when the count is not a whole number from 0 or an item
+  // below it is missing (drive data that were cut or made by hand).
   [[nodiscard]] bool LoadFromStore(const CLunexString& prefix);
   // DRIVE_COUNT and one DRIVE_ITEMS[n] per axis; withEditedAxis adds the edited copy as the next
   // item and sets the pending flag. False (logged) when the store refused the count or an axis;

@@ -120,7 +120,7 @@ TEST(COstryHaldorCatalogSystemTest, EveryNewSessionHasTheMainTitle) {
   CQuindleUIApp app{CLunexString(folder.PathOf("mekasto"))};
   app.InitProgramPaths();
   CRuntimeContext::Instance().SetTranslator(&FrameTestTranslate);
-  COstryHaldorCatalogSystem catalog{app};
+  COstryHaldorCatalogSystem catalog{app, [](const CLunexString&) { return false; }};
   catalog.InitCatalog("catalog.xws");
   for (int number : {1, 2}) {
     QNInternetSession* session = catalog.CreateSession();

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -16,7 +17,9 @@
 #include "catalogue/store/CQNSStore.h"
 #include "catalogue/store/CQNSirrXMLManager.h"
 #include "foundation/app/CRuntimeContext.h"
+#include "host/app/CQuindleUIApp.h"
 #include "host/catalog/CQNDownloadOffers.h"
+#include "host/catalog/QNInternetSession.h"
 #include "host/tests/HostTestSupport.h"
 #include "mechanics/axis/CAxisDesignController.h"
 #include "mechanics/framework/PageUtilities.h"
@@ -24,11 +27,15 @@
 #include "platform/files/CFileReplacement.h"
 #include "shell/ShellLimits.h"
 #include "shell/app/AOstryHaldorDriveHandler.h"
+#include "shell/app/COstryHaldorCatalogSystem.h"
 #include "shell/data/ProgramConfiguration.h"
 #include "shell/tests/CataloguePageSupport.h"
 #include "shell/tests/ShellProjectSupport.h"
 
 namespace {
+
+// Seconds past the last clean-up that let the next one run.
+constexpr int64_t kCleanUpWait = CQNCatalogSystem::kCleanUpInterval;
 
 // The scripted file dialog: answers the next path of the list (cancel when it is empty) and
 // records the requests.
@@ -239,6 +246,92 @@ TEST_F(ProjectFilesTest, FailedSavesAndOpensChangeNothing) {
   EXPECT_EQ(Text(session, "PROJECT.NAME"), "kept");
 }
 
+// A damaged file opened over a saved, then changed, project is refused with the page's message:
+// the project keeps its name, its file, its axes (also the axis being edited), its settings and
+// its modified flag, and the log says which file was refused.
+TEST_F(ProjectFilesTest, ADamagedFileOpenedOverAProjectKeepsTheProject) {
+  const std::string session = "SN0";
+  FillProject(session);
+  const std::string saved = m_folder.PathOf("line.zav");
+  g_dialogAnswers = {saved};
+  ASSERT_TRUE(Catalog().SaveProject(session, false));
+  const std::string good = m_folder.Read("line.zav");
+  // A container of the same project: its magic is the first ten bytes.
+  ASSERT_TRUE(CQNSirrXMLManager::QNSaveStoreXML(session + ".PROJECT", m_folder.PathOf("sealed.zav"), true));
+  std::string sealed = m_folder.Read("sealed.zav");
+  ASSERT_EQ(sealed.substr(0, 10), "LXCRYPT001");
+  sealed[9] = '2';
+  // The saved project with its drive data damaged inside a well-formed document.
+  const auto replaced = [&good](const std::string& from, const std::string& to) {
+    std::string text = good;
+    const size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
+  };
+  const std::string countItem = "<item name=\"DRIVE_COUNT\">\n<value type=\"5\">3</value>";
+  ASSERT_NE(good.find(countItem), std::string::npos) << good.substr(0, 2000);
+  const struct {
+    const char* label;
+    std::string bytes;
+  } damaged[] = {
+      {"truncated", good.substr(0, good.size() / 2)},
+      {"empty", ""},
+      {"not a project", "Mekasto\n\x01\x02 just some text"},
+      {"another XML document", "<?xml version=\"1.0\"?><html><body>x</body></html>"},
+      {"wrong container magic", sealed},
+      {"truncated gzip", std::string("\x1f\x8b\x08\x00\x00\x00", 6)},
+      {"an axis count that is no count",
+       replaced(countItem, "<item name=\"DRIVE_COUNT\">\n<value type=\"7\">three</value>")},
+      {"an axis count beyond its items",
+       replaced(countItem, "<item name=\"DRIVE_COUNT\">\n<value type=\"5\">4</value>")},
+      {"a negative axis count",
+       replaced(countItem, "<item name=\"DRIVE_COUNT\">\n<value type=\"5\">-1</value>")},
+  };
+  AOstryHaldorDriveHandler* handler = Catalog().GetCurrentDriveHandler(session, false);
+  ASSERT_EQ(handler->GetAxisCount(), 3u);
+  Set(session, "DLGDATA.DLGVARS.IDD_PROJECTLIST.DRIVE_SELECTED", "1");
+  ASSERT_TRUE(handler->OpenSelectedAxis(session));
+  Set(session, "DLGDATA.DLGVARS.PROJECT_MODIFIED_FLAG", "MODIFIED");
+  Set(session, "PROJECT.SETTINGS.MAX_SEARCHRESULT_COUNT", "66");
+  const std::string projectBefore = Export(session + ".PROJECT");
+  for (const auto& row : damaged) {
+    SCOPED_TRACE(row.label);
+    m_folder.Write("damaged.zav", row.bytes);
+    Set(session, "DLGDATA.DLGVARS.ERROR_MESSAGE", "");
+    g_dialogAnswers = {m_folder.PathOf("damaged.zav")};
+    const size_t logBefore = m_scope.LogText().size();
+    EXPECT_TRUE(Catalog().OnEvent(session, "IDC_OEFFNEN_BUTTON", "IDD_PROJECTLIST"));
+    EXPECT_EQ(Text(session, "DLGDATA.DLGVARS.ERROR_MESSAGE"), "ERROR_OPEN_PROJECT");
+    EXPECT_EQ(Text(session, "PROJECT.NAME"), "line");
+    EXPECT_EQ(Export(session + ".PROJECT"), projectBefore);
+    EXPECT_EQ(Text(session, "DLGDATA.DLGVARS.PROJECT_MODIFIED_FLAG"), "MODIFIED");
+    EXPECT_EQ(Text(session, "DLGDATA.DLGVARS.PROJECT_NAME"), "ActiveProject line");
+    EXPECT_TRUE(Catalog().HasFile(session));
+    EXPECT_EQ(Catalog().GetProjectPath(session), saved);
+    EXPECT_FALSE(CQNSStore::Exists(session + ".TEMP.OPENING"));
+    EXPECT_FALSE(CQNSStore::Exists(session + ".TEMP.SETTINGS"));
+    ASSERT_EQ(Catalog().GetCurrentDriveHandler(session, false), handler);
+    ASSERT_EQ(handler->GetAxisCount(), 3u);
+    EXPECT_EQ(handler->GetAxis(2)->GetAxisName(), kHardText);
+    ASSERT_NE(handler->GetEditedAxis(), nullptr);
+    EXPECT_EQ(handler->GetEditedIndex(), 1);
+    const std::string log = m_scope.LogText().substr(logBefore);
+    EXPECT_NE(log.find("[PROJECTS: the project '" + m_folder.PathOf("damaged.zav") +
+                       "' cannot be opened; the open project stays]"),
+              std::string::npos)
+        << log;
+  }
+  // The same file undamaged opens.
+  m_folder.Write("damaged.zav", good);
+  g_dialogAnswers = {m_folder.PathOf("damaged.zav")};
+  EXPECT_TRUE(Catalog().OnEvent(session, "IDC_OEFFNEN_BUTTON", "IDD_PROJECTLIST"));
+  EXPECT_EQ(Text(session, "DLGDATA.DLGVARS.ERROR_MESSAGE"), "");
+  EXPECT_EQ(Text(session, "PROJECT.NAME"), "line");
+  EXPECT_EQ(Text(session, "DLGDATA.DLGVARS.PROJECT_MODIFIED_FLAG"), "");
+  EXPECT_EQ(Catalog().GetProjectPath(session), m_folder.PathOf("damaged.zav"));
+  EXPECT_EQ(handler->GetAxisCount(), 3u);
+}
+
 // A save that cannot complete (the disk is full once the first 256 bytes are written) says so on the
 // page and in the log, leaves the project modified, and keeps the project file and the axis file
 // saved before byte for byte: the project opens as it was saved.
@@ -346,16 +439,23 @@ TEST_F(ProjectFilesTest, AnAxisTheStoreRefusesFailsSavesAndTheExport) {
             std::string::npos);
 }
 
-// A project's axis count comes from the file: a crafted one reads no more axes than the bound.
+// A project's axis count comes from the file: a crafted one reads no more axes than the bound,
+// and one beyond the file's items reads none and leaves the axes as they were.
 TEST_F(ProjectFilesTest, AnAxisCountBeyondTheBoundIsCut) {
   const std::string session = "SN0";
   FillProject(session);
   ASSERT_TRUE(CQNSStore::SetInt(session + ".PROJECT.DRIVES.DRIVE_COUNT", 2000000000));
   AOstryHaldorDriveHandler* handler = Catalog().GetCurrentDriveHandler(session, false);
-  ASSERT_TRUE(handler->LoadFromStore(session));
-  EXPECT_EQ(handler->GetAxisCount(), static_cast<size_t>(kMaxProjectAxes));
+  EXPECT_FALSE(handler->LoadFromStore(session));
+  EXPECT_EQ(handler->GetAxisCount(), 3u);
   EXPECT_EQ(handler->GetAxis(2)->GetAxisName(), kHardText);
-  EXPECT_NE(m_scope.LogText().find("2000000000 axes, only the first 10000 are read"), std::string::npos);
+  const std::string log = m_scope.LogText();
+  EXPECT_NE(log.find("2000000000 axes, only the first 10000 are read"), std::string::npos);
+  EXPECT_NE(
+      log.find("AOstryHaldorDriveHandler::LoadFromStore() axis 3 of 10000 is missing below SN0: no axis "
+               "is read"),
+      std::string::npos)
+      << log;
 }
 
 // The server mode: generated names in "projects", one file per session, list entries only
@@ -450,8 +550,8 @@ TEST_F(ProjectFilesTest, ServerModeSavesThatFailLeaveNoEmptyFile) {
 }
 
 // A crafted project file in the project list (such files once crashed the program) is answered
-// with the page's error and a new project; the log says why, the other session keeps its project,
-// and a saved project opens in the same session afterwards.
+// with the page's error and the project as it was; the log says why, the other session keeps its
+// project, and a saved project opens in the same session afterwards.
 TEST_F(ProjectFilesTest, CraftedProjectFilesAreAnsweredOnThePage) {
   SetDesktopMode(false);
   std::filesystem::create_directories(m_folder.PathOf("projects"));
@@ -470,7 +570,7 @@ TEST_F(ProjectFilesTest, CraftedProjectFilesAreAnsweredOnThePage) {
       {"projects/crafted-data.zav",
        "<data><obj type=\"69\"><item><value></value></item></obj>"
        "<item name=\"]]\"><obj type=\"69\"></obj></item></data>",
-       "[CQNSirrXMLParser: the store refuses the object at 'SN2.PROJECT[0][0]']"},
+       "[CQNSirrXMLParser: the store refuses the object at 'SN2.TEMP.OPENING.PROJECT[0][0]']"},
   };
   for (const auto& row : crafted) {
     SCOPED_TRACE(row.file);
@@ -481,6 +581,8 @@ TEST_F(ProjectFilesTest, CraftedProjectFilesAreAnsweredOnThePage) {
     EXPECT_TRUE(Catalog().OnEvent("SN2", "IDC_OEFFNEN_BUTTON", "IDD_PROJECTLIST"));
     EXPECT_EQ(Text("SN2", "DLGDATA.DLGVARS.ERROR_MESSAGE"), "ERROR_OPEN_PROJECT");
     EXPECT_EQ(Text("SN2", "PROJECT.NAME"), "unnamed");
+    EXPECT_EQ(Text("SN2", "DLGDATA.DLGVARS.PROJECT_MODIFIED_FLAG"), "MODIFIED");
+    EXPECT_EQ(Catalog().GetCurrentDriveHandler("SN2", false)->GetAxisCount(), 3u);
     EXPECT_FALSE(Catalog().HasFile("SN2"));
     const std::string log = m_scope.LogText();
     EXPECT_NE(log.find(row.reason), std::string::npos) << log;
@@ -492,6 +594,71 @@ TEST_F(ProjectFilesTest, CraftedProjectFilesAreAnsweredOnThePage) {
   EXPECT_EQ(Text("SN2", "DLGDATA.DLGVARS.ERROR_MESSAGE"), "");
   EXPECT_EQ(Text("SN2", "PROJECT.NAME"), Text("SN1", "PROJECT.NAME"));
   EXPECT_TRUE(Catalog().HasFile("SN2"));
+}
+
+// A flood of visitors, 1,000 sessions of two requests each (the session limit), neither keeps a
+// new visitor out nor costs a user the project saved in a session: sessions that only went
+// through pages make room. Idle, a session without a user's work goes after five minutes, the
+// user's only after the session time-out; a later session in the same store path starts
+// without the project of the one before.
+TEST_F(ProjectFilesTest, AFloodOfSessionsKeepsNoVisitorOutAndCostsNoOpenProject) {
+  CQuindleUIApp app{CLunexString(m_folder.PathOf("mekasto"))};
+  app.InitProgramPaths();
+  COstryHaldorCatalogSystem sessions{
+      app, [this](const CLunexString& path) { return Catalog().HoldsUserWork(path); }};
+  QNInternetSession* user = sessions.OpenSession();
+  ASSERT_NE(user, nullptr);
+  const std::string userPath = user->GetStorePath();
+  const CLunexString userId = user->GetId();
+  FillProject(userPath);
+  g_dialogAnswers = {m_folder.PathOf("kept.zav")};
+  ASSERT_TRUE(Catalog().SaveProject(userPath, false));
+  ASSERT_TRUE(Catalog().HoldsUserWork(userPath));
+  // Every visitor of the flood asks for the start page and the project list.
+  for (int visitor = 0; visitor < 1000; ++visitor) {
+    QNInternetSession* session = sessions.OpenSession();
+    ASSERT_NE(session, nullptr) << "visitor " << visitor << " was refused";
+    session->CountRequest();
+    session->CountRequest();
+    ASSERT_TRUE(Catalog().NewProject(session->GetStorePath()));
+  }
+  QNInternetSession* late = sessions.OpenSession();
+  ASSERT_NE(late, nullptr);
+  EXPECT_FALSE(sessions.IsSessionLimitReached());
+  EXPECT_EQ(sessions.FindSession(userId), user);
+  EXPECT_EQ(Text(userPath, "PROJECT.NAME"), "kept");
+  EXPECT_TRUE(Catalog().HasFile(userPath));
+  EXPECT_NE(m_scope.LogText().find("1000 sessions reached the limit: stopping the longest idle session"),
+            std::string::npos);
+
+  // The clean-up runs at most every 10 seconds: each one here is that much later.
+  const int64_t cleanUp = static_cast<int64_t>(std::time(nullptr)) + kCleanUpWait;
+  for (int index = 1; index < sessions.GetSessionCount(); ++index) {
+    if (QNInternetSession* session = sessions.GetSessionAt(index)) session->SetAccessTime(cleanUp - 301);
+  }
+  late->SetAccessTime(cleanUp - 299);
+  const CLunexString lateId = late->GetId();
+  sessions.CleanUpAt(cleanUp);
+  EXPECT_EQ(sessions.FindSession(userId), user);
+  EXPECT_EQ(sessions.FindSession(lateId), late);
+  int left = 0;
+  for (int index = 1; index < sessions.GetSessionCount(); ++index)
+    left += sessions.GetSessionAt(index) != nullptr;
+  EXPECT_EQ(left, 2) << "the idle sessions without a user's work are still there";
+  user->SetAccessTime(cleanUp + kCleanUpWait - 10801);
+  sessions.CleanUpAt(cleanUp + kCleanUpWait);
+  EXPECT_EQ(sessions.FindSession(userId), nullptr);
+
+  // The user's store path goes to the next visitor, without the project saved there.
+  QNInternetSession* next = nullptr;
+  while (next == nullptr || next->GetStorePath() != CLunexString(userPath)) {
+    next = sessions.OpenSession();
+    ASSERT_NE(next, nullptr);
+  }
+  EXPECT_FALSE(Catalog().HasFile(userPath));
+  EXPECT_EQ(Catalog().GetProjectPath(userPath), "");
+  EXPECT_FALSE(Catalog().HoldsUserWork(userPath));
+  sessions.StopAllSessions();
 }
 
 // An unfinished save writes the axis being edited as one more item and no version; closing the

@@ -934,13 +934,54 @@ def files_saved_again(walk):
            f"the project folder holds {os.listdir(os.path.dirname(path))}")
 
 
+DAMAGED_FILE = "damaged"
+# The lines the program logs when it refuses the damaged file: the file named, and the reader's
+# reason (the document ends inside an element).
+DAMAGED_FILE_LINES = [re.compile(re.escape(DAMAGED_FILE + PROJECT_ENDING)),
+                      re.compile(r"QNirrXMLParser::execParser\(\): parse error")]
+
+
+def files_damaged_file_keeps_the_project(walk):
+    """A project file cut in half (as a full disk or a copy broken off leaves it) opened over the
+    open project: the page says "The project cannot be opened." and the project stays, with its
+    name and both axes; the log says which file was refused."""
+    saved = project_file(walk, TWO_AXES)
+    damaged = project_file(walk, DAMAGED_FILE)
+    with open(saved, "rb") as stream:
+        content = stream.read()
+    with open(damaged, "wb") as stream:
+        stream.write(content[:len(content) // 2])
+    open_project(walk, DAMAGED_FILE)
+    walk.browser.assert_heading("Project organisation")
+    walk.browser.assert_text("The project cannot be opened.")
+    StartPage(walk).active_project(TWO_AXES)
+    projects = ProjectListPage(walk)
+    shown = [projects.axis_name(position) for position in range(1, len(projects.axes()) + 1)]
+    expect(shown == AXIS_NAMES, f"after the refused open the project names its axes {shown}")
+    walk.snapshot("damaged-file-refused")
+    expect(f"[PROJECTS: the project '{damaged}' cannot be opened; the open project stays]" in walk.program.read_log(),
+           "the log does not say which file was refused")
+    os.remove(damaged)
+    walk.expected_error_lines = DAMAGED_FILE_LINES
+
+
 def files_program_restarted(walk):
-    """Exit, and the program started again on the same folder: a new, unnamed project. The new run
-    starts its log anew, so the first run's log is checked here."""
+    """Exit, and the program started again on the same folder: a new, unnamed project; the hidden
+    file a save killed while it wrote would leave is gone. The new run starts its log anew, so the
+    first run's log is checked here (the lines a step expected, as for the damaged file it opened,
+    excepted)."""
     exit_button(walk)
-    errors = walk.program.error_lines()
+    expected = getattr(walk, "expected_error_lines", [])
+    errors = [line for line in walk.program.error_lines() if not any(pattern.search(line) for pattern in expected)]
     expect(not errors, "the first run's log holds error lines:" + "".join(f"\n  {line}" for line in errors))
+    # What a save killed while it wrote leaves beside its file: the start removes it.
+    leftover = os.path.join(os.path.dirname(project_file(walk, TWO_AXES)), f".{TWO_AXES}{PROJECT_ENDING}.Kil1ed")
+    with open(leftover, "w", encoding="utf-8") as stream:
+        stream.write("<?xml version")
     walk.program.start(fresh=False)
+    expect(not os.path.exists(leftover), "the start left the temporary file of a killed save")
+    expect("[APP: 1 temporary files of saves that were cut off removed from " in walk.program.read_log(),
+           "the log does not say that the start removed the killed save's file")
     start_page(walk)
 
 
@@ -3099,6 +3140,7 @@ PARTS = {
         Step("a project saved by its name", files_saved_by_name),
         Step("two axes saved under a name with umlauts", files_two_axes_saved),
         Step("the two axes named", files_two_axes_named),
+        Step("a damaged file opened keeps the project", files_damaged_file_keeps_the_project),
         Step("the program started again", files_program_restarted),
         Step("the project opened from the list", files_opened_after_the_restart),
         Step("saved again without asking", files_saved_again),
