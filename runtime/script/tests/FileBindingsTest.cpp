@@ -517,11 +517,14 @@ TEST_F(SystemClassTest, GivesTheFreeSpaceOfTheFileSystemOfAPath) {
   const double folder = std::stod(echo.substr(0, first));
   const double atRoot = std::stod(echo.substr(first + 1, second - first - 1));
   EXPECT_EQ(echo.substr(second + 1), "0");
-  // Other processes write meanwhile: the values agree within a few MiB.
+  // Other processes write meanwhile (a parallel build writes hundreds of MiB a second), so the
+  // values agree within 256 MiB: still far below what a wrong unit (bytes, MiB) or another file
+  // system would make of them.
+  constexpr double kConcurrentWritesKiB = 256.0 * 1024;
   const double expected = FreeKiB(m_folder.Str());
   EXPECT_GT(folder, 0);
-  EXPECT_NEAR(folder, atRoot, 16384);
-  EXPECT_NEAR(folder, expected, 16384);
+  EXPECT_NEAR(folder, atRoot, kConcurrentWritesKiB);
+  EXPECT_NEAR(folder, expected, kConcurrentWritesKiB);
   // From 2^31 KiB on the value is a number, not a wrapped 32-bit integer.
   EXPECT_EQ(QNB::FreeDiskSpaceValue(uint64_t{1} << 31).GetNumber(false), 2147483648.0);
   EXPECT_EQ(QNB::FreeDiskSpaceValue(1234).GetNumber(false), 1234.0);
