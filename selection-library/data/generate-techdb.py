@@ -24,6 +24,8 @@ import math
 import os
 import sys
 
+import techdb_families
+
 # The database's own version (SQLite's user_version) and what it says of itself.
 VERSION = 2
 DESCRIPTION_GERMAN = ("Erfundene Beispieldaten zum Ausprobieren: Servomotoren SMP (Flansch 40 bis 185 mm), "
@@ -328,6 +330,7 @@ def generated_sql():
     out += multi_axis_sql()
     out += short_types_sql(servo)
     out += combinations_sql()
+    out.append(techdb_families.generated_sql())
     out.append("-- What the database is.")
     out.append(f"DELETE FROM translation WHERE SCHLUESSEL = 'Datenbankbeschreibung';")
     out.append(insert("translation", "SCHLUESSEL, GERMAN, ENGLISH", [
