@@ -140,6 +140,18 @@ FURTHER = {
     },
 }
 
+# The list status of the linear motors lies under a definition of their own product group, as
+# the asynchronous motors' does under ASM's: the search by family lists the codes whose status
+# its group holds.
+LINEAR_STATUS_TDID = 180
+LINEAR_STATUS_SQL = """INSERT INTO TECHDATDEFINITIONMASTER (TDID, PRODUKTGRUPPE, DATENART, ZUSATZKOMPONENTE) VALUES
+  (180, 'RVJ', 'Motordaten', 'N/A');
+INSERT INTO TECHDATDETAILDATEN (TDID, LFDNR, NAME, SYMBOL, EINHEIT, NKS, SERCOSID, DEFINITION, DEFINITION_E,
+    HFOLGE, UFOLGE, ABHAENGIGVONFELDNUMMER, TYPENSCHLUESSEL, VORNNET, Auswahldaten) VALUES
+  (180, 1, 'AWL-Status', NULL, NULL, '-', NULL, 'AWL-Status', 'AWL-Status', 90, 1, '1', 'RVJ___1', 'X', 'X'),
+  (180, 2, 'AWL-Sonder', NULL, NULL, '-', NULL, 'Sonderprodukt', 'Special product', 90, 2, '1', 'RVJ___2', 'X', NULL);
+"""
+
 # Linear motors RVJ (servo list of the linear motors): a primary of a width (frame) and length
 # letter on its secondary track, from RVJ200A: 1000 N at 10 A (100 N/A), 2000 N from 20 A, 100
 # and 200 m/min at 540 V, 140 and 280 m/min at 750 V (the speeds grow with the bus voltage).
@@ -154,7 +166,8 @@ LINEAR = {
         170: {1: (TORQUE, 2000), 2: (TORQUE, 1000), 3: (CURRENT, 20), 4: (CURRENT, 10), 5: (RESISTANCE, 2),
               6: (FIXED, 540), 7: (FIXED, 100), 8: (FIXED, 200), 9: (FIXED, 32), 10: (MASS, 4.2),
               11: (MASS, 2.6), 12: (FIXED, 200), 13: (TORQUE, 0.5), 14: (TORQUE, 1800), 16: (FIXED, 140),
-              17: (FIXED, 280), 18: (FIXED, "AKTIV")},
+              17: (FIXED, 280)},
+        LINEAR_STATUS_TDID: {1: (FIXED, "AKTIV"), 2: (FIXED, "0")},
     },
 }
 
@@ -186,11 +199,12 @@ CONTROLLER_LADDERS = [
     {"worked": "DQC018-_-__", "class": 18, "data": "DQC{cls:03d}-_-__", "listed": "DQC{cls:03d}-1-NN",
      "classes": [6, 9, 13, 27, 36, 54, 72]},
     # The synchronous spindles' DQC060.
+    # The synchronous spindles' DQC060, with the standstill frequency of 2 Hz the other ladders carry.
     {"worked": "DQC060-_-__", "class": 60, "data": "DQC{cls:03d}-_-__", "listed": "DQC{cls:03d}-1-NN",
-     "classes": [15, 21, 33, 42, 84, 120]},
+     "classes": [15, 21, 33, 42, 84, 120], "adds": {11: "2"}},
     # The torque motors' and ZRK's DQC020.
     {"worked": "DQC020-_-__", "class": 20, "data": "DQC{cls:03d}-_-__", "listed": "DQC{cls:03d}-1-NN",
-     "classes": [8, 14, 28, 40, 56, 80]},
+     "classes": [8, 14, 28, 44, 56, 80]},
     # The linear motors' DQC012 (its data are those of version 1).
     {"worked": "DQC012-1-__", "class": 12, "data": "DQC{cls:03d}-1-__", "listed": "DQC{cls:03d}-1-NN",
      "classes": [5, 24, 48]},
@@ -248,6 +262,8 @@ def controller_sql(ladder):
             f"    CASE WHEN TDID = {CONTROLLER_TDID} AND LFDNR NOT IN ({fixed}) "
             f"THEN CAST(ROUND(CAST(WERT AS REAL) * {factor!r}, 2) AS TEXT) ELSE WERT END,\n"
             f"    SCHEITEL, Status FROM TECHNISCHEDATEN WHERE TYPENSCHLUESSEL = {quoted(ladder['worked'])};")
+        out.append(insert("TECHNISCHEDATEN", "TYPENSCHLUESSEL, TDID, LFDNR, ZUSATZKOMPONENTE, WERT, SCHEITEL, Status",
+                          value_rows(code, {CONTROLLER_TDID: ladder.get("adds", {})})))
     return "\n".join(out) + "\n"
 
 
@@ -255,8 +271,26 @@ def listed_controllers():
     return [ladder["listed"].format(cls=cls) for ladder in CONTROLLER_LADDERS for cls in ladder["classes"]]
 
 
+# The combination rows of the families' servo lists: per motor family and controller family the
+# drive family and the acceleration-time classes at 400 V and 4 kHz, so that a search runs its
+# alternative class as it does for the servo range. The single-axis inverters are named by their
+# first five characters.
+SERVO_COMBINATIONS = [("ASM", "DQC", "DQ-Kompakt"), ("QRV", "DQC", "DQ-Kompakt"), ("HSM", "GVZ01", "GV-Spindel")]
+LINEAR_COMBINATIONS = [("RVJ", "DQC")]
+ACCELERATION_CLASSES = ("400", "1,5")
+
+
+def combination_sql():
+    logic_sr = [f"  ({quoted(motor)}, {quoted(controller)}, {quoted(drive)}, '400', '4', {quoted(ms)})"
+                for motor, controller, drive in SERVO_COMBINATIONS for ms in ACCELERATION_CLASSES]
+    logic_sl = [f"  ({quoted(motor)}, {quoted(controller)}, '400', '4', {quoted(ms)})"
+                for motor, controller in LINEAR_COMBINATIONS for ms in ACCELERATION_CLASSES]
+    return (insert("LOGIK_SR", "MOTORKURZTYPE, REGELGERAET, ANTRIEBSFAMILIE, SPANNUNG, TAKTFREQUENZ, MS", logic_sr) +
+            insert("LOGIK_SL", "MOTORKURZTYPE, REGELGERAET, SPANNUNG, TAKTFREQUENZ, MS", logic_sl))
+
+
 def generated_sql():
-    out = ["", "-- ==== the further motor families, written by techdb_families.py ====", ""]
+    out = ["", "-- ==== the further motor families, written by techdb_families.py ====", "", LINEAR_STATUS_SQL]
     listed = []
     for family in FAMILIES:
         motors = family_motors(family)
@@ -268,5 +302,7 @@ def generated_sql():
     out.append("-- The controller ladders: the worked controllers' currents in further classes.")
     out += [controller_sql(ladder) for ladder in CONTROLLER_LADDERS]
     listed += listed_controllers()
+    out.append("-- The families' combinations in the servo lists.")
+    out.append(combination_sql())
     out.append(insert("TYPENSCHLUESSEL", "TYPENSCHLUESSEL", [f"  ({quoted(code)})" for code in listed]))
     return "\n".join(out) + "\n"

@@ -1,16 +1,15 @@
-// ShippedFamiliesRequestsTest.cpp - the list runs of the motor families beside the servo range
-// over the database the program ships: in every list kind its builders serve, every size of
-// the family finds a drive among the controllers of its ladder.
+// ShippedFamiliesRequestsTest.cpp - the combination search over the database the program ships,
+// for the motor families beside the servo range: each list kind the builders serve finds drives
+// of its family, and every size of the family among them.
 //
-// The families grow from the fixture's worked motors by a size factor, and each ladder of
-// controllers from the worked controller by the class, so a size whose currents the ladder
-// does not suit, or whose figures no longer fit each other (a peak torque no current gives, a
-// corner speed above the bus), lists no row. The motors and controllers are read from the
-// database's list of type codes; the supplies are the fixture's (FVS540, and TVS540 with the same
-// DC-bus powers for the asynchronous motors), at 400 V and 4 kHz.
+// The requests are those the program makes from a filter: the motor family, the controller
+// family and the supply's short type, at 400 V and 4 kHz. The families grow from the fixture's
+// worked motors by a size factor, and each ladder of controllers from the worked controller by
+// its class, so a size whose currents no class suits, or whose figures no longer fit each other
+// (a peak torque no current gives, a corner speed beyond the bus, a braking current no controller
+// carries), is missing from the table. The sizes are read from the database's list of type codes.
 #include "selection-library/interface/Auswahlliste.h"
 
-#include "platform/automation/ErrorInfo.h"
 #include "selection-library/runtime-kit/BasicRuntime.h"
 #include "selection-library/tests/AuswahllisteTestAccess.h"
 #include "selection-library/tests/ResultRowTestAccess.h"
@@ -20,6 +19,7 @@
 
 #include <functional>
 #include <iostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -28,12 +28,26 @@ namespace {
 struct SFamilyRequest {
   const char* name;
   Listenarten kind;
-  // A GLOB pattern of the listed codes of the family's motors; its controllers.
-  const char* motors;
-  const char16_t* controllers;
+  const char16_t* motor;
+  const char16_t* controller;
   const char16_t* supply;
-  // The speed an S1 list asks for, within every size's maximum speed.
+  // The speed an S1 list asks for, within every size's maximum speed (0: none).
   int32_t operatingSpeed;
+};
+
+const SFamilyRequest kFamilyRequests[] = {
+    {"asynchronous main spindle", alHSP, u"ASM", u"DQC", u"TVS540", 0},
+    {"asynchronous S1", alS1, u"ASM", u"DQC", u"TVS540", 2000},
+    {"asynchronous servo", alServo, u"ASM", u"DQC", u"TVS540", 0},
+    {"synchronous main spindle", alHSPSyn, u"SPQ", u"DQC", u"FVS540", 0},
+    {"synchronous S1", alS1Syn, u"SPQ", u"DQC", u"FVS540", 1500},
+    {"torque motor main", alHSPQRV, u"QRV", u"DQC", u"FVS540", 0},
+    {"torque motor S1", alS1QRV, u"QRV", u"DQC", u"FVS540", 300},
+    {"torque motor servo", alServoQRV, u"QRV", u"DQC", u"FVS540", 0},
+    {"linear servo", alServoRVJ, u"RVJ", u"DQC", u"FVS540", 0},
+    {"high-speed spindle main", alHSPQXZHS, u"HSM", u"GVZ", u"FVS540", 0},
+    {"high-speed spindle S1", alS1QXZHS, u"HSM", u"GVZ", u"FVS540", 12000},
+    {"high-speed spindle servo", alServoQXZHS, u"HSM", u"GVZ", u"FVS540", 0},
 };
 
 // The ladders of controllers, each with its worked controller.
@@ -42,24 +56,9 @@ constexpr const char16_t* kAsyncLadder =
 constexpr const char16_t* kSpindleLadder =
     u"DQC015-1-NN:DQC021-1-NN:DQC033-1-NN:DQC042-1-NN:DQC060-1-NN:DQC084-1-NN:DQC120-1-NN";
 constexpr const char16_t* kTorqueLadder =
-    u"DQC008-1-NN:DQC014-1-NN:DQC020-1-NN:DQC028-1-NN:DQC040-1-NN:DQC056-1-NN:DQC080-1-NN";
+    u"DQC008-1-NN:DQC014-1-NN:DQC020-1-NN:DQC028-1-NN:DQC044-1-NN:DQC056-1-NN:DQC080-1-NN";
 constexpr const char16_t* kLinearLadder = u"DQC005-1-NN:DQC012-1-NN:DQC024-1-NN:DQC048-1-NN";
 constexpr const char16_t* kHighSpeedLadder = u"GVZ01-015-NN:GVZ01-030-NN:GVZ01-060-NN:GVZ01-090-NN";
-
-const SFamilyRequest kFamilyRequests[] = {
-    {"asynchronous main spindle", alHSP, "ASM[0-9]*", kAsyncLadder, u"TVS540-1", 0},
-    {"asynchronous S1", alS1, "ASM[0-9]*", kAsyncLadder, u"TVS540-1", 2000},
-    {"asynchronous servo", alServo, "ASM[0-9]*", kAsyncLadder, u"TVS540-1", 0},
-    {"synchronous main spindle", alHSPSyn, "SPQ[0-9]*", kSpindleLadder, u"FVS540-1", 0},
-    {"synchronous S1", alS1Syn, "SPQ[0-9]*", kSpindleLadder, u"FVS540-1", 1500},
-    {"torque motor main", alHSPQRV, "QRV[0-9]*", kTorqueLadder, u"FVS540-1", 0},
-    {"torque motor S1", alS1QRV, "QRV[0-9]*", kTorqueLadder, u"FVS540-1", 300},
-    {"torque motor servo", alServoQRV, "QRV[0-9]*", kTorqueLadder, u"FVS540-1", 0},
-    {"linear servo", alServoRVJ, "RVJ[0-9]*", kLinearLadder, u"FVS540-1", 0},
-    {"high-speed spindle main", alHSPQXZHS, "HSM[0-9]*", kHighSpeedLadder, u"FVS540-1", 0},
-    {"high-speed spindle S1", alS1QXZHS, "HSM[0-9]*", kHighSpeedLadder, u"FVS540-1", 12000},
-    {"high-speed spindle servo", alServoQXZHS, "HSM[0-9]*", kHighSpeedLadder, u"FVS540-1", 0},
-};
 
 std::vector<std::u16string> ListedCodes(const std::string& path, const char* pattern) {
   std::vector<std::u16string> codes;
@@ -79,55 +78,57 @@ std::vector<std::u16string> ListedCodes(const std::string& path, const char* pat
   return codes;
 }
 
-bool IsServoKind(Listenarten kind) {
-  return kind == alServo || kind == alServosyn || kind == alServoQRV || kind == alServoRVJ ||
-         kind == alServoQXZHS;
-}
-
 class ShippedFamiliesRequestsTest : public ::testing::TestWithParam<SFamilyRequest> {
 protected:
-  CInterfacePtr<CAuswahlliste> Selection(const SFamilyRequest& request) const {
-    CInterfacePtr<CAuswahlliste> selection = m_database.OpenSelection();
-    selection->SetzeStandardwerte(request.kind);
-    EXPECT_EQ(S_OK, selection->put_PWMFrequenz(4));
-    EXPECT_EQ(S_OK, selection->put_SpannungsToleranz(0.0));
-    EXPECT_EQ(S_OK, selection->put_fUmgeb(100.0));
-    if (request.operatingSpeed > 0) EXPECT_EQ(S_OK, selection->put_Betriebsdrehzahl(request.operatingSpeed));
-    if (IsServoKind(request.kind))
-      EXPECT_EQ(S_OK, PutCodeProperty(&CAuswahlliste::put_Beschleunigungszeit, *selection.Get(), u"1,5"));
-    if (request.kind == alServoRVJ) {
-      CBstr mounting(u"A");
-      EXPECT_EQ(S_OK, selection->put_Anbauart(mounting.Get()));
+  ~ShippedFamiliesRequestsTest() override { static_cast<void>(SafeArrayDestroy(m_table)); }
+
+  std::string Text(int32_t row, int32_t column) const {
+    return ToText(TableCell(m_table, row, column).Get());
+  }
+
+  int32_t Column(const char* symbol) const {
+    for (int32_t j = 0; j < TableBound(m_table, 2); ++j) {
+      if (Text(0, j) == symbol) return j;
     }
-    return selection;
+    ADD_FAILURE() << "no column " << symbol;
+    return 0;
   }
 
   CDecimalSeparatorScope m_separator{'.'};
   CTechDatabaseCopy m_database{nullptr, CORVANE_SHIPPED_TECHDB_PATH};
+  SAFEARRAY* m_table = nullptr;
 };
 
-TEST_P(ShippedFamiliesRequestsTest, EverySizeFindsADriveOfItsLadder) {
+TEST_P(ShippedFamiliesRequestsTest, FindsEverySizeOfTheFamily) {
   const SFamilyRequest& request = GetParam();
-  const std::vector<std::u16string> motors = ListedCodes(CORVANE_SHIPPED_TECHDB_PATH, request.motors);
-  ASSERT_GE(motors.size(), 6u);
-  const std::u16string joined = request.controllers;
-  int32_t rows = 0;
-  std::vector<std::string> missing;
-  for (const std::u16string& motor : motors) {
-    CInterfacePtr<CAuswahlliste> selection = Selection(request);
-    CInterfacePtr<_Zeilen> list;
-    const HRESULT result = RunListOf(*selection.Get(), motor, joined, request.supply, request.kind, list);
-    CErrorInformation info;
-    ASSERT_EQ(S_OK, result) << Utf16ToUtf8(motor) << ": "
-                            << (GetErrorInfo(info) ? info.source + ": " + info.description : std::string());
-    const int32_t count = list ? RowCountOf(*list.Get()) : 0;
-    if (count == 0)
-      missing.push_back(Utf16ToUtf8(motor) + ": " + ErrorStringOf(*selection.Get()).substr(0, 300));
-    rows += count;
+  // The family's sizes: the listed codes of its own frames (the fixture's worked motor aside).
+  std::set<std::string> sizes;
+  for (const std::u16string& code :
+       ListedCodes(CORVANE_SHIPPED_TECHDB_PATH, (Utf16ToUtf8(request.motor) + "[0-9]*").c_str()))
+    sizes.insert(Utf16ToUtf8(code).substr(0, 7));
+  ASSERT_GE(sizes.size(), 6u);
+  CInterfacePtr<CAuswahlliste> selection = m_database.OpenSelection();
+  selection->SetzeStandardwerte(request.kind);
+  ASSERT_EQ(S_OK, selection->put_PWMFrequenz(4));
+  if (request.operatingSpeed > 0) ASSERT_EQ(S_OK, selection->put_Betriebsdrehzahl(request.operatingSpeed));
+  CBstr motor(request.motor), controller(request.controller), supply(request.supply);
+  VARIANT_BOOL found = VARIANT_FALSE;
+  ASSERT_EQ(S_OK, selection->FindeKombinationen(&m_table, motor.Get(), controller.Get(), supply.Get(),
+                                                request.kind, &found));
+  ASSERT_NE(VARIANT_FALSE, found) << ErrorStringOf(*selection.Get());
+  const int32_t rows = TableBound(m_table, 1);
+  const int32_t motorColumn = Column("Motor"), controllerColumn = Column("Regelgeraet");
+  std::set<std::string> listed, controllers;
+  for (int32_t row = 1; row <= rows; ++row) {
+    const std::string code = Text(row, motorColumn);
+    EXPECT_EQ(0u, code.rfind(Utf16ToUtf8(request.motor), 0)) << row << ": " << code;
+    EXPECT_EQ(0u, Text(row, controllerColumn).rfind(Utf16ToUtf8(request.controller), 0)) << row;
+    listed.insert(code.substr(0, 7));
+    controllers.insert(Text(row, controllerColumn));
   }
-  for (const std::string& line : missing) ADD_FAILURE() << "no drive for " << line;
-  std::cout << "[ shipped ] " << request.name << ": " << rows << " rows, " << motors.size() - missing.size()
-            << " of " << motors.size() << " motors\n";
+  for (const std::string& size : sizes) EXPECT_EQ(1u, listed.count(size)) << "no drive for " << size;
+  std::cout << "[ shipped ] " << request.name << ": " << rows << " rows, " << listed.size() << " motors, "
+            << controllers.size() << " controllers\n";
 }
 
 // The further synchronous family ZRK has row builders of its own that no list kind calls: each
