@@ -2525,6 +2525,7 @@ def motor_filter_asynchronous_family(walk):
     expect(all(drive["Motor"].startswith("ASM") and drive["Controller"].startswith("DQC") for drive in drives),
            f"the drives are {[(d['Motor'], d['Controller']) for d in drives]}")
     expect(len({drive["Motor"][:7] for drive in drives}) >= 2, f"the drives' sizes are {[d['Motor'] for d in drives]}")
+    walk.browser.driver.execute_script("document.getElementById('MOTORS').scrollIntoView()")
 
 
 # ---- The road of a new user: one axis from the project list to a drive in the saved project ----
