@@ -394,13 +394,14 @@ def main(argv):
             passed += 1
     # The families beside the servo range, whole and with one motor of each broken.
     families = sqlite3.connect(f"file:{argv[1]}?mode=ro", uri=True)
-    for failure in shipped_families_rules.check_families(families):
+    for failure in (shipped_families_rules.check_families(families) +
+                    shipped_families_rules.check_codes(families, read_product_codes(argv[2]))):
         print(f"FAIL the families: {failure}")
         failed += 1
     families.close()
     with tempfile.TemporaryDirectory() as folder:
         shutil.copyfile(argv[1], f"{folder}/broken.db3")
-        missed = shipped_families_rules.broken_families_found(f"{folder}/broken.db3")
+        missed = shipped_families_rules.broken_families_found(f"{folder}/broken.db3", read_product_codes(argv[2]))
         if missed:
             print(f"FAIL the broken families: the rules do not find {missed}")
         passed, failed = (passed + 1, failed) if not missed else (passed, failed + 1)

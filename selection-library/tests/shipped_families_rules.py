@@ -6,8 +6,11 @@ has at least, the item that must grow with the size (the rotor inertia, for the 
 the primary's mass) and its rules, each a name and a function of one data set (items by
 definition and running number) that returns what is wrong with it, an empty text when nothing
 is. The sizes of a family are ordered by frame and length, and each must be heavier than the one
-before it. check_families(database) gives the failures; broken_families_found(path) breaks a
-copy of the database in one motor of each family and gives the rules that did not notice.
+before it. check_families(database) gives the failures, check_codes(database, product codes)
+those of the listed type codes and of the family codes productcodes.ini gives the selection
+rules; broken_families_found(path, product codes) breaks a copy of the database in one motor of
+each family and in one listed code and gives the rules that did not notice. The fixture's worked
+motors, from which the families grow, are left out: their rows are the tests' own.
 """
 
 import math
@@ -200,6 +203,34 @@ def check_families(database):
     return failures
 
 
+# The listed codes of the families and of their controllers: family, frame size, length, "-",
+# rated speed (the linear motors: the secondary's field), "-", brake; controllers: family and
+# class, "-", version, "-", options. The roles of productcodes.ini by which the selection rules
+# know the families' codes.
+LISTED_CODES = [
+    ("ASM", re.compile(r"^ASM[0-9]{3}[A-C]-[0-9]{4}-0$")), ("SPQ", re.compile(r"^SPQ[0-9]{3}[BD]-[0-9]{4}-0$")),
+    ("QRV", re.compile(r"^QRV[0-9]{3}[AB]-[0-9]{4}-0$")), ("ZRK", re.compile(r"^ZRK[0-9]{3}[AB]-[0-9]{4}-0$")),
+    ("RVJ", re.compile(r"^RVJ[0-9]{3}[AB]-[0-9]{4}$")), ("HSM", re.compile(r"^HSM[0-9]{3}[AB]-[0-9]{4}-0$")),
+    ("DQC", re.compile(r"^DQC[0-9]{3}-[0-9]-[A-Z]{2}$")), ("GVZ", re.compile(r"^GVZ01-[0-9]{3}-NN$")),
+]
+ROLES = {"Kit2.K": "QRV", "Kit2.S": "XWG", "Kit2.P": "QRP", "Motor.Linear": "RVJ", "Motor.Further3": "ZRK",
+         "ControllerFactor.A1": "DQC", "Controller.SingleAxisInverter": "GVZ"}
+
+
+def check_codes(database, product_codes):
+    """Every listed code of the families parses, and productcodes.ini names the families by the
+    roles the selection rules read."""
+    failures = [f"productcodes.ini gives {role} = {product_codes.get(role)}, not {code}"
+                for role, code in ROLES.items() if product_codes.get(role) != code]
+    for family, pattern in LISTED_CODES:
+        codes = [code for (code,) in database.execute(
+            "SELECT TYPENSCHLUESSEL FROM TYPENSCHLUESSEL WHERE TYPENSCHLUESSEL GLOB ?", (family + "[0-9]*",))]
+        if not codes:
+            failures.append(f"no listed code of the family {family}")
+        failures += [f"the listed code {code} does not parse" for code in codes if not pattern.match(code)]
+    return failures
+
+
 # One motor of each family made inconsistent, and the rule that must say so.
 BREAKS = [
     ("ASM140B-____-_", 43, 133, "the rated torque is the torque constant"),
@@ -211,15 +242,18 @@ BREAKS = [
 ]
 
 
-def broken_families_found(path):
+def broken_families_found(path, product_codes):
     """The texts of BREAKS the rules miss once each broken item is three times what it was (an
-    inertia a third of it)."""
+    inertia a third of it), and whether they miss a listed code that lost a digit."""
     database = sqlite3.connect(path)
     for code, tdid, item, _ in BREAKS:
         factor = "/ 3" if item == 164 else "* 3"
         database.execute(f"UPDATE TECHNISCHEDATEN SET WERT = CAST(CAST(WERT AS REAL) {factor} AS TEXT) "
                          "WHERE TYPENSCHLUESSEL = ? AND TDID = ? AND LFDNR = ?", (code, tdid, item))
-    found = "\n".join(check_families(database))
+    database.execute("UPDATE TYPENSCHLUESSEL SET TYPENSCHLUESSEL = 'HSM10B-0300-0' "
+                     "WHERE TYPENSCHLUESSEL = 'HSM100B-0300-0'")
+    found = "\n".join(check_families(database) + check_codes(database, product_codes))
     database.close()
-    return [expected for code, _, _, expected in BREAKS
-            if not any(expected in line and code[:7] in line for line in found.splitlines())]
+    missed = [expected for code, _, _, expected in BREAKS
+              if not any(expected in line and code[:7] in line for line in found.splitlines())]
+    return missed + ([] if "the listed code HSM10B-0300-0 does not parse" in found else ["the unparsed code"])
