@@ -24,12 +24,18 @@ import math
 import os
 import sys
 
+import techdb_families
+
 # The database's own version (SQLite's user_version) and what it says of itself.
 VERSION = 2
 DESCRIPTION_GERMAN = ("Erfundene Beispieldaten zum Ausprobieren: Servomotoren SMP (Flansch 40 bis 185 mm), "
-                      "Regelgeräte DQS (2 bis 100 A), Versorgungen DQV (5 bis 30 kW); kein Produkt eines Herstellers.")
+                      "Regelgeräte DQS (2 bis 100 A), Versorgungen DQV (5 bis 30 kW); Asynchronmotoren ASM, "
+                      "Hauptspindelmotoren SPQ, Torquemotoren QRV, Synchronmotoren ZRK, Linearmotoren RVJ, "
+                      "Hochgeschwindigkeitsspindeln HSM mit Regelgeräten DQC und GVZ; kein Produkt eines Herstellers.")
 DESCRIPTION_ENGLISH = ("Invented sample data for trying the program: servo motors SMP (flange 40 to 185 mm), "
-                       "drive controllers DQS (2 to 100 A), supplies DQV (5 to 30 kW); no maker's product.")
+                       "drive controllers DQS (2 to 100 A), supplies DQV (5 to 30 kW); asynchronous motors ASM, "
+                       "main-spindle motors SPQ, torque motors QRV, synchronous motors ZRK, linear motors RVJ, "
+                       "high-speed spindles HSM with drive controllers DQC and GVZ; no maker's product.")
 
 # The DC bus the motors are wound for: the smaller and the larger voltage of the servo curves.
 UDC_MIN = 300.0
@@ -328,6 +334,7 @@ def generated_sql():
     out += multi_axis_sql()
     out += short_types_sql(servo)
     out += combinations_sql()
+    out.append(techdb_families.generated_sql())
     out.append("-- What the database is.")
     out.append(f"DELETE FROM translation WHERE SCHLUESSEL = 'Datenbankbeschreibung';")
     out.append(insert("translation", "SCHLUESSEL, GERMAN, ENGLISH", [

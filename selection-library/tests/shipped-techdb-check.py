@@ -10,7 +10,9 @@ controllers against the motors they drive, the supplies' DC bus against the wind
 multi-axis unit against its axes, and every type code of the range against its short type's mask
 and fields and against the family codes of productcodes.ini. A copy of the database with one
 motor, one controller, one axis and one code made inconsistent must fail the rules, so that a
-rule that checks nothing shows. Prints "N passed, N failed" and exits 1 on any failure.
+rule that checks nothing shows. The motor families beside the servo range are checked by the
+table of shipped_families_rules.py in the same way. Prints "N passed, N failed" and exits 1 on
+any failure.
 """
 
 import math
@@ -19,6 +21,8 @@ import shutil
 import sqlite3
 import sys
 import tempfile
+
+import shipped_families_rules
 
 SERVO_TDID = 43
 CONTROLLER_TDID = 44
@@ -388,6 +392,19 @@ def main(argv):
             failed += 1
         else:
             passed += 1
+    # The families beside the servo range, whole and with one motor of each broken.
+    families = sqlite3.connect(f"file:{argv[1]}?mode=ro", uri=True)
+    for failure in (shipped_families_rules.check_families(families) +
+                    shipped_families_rules.check_codes(families, read_product_codes(argv[2]))):
+        print(f"FAIL the families: {failure}")
+        failed += 1
+    families.close()
+    with tempfile.TemporaryDirectory() as folder:
+        shutil.copyfile(argv[1], f"{folder}/broken.db3")
+        missed = shipped_families_rules.broken_families_found(f"{folder}/broken.db3", read_product_codes(argv[2]))
+        if missed:
+            print(f"FAIL the broken families: the rules do not find {missed}")
+        passed, failed = (passed + 1, failed) if not missed else (passed, failed + 1)
     print(f"{passed} passed, {failed} failed")
     return 1 if failed else 0
 

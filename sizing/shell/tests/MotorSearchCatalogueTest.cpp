@@ -398,7 +398,12 @@ TEST_F(MotorSearchFilterCatalogueTest, ThePageShowsEveryChoiceOfTheFilterWithIts
        {"ohne Luefter", "mit Luefter"},
        {"Without fan", "With fan"},
        "ohne Luefter"},
-      {"MOTORFAMILIE", "MOTORFAMILIE_COMBO", {"SMP"}, {"SMP"}, "SMP"},
+      // The servo family first, then the further families of the technical database.
+      {"MOTORFAMILIE",
+       "MOTORFAMILIE_COMBO",
+       {"SMP", "ASM", "QRV", "HSM"},
+       {"SMP", "ASM", "QRV", "HSM"},
+       "SMP"},
       {"UEBERTEMPERATUR", "UEBERTEMPERATUR_COMBO", {"60", "100"}, {"60 K", "100 K"}, "60"},
       // The single-axis controllers first, then the double-axis unit's.
       {"ANTRIEBSFAMILIE",

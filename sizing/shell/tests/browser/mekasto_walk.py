@@ -2549,6 +2549,26 @@ def motor_filter_defaults_restored(walk):
     check_filter(walk, FILTER_DEFAULTS)
 
 
+def motor_filter_asynchronous_family(walk):
+    """The rotary filter offers the technical database's further families without a fan beside the
+    servo family; choosing the asynchronous motors sends the page at once with their drive family
+    and supply, and a search lists asynchronous motors on their controllers only."""
+    families = walk.browser.options("Motor family")
+    expect(families == ["SMP", "ASM", "QRV", "HSM"], f"the families are {families}")
+    walk.browser.choose("Motor family", "ASM", navigates=True)
+    MotorSearchPage(walk).check()
+    check_filter(walk, {"Motor family": "ASM", "Drive family": "DQ-Kompakt", "Supply unit": "TVS540"})
+    walk.browser.click("Search for drives")
+    # Many sizes on many controller classes: the list may be full.
+    message = walk.browser.read_text("message")
+    expect(message == "" or message.startswith("Only the first"), f"the search says '{message}'")
+    drives = drive_rows_by_heading(MotorSearchPage(walk))
+    expect(all(drive["Motor"].startswith("ASM") and drive["Controller"].startswith("DQC") for drive in drives),
+           f"the drives are {[(d['Motor'], d['Controller']) for d in drives]}")
+    expect(len({drive["Motor"][:7] for drive in drives}) >= 2, f"the drives' sizes are {[d['Motor'] for d in drives]}")
+    walk.browser.driver.execute_script("document.getElementById('MOTORS').scrollIntoView()")
+
+
 # ---- The road of a new user: one axis from the project list to a drive in the saved project ----
 
 # The axis of the road: the belt-and-pulley mechanics of the mechanics part without the changed
@@ -3231,6 +3251,7 @@ PARTS = {
         Step("a tolerance out of range refused", motor_filter_tolerance_refused),
         Step("a narrow inertia ratio finds no drive, and why", motor_filter_inertia_ratio_narrowed),
         Step("the defaults restored", motor_filter_defaults_restored),
+        Step("the asynchronous motors chosen and searched", motor_filter_asynchronous_family),
         Step("exit button", exit_button),
     ],
     "road": [

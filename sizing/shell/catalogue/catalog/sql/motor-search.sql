@@ -56,6 +56,10 @@ INSERT INTO QNTR_DICTIONARY VALUES ('HEADER_nMmax', 'nMmax [1/min]', 'nMmax [rpm
 INSERT INTO QNTR_DICTIONARY VALUES ('HEADER_Mnmax', 'Mnmax [Nm]', 'Mnmax [Nm]');
 INSERT INTO QNTR_DICTIONARY VALUES ('HEADER_Nmax', 'Nmax [1/min]', 'Nmax [rpm]');
 INSERT INTO QNTR_DICTIONARY VALUES ('HEADER_Mkb', 'Mkb [Nm]', 'Mkb [Nm]');
+-- The servo list of the asynchronous motors names the maximum speed and the short-time torque
+-- by symbols of its own.
+INSERT INTO QNTR_DICTIONARY VALUES ('HEADER_nmax', 'Nmax [1/min]', 'Nmax [rpm]');
+INSERT INTO QNTR_DICTIONARY VALUES ('HEADER_MKB', 'Mkb [Nm]', 'Mkb [Nm]');
 INSERT INTO QNTR_DICTIONARY VALUES ('HEADER_ED', 'ED [%]', 'ED [%]');
 INSERT INTO QNTR_DICTIONARY VALUES ('HEADER_tacc', 'tacc [ms]', 'tacc [ms]');
 INSERT INTO QNTR_DICTIONARY VALUES ('HEADER_J', 'J [kg·m²]', 'J [kg·m²]');
@@ -89,6 +93,8 @@ INSERT INTO QNTR_DICTIONARY VALUES ('TOOLTIP_MS_nMmax', 'Eckdrehzahl: bis zu ihr
 INSERT INTO QNTR_DICTIONARY VALUES ('TOOLTIP_MS_Mnmax', 'Das bei Nmax verfügbare Moment', 'The torque available at Nmax');
 INSERT INTO QNTR_DICTIONARY VALUES ('TOOLTIP_MS_Nmax', 'Höchstdrehzahl von Motor und Regelgerät', 'Maximum speed of motor and controller');
 INSERT INTO QNTR_DICTIONARY VALUES ('TOOLTIP_MS_Mkb', 'Kurzzeitmoment von Motor und Regelgerät', 'Short-time torque of motor and controller');
+INSERT INTO QNTR_DICTIONARY VALUES ('TOOLTIP_MS_nmax', 'Höchstdrehzahl von Motor und Regelgerät', 'Maximum speed of motor and controller');
+INSERT INTO QNTR_DICTIONARY VALUES ('TOOLTIP_MS_MKB', 'Kurzzeitmoment von Motor und Regelgerät', 'Short-time torque of motor and controller');
 INSERT INTO QNTR_DICTIONARY VALUES ('TOOLTIP_MS_ED', 'Einschaltdauer im Kurzzeitbetrieb: 100 × (M0 / Mkb)²', 'On-time share of short-time duty: 100 × (M0 / Mkb)²');
 INSERT INTO QNTR_DICTIONARY VALUES ('TOOLTIP_MS_tacc', 'Hochlaufzeit vom Stillstand auf Nmax', 'Acceleration time from standstill to Nmax');
 INSERT INTO QNTR_DICTIONARY VALUES ('TOOLTIP_MS_J', 'Massenträgheitsmoment des Motors', 'Moment of inertia of the motor');
@@ -174,6 +180,26 @@ INSERT INTO VOLTAGE_TOLERANCE VALUES ('WJR', -15, 10);
 INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_MS_CHOOSE_DRIVE', 'Gewählter Antrieb', 'Chosen drive');
 INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_MS_UTILISATION', 'Auslastung', 'utilisation');
 INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_MS_REQUIREMENT', 'Anforderung der Achse (ohne Motor)', 'Requirement of the axis (no motor)');
+-- The rotary list's further families of the technical database, each in its own servo list
+-- (the library's list kind): the asynchronous motors "ASM" (2) on the controllers "DQC" and the
+-- supply "TVS540", the built-in torque motors "QRV" (8) on "DQC" and "FVS540", the high-speed
+-- spindles "HSM" (12) on the single-axis inverters "GVZ" and "FVS540"; all without a fan, at
+-- 400 V and 4 kHz and in both acceleration-time classes, after the servo family, so that the
+-- filter still starts on it.
+INSERT INTO Logik_SR
+  SELECT 'ohne Luefter', '1', family.motor, family.drive, family.supply, '400', '4', class.ms, '60', family.controller,
+    '', '', family.kind, 'false'
+  FROM (SELECT 'ASM' AS motor, 'DQ-Kompakt' AS drive, 'TVS540' AS supply, 'DQC' AS controller, '2' AS kind
+        UNION ALL SELECT 'QRV', 'DQ-Kompakt', 'FVS540', 'DQC', '8'
+        UNION ALL SELECT 'HSM', 'GV-Spindel', 'FVS540', 'GVZ', '12') AS family,
+    (SELECT '400' AS ms UNION ALL SELECT '1,5') AS class;
+-- The linear list's filter: the linear motors "RVJ" (list kind 9) on "DQC" and "FVS540".
+CREATE TABLE Logik_SL (motorkuehlart TEXT, motorkuehlart_zahl TEXT, motorkurztype TEXT, Antriebsfamilie TEXT,
+  Versorgung TEXT, Spannung TEXT, Taktfrequenz TEXT, ms TEXT, K TEXT, Regelgeraet TEXT,
+  Typenschluesseloption TEXT, anbauart TEXT, Listenart TEXT, Anordnung TEXT);
+INSERT INTO Logik_SL
+  SELECT 'ohne Luefter', '1', 'RVJ', 'DQ-Kompakt', 'FVS540', '400', '4', class.ms, '60', 'DQC', '', '', '9', ''
+  FROM (SELECT '400' AS ms UNION ALL SELECT '1,5') AS class;
 INSERT INTO QNTR_DICTIONARY VALUES ('MSG_SelectDrive', 'Bitte einen Antrieb wählen.', 'Please choose a drive.');
 -- A search stops when its result list is full; the number is the list's maximum (a setting).
 INSERT INTO QNTR_DICTIONARY VALUES ('Msg_TooManyDrives', 'Nur die ersten %d Antriebe werden gezeigt; ein engerer Filter zeigt andere.',
