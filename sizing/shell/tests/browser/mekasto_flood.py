@@ -33,8 +33,10 @@ sys.dont_write_bytecode = True  # no __pycache__ in the source folder
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from mekasto_browser import MekastoBrowser, MekastoProgram, WalkFailure, find_missing_browser_parts  # noqa: E402
-from mekasto_walk import (Navigation, StartPage, Walk, expect, new_axis, new_project,  # noqa: E402
-                          server_save_with_new_axis, start_page, switch_to_server_mode)
+from mekasto_walk_common import Walk, expect  # noqa: E402
+from mekasto_walk_pages import Navigation, StartPage  # noqa: E402
+from mekasto_walk_projects import (new_axis, new_project, server_save_with_new_axis, start_page,  # noqa: E402
+                                   switch_to_server_mode)
 
 USAGE = "usage: mekasto_flood.py PROGRAM_FOLDER WORK_FOLDER"
 SKIPPED = 77

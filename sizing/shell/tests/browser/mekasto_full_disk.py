@@ -26,8 +26,9 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from mekasto_browser import (MekastoBrowser, MekastoProgram, MissingBrowser, WalkFailure,  # noqa: E402
                              find_missing_browser_parts)
-from mekasto_walk import (ProjectListPage, StartPage, Walk, expect, new_axis, new_project,  # noqa: E402
-                          open_project, save_project)
+from mekasto_walk_common import Walk, expect  # noqa: E402
+from mekasto_walk_pages import ProjectListPage, StartPage, open_project, save_project  # noqa: E402
+from mekasto_walk_projects import new_axis, new_project  # noqa: E402
 
 USAGE = "usage: mekasto_full_disk.py PROGRAM_FOLDER WORK_FOLDER"
 SKIPPED = 77

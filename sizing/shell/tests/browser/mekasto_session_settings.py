@@ -29,7 +29,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from mekasto_browser import (MekastoBrowser, MekastoProgram, MissingBrowser, WalkFailure,  # noqa: E402
                              find_missing_browser_parts)
-from mekasto_walk import Navigation, ProjectListPage, StartPage, Walk, expect, save_project  # noqa: E402
+from mekasto_walk_common import Walk, expect  # noqa: E402
+from mekasto_walk_pages import Navigation, ProjectListPage, StartPage, save_project  # noqa: E402
 
 USAGE = "usage: mekasto_session_settings.py PROGRAM_FOLDER WORK_FOLDER"
 SKIPPED = 77
