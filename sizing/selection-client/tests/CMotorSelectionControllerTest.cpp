@@ -1,3 +1,6 @@
+// CMotorSelectionControllerTest.cpp - the motor selection's controller: the search against the
+// simulated drive and the technical database, the preselection, the stages it logs and the project
+// record.
 #include "selection-client/motor-selection/CMotorSelectionController.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-// The project operations of the application catalogue: project files, the XML export and the
-// server mode's files.
+// ProjectFilesTest.cpp - the project operations of the application catalogue: project files, the
+// XML export and the server mode's files.
 #include "shell/app/AOstryHaldorCatalog.h"
 
 #include <gtest/gtest.h>
