@@ -410,7 +410,9 @@ TEST_F(MotorSearchFilterCatalogueTest, ThePageShowsEveryChoiceOfTheFilterWithIts
   };
   for (const auto& combo : combos) {
     SCOPED_TRACE(combo.name);
-    if (std::string(combo.name) != "HOLDINGBRAKE") EXPECT_EQ(ComboIds(combo.name), combo.ids);
+    if (std::string(combo.name) != "HOLDINGBRAKE") {
+      EXPECT_EQ(ComboIds(combo.name), combo.ids);
+    }
     const std::regex select("<select name=\"\\*\\.DLGDATA\\.DLGVARS\\.IDD_MOTORSEARCH\\." +
                             std::string(combo.name) + "\"([^>]*)>(.*?)</select>");
     std::smatch found;
