@@ -102,14 +102,20 @@ def check_libraries(readme, contributing, problems):
 
 
 def walk_parts():
-    """The part names of the browser walk, from its own table (PARTS)."""
+    """The part names of the browser walk, from its own table (PARTS, whichever of the walk's
+    modules defines it: the program mekasto_walk.py runs its parts from it); None without it."""
     sys.path.insert(0, os.path.abspath(WALK_FOLDER))
     import mekasto_walk  # noqa: E402 (the walk's folder is on the path only now)
-    return list(mekasto_walk.PARTS)
+    parts = getattr(mekasto_walk, "PARTS", None)
+    return list(parts) if parts else None
 
 
 def check_walk_parts(contributing, problems):
     parts = walk_parts()
+    if parts is None:
+        problems.append(f"{WALK_FOLDER}/mekasto_walk.py has no part table PARTS to hold CONTRIBUTING.md's "
+                        f"walk example to")
+        return
     named = set(re.findall(r"/tmp/walk/([\w-]+)", contributing))
     for part in parts:
         if part not in named:
