@@ -129,7 +129,9 @@ TEST_F(AuswahllisteListEdgesTest, OperatingSpeedAtTheMotorsLimit) {
     SCOPED_TRACE(combination.kind);
     ASSERT_EQ(S_OK, Run(m_database, combination, combination.speedLimit));
     EXPECT_EQ(std::string::npos, Errors().find(kEdgeTooFast)) << Errors();
-    if (Count() == 0) EXPECT_EQ(kEdgeNothingFound, Errors());
+    if (Count() == 0) {
+      EXPECT_EQ(kEdgeNothingFound, Errors());
+    }
 
     ASSERT_EQ(S_OK, Run(m_database, combination, static_cast<int16_t>(combination.speedLimit + 1)));
     EXPECT_EQ(0, Count());

@@ -74,8 +74,9 @@ protected:
     EXPECT_EQ(S_OK, selection->put_fUmgeb(100.0));
     EXPECT_EQ(S_OK, selection->put_Ueberlastfaehigkeit(200.0));
     EXPECT_EQ(S_OK, PutCodeProperty(&CAuswahlliste::put_motor, *selection.Get(), kHighSpeedMotor));
-    if (!controller.empty())
+    if (!controller.empty()) {
       EXPECT_EQ(S_OK, PutCodeProperty(&CAuswahlliste::put_Regler, *selection.Get(), controller));
+    }
     EXPECT_EQ(S_OK, PutCodeProperty(&CAuswahlliste::put_Versorgung, *selection.Get(), supply));
     return selection;
   }

@@ -325,8 +325,6 @@ TEST_F(HSPRowBuilderTest, AFullSweepEndingAtStandstillRunsPastTheTable) {
   }
 }
 
-}  // namespace
-
 // ---- the power chains ----
 
 TEST_F(HSPRowBuilderTest, ChainsOfTheWorkedCombination) {
@@ -426,8 +424,6 @@ TEST_F(HSPRowBuilderTest, OneControllerFamilyIsHeldToTheSupplysShortTimePower) {
 
 // ---- the row ----
 
-namespace {
-
 const std::vector<std::u16string> kAsyncSpindleRowKeys = {
     u"Motor",    u"Kühlart",    u"P_Dauer", u"M_Dauer", u"Nnenn", u"NmaxPd",     u"Pkb",
     u"Mkb",      u"NPkb",       u"NmaxPkb", u"ED",      u"Pmax",  u"Mmax",       u"NMmax",
@@ -446,8 +442,6 @@ void SetParallel(CAuswahlliste& selection, std::u16string_view text) {
   BSTR raw = value.Get();
   ASSERT_EQ(S_OK, selection.put_RVJAnordnung(&raw));
 }
-
-}  // namespace
 
 TEST_F(HSPRowBuilderTest, RowOfTheWorkedCombination) {
   CInterfacePtr<CAuswahlliste> selection = Combination(m_database);
@@ -691,3 +685,5 @@ TEST_F(HSPRowBuilderTest, CurveAndWorkingPointsOfTheCombination) {
                        ToDouble(TableCell(table.Get(), point + 1, column).Get()));
   }
 }
+
+}  // namespace

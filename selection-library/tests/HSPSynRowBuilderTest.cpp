@@ -286,11 +286,7 @@ TEST_F(HSPSynRowBuilderTest, TheOlderControllerFamilyIsHeldToTheShortTimePower) 
   }
 }
 
-}  // namespace
-
 // ---- the motor model and the characteristic points ----
-
-namespace {
 
 // The model of the loaded combination, worked by a builder of its own.
 CHSPSynRowBuilder ModelOf(CAuswahlliste& selection) {
@@ -299,8 +295,6 @@ CHSPSynRowBuilder ModelOf(CAuswahlliste& selection) {
   builder.ComputeValues();
   return builder;
 }
-
-}  // namespace
 
 TEST_F(HSPSynRowBuilderTest, MotorModelAndPointsOfTheWorkedCombination) {
   CInterfacePtr<CAuswahlliste> selection = Combination(m_database);
@@ -452,8 +446,6 @@ TEST_F(HSPSynRowBuilderTest, ItemsTheModelRequires) {
 
 // ---- the row ----
 
-namespace {
-
 const std::vector<std::u16string> kSpindleRowKeys = {
     u"Motor",  u"Kühlart",    u"Pd",   u"Md",   u"Mnenn",      u"NmxPd",  u"Pkb",    u"Mkb",     u"NPkb",
     u"NmxPkb", u"ED",         u"Pmax", u"Mmax", u"NMmax",      u"NmxPmx", u"Nmax",   u"PmxNmax", u"PDC",
@@ -463,8 +455,6 @@ const std::vector<std::u16string> kSpindleRowKeys = {
 CInterfacePtr<_Zeile> SpindleRowOf(CAuswahlliste& selection, CSafeArrayPtr& kennlinie) {
   return CAuswahllisteTestAccess(selection).ErzeugeZeileHSPSyn(kennlinie);
 }
-
-}  // namespace
 
 TEST_F(HSPSynRowBuilderTest, RowOfTheWorkedCombination) {
   CInterfacePtr<CAuswahlliste> selection = Combination(m_database);
@@ -669,9 +659,10 @@ TEST_F(HSPSynRowBuilderTest, StatusOfTheThreeUnits) {
     CInterfacePtr<_Zeile> row = SpindleRowOf(*selection.Get(), curve);
     ASSERT_TRUE(row);
     EXPECT_EQ(testCase.status, TextOf(*row.Get(), u"Status"));
-    if (std::string(testCase.status) == "OK")
+    if (std::string(testCase.status) == "OK") {
       EXPECT_EQ(u"aktiv",
                 DataItemText(*CAuswahllisteTestAccess(*selection.Get()).ReglerDaten(), u"AWL-Status"));
+    }
   }
 }
 
@@ -792,3 +783,5 @@ TEST_F(HSPSynRowBuilderTest, CurveAndWorkingPointsOfTheCombination) {
   EXPECT_EQ("7000", ToText(TableCell(table.Get(), 2, 0).Get()));
   EXPECT_EQ("SPQ160B-1500-0", ToText(TableCell(table.Get(), 2, 5).Get()));
 }
+
+}  // namespace

@@ -83,8 +83,6 @@ CBasicError AsyncS1FailureOf(CAuswahlliste& selection, double overloadClass, CSa
   return CBasicError(0, "", "");
 }
 
-}  // namespace
-
 TEST_F(S1RowBuilderTest, StandstillLimitsOfTheWorkedCombination) {
   CInterfacePtr<CAuswahlliste> selection = Combination(m_database);
   CS1RowBuilder builder(*selection.Get(), 1.0);
@@ -295,11 +293,15 @@ TEST_F(S1RowBuilderTest, ClassesWithoutARowAndFailures) {
     const CBasicError error = AsyncS1FailureOf(*selection.Get(), testCase.overloadClass, curve, row);
     EXPECT_EQ(testCase.number, error.Number());
     EXPECT_EQ("ActiveList", error.Source());
-    if (!testCase.description.empty()) EXPECT_EQ(testCase.description, error.Description());
+    if (!testCase.description.empty()) {
+      EXPECT_EQ(testCase.description, error.Description());
+    }
     EXPECT_FALSE(row);
     // Before the first sweep the caller's curve array stays as it was.
     ASSERT_EQ(testCase.swept, static_cast<bool>(curve));
-    if (testCase.swept) EXPECT_EQ(6000.0, DoubleTableCell(curve.Get(), kS1LastPoint, kS1Speed));
+    if (testCase.swept) {
+      EXPECT_EQ(6000.0, DoubleTableCell(curve.Get(), kS1LastPoint, kS1Speed));
+    }
   }
 }
 
@@ -344,3 +346,5 @@ TEST_F(S1RowBuilderTest, TheListRunGivesOneRowPerOverloadClass) {
   EXPECT_EQ(kS1CurveRows - 1, TableBound(curve.Get(), 2));
   ExpectAsyncS1Figure(22.5, DoubleTableCell(curve.Get(), 1, kS1ContinuousTorque));
 }
+
+}  // namespace

@@ -299,7 +299,9 @@ void ExpectS1Candidate(_Zeile& row, const SS1Candidate& expected) {
   EXPECT_EQ("SPQ160B-1500-0", TextOf(row, u"Motor"));
   EXPECT_EQ("OK", TextOf(row, u"Status"));
   for (const char16_t* key : {u"Pdn1", u"Pdn2", u"Mdn1", u"Mkz(10s)", u"Mkz(60s)", u"PDC", u"Md0", u"Mkb0"}) {
-    if (ColumnOf(row, CVariantValue(std::u16string_view(key)))) EXPECT_EQ(1, DigitsOf(row, key));
+    if (ColumnOf(row, CVariantValue(std::u16string_view(key)))) {
+      EXPECT_EQ(1, DigitsOf(row, key));
+    }
   }
 }
 

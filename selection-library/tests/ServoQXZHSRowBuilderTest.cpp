@@ -298,9 +298,10 @@ TEST_F(ServoQXZHSRowBuilderTest, TheSizingValuesEndEveryRow) {
     CInterfacePtr<CAuswahlliste> selection = Combination(database);
     ASSERT_EQ(S_OK, selection->put_Mekasto(testCase.mekasto ? VARIANT_TRUE : VARIANT_FALSE));
     // Never set, the setting is empty.
-    if (*testCase.acceleration != '\0')
+    if (*testCase.acceleration != '\0') {
       ASSERT_EQ(S_OK, PutCodeProperty(&CAuswahlliste::put_Beschleunigungszeit, *selection.Get(),
                                       Utf8ToUtf16(testCase.acceleration)));
+    }
     CSafeArrayPtr curve;
     CInterfacePtr<_Zeile> row = Build(*selection.Get(), curve, testCase.zeile);
     ASSERT_TRUE(row);

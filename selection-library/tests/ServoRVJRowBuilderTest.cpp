@@ -377,7 +377,9 @@ TEST_F(ServoRVJRowBuilderTest, ColumnsOfTheRowAndOfTheSizingProgram) {
                                  {u"UNetz", "Mekasto", "U_Netz", "", "3 x 400...480", 0},
                                  {u"Auswahllistentyp", "Mekasto", "Auswahllistentyp", "", "Servo", 0}});
     ExpectColumnLayout(*sizingRow.Get(), u"idn", "Mekasto", "idN", "A", 1);
-    if (testCase.guide != nullptr) EXPECT_EQ(testCase.guide, TextOf(*sizingRow.Get(), u"G"));
+    if (testCase.guide != nullptr) {
+      EXPECT_EQ(testCase.guide, TextOf(*sizingRow.Get(), u"G"));
+    }
     ExpectIntegerColumns(*sizingRow.Get(), {{u"FdN nat", 0}});
   }
 }

@@ -57,9 +57,10 @@ protected:
     EXPECT_EQ(S_OK, selection->put_SpannungsToleranz(0.0));
     EXPECT_EQ(S_OK, selection->put_fUmgeb(100.0));
     // An empty class leaves the property as a new selection has it.
-    if (!acceleration.empty())
+    if (!acceleration.empty()) {
       EXPECT_EQ(S_OK,
                 PutCodeProperty(&CAuswahlliste::put_Beschleunigungszeit, *selection.Get(), acceleration));
+    }
     EXPECT_EQ(S_OK, PutCodeProperty(&CAuswahlliste::put_motor, *selection.Get(), motor));
     EXPECT_EQ(S_OK, PutCodeProperty(&CAuswahlliste::put_Regler, *selection.Get(), u"DQC018-1-NN"));
     EXPECT_EQ(S_OK, PutCodeProperty(&CAuswahlliste::put_Versorgung, *selection.Get(), u"TVS540-1"));
@@ -92,8 +93,6 @@ std::string AsyncServoControllerItem(int lfdnr, const char* value) {
   return std::string("UPDATE TECHNISCHEDATEN SET WERT = '") + value +
          "' WHERE TYPENSCHLUESSEL = 'DQC018-_-__' AND TDID = 44 AND LFDNR = " + std::to_string(lfdnr);
 }
-
-}  // namespace
 
 TEST_F(ServoRowBuilderTest, OverloadAndStandstillOfTheWorkedCombination) {
   CInterfacePtr<CAuswahlliste> selection = Combination(m_database, u"1,5");
@@ -461,3 +460,5 @@ TEST_F(ServoRowBuilderTest, WorkingPointsOfTheFirstRow) {
   EXPECT_EQ("19.9307958477509", ToText(TableCell(table.Get(), 1, 6).Get()));
   EXPECT_EQ("60", ToText(TableCell(table.Get(), 1, 7).Get()));
 }
+
+}  // namespace

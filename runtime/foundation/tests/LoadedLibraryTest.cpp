@@ -1,3 +1,5 @@
+// LoadedLibraryTest.cpp - the plug-in library opened by path: the name rules inside its folder,
+// shared and fresh objects, a missing class and a closed library.
 #include "foundation/plugins/LoadedLibrary.h"
 
 #include <gtest/gtest.h>

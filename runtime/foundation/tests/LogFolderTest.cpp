@@ -1,3 +1,4 @@
+// LogFolderTest.cpp - where the log goes when the log folder cannot be written: the state folder.
 #include "foundation/files/LogFolder.h"
 
 #include <gtest/gtest.h>

@@ -57,10 +57,9 @@ using CTranslationEntry = std::vector<CTranslationText>;
 // Null: the text id is not in the dictionary.
 using CTranslationEntryRef = std::shared_ptr<const CTranslationEntry>;
 
-struct CTranslationKeyHash {
-  size_t operator()(const CLunexString& key) const { return std::hash<std::string>{}(key); }
-};
-using CTranslationMap = std::unordered_map<CLunexString, CTranslationEntryRef, CTranslationKeyHash>;
+// Keyed by the bytes of the text id. The hash is the standard library's: a hash type of this
+// file's anonymous namespace would give Impl, a class with linkage, a member of a type without.
+using CTranslationMap = std::unordered_map<CLunexString, CTranslationEntryRef, std::hash<std::string>>;
 using CLanguageMap = std::map<CLunexString, int>;
 
 CLunexString TranslationLowerCopy(const CLunexString& text) {

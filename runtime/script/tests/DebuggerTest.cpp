@@ -269,7 +269,9 @@ TEST(DebuggerProtocolTest, FramesAreWrittenAndReadWithinTheirBounds) {
     size_t length = 0;
     const QNB::EDebuggerFrame frame = QNB::ParseDebuggerFrame(CLunexString(row.bytes), start, length);
     EXPECT_EQ(frame, row.expected);
-    if (frame == QNB::EDebuggerFrame::Complete) EXPECT_EQ(row.bytes.substr(start, length), row.body);
+    if (frame == QNB::EDebuggerFrame::Complete) {
+      EXPECT_EQ(row.bytes.substr(start, length), row.body);
+    }
   }
 }
 

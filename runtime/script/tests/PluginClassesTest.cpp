@@ -270,7 +270,9 @@ TEST_F(PluginClassesTest, TheSettingsFormReadsThePluginNode) {
     (void)CQNSStore::Remove("PLUGINS");
     TestPluginRecord().Clear();
     Configure("EMAIL_PLUGIN", c.settings);
-    if (c.pluginPath != nullptr) ASSERT_TRUE(CQNSStore::SetString("PLUGINS.PATH", c.pluginPath));
+    if (c.pluginPath != nullptr) {
+      ASSERT_TRUE(CQNSStore::SetString("PLUGINS.PATH", c.pluginPath));
+    }
     const int lines = m_log.Count("[Plugin Loader");
     // A single argument is not used.
     EXPECT_EQ(
@@ -283,8 +285,12 @@ TEST_F(PluginClassesTest, TheSettingsFormReadsThePluginNode) {
       EXPECT_EQ(m_log.Count(c.logLine), 1) << m_log.Text();
       EXPECT_EQ(m_log.Count("[Plugin Loader") - lines, 1);
     }
-    if (c.recorded != nullptr) EXPECT_EQ(Record().Count(c.recorded), 1);
-    if (std::string(c.name) == "creator answers null") EXPECT_TRUE(Record().calls.empty());
+    if (c.recorded != nullptr) {
+      EXPECT_EQ(Record().Count(c.recorded), 1);
+    }
+    if (std::string(c.name) == "creator answers null") {
+      EXPECT_TRUE(Record().calls.empty());
+    }
   }
 }
 
@@ -415,7 +421,9 @@ TEST_F(PluginClassesTest, UsePluginPublishesAConfiguredPlugin) {
   for (const auto& c : failures) {
     SCOPED_TRACE(c.name);
     (void)CQNSStore::Remove("PLUGINS");
-    if (!c.settings.empty()) ASSERT_TRUE(CQNSStore::SetString("PLUGINS.PATH", "$PROGDIR$/plugins"));
+    if (!c.settings.empty()) {
+      ASSERT_TRUE(CQNSStore::SetString("PLUGINS.PATH", "$PROGDIR$/plugins"));
+    }
     for (const auto& [name, value] : c.settings) ASSERT_TRUE(CQNSStore::SetString("PLUGINS." + name, value));
     EXPECT_EQ(Run("usePlugin(\"foo\"); echo typeof(Quindle);"), "undefined");
     EXPECT_EQ(m_log.Count(c.logLine), 1) << m_log.Text();

@@ -43,9 +43,11 @@ TEST_F(SaxXMLParserTest, EveryEventReachesItsHandlerInDocumentOrder) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.document);
-    EXPECT_EQ(Run(std::string(kLoggingParser) + "ok = p.parseString(\"" + c.document +
-                  "\"); echo log, \"|\", ok, \"|\", p.depth();"),
-              c.echo);
+    std::string script = kLoggingParser;
+    script += "ok = p.parseString(\"";
+    script += c.document;
+    script += "\"); echo log, \"|\", ok, \"|\", p.depth();";
+    EXPECT_EQ(Run(script), c.echo);
   }
 }
 

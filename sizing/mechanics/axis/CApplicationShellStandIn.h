@@ -1,4 +1,5 @@
-// CApplicationShellStandIn.h - the application shell's answers until the shell itself lands.
+// CApplicationShellStandIn.h - the application shell's answers for the tests of the libraries
+// below the shell (mechanics, profiles), which cannot link the shell's own CMekastoApplicationShell.
 //
 // The default units come from a table of dimension -> unit given at construction (a dimension
 // it does not name shows its base unit from the catalogue's unit tables); the queries (kinds,

@@ -1,8 +1,10 @@
 // CElementsDrawingHelper.h - the drawing of a mechanics controller's arrangement for its page.
 //
-// Until the results presentation's drawing lands this draws no picture, so the page shows its
-// empty picture, and lays the connection elements out in one fixed row: element i (chain index)
-// stands in the rectangle starting kFirstLeft + i * kPitch, kTop, of kWidth by kHeight pixels.
+// The chain's picture is not drawn: no library draws the element kinds' pictures at their
+// connection points yet (only the rotary knife's arrangement has a drawing, CArrangementDrawingHelper),
+// so the page shows its empty picture. The connection elements are laid out in one fixed row:
+// element i (chain index) stands in the rectangle starting kFirstLeft + i * kPitch, kTop, of
+// kWidth by kHeight pixels.
 #pragma once
 
 #include <vector>
@@ -32,7 +34,7 @@ public:
 
   explicit CElementsDrawingHelper(const CMechanicsController& controller) : m_controller(controller) {}
   // Draws the arrangement as a kPictureWidth x kPictureHeight PNG at the path; false when it
-  // cannot be made (always, until the drawing lands).
+  // cannot be made (always, while the chain's picture is not drawn).
   [[nodiscard]] bool DrawToPng(const CLunexString& path) const;
   // The elements' rectangles on the picture; true when there is at least one.
   [[nodiscard]] bool GetElementRectangles(std::vector<ElementRectangle>& rectangles) const;

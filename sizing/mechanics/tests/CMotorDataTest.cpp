@@ -1,3 +1,5 @@
+// CMotorDataTest.cpp - the motor record of an axis: its defaults in the current units, the count of
+// motors, the lines it shows and reads back, copies and the store.
 #include "mechanics/controllers/CMotorData.h"
 
 #include <gtest/gtest.h>

@@ -466,7 +466,9 @@ public:
     started = CCorvaneWorker::Start();
   }
   ~CLibraryWorker() {
-    if (CCorvaneWorker::GetInstance().IsRunning()) EXPECT_TRUE(CCorvaneWorker::Stop());
+    if (CCorvaneWorker::GetInstance().IsRunning()) {
+      EXPECT_TRUE(CCorvaneWorker::Stop());
+    }
     CCorvaneWorker::SetCallLogFolder("");
   }
   CLibraryWorker(const CLibraryWorker&) = delete;

@@ -75,8 +75,9 @@ TEST(ServoRotativeLimitChecksTest, TheWeightTorqueMayTakeTwoThirdsOfM0) {
     EXPECT_EQ(row.category < 0,
               CheckWeightTorque(report, MakeTorqueDrive(nullptr, row.m0), row.weight, row.factor));
     ExpectReason(report, row.category, row.flag);
-    if (row.category == 1)
+    if (row.category == 1) {
       EXPECT_NE(log.Text().find("invalid or not a number"), std::string::npos) << log.Text();
+    }
   }
 }
 

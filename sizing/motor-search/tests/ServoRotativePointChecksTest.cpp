@@ -81,7 +81,9 @@ TEST(ServoRotativePointChecksTest, EachFailureLeavesItsReason) {
       const CFailureReasons& reasons = report.GetReasons();
       const unsigned others = category == row.category ? ~row.flag : ~0u;
       EXPECT_EQ(0, reasons.CountDrivesWithReason(category, others)) << "category " << category;
-      if (category == row.category) EXPECT_EQ(1, reasons.CountDrivesWithReason(category, row.flag));
+      if (category == row.category) {
+        EXPECT_EQ(1, reasons.CountDrivesWithReason(category, row.flag));
+      }
     }
   }
 }

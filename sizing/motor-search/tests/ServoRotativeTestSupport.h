@@ -16,6 +16,8 @@ inline void ExpectReason(const CSearchReport& report, int category, unsigned fla
   for (int group = 0; group < 4; ++group) {
     const unsigned others = group == category ? ~flag : ~0u;
     EXPECT_EQ(0, report.GetReasons().CountDrivesWithReason(group, others)) << "category " << group;
-    if (group == category) EXPECT_EQ(1, report.GetReasons().CountDrivesWithReason(group, flag));
+    if (group == category) {
+      EXPECT_EQ(1, report.GetReasons().CountDrivesWithReason(group, flag));
+    }
   }
 }

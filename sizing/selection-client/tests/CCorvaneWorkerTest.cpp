@@ -742,7 +742,9 @@ TEST(CCorvaneWorkerCallLogTest, OnlyTheCatalogueSettingFalseSwitchesTheCallLogOf
     CCorvaneTestEnvironment environment;
     CCorvaneWorker::SetCallLogFolder(environment.Folder().Path());
     (void)CQNSStore::Remove("CATALOG.SELECTION.CALL_LOG");
-    if (row.setting != nullptr) ASSERT_TRUE(CQNSStore::SetString("CATALOG.SELECTION.CALL_LOG", row.setting));
+    if (row.setting != nullptr) {
+      ASSERT_TRUE(CQNSStore::SetString("CATALOG.SELECTION.CALL_LOG", row.setting));
+    }
     ApplyCallLogSetting();
     ASSERT_TRUE(CCorvaneWorker::Start());
     EXPECT_TRUE(CCorvaneWorker::Stop());

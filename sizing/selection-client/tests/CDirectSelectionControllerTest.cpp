@@ -1,3 +1,5 @@
+// CDirectSelectionControllerTest.cpp - the direct selection's controller: the list the page shows,
+// its four saved lists, creation by name and the installed progress.
 #include "selection-client/direct-selection/CDirectSelectionController.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,6 @@
+// CMotorSelectionControllerTest.cpp - the motor selection's controller: the search against the
+// simulated drive and the technical database, the preselection, the stages it logs and the project
+// record.
 #include "selection-client/motor-selection/CMotorSelectionController.h"
 
 #include <gtest/gtest.h>
@@ -108,8 +111,9 @@ TEST_F(CMotorSelectionControllerTest, SearchKeepsPassingDrivesUpToTheMaximumBehi
     SCOPED_TRACE(row.name);
     (void)CQNSStore::Remove("SN0");
     (void)CQNSStore::Remove("PROJECT.SETTINGS.MAX_SEARCHRESULT_COUNT");
-    if (row.maximum != nullptr)
+    if (row.maximum != nullptr) {
       ASSERT_TRUE(CQNSStore::SetString("PROJECT.SETTINGS.MAX_SEARCHRESULT_COUNT", row.maximum));
+    }
     progress.questions = 0;
     progress.cancelAfter = row.cancelAfter;
     m_report.Clear();
@@ -248,7 +252,9 @@ TEST_F(CMotorSelectionControllerTest, TheWorkerAnswersFromTheTechnicalDatabase) 
   // A worker left running would keep the program from ending after a failed assertion.
   struct CWorkerStop {
     ~CWorkerStop() {
-      if (CCorvaneWorker::GetInstance().IsRunning()) EXPECT_TRUE(CCorvaneWorker::Stop());
+      if (CCorvaneWorker::GetInstance().IsRunning()) {
+        EXPECT_TRUE(CCorvaneWorker::Stop());
+      }
       CCorvaneWorker::SetCallLogFolder("");
     }
   } stopWorker;

@@ -1,3 +1,5 @@
+// DirectSelectionPageTest.cpp - the direct selection's page: its six working points with their
+// conditions, the selected row, the page events and the report and details views.
 #include "selection-client/direct-selection/ADirectSelectionHandler.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// DirectSelectionSearchTest.cpp - the direct selection's search: working points judged against the
+// curve of their condition, the speed check, the controller list and the staged search.
 #include "selection-client/direct-selection/ADirectSelectionHandler.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,9 @@
 // CDIB.h - a device-independent bitmap: a decoded picture with its width and height.
 //
-// Stands in for the results presentation's bitmap class until it lands. Pictures are decoded by
-// FreeImage and held as 32-bit pixels with alpha; a transparent pixel (alpha 0) is not drawn.
+// The bitmap the printed reports are to share; no report draws pictures yet and the results
+// library holds only the diagram legends, so the shell's windows (CPictureEx, CNavSelectionCtrl)
+// are its only users and it lives here. Pictures are decoded by FreeImage and held as 32-bit
+// pixels with alpha; a transparent pixel (alpha 0) is not drawn.
 #pragma once
 
 #include <cstddef>

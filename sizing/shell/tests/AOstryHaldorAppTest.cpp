@@ -1,3 +1,6 @@
+// AOstryHaldorAppTest.cpp - the application object: its start-up pieces, the table builders by
+// dialog, the message-box caption, and the program `mekasto` started in batch, server-only and
+// main-window mode.
 #include "shell/app/AOstryHaldorApp.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// AOstryHaldorDriveHandlerTest.cpp - the project list's drive handler: its buttons, renaming,
+// committing axes with a drive, cancel, and the axes of the export.
 #include "shell/app/AOstryHaldorDriveHandler.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// ApplicationBuiltinsTest.cpp - the application's script functions: the update check against a
+// local server and the motor-search calls over a scripted search.
 #include "shell/net/ApplicationBuiltins.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// BrowserLauncherTest.cpp - the browser launcher: only web addresses and documents are handed to
+// the opener, as one argument.
 #include "shell/browser/BrowserLauncher.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// CApplicationSelectionDataTest.cpp - the application's selection data read from the application
+// database.
 #include "shell/data/CApplicationSelectionData.h"
 
 #include <gtest/gtest.h>

@@ -112,8 +112,6 @@ TEST_F(CDefaultUnitsTest, UnitFormatsForTheCatalogue) {
   EXPECT_TRUE(sawKilogram);
 }
 
-}  // namespace
-
 // A second row of a unit (the formulas' own id for it, the same text) is not offered twice: of
 // the rows with one text the one that comes first in the table stays, in unit-id order.
 TEST_F(CDefaultUnitsTest, AUnitTextIsOfferedOnceWithItsFirstRow) {
@@ -123,3 +121,5 @@ TEST_F(CDefaultUnitsTest, AUnitTextIsOfferedOnceWithItsFirstRow) {
   ASSERT_TRUE(m_unitServer.ReadUnitsOfDimension(units, "LENGTH", "EN"));
   EXPECT_EQ(units, (CTextPairList{{"3", "m"}, {"4", "mm"}}));
 }
+
+}  // namespace

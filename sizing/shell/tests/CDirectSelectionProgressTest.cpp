@@ -1,4 +1,4 @@
-// The direct search's progress over the shell's progress dialog.
+// CDirectSelectionProgressTest.cpp - the direct search's progress over the shell's progress dialog.
 #include "shell/windows/CDirectSelectionProgress.h"
 
 #include <gtest/gtest.h>

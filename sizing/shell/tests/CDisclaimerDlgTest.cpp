@@ -1,3 +1,5 @@
+// CDisclaimerDlgTest.cpp - the disclaimer dialog: the start-up answer stored and deciding the next
+// start, and the headless default button.
 #include "shell/windows/CDisclaimerDlg.h"
 
 #include <gtest/gtest.h>

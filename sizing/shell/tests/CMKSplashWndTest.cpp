@@ -1,3 +1,4 @@
+// CMKSplashWndTest.cpp - the splash window: a picture that loads and its version line.
 #include "shell/windows/CMKSplashWnd.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// CMainDialogTest.cpp - the main dialog: its texts and tooltip, the tray, and the application-data
+// folders of the XDG variables.
 #include "shell/windows/CMainDialog.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// CMekastoCatalogTest.cpp - the application catalogue: the controller classes it registers by name,
+// its initialisation, the events it records and the About page's database.
 #include "shell/app/CMekastoCatalog.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
-// The direct selection's services over the application catalogue and its invented databases.
+// CMekastoDirectSelectionServicesTest.cpp - the direct selection's services over the application
+// catalogue and its invented databases.
 #include "shell/app/CMekastoDirectSelectionServices.h"
 
 #include <gtest/gtest.h>

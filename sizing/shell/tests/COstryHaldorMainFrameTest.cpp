@@ -1,3 +1,5 @@
+// COstryHaldorMainFrameTest.cpp - the main frame: when closing asks, posted commands, and the main
+// title of every new session.
 #include "shell/app/COstryHaldorMainFrame.h"
 
 #include <gtest/gtest.h>

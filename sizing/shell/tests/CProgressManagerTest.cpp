@@ -1,3 +1,5 @@
+// CProgressManagerTest.cpp - the progress manager: cancel while the dialog runs, refresh, stop and
+// the bounded message pumping.
 #include "shell/windows/CProgressManager.h"
 
 #include <gtest/gtest.h>

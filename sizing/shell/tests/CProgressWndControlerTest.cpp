@@ -1,3 +1,5 @@
+// CProgressWndControlerTest.cpp - the progress window's controller: stepping, cancel, deletion on
+// hide, wrapping, and its place as the foundation's progress window.
 #include "shell/windows/CProgressWndControler.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// CProjectListTableBuilderTest.cpp - the project list's table builder: store rows with text, edit
+// and image cells, failures and database rows.
 #include "shell/windows/CProjectListTableBuilder.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// CVOVeduradViewTest.cpp - the browser view: window commands, update targets, the navigation
+// filter, dynamic pages and the browser script functions.
 #include "shell/browser/CVOVeduradView.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-// The calculator pages and typical-value lists of the built sizing catalogue: every text they
-// show is in the dictionary in both languages, and every typical value names a text and a unit
-// of its dimension.
+// CalculatorPagesCatalogueTest.cpp - the calculator pages and typical-value lists of the built
+// sizing catalogue: every text they show is in the dictionary in both languages, and every typical
+// value names a text and a unit of its dimension.
 #include <gtest/gtest.h>
 
 #include <map>

@@ -1,4 +1,5 @@
-// The page events of the application catalogue's own pages, as the pages post them.
+// CatalogPageEventsTest.cpp - the page events of the application catalogue's own pages, as the
+// pages post them.
 #include "shell/app/CMekastoCatalog.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// DisclaimerPromptTest.cpp - the disclaimer prompt: the answer decides the result and the next
+// start, and only the current language's document is shown.
 #include "shell/windows/DisclaimerPrompt.h"
 
 #include <gtest/gtest.h>

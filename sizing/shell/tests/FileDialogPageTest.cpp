@@ -1,6 +1,7 @@
-// The file dialog as a page: the handler that keeps an event's request and hands out the page's
-// answer, the names the page accepts and the files it offers, and the catalogue's two runs of an
-// event that asks for a file (save, save again, save over a file, cancel, open, refused names).
+// FileDialogPageTest.cpp - the file dialog as a page: the handler that keeps an event's request and
+// hands out the page's answer, the names the page accepts and the files it offers, and the
+// catalogue's two runs of an event that asks for a file (save, save again, save over a file,
+// cancel, open, refused names).
 #include "shell/app/FileDialogPage.h"
 
 #include <gtest/gtest.h>

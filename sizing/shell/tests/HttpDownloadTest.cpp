@@ -1,3 +1,5 @@
+// HttpDownloadTest.cpp - the HTTP download: answers by status and body, its headers, time-outs,
+// unreachable servers, proxies and their credentials, and the trace's folder.
 #include "shell/net/HttpDownload.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-// The motion-profile page of a linear axis in the built sizing catalogue: its templates, every text
-// they and the profile editors show in both languages, the report texts that are patterns fit
-// the values the report gives them, the units of the page's fields, and the law choices as the
-// page shows them.
+// MotionProfileCatalogueTest.cpp - the motion-profile page of a linear axis in the built sizing
+// catalogue: its templates, every text they and the profile editors show in both languages, the
+// report texts that are patterns fit the values the report gives them, the units of the page's
+// fields, and the law choices as the page shows them.
 #include <gtest/gtest.h>
 
 #include <map>

@@ -1,7 +1,7 @@
-// The motor-search page of an axis on rotary servo motors in the built sizing catalogue: its
-// template, the result table it expands, the columns the requirement's row shows before a search,
-// every text of the page and of its table in both languages, and the motor filter on the
-// catalogue's own filter data as the page shows it.
+// MotorSearchCatalogueTest.cpp - the motor-search page of an axis on rotary servo motors in the
+// built sizing catalogue: its template, the result table it expands, the columns the requirement's
+// row shows before a search, every text of the page and of its table in both languages, and the
+// motor filter on the catalogue's own filter data as the page shows it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -425,7 +425,9 @@ TEST_F(MotorSearchFilterCatalogueTest, ThePageShowsEveryChoiceOfTheFilterWithIts
   };
   for (const auto& combo : combos) {
     SCOPED_TRACE(combo.name);
-    if (std::string(combo.name) != "HOLDINGBRAKE") EXPECT_EQ(ComboIds(combo.name), combo.ids);
+    if (std::string(combo.name) != "HOLDINGBRAKE") {
+      EXPECT_EQ(ComboIds(combo.name), combo.ids);
+    }
     const std::regex select("<select name=\"\\*\\.DLGDATA\\.DLGVARS\\.IDD_MOTORSEARCH\\." +
                             std::string(combo.name) + "\"([^>]*)>(.*?)</select>");
     std::smatch found;

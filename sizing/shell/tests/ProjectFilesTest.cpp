@@ -1,5 +1,5 @@
-// The project operations of the application catalogue: project files, the XML export and the
-// server mode's files.
+// ProjectFilesTest.cpp - the project operations of the application catalogue: project files, the
+// XML export and the server mode's files.
 #include "shell/app/AOstryHaldorCatalog.h"
 
 #include <gtest/gtest.h>
@@ -895,7 +895,9 @@ TEST_F(ProjectFilesTest, DeletingAnAxisAsksAndDeletesTheAxisTheQuestionNamed) {
     EXPECT_EQ(Text(session, "TEMP.DELETE_NOTE"), row.note);
     EXPECT_EQ(Text(session, "TEMP.DELETE_QUESTION"), "") << "the answer left the question";
     const bool deleted = row.expected.size() == 2;
-    if (deleted) EXPECT_EQ(Text(session, selected), row.selectedAfter);
+    if (deleted) {
+      EXPECT_EQ(Text(session, selected), row.selectedAfter);
+    }
     EXPECT_EQ(Text(session, "DLGDATA.DLGVARS.PROJECT_MODIFIED_FLAG"), deleted ? "MODIFIED" : "");
     EXPECT_EQ(Text(session, "DLGDATA.DLGVARS.IDD_PROJECTLIST.DRIVES[2].NAME"), deleted ? "" : row.expected[2])
         << "the table shows the axes left";

@@ -1,3 +1,5 @@
+// RtfTempFileBuiltinsTest.cpp - the report and temporary-file script functions: UTF-8 to RTF
+// escapes and the clean-up of old temporary files.
 #include "shell/reports/RtfTempFileBuiltins.h"
 
 #include <fcntl.h>

@@ -1,4 +1,4 @@
-// The session page helpers that work on text alone.
+// SessionPageTest.cpp - the session page helpers that work on text alone.
 #include "shell/internal/SessionPage.h"
 
 #include <gtest/gtest.h>

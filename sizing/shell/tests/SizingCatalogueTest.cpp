@@ -1,5 +1,5 @@
-// The sizing catalogue's database as the build makes it: the application kinds and pairs name
-// classes the program registers, and every kind has its texts and picture.
+// SizingCatalogueTest.cpp - the sizing catalogue's database as the build makes it: the application
+// kinds and pairs name classes the program registers, and every kind has its texts and picture.
 #include <gtest/gtest.h>
 
 #include <filesystem>

@@ -24,7 +24,7 @@ protected:
   CSizingUnitsCatalogueTest() { m_language = "en"; }
   void WriteCatalogue(const std::string& file) override {
     std::error_code failed;
-    std::filesystem::copy_file(std::string(MEKASTO_PROGRAM_FOLDER) + "/catalog/mekasto.db", file,
+    std::filesystem::copy_file(MEKASTO_PROGRAM_FOLDER "/catalog/mekasto.db", file,
                                std::filesystem::copy_options::overwrite_existing, failed);
     ASSERT_FALSE(failed) << failed.message();
   }
@@ -37,8 +37,6 @@ public:
     m_drive = drive;
   }
 };
-
-}  // namespace
 
 // The factor into the reference unit of each unit id the formulas read, and of the ids the pages
 // and project files already used (they keep their meaning).
@@ -132,3 +130,5 @@ TEST_F(CSizingUnitsCatalogueTest, AUnitChoiceOffersEachUnitOnce) {
   EXPECT_EQ(MakeTechvalueUnitList(CQNTechvalue("311", 1)), "310=W|311=kW|312=hp");
   EXPECT_EQ(MakeTechvalueUnitList(CQNTechvalue("85", 1)), "85=rad/s²");
 }
+
+}  // namespace

@@ -58,7 +58,8 @@ public:
     const int32_t count = arguments->MemberCount();
     for (int32_t i = 0; i < count; ++i) {
       number_interface* element = arguments->GetMember(i);
-      list += (i > 0 ? "," : "") + std::string(element != nullptr ? element->GetText() : "?");
+      if (i > 0) list += ',';
+      list += element != nullptr ? element->GetText() : "?";
       delete element;
     }
     Record("invoke(" + name + "|" + list + ")");

@@ -48,7 +48,7 @@ public:
   R Answer(R result, const char* operation, A... arguments) const {
     std::string joined;
     int count = 0;
-    ((joined += (count++ == 0 ? "" : "|") + CallArgument(arguments)), ...);
+    ((joined += count++ == 0 ? "" : "|", joined += CallArgument(arguments)), ...);
     Record(std::string(operation) + "(" + joined + ")");
     return result;
   }

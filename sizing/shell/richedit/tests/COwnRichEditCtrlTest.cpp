@@ -1,3 +1,5 @@
+// COwnRichEditCtrlTest.cpp - the report editor: font sizes, formats, line breaks, tab stops, RTF
+// escapes, streaming to a file and page margins.
 #include "shell/richedit/COwnRichEditCtrl.h"
 
 #include <gtest/gtest.h>

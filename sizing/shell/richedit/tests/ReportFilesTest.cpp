@@ -1,3 +1,5 @@
+// ReportFilesTest.cpp - the report files: the search report in UTF-8, reports that write nothing
+// fail, and the guard of the saved folder.
 #include "shell/richedit/ReportFiles.h"
 
 #include <gtest/gtest.h>
