@@ -63,6 +63,18 @@ struct Base {};
 struct Holder { Table table; };
 struct Derived : public Base { int value = 0; };
 struct Caller { void Take(Table& table); int Count(Hash hash) const; };"""),
+    ("a member function that returns an anonymous type, a nested class's fields", """
+namespace {
+struct Columns { bool filled = false; };
+}  // namespace
+struct Builder {
+  class Sweep;
+};
+class Builder::Sweep {
+  Columns FilledColumns() const;
+  const Columns* Copy() const;
+  int count = 0;
+};"""),
 ]
 
 PRELUDE = "#include <gtest/gtest.h>\n#include <unordered_map>\n"

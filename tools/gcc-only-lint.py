@@ -176,7 +176,10 @@ def subobject_linkage(tokens):
             # A class inside a function has no linkage; GCC says nothing of its fields.
             if scopes and scopes[-1] == "class" and not in_anonymous and "block" not in scopes:
                 statement = [name for name, _ in tokens[statement_start:index]]
-                # A field, not a member function: no parenthesis before its anonymous type.
+                # A member function's declaration (a parenthesis before any "=") holds no field,
+                # whatever its return type: GCC warns of bases and fields only.
+                if "(" in statement and ("=" not in statement or statement.index("(") < statement.index("=")):
+                    statement = []
                 for position, name in enumerate(statement):
                     if name == "(":
                         break

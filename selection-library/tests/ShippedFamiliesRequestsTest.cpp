@@ -110,7 +110,9 @@ TEST_P(ShippedFamiliesRequestsTest, FindsEverySizeOfTheFamily) {
   CInterfacePtr<CAuswahlliste> selection = m_database.OpenSelection();
   selection->SetzeStandardwerte(request.kind);
   ASSERT_EQ(S_OK, selection->put_PWMFrequenz(4));
-  if (request.operatingSpeed > 0) ASSERT_EQ(S_OK, selection->put_Betriebsdrehzahl(request.operatingSpeed));
+  if (request.operatingSpeed > 0) {
+    ASSERT_EQ(S_OK, selection->put_Betriebsdrehzahl(request.operatingSpeed));
+  }
   CBstr motor(request.motor), controller(request.controller), supply(request.supply);
   VARIANT_BOOL found = VARIANT_FALSE;
   ASSERT_EQ(S_OK, selection->FindeKombinationen(&m_table, motor.Get(), controller.Get(), supply.Get(),

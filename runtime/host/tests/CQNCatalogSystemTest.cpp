@@ -196,7 +196,9 @@ TEST_F(CQNCatalogSystemTest, IdleSessionsTimeOutAfterTheirTime) {
     for (const auto& [key, value] : {std::pair{"CATALOG.SESSION.TIMEOUT_SEC", row.setting},
                                      std::pair{"CATALOG.SESSION.IDLE_TIMEOUT_SEC", row.idleSetting}}) {
       CQNSStore::RemoveIfPresent(key);
-      if (value != nullptr) ASSERT_TRUE(CQNSStore::SetValueText(key, value));
+      if (value != nullptr) {
+        ASSERT_TRUE(CQNSStore::SetValueText(key, value));
+      }
     }
     now += CQNCatalogSystem::kCleanUpInterval;
     QNInternetSession* session = m_catalog.CreateSession();
