@@ -23,6 +23,7 @@
 #include "script/engine/manager/ScriptErrorReport.h"
 #include "script/engine/symbols/Symt.h"
 #include "script/engine/tree/TreeNode.h"
+#include "script/engine/values/CritSection.h"
 #include "script/engine/values/OBVal.h"
 #include "script/engine/values/OBValText.h"
 #include "script/engine/values/ValueRuntime.h"
