@@ -5,13 +5,14 @@
 #include <array>
 #include <cstdint>
 #include <string_view>
+#include <utility>
 
 #include "foundation/files/FileUtil.h"
 #include "foundation/log/QNLogTrace.h"
 
 namespace {
 
-CLunexString g_workbookProgramVersion;
+std::function<CLunexString()> g_workbookProgramVersionSource;
 
 bool IsXmlCharacterCode(uint32_t code) {
   return code == 0x9 || code == 0xA || code == 0xD || (code >= 0x20 && code <= 0xD7FF) ||
@@ -82,9 +83,13 @@ CLunexString EscapeSpreadsheetText(const CLunexString& text) {
   return escaped;
 }
 
-void SetWorkbookProgramVersion(const CLunexString& version) { g_workbookProgramVersion = version; }
+void SetWorkbookProgramVersionSource(std::function<CLunexString()> source) {
+  g_workbookProgramVersionSource = std::move(source);
+}
 
-CLunexString GetWorkbookAuthor() { return "Mekasto " + g_workbookProgramVersion; }
+CLunexString GetWorkbookProgramVersion() {
+  return g_workbookProgramVersionSource ? g_workbookProgramVersionSource() : CLunexString();
+}
 
 CLunexString MakeWorkbookShortVersion(const CLunexString& version) {
   if (version.size() < 5) return version;
@@ -104,7 +109,7 @@ CLunexString FormatWorkbookTimeStamp(std::time_t time) {
 
 ABaseExcelXMLExporter::ABaseExcelXMLExporter(CDrive* drive, ABaseFilter* filter,
                                              ABaseTechnicalSearchData* searchData,
-                                             CMotionProfileController* profileController)
+                                             CBaseController* profileController)
     : m_drive(drive), m_filter(filter), m_searchData(searchData), m_profileController(profileController) {}
 
 void ABaseExcelXMLExporter::AppendSpreadsheetLine(CLunexString& out, int tabs, const CLunexString& content) {
@@ -114,7 +119,8 @@ void ABaseExcelXMLExporter::AppendSpreadsheetLine(CLunexString& out, int tabs, c
 }
 
 void ABaseExcelXMLExporter::WriteWorkbookHeader(CLunexString& out) {
-  const CLunexString author = GetWorkbookAuthor();
+  const CLunexString version = GetWorkbookProgramVersion();
+  const CLunexString author = "Mekasto " + version;
   const CLunexString timeStamp = FormatWorkbookTimeStamp(std::time(nullptr));
   AppendSpreadsheetLine(out, 0, "<?xml version=\"1.0\"?>");
   AppendSpreadsheetLine(out, 0, "<?mso-application progid=\"Excel.Sheet\"?>");
@@ -131,8 +137,7 @@ void ABaseExcelXMLExporter::WriteWorkbookHeader(CLunexString& out) {
   AppendSpreadsheetLine(out, 2, "<Created>" + timeStamp + "</Created>");
   AppendSpreadsheetLine(out, 2, "<LastSaved>" + timeStamp + "</LastSaved>");
   AppendSpreadsheetLine(
-      out, 2,
-      "<Version>" + EscapeSpreadsheetText(MakeWorkbookShortVersion(g_workbookProgramVersion)) + "</Version>");
+      out, 2, "<Version>" + EscapeSpreadsheetText(MakeWorkbookShortVersion(version)) + "</Version>");
   AppendSpreadsheetLine(out, 1, "</DocumentProperties>");
 }
 

@@ -16,6 +16,7 @@
 #pragma once
 
 #include <ctime>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -24,7 +25,7 @@
 class ABaseFilter;
 class ABaseTechnicalSearchData;
 class CDrive;
-class CMotionProfileController;
+class CBaseController;
 
 // One row of a sheet: one text a cell.
 using SpreadsheetRow = std::vector<CLunexString>;
@@ -36,10 +37,11 @@ using SpreadsheetRows = std::vector<SpreadsheetRow>;
 // "&apos;"), which a reader without a document type knows. Other texts are returned unchanged.
 CLunexString EscapeSpreadsheetText(const CLunexString& text);
 
-// "Mekasto " followed by the program version text given to the workbooks; "" until one is set.
-// The shell sets the configuration's version once at start-up.
-void SetWorkbookProgramVersion(const CLunexString& version);
-CLunexString GetWorkbookAuthor();
+// Where the workbooks take the program version from (the configuration's PROGRAM_VERSION); the
+// program installs it at start-up and the source is asked at every export, since the
+// configuration is read later, when the catalogue opens. Without a source the version is "".
+void SetWorkbookProgramVersionSource(std::function<CLunexString()> source);
+CLunexString GetWorkbookProgramVersion();
 
 // The document property Version: for a version text of at least 5 characters its second
 // character, "." and its last two characters ("01V12" gives "1.12"); a shorter text whole.
@@ -51,7 +53,7 @@ CLunexString FormatWorkbookTimeStamp(std::time_t time);
 class ABaseExcelXMLExporter {
 public:
   ABaseExcelXMLExporter(CDrive* drive, ABaseFilter* filter, ABaseTechnicalSearchData* searchData,
-                        CMotionProfileController* profileController);
+                        CBaseController* profileController);
   ABaseExcelXMLExporter(const ABaseExcelXMLExporter&) = delete;
   ABaseExcelXMLExporter& operator=(const ABaseExcelXMLExporter&) = delete;
   virtual ~ABaseExcelXMLExporter() = default;
@@ -90,7 +92,7 @@ public:
   CDrive* GetDrive() const { return m_drive; }
   ABaseFilter* GetFilter() const { return m_filter; }
   ABaseTechnicalSearchData* GetSearchData() const { return m_searchData; }
-  CMotionProfileController* GetProfileController() const { return m_profileController; }
+  CBaseController* GetProfileController() const { return m_profileController; }
 
 protected:
   // One line: the tabs, the content and CR LF.
@@ -100,5 +102,5 @@ private:
   CDrive* m_drive;
   ABaseFilter* m_filter;
   ABaseTechnicalSearchData* m_searchData;
-  CMotionProfileController* m_profileController;
+  CBaseController* m_profileController;  // the axis's motion-profile controller
 };

@@ -81,8 +81,10 @@ private:
 // The version given to the workbooks for one test.
 class CWorkbookVersionScope {
 public:
-  explicit CWorkbookVersionScope(const CLunexString& version) { SetWorkbookProgramVersion(version); }
-  ~CWorkbookVersionScope() { SetWorkbookProgramVersion(""); }
+  explicit CWorkbookVersionScope(const CLunexString& version) {
+    SetWorkbookProgramVersionSource([version] { return version; });
+  }
+  ~CWorkbookVersionScope() { SetWorkbookProgramVersionSource(nullptr); }
   CWorkbookVersionScope(const CWorkbookVersionScope&) = delete;
   CWorkbookVersionScope& operator=(const CWorkbookVersionScope&) = delete;
 };
