@@ -35,7 +35,8 @@ size_t SpreadsheetCharacterReferenceLength(std::string_view text) {
   size_t position = hex ? 3 : 2;
   uint32_t code = 0;
   size_t digits = 0;
-  // Seven digits already exceed the largest code point in either base; more cannot be valid.
+  // Eight digits or more are refused (escaped): no code point needs them without leading zeros,
+  // and the value read stays within 32 bits.
   for (; position < text.size() && digits < 8; ++position, ++digits) {
     const int digit = hex ? SpreadsheetHexDigit(text[position])
                           : (text[position] >= '0' && text[position] <= '9' ? text[position] - '0' : -1);
