@@ -24,7 +24,9 @@
 
 #include "foundation/text/CLunexStringList.h"
 #include "host/curves/CCharacteristicCurveTable.h"
+#include "mechanics/axis/CAxisDesignController.h"
 #include "mechanics/axis/IApplicationShell.h"
+#include "mechanics/tests/TestControllers.h"
 #include "motion/chart/CPointHost.h"
 #include "motion/chart/MotionChartColors.h"
 #include "platform/tests/support/TempFolder.h"
@@ -284,6 +286,61 @@ TEST_F(CDetailsDrawingHelperTest, TheSimulatedDriveShowsOnlyTheFamilysCurvesAndP
   CTempFolder folder("details-chart");
   EXPECT_FALSE(CDetailsDrawingHelper(nullptr).Draw(folder.PathOf("none.png"), false));
   EXPECT_FALSE(std::filesystem::exists(folder.PathOf("none.png")));
+}
+
+// The direct selection of an axis, with two points against the maximum characteristic and one
+// against the continuous one.
+class CPointsDirectSelection : public CTestMotorSelection {
+public:
+  using CTestMotorSelection::CTestMotorSelection;
+  CBaseController* Clone() const override { return new CPointsDirectSelection(*this); }
+  void GetWorkingPointsForCurve(std::vector<std::pair<double, double>>& points, int curveKind) override {
+    points.clear();
+    if (curveKind == kCurveDirectMaximum) points = {{0, 20}, {1500, 12}};
+    if (curveKind == kCurveDirectContinuous) points = {{1000, 6}};
+  }
+};
+
+std::unique_ptr<CObject> CreatePointsDirectSelection();
+const CRuntimeClass kPointsDirectSelection = {"CDirectSelectionController", 1, &CreatePointsDirectSelection};
+std::unique_ptr<CObject> CreatePointsDirectSelection() {
+  return std::make_unique<CPointsDirectSelection>(&kPointsDirectSelection);
+}
+
+TEST_F(CDetailsDrawingHelperTest, TheDirectSelectionShowsItsWorkingPointsInsteadOfTheSearchs) {
+  ControllerRegistry& registry = GetMotorSelectionControllerRegistry();
+  const ControllerRegistry saved = registry;
+  RegisterControllerClass(registry, kPointsDirectSelection);
+  CAxisDesignController axis;
+  const bool created = axis.CreateDirectSelection();
+  registry = saved;
+  ASSERT_TRUE(created);
+  m_assistant.Init(&m_drive, &axis, nullptr, nullptr);
+  m_assistant.workingPoints = {{500, 4}};
+  m_assistant.effectivePoint = {{800, 5}};
+  ASSERT_TRUE(m_assistant.IsDirectSelection());
+
+  CurvePointList points;
+  ASSERT_TRUE(m_assistant.GetDirectSelectionPoints(points, kCurveDirectMaximum, true));
+  ASSERT_EQ(points.size(), 2u);
+  EXPECT_EQ(points[0].y, 0);
+  EXPECT_NEAR(points[1].y, 1.884956, 1e-6) << "12 Nm at 1500 1/min in kW";
+  EXPECT_FALSE(m_assistant.GetDirectSelectionPoints(points, kCurveDirectShortTime, false));
+  EXPECT_TRUE(points.empty());
+
+  CDetailsChart chart;
+  FillChart(chart, m_assistant, false);
+  EXPECT_EQ(CurveKeys(chart), (std::set<std::string>{"SET_WORKING_POINTS_CONT", "SET_WORKING_POINTS_MAX"}));
+  EXPECT_EQ(CurveOf(chart, "SET_WORKING_POINTS_MAX").m_style, (QNCurveStyle{0xFF0000, 0xFFFFFF, 16, 6}));
+  EXPECT_EQ(CurveOf(chart, "SET_WORKING_POINTS_CONT").m_style, (QNCurveStyle{0x0000FF, 0x0000FF, 17, 6}));
+  EXPECT_EQ(YValues(chart, "SET_WORKING_POINTS_MAX"), (std::vector<double>{20, 12}));
+
+  // Without the axis the same assistant is a full search's.
+  m_assistant.Init(&m_drive, nullptr, nullptr, nullptr);
+  EXPECT_FALSE(m_assistant.GetDirectSelectionPoints(points, kCurveDirectMaximum, false));
+  CDetailsChart search;
+  FillChart(search, m_assistant, false);
+  EXPECT_EQ(CurveKeys(search), (std::set<std::string>{"SET_EFFECTIVE", "SET_WORKING_POINTS"}));
 }
 
 class CFixedShade : public IMotionChartColorSource {

@@ -3,9 +3,11 @@
 
 #include <numbers>
 #include <ostream>
+#include <utility>
 
 #include "catalogue/store/CQNSirrXMLManager.h"
 #include "mechanics/axis/CAxisDesignController.h"
+#include "mechanics/axis/IMotorSelection.h"
 #include "mechanics/framework/PageUtilities.h"
 #include "selection-client/data/CDrive.h"
 #include "selection-client/filters/ABaseFilter.h"
@@ -73,9 +75,16 @@ bool CDetailsAssistent::GetEffectivePoint(CurvePointList& points, bool /*power*/
   return false;
 }
 
-bool CDetailsAssistent::GetDirectSelectionPoints(CurvePointList& points, int /*kind*/, bool /*power*/) {
+bool CDetailsAssistent::GetDirectSelectionPoints(CurvePointList& points, int kind, bool power) {
   points.clear();
-  return false;
+  if (!IsDirectSelection()) return false;
+  auto* selection = dynamic_cast<IMotorSelection*>(m_axis->GetMotorSelectionController());
+  if (selection == nullptr) return false;
+  std::vector<std::pair<double, double>> working;
+  selection->GetWorkingPointsForCurve(working, kind);
+  for (const auto& [speed, value] : working)
+    PushBackCurvePoint(speed, power ? TorqueToPowerKW(value, speed) : value, points);
+  return !points.empty();
 }
 
 bool CDetailsAssistent::IsDirectSelection() const { return m_axis != nullptr && m_axis->IsDirectSelection(); }

@@ -77,8 +77,8 @@ public:
   [[nodiscard]] virtual bool GetWorkingPoints(CurvePointList& points, bool power);
   [[nodiscard]] virtual bool GetEffectivePoint(CurvePointList& points, bool power);
   // The direct selection's working points against the maximum (kind 2), short-time (3) or
-  // continuous (4) characteristic; the points emptied and false outside the direct selection
-  // and where the family gives none.
+  // continuous (4) characteristic, as its motor selection holds them, in kW for the power
+  // diagram; the points emptied first, false outside the direct selection and without points.
   [[nodiscard]] virtual bool GetDirectSelectionPoints(CurvePointList& points, int kind, bool power);
   // The axis's motor selection is the direct selection; false without an axis.
   bool IsDirectSelection() const;
