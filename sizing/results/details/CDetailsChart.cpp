@@ -7,14 +7,14 @@
 
 namespace {
 
-constexpr int kGridDarkening = 0x32;
+constexpr int kDetailsGridDarkening = 0x32;
 
 }  // namespace
 
 ChartColor CDetailsChart::DarkerGridColor(ChartColor shade) {
   ChartColor darker = 0;
   for (const int shift : {0, 8, 16}) {
-    const int channel = std::max(0, static_cast<int>((shade >> shift) & 0xFF) - kGridDarkening);
+    const int channel = std::max(0, static_cast<int>((shade >> shift) & 0xFF) - kDetailsGridDarkening);
     darker |= static_cast<ChartColor>(channel) << shift;
   }
   return darker;

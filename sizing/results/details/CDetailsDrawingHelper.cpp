@@ -16,16 +16,10 @@
 namespace {
 
 // Pen styles and marker kinds of the curve styles.
-constexpr int kSolidLine = 0;
-constexpr int kDottedLine = 2;
-constexpr int kOpenCircle = 16;
-constexpr int kFilledCircle = 17;
-
-constexpr ChartColor kBlue = kDetailsMaximumColor;
-constexpr ChartColor kGreen = kDetailsShortTimeColor;
-constexpr ChartColor kRed = kDetailsContinuousColor;
-constexpr ChartColor kGrey = kDetailsMotorContinuousColor;
-constexpr ChartColor kWhite = kDetailsPointFillColor;
+constexpr int kDetailsSolidPen = 0;
+constexpr int kDetailsDottedPen = 2;
+constexpr int kDetailsOpenCircle = 16;
+constexpr int kDetailsFilledCircle = 17;
 
 struct SDetailsCurveStyle {
   const char* id;
@@ -36,11 +30,11 @@ struct SDetailsCurveStyle {
 };
 
 // The characteristic lines 1 to 4.
-constexpr SDetailsCurveStyle kCharacteristicStyles[] = {
-    {"1_CURVE_MAX", kBlue, kBlue, kSolidLine, 1},
-    {"2_CURVE_KB", kGreen, kGreen, kSolidLine, 1},
-    {"5_CURVE_CONT", kRed, kRed, kSolidLine, 1},
-    {"4_CURVE_CONT_MOTOR", kGrey, kGrey, kSolidLine, 1},
+constexpr SDetailsCurveStyle kDetailsLineStyles[] = {
+    {"1_CURVE_MAX", kDetailsMaximumColor, kDetailsMaximumColor, kDetailsSolidPen, 1},
+    {"2_CURVE_KB", kDetailsShortTimeColor, kDetailsShortTimeColor, kDetailsSolidPen, 1},
+    {"5_CURVE_CONT", kDetailsContinuousColor, kDetailsContinuousColor, kDetailsSolidPen, 1},
+    {"4_CURVE_CONT_MOTOR", kDetailsMotorContinuousColor, kDetailsMotorContinuousColor, kDetailsSolidPen, 1},
 };
 
 struct SDetailsCurveOfKind {
@@ -49,28 +43,34 @@ struct SDetailsCurveOfKind {
 };
 
 // The family's reduced curves, in the order they are handed to the chart.
-constexpr SDetailsCurveOfKind kReducedCurves[] = {
-    {kCurveReducedContinuous, {"6_CURVE_REDUCED_CONT", kRed, kRed, kDottedLine, 1}},
-    {kCurveReducedShortTime, {"3_CURVE_REDUCED_KB", kGreen, kGreen, kDottedLine, 1}},
+constexpr SDetailsCurveOfKind kDetailsReducedCurves[] = {
+    {kCurveReducedContinuous,
+     {"6_CURVE_REDUCED_CONT", kDetailsContinuousColor, kDetailsContinuousColor, kDetailsDottedPen, 1}},
+    {kCurveReducedShortTime,
+     {"3_CURVE_REDUCED_KB", kDetailsShortTimeColor, kDetailsShortTimeColor, kDetailsDottedPen, 1}},
 };
 
-constexpr SDetailsCurveOfKind kDirectSelectionSets[] = {
-    {kCurveDirectMaximum, {"SET_WORKING_POINTS_MAX", kBlue, kWhite, kOpenCircle, 6}},
-    {kCurveDirectShortTime, {"SET_WORKING_POINTS_KB", kGreen, kWhite, kOpenCircle, 6}},
-    {kCurveDirectContinuous, {"SET_WORKING_POINTS_CONT", kRed, kRed, kFilledCircle, 6}},
+constexpr SDetailsCurveOfKind kDetailsDirectSelectionSets[] = {
+    {kCurveDirectMaximum,
+     {"SET_WORKING_POINTS_MAX", kDetailsMaximumColor, kDetailsPointFillColor, kDetailsOpenCircle, 6}},
+    {kCurveDirectShortTime,
+     {"SET_WORKING_POINTS_KB", kDetailsShortTimeColor, kDetailsPointFillColor, kDetailsOpenCircle, 6}},
+    {kCurveDirectContinuous,
+     {"SET_WORKING_POINTS_CONT", kDetailsContinuousColor, kDetailsContinuousColor, kDetailsFilledCircle, 6}},
 };
 
-constexpr SDetailsCurveOfKind kFullSearchSets[] = {
-    {kCurveWorkingPoints, {"SET_WORKING_POINTS", kDetailsWorkingPointColor, kWhite, kOpenCircle, 6}},
+constexpr SDetailsCurveOfKind kDetailsFullSearchSets[] = {
+    {kCurveWorkingPoints,
+     {"SET_WORKING_POINTS", kDetailsWorkingPointColor, kDetailsPointFillColor, kDetailsOpenCircle, 6}},
     {kCurveEffectivePoint,
-     {"SET_EFFECTIVE", kDetailsEffectivePointColor, kDetailsEffectivePointColor, kFilledCircle, 10}},
+     {"SET_EFFECTIVE", kDetailsEffectivePointColor, kDetailsEffectivePointColor, kDetailsFilledCircle, 10}},
 };
 
 // Hands the points to the chart as a curve (a point curve or a point set) of the style; the chart
 // keeps its own copy.
 template <class Curve>
-void HandCurveToChart(CDetailsChart& chart, const CDetailsAssistent::CurvePointList& points,
-                      const SDetailsCurveStyle& style) {
+void HandDetailsCurveToChart(CDetailsChart& chart, const CDetailsAssistent::CurvePointList& points,
+                             const SDetailsCurveStyle& style) {
   std::vector<std::pair<double, double>> pairs;
   pairs.reserve(points.size());
   for (const CDetailsAssistent::SCurvePoint& point : points) pairs.emplace_back(point.x, point.y);
@@ -80,7 +80,7 @@ void HandCurveToChart(CDetailsChart& chart, const CDetailsAssistent::CurvePointL
 }
 
 // The value of a characteristic column in the diagram's quantity.
-double DiagramValue(double value, double speed, bool torqueColumn, bool power) {
+double DetailsDiagramValue(double value, double speed, bool torqueColumn, bool power) {
   if (power && torqueColumn) return CDetailsAssistent::TorqueToPowerKW(value, speed);
   if (!power && !torqueColumn) return CDetailsAssistent::PowerToTorque(value, speed);
   return value;
@@ -140,7 +140,7 @@ bool CDetailsDrawingHelper::GetCharacteristicCurves(CurvePointList& maximum, Cur
     for (const CharacteristicPoint& point : table.GetPoints()) {
       const double speed = point.values[0];
       CDetailsAssistent::PushBackCurvePoint(
-          speed, DiagramValue(point.values[static_cast<size_t>(column)], speed, torqueColumn, power),
+          speed, DetailsDiagramValue(point.values[static_cast<size_t>(column)], speed, torqueColumn, power),
           *lists[column - 1]);
       any = true;
     }
@@ -174,20 +174,20 @@ void CDetailsDrawingHelper::FillChart(CDetailsChart& chart, bool power) {
   if (GetCharacteristicCurves(lines[0], lines[1], lines[2], lines[3], power)) {
     for (int column = 0; column < 4; ++column) {
       if (!lines[column].empty())
-        HandCurveToChart<CPointCurve>(chart, lines[column], kCharacteristicStyles[column]);
+        HandDetailsCurveToChart<CPointCurve>(chart, lines[column], kDetailsLineStyles[column]);
     }
   }
   CurvePointList points;
-  for (const SDetailsCurveOfKind& reduced : kReducedCurves) {
+  for (const SDetailsCurveOfKind& reduced : kDetailsReducedCurves) {
     if (GetCurveKind(reduced.kind, *m_assistant, power, points))
-      HandCurveToChart<CPointCurve>(chart, points, reduced.style);
+      HandDetailsCurveToChart<CPointCurve>(chart, points, reduced.style);
   }
   const bool direct = m_assistant->IsDirectSelection();
   const std::span<const SDetailsCurveOfKind> sets =
-      direct ? std::span<const SDetailsCurveOfKind>(kDirectSelectionSets)
-             : std::span<const SDetailsCurveOfKind>(kFullSearchSets);
+      direct ? std::span<const SDetailsCurveOfKind>(kDetailsDirectSelectionSets)
+             : std::span<const SDetailsCurveOfKind>(kDetailsFullSearchSets);
   for (const SDetailsCurveOfKind& set : sets) {
     if (GetCurveKind(set.kind, *m_assistant, power, points))
-      HandCurveToChart<CPointSet>(chart, points, set.style);
+      HandDetailsCurveToChart<CPointSet>(chart, points, set.style);
   }
 }

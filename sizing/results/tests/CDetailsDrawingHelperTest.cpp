@@ -14,12 +14,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/text/CLunexStringList.h"
@@ -41,15 +43,15 @@ namespace {
 
 // cairo and fontconfig keep the fonts the pictures loaded for the life of the process; they are
 // released at the end so that the leak check sees only what the tests leave.
-class CChartFontCacheRelease : public testing::Environment {
+class CDetailsChartFontCacheRelease : public testing::Environment {
 public:
   void TearDown() override {
     cairo_debug_reset_static_data();
     FcFini();
   }
 };
-const testing::Environment* const kChartFontCacheRelease =
-    testing::AddGlobalTestEnvironment(new CChartFontCacheRelease);
+const testing::Environment* const kDetailsChartFontCacheRelease =
+    testing::AddGlobalTestEnvironment(new CDetailsChartFontCacheRelease);
 
 using CurvePointList = CDetailsAssistent::CurvePointList;
 
@@ -81,8 +83,8 @@ private:
 };
 
 // A table of the named columns with one row per speed; row values beyond the names are 0.
-CCharacteristicCurveTable MakeTable(const std::vector<const char*>& names,
-                                    const std::vector<std::vector<double>>& rows) {
+CCharacteristicCurveTable MakeDetailsCurveTable(const std::vector<const char*>& names,
+                                                const std::vector<std::vector<double>>& rows) {
   CCharacteristicCurveTable table;
   for (const char* name : names) table.AddName(name);
   for (const std::vector<double>& row : rows) {
@@ -93,13 +95,13 @@ CCharacteristicCurveTable MakeTable(const std::vector<const char*>& names,
   return table;
 }
 
-std::set<std::string> CurveKeys(const CDetailsChart& chart) {
+std::set<std::string> DetailsCurveKeys(const CDetailsChart& chart) {
   std::set<std::string> keys;
   for (const auto& [key, curve] : chart.GetCurves()) keys.insert(key);
   return keys;
 }
 
-const CPointHost& CurveOf(const CDetailsChart& chart, const char* key) {
+const CPointHost& DetailsCurveOf(const CDetailsChart& chart, const char* key) {
   static const CPointSet none;
   const auto found = chart.GetCurves().find(key);
   if (found == chart.GetCurves().end()) return none;
@@ -107,14 +109,14 @@ const CPointHost& CurveOf(const CDetailsChart& chart, const char* key) {
   return host != nullptr ? *host : none;
 }
 
-std::vector<double> YValues(const CDetailsChart& chart, const char* key) {
+std::vector<double> DetailsCurveYValues(const CDetailsChart& chart, const char* key) {
   std::vector<double> values;
-  for (const auto& [x, y] : CurveOf(chart, key).GetPoints()) values.push_back(y);
+  for (const auto& [x, y] : DetailsCurveOf(chart, key).GetPoints()) values.push_back(y);
   return values;
 }
 
 // A chart set up as Draw sets it up, filled by the helper for the assistant.
-void FillChart(CDetailsChart& chart, CDetailsAssistent& assistant, bool power) {
+void FillDetailsChart(CDetailsChart& chart, CDetailsAssistent& assistant, bool power) {
   chart.SetClientRect({0, 0, kDetailsDiagramWidth, kDetailsDiagramHeight});
   chart.Setup();
   CDetailsDrawingHelper(&assistant).FillChart(chart, power);
@@ -122,7 +124,7 @@ void FillChart(CDetailsChart& chart, CDetailsAssistent& assistant, bool power) {
 
 // The application shell with the scale steps 1, 2 and 5 of each decade, so pictures get nice
 // axes.
-class CDecadeStepShell : public IApplicationShell {
+class CDetailsStepShell : public IApplicationShell {
 public:
   CLunexString GetDefaultUnit(const CLunexString&) override { return ""; }
   bool GetMotorSelectionClass(const CLunexString&, const CLunexString&, CLunexString&) override {
@@ -159,7 +161,7 @@ protected:
 
   CDrive m_drive;
   CTestFamilyAssistent m_assistant;
-  CDecadeStepShell m_shell;
+  CDetailsStepShell m_shell;
 };
 
 TEST_F(CDetailsDrawingHelperTest, PresentAndShownColumnsBecomeTheirCurves) {
@@ -184,22 +186,23 @@ TEST_F(CDetailsDrawingHelperTest, PresentAndShownColumnsBecomeTheirCurves) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     CDrive drive;
-    drive.SetCharacteristicCurvesIfEmpty(MakeTable(c.names, {{0, 20, 15, 8, 7}, {3000, 10, 8, 5, 4}}));
+    drive.SetCharacteristicCurvesIfEmpty(
+        MakeDetailsCurveTable(c.names, {{0, 20, 15, 8, 7}, {3000, 10, 8, 5, 4}}));
     m_assistant.Reinit(&drive, nullptr, nullptr);
     m_assistant.shown[2] = c.continuousShown;
     CDetailsChart chart;
-    FillChart(chart, m_assistant, false);
-    EXPECT_EQ(CurveKeys(chart), c.keys);
+    FillDetailsChart(chart, m_assistant, false);
+    EXPECT_EQ(DetailsCurveKeys(chart), c.keys);
   }
 
   // The lines' styles: solid, width 1, blue, green, red and grey.
   CDrive drive;
-  drive.SetCharacteristicCurvesIfEmpty(
-      MakeTable({"n", "Mmax", "Mkb", "Mdauer", "Mdauer_Motor"}, {{0, 20, 15, 8, 7}, {3000, 10, 8, 5, 4}}));
+  drive.SetCharacteristicCurvesIfEmpty(MakeDetailsCurveTable({"n", "Mmax", "Mkb", "Mdauer", "Mdauer_Motor"},
+                                                             {{0, 20, 15, 8, 7}, {3000, 10, 8, 5, 4}}));
   m_assistant.Reinit(&drive, nullptr, nullptr);
   m_assistant.shown[2] = true;
   CDetailsChart chart;
-  FillChart(chart, m_assistant, false);
+  FillDetailsChart(chart, m_assistant, false);
   const struct {
     const char* key;
     ChartColor color;
@@ -210,15 +213,15 @@ TEST_F(CDetailsDrawingHelperTest, PresentAndShownColumnsBecomeTheirCurves) {
   for (const auto& s : styles) {
     SCOPED_TRACE(s.key);
     const QNCurveStyle expected{s.color, s.color, 0, 1};
-    EXPECT_EQ(CurveOf(chart, s.key).m_style, expected);
+    EXPECT_EQ(DetailsCurveOf(chart, s.key).m_style, expected);
   }
-  EXPECT_EQ(YValues(chart, "5_CURVE_CONT"), (std::vector<double>{8, 5}));
+  EXPECT_EQ(DetailsCurveYValues(chart, "5_CURVE_CONT"), (std::vector<double>{8, 5}));
 }
 
 TEST_F(CDetailsDrawingHelperTest, ColumnsAreConvertedToTheDiagramsQuantity) {
   // Column 1 a torque, column 2 a power, column 3 a force in lower case.
   m_drive.SetCharacteristicCurvesIfEmpty(
-      MakeTable({"n", "Mmax", "Pkb", "fdauer"}, {{0, 12, 5, 3}, {1500, 12, 10, 3}}));
+      MakeDetailsCurveTable({"n", "Mmax", "Pkb", "fdauer"}, {{0, 12, 5, 3}, {1500, 12, 10, 3}}));
   CurvePointList maximum, shortTime, continuous, motorContinuous;
   CDetailsDrawingHelper helper(&m_assistant);
 
@@ -247,7 +250,7 @@ TEST_F(CDetailsDrawingHelperTest, ColumnsAreConvertedToTheDiagramsQuantity) {
 TEST_F(CDetailsDrawingHelperTest, TheSimulatedDriveShowsOnlyTheFamilysCurvesAndPoints) {
   std::unique_ptr<CDrive> simulated(CDrive::CreateSimulatedDrive());
   ASSERT_NE(simulated, nullptr);
-  simulated->SetCharacteristicCurvesIfEmpty(MakeTable({"n", "Mmax"}, {{0, 20}, {3000, 10}}));
+  simulated->SetCharacteristicCurvesIfEmpty(MakeDetailsCurveTable({"n", "Mmax"}, {{0, 20}, {3000, 10}}));
   m_assistant.Reinit(simulated.get(), nullptr, nullptr);
   m_assistant.reducedShortTime = {{0, 14}, {3000, 7}};
   m_assistant.reducedContinuous = {{0, 6}, {3000, 3}};
@@ -258,9 +261,9 @@ TEST_F(CDetailsDrawingHelperTest, TheSimulatedDriveShowsOnlyTheFamilysCurvesAndP
   EXPECT_FALSE(helper.GetCharacteristicCurves(lists[0], lists[1], lists[2], lists[3], false));
 
   CDetailsChart chart;
-  FillChart(chart, m_assistant, false);
-  EXPECT_EQ(CurveKeys(chart), (std::set<std::string>{"3_CURVE_REDUCED_KB", "6_CURVE_REDUCED_CONT",
-                                                     "SET_EFFECTIVE", "SET_WORKING_POINTS"}));
+  FillDetailsChart(chart, m_assistant, false);
+  EXPECT_EQ(DetailsCurveKeys(chart), (std::set<std::string>{"3_CURVE_REDUCED_KB", "6_CURVE_REDUCED_CONT",
+                                                            "SET_EFFECTIVE", "SET_WORKING_POINTS"}));
   const struct {
     const char* key;
     QNCurveStyle style;
@@ -271,8 +274,8 @@ TEST_F(CDetailsDrawingHelperTest, TheSimulatedDriveShowsOnlyTheFamilysCurvesAndP
                 {"SET_EFFECTIVE", {0x0000DC, 0x0000DC, 17, 10}, 1}};
   for (const auto& s : styles) {
     SCOPED_TRACE(s.key);
-    EXPECT_EQ(CurveOf(chart, s.key).m_style, s.style);
-    EXPECT_EQ(CurveOf(chart, s.key).GetPoints().size(), s.points);
+    EXPECT_EQ(DetailsCurveOf(chart, s.key).m_style, s.style);
+    EXPECT_EQ(DetailsCurveOf(chart, s.key).GetPoints().size(), s.points);
   }
   EXPECT_EQ(chart.Axis(1).title, "Speed [1/min]");
   EXPECT_EQ(chart.Axis(2).title, "Torque [Nm]");
@@ -290,10 +293,10 @@ TEST_F(CDetailsDrawingHelperTest, TheSimulatedDriveShowsOnlyTheFamilysCurvesAndP
 
 // The direct selection of an axis, with two points against the maximum characteristic and one
 // against the continuous one.
-class CPointsDirectSelection : public CTestMotorSelection {
+class CDetailsPointsDirectSelection : public CTestMotorSelection {
 public:
   using CTestMotorSelection::CTestMotorSelection;
-  CBaseController* Clone() const override { return new CPointsDirectSelection(*this); }
+  CBaseController* Clone() const override { return new CDetailsPointsDirectSelection(*this); }
   void GetWorkingPointsForCurve(std::vector<std::pair<double, double>>& points, int curveKind) override {
     points.clear();
     if (curveKind == kCurveDirectMaximum) points = {{0, 20}, {1500, 12}};
@@ -301,16 +304,17 @@ public:
   }
 };
 
-std::unique_ptr<CObject> CreatePointsDirectSelection();
-const CRuntimeClass kPointsDirectSelection = {"CDirectSelectionController", 1, &CreatePointsDirectSelection};
-std::unique_ptr<CObject> CreatePointsDirectSelection() {
-  return std::make_unique<CPointsDirectSelection>(&kPointsDirectSelection);
+std::unique_ptr<CObject> CreateDetailsPointsDirectSelection();
+const CRuntimeClass kDetailsPointsDirectSelection = {"CDirectSelectionController", 1,
+                                                     &CreateDetailsPointsDirectSelection};
+std::unique_ptr<CObject> CreateDetailsPointsDirectSelection() {
+  return std::make_unique<CDetailsPointsDirectSelection>(&kDetailsPointsDirectSelection);
 }
 
 TEST_F(CDetailsDrawingHelperTest, TheDirectSelectionShowsItsWorkingPointsInsteadOfTheSearchs) {
   ControllerRegistry& registry = GetMotorSelectionControllerRegistry();
   const ControllerRegistry saved = registry;
-  RegisterControllerClass(registry, kPointsDirectSelection);
+  RegisterControllerClass(registry, kDetailsPointsDirectSelection);
   CAxisDesignController axis;
   const bool created = axis.CreateDirectSelection();
   registry = saved;
@@ -329,21 +333,24 @@ TEST_F(CDetailsDrawingHelperTest, TheDirectSelectionShowsItsWorkingPointsInstead
   EXPECT_TRUE(points.empty());
 
   CDetailsChart chart;
-  FillChart(chart, m_assistant, false);
-  EXPECT_EQ(CurveKeys(chart), (std::set<std::string>{"SET_WORKING_POINTS_CONT", "SET_WORKING_POINTS_MAX"}));
-  EXPECT_EQ(CurveOf(chart, "SET_WORKING_POINTS_MAX").m_style, (QNCurveStyle{0xFF0000, 0xFFFFFF, 16, 6}));
-  EXPECT_EQ(CurveOf(chart, "SET_WORKING_POINTS_CONT").m_style, (QNCurveStyle{0x0000FF, 0x0000FF, 17, 6}));
-  EXPECT_EQ(YValues(chart, "SET_WORKING_POINTS_MAX"), (std::vector<double>{20, 12}));
+  FillDetailsChart(chart, m_assistant, false);
+  EXPECT_EQ(DetailsCurveKeys(chart),
+            (std::set<std::string>{"SET_WORKING_POINTS_CONT", "SET_WORKING_POINTS_MAX"}));
+  EXPECT_EQ(DetailsCurveOf(chart, "SET_WORKING_POINTS_MAX").m_style,
+            (QNCurveStyle{0xFF0000, 0xFFFFFF, 16, 6}));
+  EXPECT_EQ(DetailsCurveOf(chart, "SET_WORKING_POINTS_CONT").m_style,
+            (QNCurveStyle{0x0000FF, 0x0000FF, 17, 6}));
+  EXPECT_EQ(DetailsCurveYValues(chart, "SET_WORKING_POINTS_MAX"), (std::vector<double>{20, 12}));
 
   // Without the axis the same assistant is a full search's.
   m_assistant.Init(&m_drive, nullptr, nullptr, nullptr);
   EXPECT_FALSE(m_assistant.GetDirectSelectionPoints(points, kCurveDirectMaximum, false));
   CDetailsChart search;
-  FillChart(search, m_assistant, false);
-  EXPECT_EQ(CurveKeys(search), (std::set<std::string>{"SET_EFFECTIVE", "SET_WORKING_POINTS"}));
+  FillDetailsChart(search, m_assistant, false);
+  EXPECT_EQ(DetailsCurveKeys(search), (std::set<std::string>{"SET_EFFECTIVE", "SET_WORKING_POINTS"}));
 }
 
-class CFixedShade : public IMotionChartColorSource {
+class CDetailsFixedShade : public IMotionChartColorSource {
 public:
   MotionChartColors GetMotionChartColors() const override {
     MotionChartColors colors;
@@ -374,9 +381,9 @@ TEST_F(CDetailsDrawingHelperTest, HorizontalBandsInTheShadeUnderDarkerSolidGridL
   EXPECT_EQ(chart.Axis(2).labelFormat, "%#.2f");
 
   // Painted: the bands and the grid lines come before the curve, which they must not cover.
-  m_drive.SetCharacteristicCurvesIfEmpty(MakeTable({"n", "Mmax"}, {{0, 20}, {3000, 10}}));
+  m_drive.SetCharacteristicCurvesIfEmpty(MakeDetailsCurveTable({"n", "Mmax"}, {{0, 20}, {3000, 10}}));
   CDetailsChart painted;
-  FillChart(painted, m_assistant, false);
+  FillDetailsChart(painted, m_assistant, false);
   painted.AutoScale();
   CRecordingChartCanvas canvas({0, 0, kDetailsDiagramWidth, kDetailsDiagramHeight});
   painted.PaintOn(canvas);
@@ -396,7 +403,7 @@ TEST_F(CDetailsDrawingHelperTest, HorizontalBandsInTheShadeUnderDarkerSolidGridL
   EXPECT_LT(gridPen, curvePen);
 
   // The presets' shade decides.
-  const CFixedShade shade;
+  const CDetailsFixedShade shade;
   SetMotionChartColorSource(&shade);
   CDetailsChart shaded;
   shaded.Setup();
@@ -406,7 +413,7 @@ TEST_F(CDetailsDrawingHelperTest, HorizontalBandsInTheShadeUnderDarkerSolidGridL
 }
 
 // The width and height of the PNG picture as FreeImage reads it; 0, 0 when it reads none.
-std::pair<unsigned, unsigned> PngSize(const std::string& path) {
+std::pair<unsigned, unsigned> DetailsPngSize(const std::string& path) {
   FIBITMAP* picture = FreeImage_Load(FIF_PNG, path.c_str(), PNG_DEFAULT);
   if (picture == nullptr) return {0, 0};
   const std::pair<unsigned, unsigned> size{FreeImage_GetWidth(picture), FreeImage_GetHeight(picture)};
@@ -415,7 +422,7 @@ std::pair<unsigned, unsigned> PngSize(const std::string& path) {
 }
 
 TEST_F(CDetailsDrawingHelperTest, APictureOf500By270ThatFollowsTheCurveBoxes) {
-  m_drive.SetCharacteristicCurvesIfEmpty(MakeTable(
+  m_drive.SetCharacteristicCurvesIfEmpty(MakeDetailsCurveTable(
       {"n", "Mmax", "Mkb", "Mdauer", "Mdauer_Motor"},
       {{0, 25.6, 16, 8, 7.5}, {2000, 25.6, 15, 7.8, 7.2}, {4000, 18, 11, 6.5, 6}, {6000, 9, 6, 4, 3.6}}));
   m_assistant.reducedShortTime = {{0, 13}, {4000, 9}};
@@ -433,7 +440,7 @@ TEST_F(CDetailsDrawingHelperTest, APictureOf500By270ThatFollowsTheCurveBoxes) {
   const std::string torqueBytes = ReadTextFile(torque), powerBytes = ReadTextFile(power),
                     withoutBytes = ReadTextFile(withoutContinuous);
   for (const std::string* path : {&torque, &power, &withoutContinuous}) {
-    EXPECT_EQ(PngSize(*path), (std::pair<unsigned, unsigned>{500, 270})) << *path;
+    EXPECT_EQ(DetailsPngSize(*path), (std::pair<unsigned, unsigned>{500, 270})) << *path;
   }
   EXPECT_NE(torqueBytes, powerBytes);
   EXPECT_NE(torqueBytes, withoutBytes) << "the continuous line switched off changes the picture";
@@ -441,20 +448,20 @@ TEST_F(CDetailsDrawingHelperTest, APictureOf500By270ThatFollowsTheCurveBoxes) {
 }
 
 // The worker with libcorvane.so and its test database beside the test program.
-class CLibraryWorker {
+class CDetailsLibraryWorker {
 public:
-  CLibraryWorker() {
+  CDetailsLibraryWorker() {
     CCorvaneWorker::SetCallLogFolder(m_environment.Folder().Path());
     started = CCorvaneWorker::Start();
   }
-  ~CLibraryWorker() {
+  ~CDetailsLibraryWorker() {
     if (CCorvaneWorker::GetInstance().IsRunning()) {
       EXPECT_TRUE(CCorvaneWorker::Stop());
     }
     CCorvaneWorker::SetCallLogFolder("");
   }
-  CLibraryWorker(const CLibraryWorker&) = delete;
-  CLibraryWorker& operator=(const CLibraryWorker&) = delete;
+  CDetailsLibraryWorker(const CDetailsLibraryWorker&) = delete;
+  CDetailsLibraryWorker& operator=(const CDetailsLibraryWorker&) = delete;
   bool started = false;
 
 private:
@@ -465,7 +472,7 @@ TEST_F(CDetailsDrawingHelperTest, ADriveWithoutLinesAsksTheLibraryOnceAndKeepsTh
   // The servo list (kind 5) of the invented SMP080 with DQS010 and DQV120: the library's lines of
   // the drive found are 202 points with five named columns.
   constexpr int32_t kListKindServo = 5;
-  CLibraryWorker worker;
+  CDetailsLibraryWorker worker;
   ASSERT_TRUE(worker.started);
   CDrives drives;
   uint32_t duration = 0;
