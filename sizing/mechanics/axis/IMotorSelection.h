@@ -7,6 +7,9 @@
 // texts through DriveTexts, so this library needs none of the motor search's headers.
 #pragma once
 
+#include <utility>
+#include <vector>
+
 #include "foundation/text/CLunexString.h"
 
 class CBaseController;
@@ -41,4 +44,10 @@ public:
   // The details assistant's texts of the selected drive; false, and the texts untouched, without
   // a selected drive or an assistant.
   [[nodiscard]] virtual bool GetDriveTexts(DriveTexts& /*texts*/) { return false; }
+  // The direct selection's working points (speed, torque or force) checked against the curve
+  // kind: 2 the maximum, 3 the short-time, 4 the continuous characteristic. The points are
+  // emptied first; any other selection has none.
+  virtual void GetWorkingPointsForCurve(std::vector<std::pair<double, double>>& points, int /*curveKind*/) {
+    points.clear();
+  }
 };

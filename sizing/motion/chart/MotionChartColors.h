@@ -25,6 +25,8 @@ struct MotionChartColors {
   ChartColor acceleration = MakeChartColor(255, 0, 0);
   ChartColor jerk = MakeChartColor(160, 0, 160);
   ChartColor phaseMarker = MakeChartColor(200, 200, 200);
+  // The bands between the divisions of the result diagrams.
+  ChartColor shade = MakeChartColor(220, 220, 220);
   // The bars of the on-time chart.
   ChartBarColor accelerationBar = SolidChartBar(MakeChartColor(255, 128, 0));
   ChartBarColor brakeBar = SolidChartBar(MakeChartColor(0, 128, 255));

@@ -5,14 +5,13 @@
 
 #include "mechanics/framework/PageUtilities.h"
 #include "motion/chart/MotionChartColors.h"
+#include "results/details/DetailsCurveColors.h"
 
 namespace {
 
 // The details diagrams' curves: maximum, short-time and continuous.
-constexpr ChartColor kDetailsLineColors[3] = {0xFF0000, 0x147800, 0x0000FF};
-constexpr ChartColor kEffectivePointColor = 0x0000DC;
-constexpr ChartColor kWorkingPointColor = 0x5A00C8;
-constexpr ChartColor kWhite = 0xFFFFFF;
+constexpr ChartColor kDetailsLineColors[3] = {kDetailsMaximumColor, kDetailsShortTimeColor,
+                                              kDetailsContinuousColor};
 
 // Each label left-aligned at a quarter of the width, vertically centred on its row; nothing when
 // the labels do not match the rows.
@@ -65,16 +64,16 @@ void DrawCurveLegend(IChartCanvas& canvas, const ChartRect& rect, const ChartCol
     const int side = height * 10 / 200;
     const int top = rowCentres[3] - 5;
     const int left = rect.left + width / 10;
-    canvas.SetPen(kEffectivePointColor, 0, 1);
-    canvas.SetBrush(kEffectivePointColor);
+    canvas.SetPen(kDetailsEffectivePointColor, 0, 1);
+    canvas.SetBrush(kDetailsEffectivePointColor);
     canvas.Ellipse({left, top, left + side, top + side});
   }
   if (pointRows >= 2) {
     const int side = height * 6 / 200;
     const int top = rowCentres[4] - 3;
     const int left = rect.left + width / 10;
-    canvas.SetPen(kWorkingPointColor, 0, 1);
-    canvas.SetBrush(kWhite);
+    canvas.SetPen(kDetailsWorkingPointColor, 0, 1);
+    canvas.SetBrush(kDetailsPointFillColor);
     canvas.Ellipse({left, top, left + side, top + side});
   }
   DrawLegendLabels(canvas, rect, rowCentres, labelKeys);

@@ -76,7 +76,7 @@ public:
   static CLunexString GetListNameFromPage(const CLunexString& session);
   static void WriteListNameToPage(const CLunexString& session, const CLunexString& listName);
   void WriteWorkingPointDetails(DetailsLineList& lines);
-  void GetWorkingPointsForCurve(SpeedValuePoints& points, int curveKind);
+  void GetWorkingPointsForCurve(SpeedValuePoints& points, int curveKind) override;
   const CLunexString& GetListName() const { return m_listName; }
 
 private:

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <iosfwd>
+#include <vector>
 
 #include "foundation/text/CLunexString.h"
 
@@ -51,6 +52,43 @@ public:
   ABaseFilter* GetFilter() const { return m_filter; }
   ABaseTechnicalSearchData* GetSearchData() const { return m_searchData; }
   CAxisDesignController* GetAxisController() const { return m_axis; }
+
+  // The diagrams' curves: what the speed-torque and speed-power diagrams of the details page ask
+  // of the family. Speeds in 1/min; torques or forces in the family's units, powers in kW. The
+  // answers here are a family's that shows nothing; a family overrides them.
+  struct SCurvePoint {
+    double x = 0;
+    double y = 0;
+  };
+  using CurvePointList = std::vector<SCurvePoint>;
+  // The titles of the x and y axis of the power diagram (power) or of the torque (force)
+  // diagram, each with its unit; "" leaves the axis untitled.
+  virtual void GetAxisLabels(CLunexString& xLabel, CLunexString& yLabel, bool power);
+  // Whether the characteristic lines 1 to 4 (maximum, short-time, continuous, continuous of the
+  // motor) are drawn in the diagram; families answer the page's curve check boxes.
+  virtual bool ShowMaxCurve(bool /*power*/) { return false; }
+  virtual bool ShowKBCurve(bool /*power*/) { return false; }
+  virtual bool ShowContCurve(bool /*power*/) { return false; }
+  virtual bool ShowMotorContCurve(bool /*power*/) { return false; }
+  // The family's reduced short-time and continuous curves, its working points of a full search
+  // and its effective point; each empties the points and answers whether it filled any.
+  [[nodiscard]] virtual bool GetReducedKBCurve(CurvePointList& points, bool power);
+  [[nodiscard]] virtual bool GetReducedContCurve(CurvePointList& points, bool power);
+  [[nodiscard]] virtual bool GetWorkingPoints(CurvePointList& points, bool power);
+  [[nodiscard]] virtual bool GetEffectivePoint(CurvePointList& points, bool power);
+  // The direct selection's working points against the maximum (kind 2), short-time (3) or
+  // continuous (4) characteristic, as its motor selection holds them, in kW for the power
+  // diagram; the points emptied first, false outside the direct selection and without points.
+  [[nodiscard]] virtual bool GetDirectSelectionPoints(CurvePointList& points, int kind, bool power);
+  // The axis's motor selection is the direct selection; false without an axis.
+  bool IsDirectSelection() const;
+  // The text under the served session's path and the key is "true".
+  static bool IsSessionFlagSet(const CLunexString& key);
+  static void PushBackCurvePoint(double x, double y, CurvePointList& points) { points.push_back({x, y}); }
+  // torque · 2π · speed / 60000: Nm at 1/min in kW.
+  static double TorqueToPowerKW(double torque, double speed);
+  // power · 60000 / (speed · 2π): kW at 1/min in Nm; 0 at a speed of 0 or below.
+  static double PowerToTorque(double powerKW, double speed);
 
 private:
   CDrive* m_drive = nullptr;

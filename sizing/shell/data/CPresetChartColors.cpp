@@ -22,6 +22,7 @@ MotionChartColors CPresetChartColors::GetMotionChartColors() const {
   colors.acceleration = presets.GetAccelerationCurveColor();
   colors.jerk = presets.GetJerkCurveColor();
   colors.phaseMarker = presets.GetPhaseMarkerColor();
+  colors.shade = presets.GetShadeColor();
   colors.accelerationBar = ToBarColor(presets.GetAccelerationBarColor());
   colors.brakeBar = ToBarColor(presets.GetBrakeBarColor());
   colors.speedGearBar = ToBarColor(presets.GetSpeedGearBarColor());

@@ -1,0 +1,59 @@
+// CDetailsDrawingHelper.h - draws the details page's speed-torque (speed-force) or speed-power
+// diagram of the assistant's drive into a PNG picture of 500 x 270 pixels.
+//
+// The curves are the drive's characteristic lines (asked of the selection library once when the
+// drive has none, and then kept in the drive), the family's reduced curves and its working
+// points. The helper and its chart live for one picture; nothing survives between pictures.
+#pragma once
+
+#include <string>
+
+#include "motion/chart/CMKQNDrawingHelper.h"
+#include "selection-client/motor-selection/CDetailsAssistent.h"
+
+// The size of a details diagram in pixels.
+inline constexpr int kDetailsDiagramWidth = 500;
+inline constexpr int kDetailsDiagramHeight = 270;
+
+// The curve kinds a family answers: working points of a full search (0), the effective point
+// (1), the direct selection's working points against the maximum, short-time and continuous
+// characteristic (2 to 4), the reduced short-time (5) and reduced continuous curve (6).
+enum EDetailsCurveKind : int {
+  kCurveWorkingPoints = 0,
+  kCurveEffectivePoint = 1,
+  kCurveDirectMaximum = 2,
+  kCurveDirectShortTime = 3,
+  kCurveDirectContinuous = 4,
+  kCurveReducedShortTime = 5,
+  kCurveReducedContinuous = 6,
+};
+
+class CDetailsChart;
+
+class CDetailsDrawingHelper : public CMKQNDrawingHelper {
+public:
+  using CurvePointList = CDetailsAssistent::CurvePointList;
+
+  // The assistant is borrowed; null draws nothing.
+  explicit CDetailsDrawingHelper(CDetailsAssistent* assistant) : m_assistant(assistant) {}
+
+  // The speed-power diagram (power) or the speed-torque diagram into the PNG file; whether the
+  // picture was written. False without an assistant.
+  [[nodiscard]] bool Draw(const std::string& fileName, bool power);
+  // What Draw paints, before its scaling: the axis titles and every curve and point set of the
+  // diagram handed to the chart, which has been set up.
+  void FillChart(CDetailsChart& chart, bool power);
+  // The drive's maximum, short-time, continuous and motor-continuous lines (columns 1 to 4 of its
+  // characteristic-line table) that the assistant shows, a torque column in kW for the power
+  // diagram and a power column in torque for the torque diagram. The lists are emptied first;
+  // false without a drive, for the simulated drive, without lines, and when no list has a point.
+  [[nodiscard]] bool GetCharacteristicCurves(CurvePointList& maximum, CurvePointList& shortTime,
+                                             CurvePointList& continuous, CurvePointList& motorContinuous,
+                                             bool power);
+  // The assistant's curve of the kind; false for any other kind.
+  [[nodiscard]] static bool GetCurveKind(int kind, CDetailsAssistent& assistant, bool power,
+                                         CurvePointList& points);
+
+private:
+  CDetailsAssistent* m_assistant;
+};
