@@ -117,9 +117,13 @@ CFormValueMap SubmittedValues(const QNSocketRequest& request) {
 // Whether an Origin (asReferer: a Referer) names the program's own address, "http://" and
 // "127.0.0.1" or "localhost" with the server's port; a Referer goes on with "/" after it.
 bool IsOwnServerAddress(const CLunexString& address, int port, bool asReferer) {
-  const std::string suffix = ":" + std::to_string(port);
+  // Appended piece by piece: GCC 12 reads `":" + std::to_string(port)` as an overlapping copy.
+  std::string suffix(1, ':');
+  suffix += std::to_string(port);
   for (const char* host : {kLocalServerHostName, "localhost"}) {
-    const std::string own = std::string("http://") + host + suffix;
+    std::string own("http://");
+    own += host;
+    own += suffix;
     if (address == own) return true;
     if (asReferer && address.compare(0, own.size() + 1, own + "/") == 0) return true;
   }
