@@ -1,0 +1,21 @@
+// CServoRotativeDetailsAssistent.cpp - the drive's texts as the main-data lines.
+#include "motor-search/types/servo-rotative/CServoRotativeDetailsAssistent.h"
+
+#include "mechanics/framework/PageUtilities.h"
+#include "selection-client/motor-selection/DetailsLine.h"
+
+void CServoRotativeDetailsAssistent::AddMainDataLines(DetailsLineList& lines) {
+  const struct {
+    const char* id;
+    CLunexString value;
+  } texts[] = {
+      {"DID_MOTOR_SERIES", GetSeries()},
+      {"DID_MOTOR_TYPE", GetMotorType()},
+      {"DID_CONTROLLER_TYPE", GetControllerType()},
+      {"DID_COOLING", GetCoolingText()},
+      {"DID_ADDITIONAL_COMPONENT", GetAdditionalComponent()},
+  };
+  for (const auto& text : texts) {
+    (void)lines.AddLine(DetailsLine{kDetailsLineStyleValue, text.id, Translate(text.id), text.value, {}});
+  }
+}
