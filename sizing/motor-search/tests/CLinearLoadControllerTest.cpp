@@ -602,6 +602,7 @@ TEST_F(CLinearLoadControllerTest, AnEvaluatedProfileAndTheLibraryGiveTheDrivesTh
   EXPECT_EQ(mainData[3].first, "DID_COOLING");
   EXPECT_EQ(mainData[3].second.value, texts.cooling);
   EXPECT_EQ(mainData[4].first, "DID_ADDITIONAL_COMPONENT");
+  // Without the page's translation the additional component is the library's value.
   EXPECT_EQ(mainData[4].second.value, texts.additional);
   EXPECT_EQ(0, controller.GetDetailsAssistant()->GetExportKind());
   controller.SetOwner(nullptr);

@@ -4,6 +4,18 @@
 #include "mechanics/framework/PageUtilities.h"
 #include "selection-client/motor-selection/DetailsLine.h"
 
+namespace {
+
+// The additional component as the search's result table shows it: the translation the search page
+// gives the library's value, else the value itself.
+CLunexString ShownAdditionalComponent(const CLunexString& value) {
+  const CLunexString key = "MS_VALUE_" + value;
+  const CLunexString shown = value.IsEmpty() ? CLunexString() : Translate(key);
+  return shown.IsEmpty() || shown == key ? value : shown;
+}
+
+}  // namespace
+
 void CServoRotativeDetailsAssistent::AddMainDataLines(DetailsLineList& lines) {
   const struct {
     const char* id;
@@ -13,7 +25,7 @@ void CServoRotativeDetailsAssistent::AddMainDataLines(DetailsLineList& lines) {
       {"DID_MOTOR_TYPE", GetMotorType()},
       {"DID_CONTROLLER_TYPE", GetControllerType()},
       {"DID_COOLING", GetCoolingText()},
-      {"DID_ADDITIONAL_COMPONENT", GetAdditionalComponent()},
+      {"DID_ADDITIONAL_COMPONENT", ShownAdditionalComponent(GetAdditionalComponent())},
   };
   for (const auto& text : texts) {
     (void)lines.AddLine(DetailsLine{kDetailsLineStyleValue, text.id, Translate(text.id), text.value, {}});

@@ -11,6 +11,7 @@
 class CServoRotativeDetailsAssistent : public CDetailsAssistent {
 public:
   int GetExportKind() const override { return 0; }
-  // One value line for each of the drive's texts, labelled by the line's own ID.
+  // One value line for each of the drive's texts, labelled by the line's own ID; the additional
+  // component in the words of the search's result table.
   void AddMainDataLines(DetailsLineList& lines) override;
 };
