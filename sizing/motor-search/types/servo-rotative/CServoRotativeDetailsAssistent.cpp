@@ -9,9 +9,12 @@ namespace {
 // The additional component as the search's result table shows it: the translation the search page
 // gives the library's value, else the value itself.
 CLunexString ShownAdditionalComponent(const CLunexString& value) {
-  const CLunexString key = "MS_VALUE_" + value;
-  const CLunexString shown = value.IsEmpty() ? CLunexString() : Translate(key);
-  return shown.IsEmpty() || shown == key ? value : shown;
+  if (value.IsEmpty()) return value;
+  constexpr const char* kPrefix = "MS_VALUE_";
+  const CLunexString shown = Translate(kPrefix + value);
+  // Without a translation the key comes back (converted to the screen's code page, so it is
+  // recognised by its prefix).
+  return shown.IsEmpty() || shown.find(kPrefix) == 0 ? value : shown;
 }
 
 }  // namespace
