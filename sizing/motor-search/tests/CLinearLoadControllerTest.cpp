@@ -36,6 +36,7 @@
 #include "selection-client/data/CDrive.h"
 #include "selection-client/data/CDrives.h"
 #include "selection-client/data/CWorkingPointsData.h"
+#include "selection-client/motor-selection/DetailsLine.h"
 #include "selection-client/tests/CorvaneTestEnvironment.h"
 #include "selection-client/tests/FilterTestSupport.h"
 
@@ -586,6 +587,24 @@ TEST_F(CLinearLoadControllerTest, AnEvaluatedProfileAndTheLibraryGiveTheDrivesTh
   EXPECT_EQ(texts.additional, results.GetDrive(1)->GetAdditionalComponents());
   EXPECT_EQ(texts.series, controller.GetFilter()->GetDriveFamily());
   EXPECT_FALSE(texts.cooling.empty());
+  // Its page's main data are the same texts, one line each, labelled by the line's ID.
+  DetailsLineList lines;
+  ASSERT_TRUE(controller.GetDetailsAssistant()->FillLines(lines, kDetailsMainData));
+  DetailsLineVector mainData;
+  lines.ToVector(mainData);
+  ASSERT_EQ(mainData.size(), 5u);
+  EXPECT_EQ(mainData[0].first, "DID_MOTOR_SERIES");
+  EXPECT_EQ(mainData[0].second.value, texts.series);
+  EXPECT_EQ(mainData[1].first, "DID_MOTOR_TYPE");
+  EXPECT_EQ(mainData[1].second.value, texts.motor);
+  EXPECT_EQ(mainData[2].first, "DID_CONTROLLER_TYPE");
+  EXPECT_EQ(mainData[2].second.value, texts.controller);
+  EXPECT_EQ(mainData[3].first, "DID_COOLING");
+  EXPECT_EQ(mainData[3].second.value, texts.cooling);
+  EXPECT_EQ(mainData[4].first, "DID_ADDITIONAL_COMPONENT");
+  // Without the page's translation the additional component is the library's value.
+  EXPECT_EQ(mainData[4].second.value, texts.additional);
+  EXPECT_EQ(0, controller.GetDetailsAssistant()->GetExportKind());
   controller.SetOwner(nullptr);
 
   // A hundred times the mass asks 56 Nm of acceleration torque, beyond the 25.6 Nm the library

@@ -1,9 +1,14 @@
 // CDetailsAssistent.h - the base of the drive-details assistants: the drive, filter, search data
-// and axis a details page describes, and the texts of the drive every family shows.
+// and axis a details page describes, the page's events, its lines and its two diagram pictures.
 //
 // Each motor family derives its assistant with the family's lines, curves and exports; the
 // selection controllers and the direct selection create one through their factory operations,
 // keep it and refresh its references after every new selection. It owns none of them.
+//
+// The page ("IDD_DETAILS_<kind>", variables below "DLGDATA.DLGVARS.IDD_DETAILS.") is written
+// again on every "INIT": its flags, both pictures (new files each time) and the lines array.
+// Pictures and exports go through the installed IDetailsPresentation; without one a picture is
+// "/QNImages/leer.gif" and no export is offered.
 #pragma once
 
 #include <iosfwd>
@@ -11,10 +16,23 @@
 
 #include "foundation/text/CLunexString.h"
 
+class ABaseExcelXMLExporter;
 class ABaseFilter;
 class ABaseTechnicalSearchData;
 class CAxisDesignController;
+class CBaseController;
 class CDrive;
+class DetailsLineList;
+
+// Rows of the spreadsheet and printout blocks: each a list of cell texts.
+using DetailsRows = std::vector<std::vector<CLunexString>>;
+
+// The parts FillLines adds.
+inline constexpr int kDetailsMainData = 1;
+inline constexpr int kDetailsMotorData = 2;
+inline constexpr int kDetailsWorkingPoints = 4;
+inline constexpr int kDetailsCalculatedValues = 8;
+inline constexpr int kDetailsAllParts = 15;
 
 class CDetailsAssistent {
 public:
@@ -23,6 +41,10 @@ public:
   CDetailsAssistent& operator=(const CDetailsAssistent&) = delete;
   virtual ~CDetailsAssistent() = default;
 
+  // The search data's motion-profile flag; false without search data.
+  virtual bool HasMotionProfile() const;
+  // 0 rotative, 1 linear, 2 main spindle, 3 S1: the export settings. A family overrides it.
+  virtual int GetExportKind() const { return 0; }
   // "" without a drive; the translation of "DRIVE_WITHOUT" for the simulated drive; else the
   // translation of "COOLING_<n>" with the cooling number of the drive's settings.
   virtual CLunexString GetCoolingText() const;
@@ -33,11 +55,46 @@ public:
   // Drive, filter and search data; the axis stays.
   void Reinit(CDrive* drive, ABaseFilter* filter, ABaseTechnicalSearchData* searchData);
   bool HasDrive() const { return m_drive != nullptr; }
-  // An event of the family's details page; false for a page it does not serve.
-  [[nodiscard]] virtual bool OnDialogEvent(bool& /*handled*/, const CLunexString& /*session*/,
-                                           const CLunexString& /*event*/, const CLunexString& /*dialog*/) {
-    return false;
+  // An event of the family's details page: HandleEvent, the event handled. True.
+  [[nodiscard]] virtual bool OnDialogEvent(bool& handled, const CLunexString& session,
+                                           const CLunexString& event, const CLunexString& dialog);
+  // The page's events; refresh is set to true on entry. Always true: every event is consumed.
+  virtual bool HandleEvent(bool& refresh, const CLunexString& session, const CLunexString& event);
+
+  // ---- Exports: a new temporary file offered as the page's download link ----
+  // The family's workbook ("IDC_DETAILAUSDRUCK_EXCEL_BUTTON"); false, no link, when it fails.
+  [[nodiscard]] virtual bool ExportExcelXml(const CLunexString& session);
+  // The drive's characteristic lines ("IDC_EXPORT_EXCEL_BUTTON"); false, no link, when it fails.
+  [[nodiscard]] bool ExportCsv(const CLunexString& session);
+  // The family's exporter of the drive (owned by the caller); null when an input is missing. A
+  // family overrides it.
+  [[nodiscard]] virtual ABaseExcelXMLExporter* CreateExcelExporter(CDrive* /*drive*/, ABaseFilter* /*filter*/,
+                                                                   ABaseTechnicalSearchData* /*searchData*/,
+                                                                   CBaseController* /*profileController*/) {
+    return nullptr;
   }
+
+  // ---- The page's pictures and lines ----
+  // Both diagrams into new PNG files, their web paths at SPEED_TORQUE_IMAGE and SPEED_POWER_IMAGE
+  // ("/QNImages/leer.gif" for a diagram that was not drawn).
+  virtual void SetDiagramImages(const CLunexString& session);
+  // All parts of the lines into the array DETAILS below the session path.
+  void FillDetails(const CLunexString& session);
+  // The parts of the flags (kDetails...); false, nothing added, without axis controller.
+  [[nodiscard]] virtual bool FillLines(DetailsLineList& lines, int flags);
+  // The family's lines; a family overrides them.
+  virtual void AddMainDataLines(DetailsLineList& /*lines*/) {}
+  virtual void AddMotorDataLines(DetailsLineList& /*lines*/) {}
+  virtual void AddWorkingPointLines(DetailsLineList& /*lines*/, bool /*withCalculatedValues*/) {}
+  // The DC-bus values as lines: in the direct selection only PCont and PZWKRMax, and nothing
+  // when neither is present; otherwise a title always and each present value.
+  virtual void AddDCBusLines(DetailsLineList& lines);
+  // The DC-bus values as rows of cells (translated key, value text); true when a row was added.
+  [[nodiscard]] virtual bool WriteDCBusValues(DetailsRows& rows);
+  // The continuous and maximum utilisation (force keys when linear); nothing for the simulated
+  // drive.
+  void AppendUtilizationRows(DetailsRows& rows, bool linear) const;
+  void AddUtilizationLines(DetailsLineList& lines, bool linear) const;
 
   // The translation of "DRIVE_WITHOUT" for the simulated drive, else the filter's drive family;
   // "" without a filter.
@@ -91,6 +148,11 @@ public:
   static double PowerToTorque(double powerKW, double speed);
 
 private:
+  // The page's export flags of "INIT".
+  void WriteExportFlags(const CLunexString& session);
+  // Offers the written file as the page's download (EXPORT_FILE, EXPORT_FILE_NAME).
+  void OfferDownload(const CLunexString& session, const CLunexString& file, const CLunexString& extension);
+
   CDrive* m_drive = nullptr;
   ABaseFilter* m_filter = nullptr;
   ABaseTechnicalSearchData* m_searchData = nullptr;

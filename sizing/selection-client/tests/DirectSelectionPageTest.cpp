@@ -136,12 +136,14 @@ TEST_F(DirectSelectionPageTest, ReportAndDetailsViewsOfThePoints) {
 
   DetailsLineList lines;
   handler.WriteWorkingPointTable(lines);
-  ASSERT_EQ(18u, lines.GetLines().size());
-  EXPECT_EQ("DID_PUNKT1_X", lines.GetLines()[0].id);
-  EXPECT_EQ("Point 1 (n):", lines.GetLines()[0].text);
-  EXPECT_EQ("Point 1 (Condition):", lines.GetLines()[2].text);
-  EXPECT_EQ(4, lines.GetLines()[2].style);
-  EXPECT_EQ("", lines.GetLines()[5].value);
+  DetailsLineVector ordered;
+  lines.ToVector(ordered);
+  ASSERT_EQ(18u, ordered.size());
+  EXPECT_EQ("DID_PUNKT1_X", ordered[0].second.id);
+  EXPECT_EQ("Point 1 (n):", ordered[0].second.text);
+  EXPECT_EQ("Point 1 (Condition):", ordered[2].second.text);
+  EXPECT_EQ(4, ordered[2].second.style);
+  EXPECT_EQ("", ordered[5].second.value);
 
   const struct {
     int kind;

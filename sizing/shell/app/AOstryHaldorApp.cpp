@@ -23,6 +23,7 @@
 #include "platform/files/CFileReplacement.h"
 #include "platform/files/FileSystem.h"
 #include "platform/process/Process.h"
+#include "results/details/CDetailsTableBuilder.h"
 #include "script/engine/manager/QNBExecuter.h"
 #include "script/engine/values/OBVal.h"
 #include "selection-client/search/IDirectSelectionServices.h"
@@ -226,13 +227,13 @@ CQNCatalogSystem* AOstryHaldorApp::CreateCatalogSystem() {
 CXMLDialogVarsTransformer* AOstryHaldorApp::CreateTableBuilder(
     const CLunexString& sessionPath, std::map<CLunexString, CLunexString>& variables,
     const CLunexString& dialogName, bool markUnresolvedKeys) {
-  // The details builders come with their pages; until then the runtime's expander builds those
-  // pages too.
   const ETableBuilderKind kind = GetTableBuilderKind(dialogName);
   if (kind == ETableBuilderKind::Mechanics)
     return CreateMechanicsTableBuilder(sessionPath, variables, dialogName, markUnresolvedKeys);
   if (kind == ETableBuilderKind::ProjectList)
     return new CProjectListTableBuilder(sessionPath, variables, dialogName, markUnresolvedKeys);
+  if (kind == ETableBuilderKind::Details)
+    return new CDetailsTableBuilder(sessionPath, variables, dialogName, markUnresolvedKeys);
   if (kind == ETableBuilderKind::Search)
     return new CSearchTableBuilder(sessionPath, variables, dialogName, markUnresolvedKeys);
   return CQuindleUIApp::CreateTableBuilder(sessionPath, variables, dialogName, markUnresolvedKeys);

@@ -8,12 +8,14 @@
 // anything starts (status 0 and 2).
 #include "host/app/ProgramOptions.h"
 #include "motion/chart/CCairoChartCanvas.h"
+#include "results/details/CDetailsPresentation.h"
 #include "selection-client/corvane/CCorvaneWorker.h"
 #include "selection-client/corvane/SelectionCatalogueLoader.h"
 #include "selection-client/corvane/SelectionWorkerStartup.h"
 #include "shell/app/AOstryHaldorApp.h"
 #include "shell/app/SelectionWorkerControl.h"
 #include "shell/data/CApplicationSelectionData.h"
+#include "shell/data/ProgramConfiguration.h"
 
 namespace {
 
@@ -38,6 +40,9 @@ int main(int argc, char** argv) {
   // application database.
   CApplicationSelectionData selectionData;
   SetSelectionApplicationData(&selectionData);
+  // The details pages draw and export through the results presentation.
+  CDetailsPresentation detailsPresentation([] { return GetProgramConfiguration().detailedPrintoutAllowed; });
+  SetDetailsPresentation(&detailsPresentation);
   SetSelectionWorkerControl({&StartCorvaneWorker, &StopCorvaneWorker});
   CMekastoApp app;
   app.SetArguments(argc, argv);
@@ -46,5 +51,6 @@ int main(int argc, char** argv) {
   const int status = app.ExitInstance();
   // Nothing draws any more: the fonts the profile pictures loaded go with the program.
   ReleaseChartFontCaches();
+  SetDetailsPresentation(nullptr);
   return status;
 }

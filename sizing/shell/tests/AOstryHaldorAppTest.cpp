@@ -26,6 +26,7 @@
 #include "host/tests/HostTestSupport.h"
 #include "motor-search/types/CSearchTableBuilder.h"
 #include "platform/process/Process.h"
+#include "results/details/CDetailsTableBuilder.h"
 #include "shell/data/ProgramConfiguration.h"
 #include "shell/windows/CProjectListTableBuilder.h"
 
@@ -94,7 +95,7 @@ TEST(AOstryHaldorAppTest, TableBuildersByDialog) {
   CHostProgramFolder folder;
   CMekastoApp app{CLunexString(folder.PathOf("mekasto"))};
   std::map<CLunexString, CLunexString> variables;
-  enum class EBuilder { Mechanics, ProjectList, Search, Runtime };
+  enum class EBuilder { Mechanics, ProjectList, Details, Search, Runtime };
   const struct {
     const char* dialog;
     EBuilder builder;
@@ -104,6 +105,10 @@ TEST(AOstryHaldorAppTest, TableBuildersByDialog) {
       {"idd_mechanics", EBuilder::Runtime},
       {"IDD_OTHER", EBuilder::Runtime},
       {"IDD_PROJECTLIST", EBuilder::ProjectList},
+      {"IDD_DETAILS_ROTATIVE", EBuilder::Details},
+      {"IDD_DETAILS_LINEAR", EBuilder::Details},
+      {"IDD_DETAILS_S1", EBuilder::Details},
+      {"IDD_DETAILS_MAIN_SPINDLE", EBuilder::Details},
       {"IDD_MOTORSEARCH_S1", EBuilder::Search},
       {"IDD_MOTORSEARCH_MAIN_SPINDLE", EBuilder::Search},
       {"IDD_MOTORSEARCH_ROTATIVE", EBuilder::Search},
@@ -120,9 +125,11 @@ TEST(AOstryHaldorAppTest, TableBuildersByDialog) {
     const CXMLDialogVarsTransformer& made = *builder;
     const bool search = dynamic_cast<const CSearchTableBuilder*>(&made) != nullptr;
     const bool projectList = dynamic_cast<const CProjectListTableBuilder*>(&made) != nullptr;
+    const bool details = dynamic_cast<const CDetailsTableBuilder*>(&made) != nullptr;
     const bool runtime = typeid(made) == typeid(CXMLDialogVarsTransformer);
     EXPECT_EQ(search, row.builder == EBuilder::Search);
     EXPECT_EQ(projectList, row.builder == EBuilder::ProjectList);
+    EXPECT_EQ(details, row.builder == EBuilder::Details);
     EXPECT_EQ(runtime, row.builder == EBuilder::Runtime);
   }
 }

@@ -81,6 +81,9 @@ from mekasto_walk_road import (road_axis_mechanics, road_back_from_the_report, r
                                road_jerk_limit_raises_the_required_torque, road_next, road_phases_typed,
                                road_saved_and_reopened, road_search)
 from mekasto_walk_kinds import mechanics_kind_steps  # noqa: E402
+from mekasto_walk_details import (details_back, details_curve_redrawn, details_curve_unticked,  # noqa: E402
+                                  details_opened, details_power_picture, details_power_tab,
+                                  details_torque_picture)
 
 
 USAGE = ("usage: mekasto_walk.py walk PROGRAM_FOLDER WORK_FOLDER [--part NAME] [--screenshots]\n"
@@ -230,6 +233,21 @@ PARTS = {
         Step("the page of why no drive was found", road_failure_report_read),
         Step("back from the report to the search", road_back_from_the_report),
         Step("a jerk limit raises the torque the axis requires", road_jerk_limit_raises_the_required_torque),
+        Step("exit button", exit_button),
+    ],
+    "details": [
+        Step("start page", start_page),
+        Step("metric default units", metric_units),
+        Step("a new project's belt axis on its mechanics page", road_axis_mechanics),
+        Step("the motion profile typed phase by phase", road_phases_typed),
+        Step("the motor search of the axis", road_search),
+        Step("the first drive's details", details_opened),
+        Step("the speed-torque diagram", details_torque_picture, pending="the details chart"),
+        Step("the speed-power tab", details_power_tab),
+        Step("the speed-power diagram", details_power_picture, pending="the details chart"),
+        Step("a curve box unticked", details_curve_unticked),
+        Step("the diagram drawn again without the curve", details_curve_redrawn, pending="the details chart"),
+        Step("back to the search with the same drive", details_back),
         Step("exit button", exit_button),
     ],
     "kinds": [

@@ -588,6 +588,40 @@ BELT = "Linear axis: belt and pulley"
 
 # ---- The motor search of the linear axis ----
 
+class DetailsPage:
+    """The details of the drive chosen in a motor search: its lines (caption, value, unit), the
+    speed-torque and speed-power diagrams on two tabs with their curve boxes, and "Back"."""
+
+    TABLE = "DETAILS"
+
+    def __init__(self, walk):
+        self.walk = walk
+        self.browser = walk.browser
+
+    def check(self):
+        self.browser.assert_title("Drive details - Mekasto")
+        self.browser.assert_heading("Drive details")
+
+    def lines(self):
+        """The value lines as caption: value (titles and empty lines, one cell each, left out)."""
+        return {row[0]: row[1] for row in self.browser.read_table(self.TABLE) if len(row) >= 2}
+
+    def shown_tab(self):
+        """The text of the tab whose page is shown."""
+        tabs = self.browser.driver.find_elements("css selector", "button.tab.current")
+        return tabs[0].text.strip() if tabs else ""
+
+    def picture(self, image):
+        """The address the picture with this id is loaded from."""
+        return self.browser.driver.find_element("id", image).get_attribute("src")
+
+    def shown_width(self, image):
+        """The width the browser shows the loaded picture in (0 while it is not loaded)."""
+        return self.browser.driver.execute_script(
+            "const picture = document.getElementById(arguments[0]);"
+            " return picture.complete ? picture.naturalWidth : 0;", image)
+
+
 class MotorSearchPage:
     """The motor search of an axis on rotary servo motors: the five values the axis requires of a
     motor and the result table, whose first row is the requirement itself."""

@@ -1,0 +1,36 @@
+// CServoRotativeDetailsAssistent.cpp - the drive's texts as the main-data lines.
+#include "motor-search/types/servo-rotative/CServoRotativeDetailsAssistent.h"
+
+#include "mechanics/framework/PageUtilities.h"
+#include "selection-client/motor-selection/DetailsLine.h"
+
+namespace {
+
+// The additional component as the search's result table shows it: the translation the search page
+// gives the library's value, else the value itself.
+CLunexString ShownAdditionalComponent(const CLunexString& value) {
+  if (value.IsEmpty()) return value;
+  constexpr const char* kPrefix = "MS_VALUE_";
+  const CLunexString shown = Translate(kPrefix + value);
+  // Without a translation the key comes back (converted to the screen's code page, so it is
+  // recognised by its prefix).
+  return shown.IsEmpty() || shown.find(kPrefix) == 0 ? value : shown;
+}
+
+}  // namespace
+
+void CServoRotativeDetailsAssistent::AddMainDataLines(DetailsLineList& lines) {
+  const struct {
+    const char* id;
+    CLunexString value;
+  } texts[] = {
+      {"DID_MOTOR_SERIES", GetSeries()},
+      {"DID_MOTOR_TYPE", GetMotorType()},
+      {"DID_CONTROLLER_TYPE", GetControllerType()},
+      {"DID_COOLING", GetCoolingText()},
+      {"DID_ADDITIONAL_COMPONENT", ShownAdditionalComponent(GetAdditionalComponent())},
+  };
+  for (const auto& text : texts) {
+    (void)lines.AddLine(DetailsLine{kDetailsLineStyleValue, text.id, Translate(text.id), text.value, {}});
+  }
+}

@@ -1,0 +1,103 @@
+// DetailsCatalogueTest.cpp - the details page of a rotary servo drive in the built sizing
+// catalogue: what its template posts, its lines table, every text of the page and of the lines
+// the details assistant writes in both languages, and the legend of the rotary export.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <set>
+#include <string>
+
+#include "shell/tests/CatalogueDatabaseSupport.h"
+
+namespace {
+
+constexpr const char* kDetailsVariables = "*.DLGDATA.DLGVARS.IDD_DETAILS.";
+
+}  // namespace
+
+// The page posts only its own curve boxes, below the details variables, and every event it
+// handles has its button or box; the lines table has its row and its column description.
+TEST(DetailsCatalogueTest, ThePagePostsItsOwnVariablesAndExpandsItsLines) {
+  const auto templates = CatalogueTemplates({"IDD_DETAILS_"});
+  ASSERT_EQ(templates.count("IDD_DETAILS_ROTATIVE"), 1u);
+  const std::string& page = templates.at("IDD_DETAILS_ROTATIVE");
+  const std::regex posted(R"re(<checkbox id="([^"]*)")re");
+  std::set<std::string> boxes;
+  for (std::sregex_iterator it(page.begin(), page.end(), posted), end; it != end; ++it) {
+    const std::string name = (*it)[1];
+    EXPECT_EQ(name.rfind(kDetailsVariables, 0), 0u) << name;
+    boxes.insert(name.substr(std::string(kDetailsVariables).size()));
+  }
+  EXPECT_EQ(boxes, (std::set<std::string>{"CURVE_MMAX_CHECKED", "CURVE_MKB_CHECKED", "CURVE_MCONT_CHECKED",
+                                          "CURVE_MMOTCONT_CHECKED", "CURVE_PMAX_CHECKED", "CURVE_PKB_CHECKED",
+                                          "CURVE_PCONT_CHECKED", "CURVE_PMOTCONT_CHECKED"}));
+  // Names that would reach past a session's own variables or run script are never posted.
+  EXPECT_EQ(page.find("\"*R."), std::string::npos);
+  EXPECT_EQ(page.find("\"**."), std::string::npos);
+  for (const char* control :
+       {"IDC_SPEED_TORQUE_DIAGRAM_HEADER", "IDC_SPEED_POWER_DIAGRAM_HEADER", "IDC_EXPORT_EXCEL_BUTTON",
+        "IDC_DETAILAUSDRUCK_EXCEL_BUTTON", "IDC_ZURUECK_BUTTON", "SPEED_TORQUE_IMAGE", "SPEED_POWER_IMAGE",
+        "EXPORT_FILE", "HIDE_CPM", "HIDE_VORSCHUBTABELLE", "HIDE_EXPORT_EXCEL", "HIDE_DETAILAUSDRUCK"}) {
+    EXPECT_NE(page.find(control), std::string::npos) << control;
+  }
+  EXPECT_NE(CatalogueTemplates({"IDD_MOTORSEARCH_ROTATIVE"})
+                .at("IDD_MOTORSEARCH_ROTATIVE")
+                .find("IDC_DETAILS_BUTTON"),
+            std::string::npos);
+
+  const auto rows = QueryCatalogue(
+      "SELECT PROG_VAR_USAGE, PROG_VAR, PROG_CONTEXT, DESCRIPTION_ID FROM DLG_IN_VARS WHERE DLG_ID = "
+      "'IDD_DETAILS_ROTATIVE' AND VALUE_CTRL_ID = 'DETAILS_CONTENT'");
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0], (CatalogueRow{"table", "DETAILS", "DLGDATA.DLGVARS.IDD_DETAILS", "DETAILS"}));
+  const auto columns =
+      QueryCatalogue("SELECT value FROM TABLE_COLUMNS WHERE table_id = 'DETAILS' ORDER BY col_index");
+  EXPECT_EQ(columns, (std::vector<CatalogueRow>{{"TEXT"}, {"VALUE"}, {"UNIT"}}));
+}
+
+// The page's texts and those of the lines the assistants write: the main data of the rotary
+// servo drives, the cooling codes, the preferred types, the utilisation and the DC bus.
+TEST(DetailsCatalogueTest, EveryTextOfThePageAndItsLinesIsThereInBothLanguages) {
+  std::set<std::string> keys = TemplateTextKeys(CatalogueTemplates({"IDD_DETAILS_"}));
+  // The page names itself by the dialog shown.
+  EXPECT_EQ(keys.erase("AKTUELLE_MASKE"), 1u);
+  for (const char* key : {"IDC_DETAILS_BUTTON",
+                          "COL_DETAILS_TEXT",
+                          "COL_DETAILS_VALUE",
+                          "COL_DETAILS_UNIT",
+                          "DID_MOTOR_SERIES",
+                          "DID_MOTOR_TYPE",
+                          "DID_CONTROLLER_TYPE",
+                          "DID_COOLING",
+                          "DID_ADDITIONAL_COMPONENT",
+                          "COOLING_0",
+                          "COOLING_1",
+                          "COOLING_2",
+                          "DRIVE_WITHOUT",
+                          "MESSAGE_DRIVE_WITH_PREFERRED_TYPES",
+                          "AF_MCONT",
+                          "AF_MMAX",
+                          "AF_FCONT",
+                          "AF_FMAX",
+                          "Title ZWK",
+                          "ZWK_PCONT",
+                          "ZWK_PMAX",
+                          "ZWK_RCONT",
+                          "ZWK_RMAX",
+                          "ZWK_RENERGY"}) {
+    keys.insert(key);
+  }
+  ExpectInBothLanguages(keys);
+}
+
+// The rotary export's legend sheet explains each symbol; no symbol twice.
+TEST(DetailsCatalogueTest, TheRotaryExportLegendNamesEachSymbolOnce) {
+  const auto rows =
+      QueryCatalogue("SELECT SYMBOL, DESCRIPTION FROM DETAILEXPORT_LEGEND WHERE TYPE = 'ROTATIVE'");
+  ASSERT_FALSE(rows.empty());
+  std::set<std::string> symbols;
+  for (const CatalogueRow& row : rows) {
+    EXPECT_FALSE(row[1].empty()) << row[0];
+    EXPECT_TRUE(symbols.insert(row[0]).second) << row[0] << " twice";
+  }
+}
