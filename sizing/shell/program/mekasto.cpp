@@ -9,6 +9,7 @@
 #include "host/app/ProgramOptions.h"
 #include "motion/chart/CCairoChartCanvas.h"
 #include "results/details/CDetailsPresentation.h"
+#include "results/export/ABaseExcelXMLExporter.h"
 #include "selection-client/corvane/CCorvaneWorker.h"
 #include "selection-client/corvane/SelectionCatalogueLoader.h"
 #include "selection-client/corvane/SelectionWorkerStartup.h"
@@ -43,6 +44,8 @@ int main(int argc, char** argv) {
   // The details pages draw and export through the results presentation.
   CDetailsPresentation detailsPresentation([] { return GetProgramConfiguration().detailedPrintoutAllowed; });
   SetDetailsPresentation(&detailsPresentation);
+  // The workbooks name the program's version, read when the catalogue opens.
+  SetWorkbookProgramVersionSource([] { return GetProgramConfiguration().programVersion; });
   SetSelectionWorkerControl({&StartCorvaneWorker, &StopCorvaneWorker});
   CMekastoApp app;
   app.SetArguments(argc, argv);

@@ -17,7 +17,28 @@ CLunexString ShownAdditionalComponent(const CLunexString& value) {
   return shown.IsEmpty() || shown.find(kPrefix) == 0 ? value : shown;
 }
 
+// Whether the page's box of a curve is ticked: "CURVE_" + M or P + the curve + "_CHECKED".
+bool IsServoCurveChecked(const char* curve, bool power) {
+  CLunexString key("DLGDATA.DLGVARS.IDD_DETAILS.CURVE_");
+  key += power ? "P" : "M";
+  key += curve;
+  key += "_CHECKED";
+  return CDetailsAssistent::IsSessionFlagSet(key);
+}
+
 }  // namespace
+
+void CServoRotativeDetailsAssistent::GetAxisLabels(CLunexString& xLabel, CLunexString& yLabel, bool power) {
+  xLabel = Translate("DETAILS_AXIS_SPEED");
+  yLabel = Translate(power ? "DETAILS_AXIS_POWER" : "DETAILS_AXIS_TORQUE");
+}
+
+bool CServoRotativeDetailsAssistent::ShowMaxCurve(bool power) { return IsServoCurveChecked("MAX", power); }
+bool CServoRotativeDetailsAssistent::ShowKBCurve(bool power) { return IsServoCurveChecked("KB", power); }
+bool CServoRotativeDetailsAssistent::ShowContCurve(bool power) { return IsServoCurveChecked("CONT", power); }
+bool CServoRotativeDetailsAssistent::ShowMotorContCurve(bool power) {
+  return IsServoCurveChecked("MOTCONT", power);
+}
 
 void CServoRotativeDetailsAssistent::AddMainDataLines(DetailsLineList& lines) {
   const struct {

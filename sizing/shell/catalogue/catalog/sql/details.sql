@@ -55,6 +55,9 @@ INSERT INTO QNTR_DICTIONARY VALUES ('ZWK_RENERGY', 'Maximale Bremsenergie', 'Max
 -- The diagrams and their curves.
 INSERT INTO QNTR_DICTIONARY VALUES ('IDC_SPEED_TORQUE_DIAGRAM_HEADER', 'Drehzahl-Drehmoment', 'Speed and torque');
 INSERT INTO QNTR_DICTIONARY VALUES ('IDC_SPEED_POWER_DIAGRAM_HEADER', 'Drehzahl-Leistung', 'Speed and power');
+INSERT INTO QNTR_DICTIONARY VALUES ('DETAILS_AXIS_SPEED', 'Drehzahl [1/min]', 'Speed [1/min]');
+INSERT INTO QNTR_DICTIONARY VALUES ('DETAILS_AXIS_TORQUE', 'Drehmoment [Nm]', 'Torque [Nm]');
+INSERT INTO QNTR_DICTIONARY VALUES ('DETAILS_AXIS_POWER', 'Leistung [kW]', 'Power [kW]');
 INSERT INTO QNTR_DICTIONARY VALUES ('LABEL_CURVE_MMAX', 'Maximalmoment', 'Maximum torque');
 INSERT INTO QNTR_DICTIONARY VALUES ('LABEL_CURVE_MKB', 'Kurzzeitmoment', 'Short-time torque');
 INSERT INTO QNTR_DICTIONARY VALUES ('LABEL_CURVE_MCONT', 'Dauermoment', 'Continuous torque');
