@@ -69,10 +69,10 @@ def details_power_picture(walk):
 
 def details_curve_unticked(walk):
     """Unticking the maximum power sends the page: the box stays unticked and the power tab stays."""
-    walk.browser.set_checked("Maximum power", False, navigates=True)
+    walk.browser.set_checked("Maximum power (blue)", False, navigates=True)
     page = DetailsPage(walk)
     page.check()
-    expect(walk.browser.read_value("Maximum power") == "false", "the maximum power is ticked again")
+    expect(walk.browser.read_value("Maximum power (blue)") == "false", "the maximum power is ticked again")
     expect(page.shown_tab() == "Speed and power", f"the page shows the tab '{page.shown_tab()}' after the box")
 
 

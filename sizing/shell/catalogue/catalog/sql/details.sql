@@ -58,14 +58,15 @@ INSERT INTO QNTR_DICTIONARY VALUES ('IDC_SPEED_POWER_DIAGRAM_HEADER', 'Drehzahl-
 INSERT INTO QNTR_DICTIONARY VALUES ('DETAILS_AXIS_SPEED', 'Drehzahl [1/min]', 'Speed [1/min]');
 INSERT INTO QNTR_DICTIONARY VALUES ('DETAILS_AXIS_TORQUE', 'Drehmoment [Nm]', 'Torque [Nm]');
 INSERT INTO QNTR_DICTIONARY VALUES ('DETAILS_AXIS_POWER', 'Leistung [kW]', 'Power [kW]');
-INSERT INTO QNTR_DICTIONARY VALUES ('LABEL_CURVE_MMAX', 'Maximalmoment', 'Maximum torque');
-INSERT INTO QNTR_DICTIONARY VALUES ('LABEL_CURVE_MKB', 'Kurzzeitmoment', 'Short-time torque');
-INSERT INTO QNTR_DICTIONARY VALUES ('LABEL_CURVE_MCONT', 'Dauermoment', 'Continuous torque');
-INSERT INTO QNTR_DICTIONARY VALUES ('LABEL_CURVE_MMOTCONT', 'Dauermoment des Motors', 'Continuous torque of the motor');
-INSERT INTO QNTR_DICTIONARY VALUES ('LABEL_CURVE_PMAX', 'Maximalleistung', 'Maximum power');
-INSERT INTO QNTR_DICTIONARY VALUES ('LABEL_CURVE_PKB', 'Kurzzeitleistung', 'Short-time power');
-INSERT INTO QNTR_DICTIONARY VALUES ('LABEL_CURVE_PCONT', 'Dauerleistung', 'Continuous power');
-INSERT INTO QNTR_DICTIONARY VALUES ('LABEL_CURVE_PMOTCONT', 'Dauerleistung des Motors', 'Continuous power of the motor');
+-- Each curve's box names the colour its line has in the diagram.
+INSERT INTO QNTR_DICTIONARY VALUES ('LABEL_CURVE_MMAX', 'Maximalmoment (blau)', 'Maximum torque (blue)');
+INSERT INTO QNTR_DICTIONARY VALUES ('LABEL_CURVE_MKB', 'Kurzzeitmoment (grün)', 'Short-time torque (green)');
+INSERT INTO QNTR_DICTIONARY VALUES ('LABEL_CURVE_MCONT', 'Dauermoment (rot)', 'Continuous torque (red)');
+INSERT INTO QNTR_DICTIONARY VALUES ('LABEL_CURVE_MMOTCONT', 'Dauermoment des Motors (grau)', 'Continuous torque of the motor (grey)');
+INSERT INTO QNTR_DICTIONARY VALUES ('LABEL_CURVE_PMAX', 'Maximalleistung (blau)', 'Maximum power (blue)');
+INSERT INTO QNTR_DICTIONARY VALUES ('LABEL_CURVE_PKB', 'Kurzzeitleistung (grün)', 'Short-time power (green)');
+INSERT INTO QNTR_DICTIONARY VALUES ('LABEL_CURVE_PCONT', 'Dauerleistung (rot)', 'Continuous power (red)');
+INSERT INTO QNTR_DICTIONARY VALUES ('LABEL_CURVE_PMOTCONT', 'Dauerleistung des Motors (grau)', 'Continuous power of the motor (grey)');
 -- The exports.
 INSERT INTO QNTR_DICTIONARY VALUES ('IDC_EXPORT_EXCEL_BUTTON', 'Kennlinien als CSV', 'Characteristic lines as CSV');
 INSERT INTO QNTR_DICTIONARY VALUES ('IDC_DETAILAUSDRUCK_EXCEL_BUTTON', 'Detaillierte Tabelle', 'Detailed spreadsheet');
