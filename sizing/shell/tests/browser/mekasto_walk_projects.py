@@ -305,10 +305,8 @@ def files_program_restarted(walk):
     walk.program.start(fresh=False)
     # The catalogue's start script removes it just after the server is ready: wait for its line.
     removed = "[APP: 1 temporary files of saves that were cut off removed from "
-    deadline = time.monotonic() + 10
-    while removed not in walk.program.read_log() and time.monotonic() < deadline:
-        time.sleep(0.1)
-    expect(removed in walk.program.read_log(), "the log does not say that the start removed the killed save's file")
+    walk.browser.wait_for(lambda: True if removed in walk.program.read_log() else None,
+                          "the log does not say that the start removed the killed save's file")
     expect(not os.path.exists(leftover), "the start left the temporary file of a killed save")
     start_page(walk)
 
