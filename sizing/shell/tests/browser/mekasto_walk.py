@@ -81,6 +81,7 @@ from mekasto_walk_road import (road_axis_mechanics, road_back_from_the_report, r
                                road_jerk_limit_raises_the_required_torque, road_next, road_phases_typed,
                                road_saved_and_reopened, road_search)
 from mekasto_walk_kinds import mechanics_kind_steps  # noqa: E402
+from mekasto_walk_winder import winder_profile  # noqa: E402
 from mekasto_walk_details import (details_back, details_curve_redrawn, details_curve_unticked,  # noqa: E402
                                   details_opened, details_power_picture, details_power_tab,
                                   details_torque_picture)
@@ -254,6 +255,12 @@ PARTS = {
         Step("start page", start_page),
         Step("metric default units", metric_units),
         *mechanics_kind_steps(),
+        Step("exit button", exit_button),
+    ],
+    "winder": [
+        Step("start page", start_page),
+        Step("metric default units", metric_units),
+        Step("a winder's winding profile", winder_profile),
         Step("exit button", exit_button),
     ],
 }
