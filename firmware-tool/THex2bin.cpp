@@ -59,7 +59,7 @@ THex2bin::THex2bin(int language) : m_language(language) {
   m_header.SetField(kHeaderVersion, GetMarloFixedText(kMarloTextHeaderVersion));
 }
 
-THex2bin::~THex2bin() = default;
+THex2bin::~THex2bin() { AbandonOutput("abandoned before its last step"); }
 
 bool THex2bin::Fail(std::string message, std::string_view logReason) {
   QNLogTrace::GetInstance().GetStream() << "[MARLO: " << logReason << "]\n";
@@ -294,7 +294,10 @@ bool THex2bin::CommitOutput(std::string_view bytes) {
               DescribeFileReplaceFailure(m_outputPath, failure));
 }
 
-void THex2bin::AbandonOutput() {
+void THex2bin::AbandonOutput(std::string_view why) {
+  if (!why.empty() && m_replacement && m_replacement->IsActive()) {
+    QNLogTrace::GetInstance().GetStream() << "[MARLO: '" << m_outputPath << "' not written: " << why << "]\n";
+  }
   m_replacement.reset();  // an unfinished replacement leaves the target as it was
   m_output.clear();
 }
@@ -308,7 +311,7 @@ bool THex2bin::WriteImageStep(int step, const uint8_t* data, size_t count) {
   }
   switch (step) {
     case 0:
-      AbandonOutput();
+      AbandonOutput("a new file was begun before it was finished");
       if (!BeginOutput()) {
         ImageName.clear();
         Events().ShowMessage(m_lastMessage);

@@ -130,7 +130,8 @@ private:
   [[nodiscard]] bool PlaceData(uint32_t absoluteAddress, const uint8_t* data, size_t count);
   [[nodiscard]] bool BeginOutput();
   [[nodiscard]] bool CommitOutput(std::string_view bytes);
-  void AbandonOutput();
+  // Drops an unfinished output; with a reason, a log line says why the file was not written.
+  void AbandonOutput(std::string_view why = {});
 
   int m_language;
   IMarloImageEvents* m_events = nullptr;

@@ -135,7 +135,7 @@ bool THex2bin::OpenConversionInput(CInput& input) {
 bool THex2bin::ConvertToImage(int pass) {
   if (pass < 0 || pass > 2) return Fail({}, "unknown conversion pass " + std::to_string(pass));
   if (pass == 2) return ChecksumPass();
-  AbandonOutput();  // a scan or write pass starts the output anew
+  AbandonOutput("the conversion was started again");
   CInput input;
   if (!OpenConversionInput(input)) return false;
   return pass == 0 ? ScanAddresses(input) : WriteDataPass(input);
