@@ -316,7 +316,9 @@ TEST(THex2binConvert, OutputIsReplacedOnlyComplete) {
     model.IbcMode = row.ibc;
     model.Header().SetHexField(kHeaderDataLength, 0x46);
     ASSERT_TRUE(model.ConvertToImage(0));
-    if (row.failure == EBreak::InputGoneBeforePass1) ASSERT_EQ(std::remove(model.InputName.c_str()), 0);
+    if (row.failure == EBreak::InputGoneBeforePass1) {
+      ASSERT_EQ(std::remove(model.InputName.c_str()), 0);
+    }
     bool converted = model.ConvertToImage(1);
     if (row.failure == EBreak::WriteFails)
       SetFileReplaceFaultForTesting({EFileReplaceStep::Write, EIO, 0, "out."});
