@@ -4,6 +4,7 @@
 #include <archive.h>
 #include <archive_entry.h>
 
+#include <ctime>
 #include <memory>
 
 #include "firmware-tool/MarloLimits.h"
@@ -84,6 +85,7 @@ bool WriteMarloContainer(std::string_view entryName, std::string_view image, std
   archive_entry_set_pathname(entry.get(), name.c_str());
   archive_entry_set_filetype(entry.get(), AE_IFREG);
   archive_entry_set_perm(entry.get(), 0644);
+  archive_entry_set_mtime(entry.get(), std::time(nullptr), 0);
   archive_entry_set_size(entry.get(), static_cast<la_int64_t>(image.size()));
   if (archive_write_header(writer.get(), entry.get()) != ARCHIVE_OK ||
       archive_write_data(writer.get(), image.data(), image.size()) != static_cast<la_ssize_t>(image.size()) ||
