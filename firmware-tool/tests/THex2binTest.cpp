@@ -177,6 +177,23 @@ TEST(THex2binCrc, StoredCrcIsVerified) {
     ASSERT_TRUE(model.LoadImage(0, 0));
     EXPECT_EQ(model.LoadImage(2), row.expected);
   }
+  // A million zero bytes (CRC 0x1279CB9E): checked in pieces of 1000, progress after 500 of them.
+  {
+    class CProgress : public IMarloImageEvents {
+    public:
+      void ReportProgress(int percent) override { reported.push_back(percent); }
+      std::vector<int> reported;
+    } progress;
+    WriteTestFile(folder.PathOf("c.IBF"),
+                  MakeTestHeader(485, {{18, "22"}, {180, "000F4246"}, {264, "9ECB7912"}}) +
+                      std::string(1000000, '\0') + std::string("\x9E\xCB\x79\x12\0\0", 6));
+    THex2bin model;
+    model.SetEvents(&progress);
+    model.ImageName = folder.PathOf("c.IBF");
+    ASSERT_TRUE(model.LoadImage(0, 0));
+    EXPECT_TRUE(model.LoadImage(2));
+    EXPECT_EQ(progress.reported, (std::vector<int>{50, 100}));
+  }
   // The stored checksums as the module and the file end hold them.
   WriteTestFile(folder.PathOf("c.IBF"), littleHeader + kTestImage + kTestTrailerLittle);
   THex2bin model;
