@@ -55,7 +55,16 @@ void RegisterFlyingCutOffController() {
   RegisterControllerClass(GetMotionProfileControllerRegistry(), CFlyingCutOffController::kRuntimeClass);
 }
 
-CFlyingCutOffController::CFlyingCutOffController() { CreateTabDefault(); }
+CFlyingCutOffController::CFlyingCutOffController() {
+  CreateTabDefault();
+  // A new page computes with the law its law lists preselect, not with none.
+  for (ABaseSpecialProfileData* block : {static_cast<ABaseSpecialProfileData*>(&m_presetData),
+                                         static_cast<ABaseSpecialProfileData*>(&m_optimisationData)}) {
+    if (ABaseFlyingCutoffData::GetMotionLaw(*block).IsEmpty()) {
+      block->GetData().AddPlainValue("ID_MOTION_LAW", CVariant(kLawLinear));
+    }
+  }
+}
 
 CFlyingCutOffController::CFlyingCutOffController(const CFlyingCutOffController& other)
     : CIntermediateLinearController(other),

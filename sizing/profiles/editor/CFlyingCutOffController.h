@@ -23,8 +23,8 @@ class CFlyingCutOffController : public CIntermediateLinearController {
 public:
   static const CRuntimeClass kRuntimeClass;
 
-  // Both blocks at their construction defaults; MOTION_PROFILE_TAB "VORGABE_ABSTAND" unless the
-  // named values hold a tab.
+  // Both blocks at their construction defaults with the law "LAW_LINEAR" that the page
+  // preselects; MOTION_PROFILE_TAB "VORGABE_ABSTAND" unless the named values hold a tab.
   CFlyingCutOffController();
   CFlyingCutOffController(const CFlyingCutOffController& other);
   const CRuntimeClass* GetRuntimeClass() const override { return &kRuntimeClass; }

@@ -13,6 +13,7 @@
 #include "mechanics/framework/PageUtilities.h"
 #include "motor-search/linear/LinearLoadMechanismControllers.h"
 #include "profiles/ProfileClasses.h"
+#include "profiles/editor/CFlyingCutOffController.h"
 #include "profiles/editor/CStandardLinearController.h"
 #include "selection-client/direct-selection/CDirectSelectionController.h"
 #include "shell/app/AOstryHaldorDriveHandler.h"
@@ -99,6 +100,7 @@ bool CMekastoCatalog::RegisterControllerFactories() {
   RegisterStandInControllers(EControllerKind::MotionProfile, GetMotionProfileControllerRegistry());
   // The profile editors' own pages replace the stand-ins of their names.
   RegisterLinearProfileControllers();
+  RegisterFlyingCutOffController();
   InstallProfileReportWriters();
   return true;
 }
