@@ -81,6 +81,9 @@ from mekasto_walk_road import (road_axis_mechanics, road_back_from_the_report, r
                                road_jerk_limit_raises_the_required_torque, road_next, road_phases_typed,
                                road_saved_and_reopened, road_search)
 from mekasto_walk_kinds import mechanics_kind_steps  # noqa: E402
+from mekasto_walk_flycut import (fc_axis_to_its_page, fc_cut_length_too_short, fc_motor_search,  # noqa: E402
+                                 fc_preset_cycle, fc_preset_cycle_again, fc_saved_and_reopened,
+                                 fc_shortest_cycle)
 from mekasto_walk_details import (details_back, details_curve_redrawn, details_curve_unticked,  # noqa: E402
                                   details_opened, details_power_picture, details_power_tab,
                                   details_torque_picture)
@@ -248,6 +251,18 @@ PARTS = {
         Step("a curve box unticked", details_curve_unticked),
         Step("the diagram drawn again without the curve", details_curve_redrawn),
         Step("back to the search with the same drive", details_back),
+        Step("exit button", exit_button),
+    ],
+    "flycut-winder": [
+        Step("start page", start_page),
+        Step("metric default units", metric_units),
+        Step("a belt axis with the flying cut-off to its page", fc_axis_to_its_page),
+        Step("the cycle of a given cut length", fc_preset_cycle),
+        Step("a cut length too short for the cycle", fc_cut_length_too_short),
+        Step("the shortest cut length", fc_shortest_cycle),
+        Step("the given cut length again", fc_preset_cycle_again),
+        Step("the motor search of the flying cut-off", fc_motor_search),
+        Step("the flying cut-off saved and reopened", fc_saved_and_reopened),
         Step("exit button", exit_button),
     ],
     "kinds": [
