@@ -212,7 +212,7 @@ void CFlyingCutOffController::WritePhaseTable(ReportRows& rows) const {
     CLunexString first = Translate(phase->GetPhaseType()) + "/" +
                          Translate(slope ? (up ? "direction up" : "direction down")
                                          : (up ? "direction forward" : "direction back"));
-    if (!phase->GetName().IsEmpty()) first += "\n" + phase->GetName();
+    if (!phase->GetName().IsEmpty()) first += "\n" + Utf8ToAnsi(phase->GetName(), true);
     const double endSpeed = phase->GetEndSpeed().GetValue("20");
     rows.push_back(
         {first, FlyingCutOffReportNumber("3", FlyingCutOffReportValue(phase->GetDistance(), "3")),

@@ -88,7 +88,7 @@ def fc_axis_to_its_page(walk):
 
 def fc_preset_cycle(walk):
     """The given cut length of 5 m with the worked values: the calculated cycle's six phases, 12
-    cuts a minute in 5 s, and its picture drawn (a PNG the browser shows)."""
+    cuts a minute in 5 s, and its picture drawn (a PNG the browser shows), also enlarged."""
     page = FlyingCutOffPage(walk)
     fc_type_preset(page, "5")
     page.calculate("Calculate the cycle")
@@ -102,6 +102,13 @@ def fc_preset_cycle(walk):
         "const picture = document.getElementById('MOTION_PROFILE_IMAGE');"
         "return picture.complete && picture.naturalWidth;")
     expect(loaded == 550, f"the browser shows the picture {loaded} pixels wide")
+    # The enlarged picture (795 x 490) has its own page, and its button leads back.
+    walk.browser.click("Enlarge the picture")
+    walk.browser.assert_heading("Motion profile of the flying cut-off, enlarged")
+    kind, body = fetch(walk.browser.driver.find_element("id", "MOTION_PROFILE_BIG_IMAGE").get_attribute("src"))
+    expect(kind.startswith("image/png") and png_size(body) == (795, 490), f"the enlarged picture is {kind}")
+    walk.browser.click("Back to the motion profile")
+    page.check()
     page.show_tab()
 
 
