@@ -288,7 +288,8 @@ TEST(MotionProfileCatalogueTest, TheFlyingCutOffPageHasItsTextsAndUnits) {
 
 // The flying cut-off's page as the program serves it after its controller wrote the flags: the
 // tab the controller names is shown, and each return-stroke shape shows the back fields it needs
-// (the optimisation's trapeze both, its triangle the one it is limited by).
+// (the optimisation's trapeze both, its triangle the one it is limited by; the preset's trapeze
+// the one it is given, its triangle none).
 TEST(MotionProfileCatalogueTest, TheFlyingCutOffPageShowsTheBackFieldsOfItsReturnStrokes) {
   CHostTestScope scope;
   const CCataloguePageRenderer renderer("IDD_MOTION_PROFILE_FLYING_CUTOFF");
@@ -298,20 +299,34 @@ TEST(MotionProfileCatalogueTest, TheFlyingCutOffPageShowsTheBackFieldsOfItsRetur
   const struct {
     const char* name;
     // HIDE_OPTIMIERUNG_ITEMS, HIDE_OPTIMISATION_ACCELERATION_BACK, HIDE_OPTIMISATION_VELOCITY_BACK,
-    // HIDE_ACCELERATION_BACK, HIDE_VELOCITY_BACK
-    const char* flags[5];
+    // HIDE_ACCELERATION_BACK, HIDE_VELOCITY_BACK, DISABLE_MOVEMENT_ITEMS
+    const char* flags[6];
     bool optimisationAcceleration, optimisationVelocity, presetAcceleration, presetVelocity;
   } cases[] = {
-      {"triangles by velocity", {"true", "true", "false", "true", "false"}, false, true, false, true},
-      {"optimisation trapeze", {"false", "true", "true", "false", "true"}, true, true, true, false},
-      {"triangle by acceleration", {"true", "false", "true", "true", "false"}, true, false, false, true},
+      // The preset's triangle asks for no back value.
+      {"triangles by velocity",
+       {"true", "true", "false", "true", "false", "true"},
+       false,
+       true,
+       false,
+       false},
+      {"trapezes", {"false", "true", "true", "false", "true", "false"}, true, true, true, false},
+      {"triangle by acceleration, trapeze by velocity",
+       {"true", "false", "true", "true", "false", "false"},
+       true,
+       false,
+       false,
+       true},
   };
-  const char* flagNames[5] = {"HIDE_OPTIMIERUNG_ITEMS", "HIDE_OPTIMISATION_ACCELERATION_BACK",
-                              "HIDE_OPTIMISATION_VELOCITY_BACK", "HIDE_ACCELERATION_BACK",
-                              "HIDE_VELOCITY_BACK"};
+  const char* flagNames[6] = {"HIDE_OPTIMIERUNG_ITEMS",
+                              "HIDE_OPTIMISATION_ACCELERATION_BACK",
+                              "HIDE_OPTIMISATION_VELOCITY_BACK",
+                              "HIDE_ACCELERATION_BACK",
+                              "HIDE_VELOCITY_BACK",
+                              "DISABLE_MOVEMENT_ITEMS"};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    for (int i = 0; i < 5; ++i) ASSERT_TRUE(CQNSStore::SetString(page + flagNames[i], c.flags[i]));
+    for (int i = 0; i < 6; ++i) ASSERT_TRUE(CQNSStore::SetString(page + flagNames[i], c.flags[i]));
     ASSERT_TRUE(CQNSStore::SetString("SN1.DLGDATA.DLGVARS.IDD_MOTION_PROFILE.MOTION_PROFILE_TAB",
                                      "OPTIMIERUNG_MINDESTABSTAND"));
     renderer.BuildDialogVariables("SN1");

@@ -57,7 +57,8 @@ def fc_axis_to_its_page(walk):
     """A new project's belt-and-pulley axis with the flying cut-off: its mechanics (25 kg on a
     50 mm pulley of 0.0002 kg m^2, efficiency 0.9), then "Next" to the flying cut-off's page, which
     starts on the given cut length with a triangular return stroke, the linear law and a
-    synchronisation time of 0.05 s, and no cycle yet."""
+    synchronisation time of 0.05 s, and no cycle yet; a trapezoidal return stroke asks for the
+    back value chosen."""
     Navigation(walk).go("Project organisation")
     ProjectListPage(walk).new_project()
     walk.browser.click("New axis")
@@ -81,9 +82,21 @@ def fc_axis_to_its_page(walk):
         expect(page.chosen(choice) == expected, f"'{choice}' starts at '{page.chosen(choice)}'")
     expect(walk.browser.read_value("Synchronisation time") == "0.05",
            f"the synchronisation time starts at '{walk.browser.read_value('Synchronisation time')}'")
-    # The triangle is fixed by distance and time: its back value cannot be chosen.
-    choice = walk.browser.driver.find_element("name", page.FIELDS + "VORGABE_GESCHWINDIGKEIT_BESCHLEUNIGUNG")
-    expect(not choice.is_enabled(), "the triangle's back value can be chosen")
+    # The triangle is fixed by distance and time: its back value can be neither chosen nor typed.
+    # A trapeze asks for the one chosen, the speed unless the acceleration is.
+    def back_choice_open():
+        return walk.browser.driver.find_element("name", page.FIELDS + "VORGABE_GESCHWINDIGKEIT_BESCHLEUNIGUNG").is_enabled()
+    back_fields = ("VORGABE_ZULAESSIGE_BESCHLEUNIGUNG_ZURUECK", "VORGABE_ZULAESSIGE_GESCHWINDIGKEIT_ZURUECK")
+    expect(not back_choice_open(), "the triangle's back value can be chosen")
+    expect(not any(page.shown(field) for field in back_fields), "the triangle asks for a back value")
+    page.choose("Shape of the return stroke", "Trapeze")
+    expect(back_choice_open(), "the trapeze's back value cannot be chosen")
+    expect([page.shown(field) for field in back_fields] == [False, True], "the trapeze does not ask for its speed")
+    page.choose("Given value of the return stroke", "Acceleration")
+    expect([page.shown(field) for field in back_fields] == [True, False], "the trapeze does not ask for its acceleration")
+    page.choose("Given value of the return stroke", "Speed")
+    page.choose("Shape of the return stroke", "Triangle")
+    expect(not any(page.shown(field) for field in back_fields), "the triangle asks for a back value again")
 
 
 def fc_preset_cycle(walk):
