@@ -13,6 +13,7 @@
 #include "mechanics/framework/PageUtilities.h"
 #include "motor-search/linear/LinearLoadMechanismControllers.h"
 #include "profiles/ProfileClasses.h"
+#include "profiles/editor/CFlyingCutOffController.h"
 #include "profiles/editor/CStandardLinearController.h"
 #include "profiles/winder/CWinderController.h"
 #include "selection-client/direct-selection/CDirectSelectionController.h"
@@ -101,6 +102,7 @@ bool CMekastoCatalog::RegisterControllerFactories() {
   // The profile editors' own pages replace the stand-ins of their names.
   RegisterLinearProfileControllers();
   RegisterWinderProfileControllers();
+  RegisterFlyingCutOffController();
   InstallProfileReportWriters();
   return true;
 }

@@ -28,6 +28,7 @@ bool FitsShape(const std::string& text, const std::string& shape) {
   if (shape == "d") return IsSafeFormat(format, {Kind::Double});
   if (shape == "i") return IsSafeFormat(format, {Kind::Int});
   if (shape == "s") return IsSafeFormat(format, {Kind::String});
+  if (shape == "ss") return IsSafeFormat(format, {Kind::String, Kind::String});
   if (shape == "dd") return IsSafeFormat(format, {Kind::Double, Kind::Double});
   if (shape == "idd") return IsSafeFormat(format, {Kind::Int, Kind::Double, Kind::Double});
   if (shape == "iss") return IsSafeFormat(format, {Kind::Int, Kind::String, Kind::String});
@@ -124,17 +125,19 @@ TEST(MotionProfileCatalogueTest, EveryTextOfThePageAndItsEditorIsThereInBothLang
 
 // The page posts its fields under store paths below the session ("*.") alone: none names an
 // absolute path or a script assignment, which the submit refuses unless the catalogue lists it.
-// The winder's page has dialog variables of its own.
+// An application's page posts its own variables; all but the winder's also those of the linear
+// profile.
 TEST(MotionProfileCatalogueTest, ThePagePostsOnlySessionPaths) {
   const std::regex posted(R"re((?:id|name)="(\*[^"]*)")re");
   int fields = 0;
   for (const auto& [dialog, text] : CatalogueTemplates({"IDD_MOTION_PROFILE"})) {
-    const std::string variables = dialog == "IDD_MOTION_PROFILE_WINDER"
-                                      ? "*.DLGDATA.DLGVARS.IDD_MOTION_PROFILE_WINDER."
-                                      : "*.DLGDATA.DLGVARS.IDD_MOTION_PROFILE.";
+    const std::string own = "*.DLGDATA.DLGVARS." + dialog + ".";
+    const bool sharesLinear = dialog != "IDD_MOTION_PROFILE_WINDER";
     for (std::sregex_iterator it(text.begin(), text.end(), posted), end; it != end; ++it) {
       const std::string name = (*it)[1];
-      EXPECT_EQ(name.rfind(variables, 0), 0u) << dialog << ": " << name;
+      EXPECT_TRUE((sharesLinear && name.rfind("*.DLGDATA.DLGVARS.IDD_MOTION_PROFILE.", 0) == 0) ||
+                  name.rfind(own, 0) == 0)
+          << dialog << ": " << name;
       ++fields;
     }
   }
@@ -320,4 +323,103 @@ TEST(MotionProfileCatalogueTest, TheCAMTabPostsItsFileWithTheForm) {
        {"IDC_EINFUEGEN_CAM_IMPORT_BUTTON", "IDC_TAB_CAM_IMPORT", "TIME_CAM_IMPORT", "DISTANCE_CAM_IMPORT"})
     EXPECT_NE(html.find(button), std::string::npos) << button;
   EXPECT_NE(html.find("class=\"group tabpage current\" id=\"TAB_CAM_IMPORT\""), std::string::npos);
+}
+
+// The flying cut-off's page: its templates and every text it and its controller show in both
+// languages, its messages that carry values as patterns of two texts, and the clock rate of its
+// results with its unit.
+TEST(MotionProfileCatalogueTest, TheFlyingCutOffPageHasItsTextsAndUnits) {
+  const auto templates = CatalogueTemplates({"IDD_MOTION_PROFILE_FLYING_CUTOFF"});
+  ASSERT_EQ(templates.count("IDD_MOTION_PROFILE_FLYING_CUTOFF"), 1u);
+  ASSERT_EQ(templates.count("IDD_MOTION_PROFILE_FLYING_CUTOFF_IMAGE"), 1u);
+  std::set<std::string> keys = TemplateTextKeys(templates);
+  for (const char* key :
+       {"VALUE_TRIANGLE_BACK", "VALUE_TRAPEZE_BACK", "VALUE_ACCELERATION_BACK", "VALUE_VELOCITY_BACK",
+        "ERROR_FLYING_CUTOFF_POSITIVE_DISTANCE", "ERROR_FLYING_CUTOFF_POSITIVE_SYNCHRONISATION_TIME",
+        "ERROR_FLYING_CUTOFF_POSITIVE_PROCESSING_TIME", "ERROR_FLYING_CUTOFF_POSITIVE_PAUSE_TIME",
+        "ERROR_FLYING_CUTOFF_POSITIVE_MASTER_VELOCITY",
+        "ERROR_FLYING_CUTOFF_POSITIVE_TOLERABLE_ACCELERATION_FORWARD",
+        "ERROR_FLYING_CUTOFF_POSITIVE_TOLERABLE_ACCELERATION_BACK",
+        "ERROR_FLYING_CUTOFF_POSITIVE_TOLERABLE_VELOCITY_BACK", "ERROR_FLYING_CUTOFF_PLAUSIBILITY_TIME1",
+        "ERROR_FLYING_CUTOFF_PLAUSIBILITY_TIME2", "ERROR_FLYING_CUTOFF_TRAPEZE_ACCELERATION"}) {
+    keys.insert(key);
+  }
+  ExpectInBothLanguages(keys);
+
+  // The cycle time twice; the return stroke's velocity and the least acceleration.
+  const auto texts = CatalogueDictionary();
+  for (const char* key : {"ERROR_FLYING_CUTOFF_PLAUSIBILITY_TIME1", "ERROR_FLYING_CUTOFF_PLAUSIBILITY_TIME2",
+                          "ERROR_FLYING_CUTOFF_TRAPEZE_ACCELERATION"}) {
+    SCOPED_TRACE(key);
+    const auto found = texts.find(key);
+    ASSERT_NE(found, texts.end());
+    EXPECT_TRUE(FitsShape(found->second.first, "ss")) << found->second.first;
+    EXPECT_TRUE(FitsShape(found->second.second, "ss")) << found->second.second;
+  }
+
+  // Cuts per minute: dimension "31" in "99", its base unit, with a text.
+  EXPECT_EQ(QueryCatalogue("SELECT QNCR_UNITID FROM QNTR_DIMENSIONS WHERE QNCR_ID = '31' AND QNCR_BASE = 1"),
+            std::vector<CatalogueRow>({{"99"}}));
+  EXPECT_EQ(QueryCatalogue("SELECT METRICS, BRITISH FROM DEFAULT_UNITS WHERE DIMENSION = '31'"),
+            std::vector<CatalogueRow>({{"99", "99"}}));
+  EXPECT_EQ(QueryCatalogue("SELECT EN FROM QNTR_UNIT_TRANSLATIONS WHERE QNCR_CODE = '99'"),
+            std::vector<CatalogueRow>({{"1/min"}}));
+}
+
+// The flying cut-off's page as the program serves it after its controller wrote the flags: the
+// tab the controller names is shown, and each return-stroke shape shows the back fields it needs
+// (the optimisation's trapeze both, its triangle the one it is limited by; the preset's trapeze
+// the one it is given, its triangle none).
+TEST(MotionProfileCatalogueTest, TheFlyingCutOffPageShowsTheBackFieldsOfItsReturnStrokes) {
+  CHostTestScope scope;
+  const CCataloguePageRenderer renderer("IDD_MOTION_PROFILE_FLYING_CUTOFF");
+  ASSERT_FALSE(HasFailure()) << scope.LogText();
+  const std::string page = "SN1.DLGDATA.DLGVARS.IDD_MOTION_PROFILE_FLYING_CUTOFF.";
+  const std::string field = "name=\"*.DLGDATA.DLGVARS.IDD_MOTION_PROFILE_FLYING_CUTOFF.";
+  const struct {
+    const char* name;
+    // HIDE_OPTIMIERUNG_ITEMS, HIDE_OPTIMISATION_ACCELERATION_BACK, HIDE_OPTIMISATION_VELOCITY_BACK,
+    // HIDE_ACCELERATION_BACK, HIDE_VELOCITY_BACK, DISABLE_MOVEMENT_ITEMS
+    const char* flags[6];
+    bool optimisationAcceleration, optimisationVelocity, presetAcceleration, presetVelocity;
+  } cases[] = {
+      // The preset's triangle asks for no back value.
+      {"triangles by velocity",
+       {"true", "true", "false", "true", "false", "true"},
+       false,
+       true,
+       false,
+       false},
+      {"trapezes", {"false", "true", "true", "false", "true", "false"}, true, true, true, false},
+      {"triangle by acceleration, trapeze by velocity",
+       {"true", "false", "true", "true", "false", "false"},
+       true,
+       false,
+       false,
+       true},
+  };
+  const char* flagNames[6] = {"HIDE_OPTIMIERUNG_ITEMS",
+                              "HIDE_OPTIMISATION_ACCELERATION_BACK",
+                              "HIDE_OPTIMISATION_VELOCITY_BACK",
+                              "HIDE_ACCELERATION_BACK",
+                              "HIDE_VELOCITY_BACK",
+                              "DISABLE_MOVEMENT_ITEMS"};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (int i = 0; i < 6; ++i) ASSERT_TRUE(CQNSStore::SetString(page + flagNames[i], c.flags[i]));
+    ASSERT_TRUE(CQNSStore::SetString("SN1.DLGDATA.DLGVARS.IDD_MOTION_PROFILE.MOTION_PROFILE_TAB",
+                                     "OPTIMIERUNG_MINDESTABSTAND"));
+    renderer.BuildDialogVariables("SN1");
+    const std::string html = renderer.Render("SN1");
+    EXPECT_EQ(html.find(field + "OPTIMIERUNG_BESCHLEUNIGUNG\"") != std::string::npos,
+              c.optimisationAcceleration);
+    EXPECT_EQ(html.find(field + "OPTIMIERUNG_GESCHWINDIGKEIT\"") != std::string::npos,
+              c.optimisationVelocity);
+    EXPECT_EQ(html.find(field + "VORGABE_ZULAESSIGE_BESCHLEUNIGUNG_ZURUECK\"") != std::string::npos,
+              c.presetAcceleration);
+    EXPECT_EQ(html.find(field + "VORGABE_ZULAESSIGE_GESCHWINDIGKEIT_ZURUECK\"") != std::string::npos,
+              c.presetVelocity);
+    // The tab the controller names is the one posted back.
+    EXPECT_NE(html.find("value=\"OPTIMIERUNG_MINDESTABSTAND\""), std::string::npos) << scope.LogText();
+  }
 }

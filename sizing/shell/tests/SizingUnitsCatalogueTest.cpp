@@ -73,6 +73,7 @@ TEST_F(CSizingUnitsCatalogueTest, EveryUnitTheFormulasReadConvertsWithItsFactor)
       {"85", 1},
       {"87", 1},
       {"93", 1},
+      {"99", 1},
       {"310", 1},
       {"311", 1000},
       {"322", 0.001},
@@ -103,7 +104,7 @@ TEST_F(CSizingUnitsCatalogueTest, TheServoTesterReadsTMmaxInMilliseconds) {
 // The dimensions the pages create their values in each have a base unit, and their metric and
 // imperial default units are units of the dimension.
 TEST_F(CSizingUnitsCatalogueTest, TheDimensionsOfThePageValuesHaveTheirUnits) {
-  for (const char* dimension : {"4", "5", "8", "9", "19", "25", "28"}) {
+  for (const char* dimension : {"4", "5", "8", "9", "19", "25", "28", "31"}) {
     SCOPED_TRACE(dimension);
     std::set<std::string> units;
     std::string base;

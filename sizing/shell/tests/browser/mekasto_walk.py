@@ -83,6 +83,9 @@ from mekasto_walk_road import (road_axis_mechanics, road_back_from_the_report, r
                                road_saved_and_reopened, road_search)
 from mekasto_walk_kinds import mechanics_kind_steps  # noqa: E402
 from mekasto_walk_winder import winder_profile  # noqa: E402
+from mekasto_walk_flycut import (fc_axis_to_its_page, fc_cut_length_too_short, fc_motor_search,  # noqa: E402
+                                 fc_preset_cycle, fc_preset_cycle_again, fc_saved_and_reopened,
+                                 fc_shortest_cycle)
 from mekasto_walk_details import (details_back, details_curve_redrawn, details_curve_unticked,  # noqa: E402
                                   details_opened, details_power_picture, details_power_tab,
                                   details_torque_picture)
@@ -255,16 +258,23 @@ PARTS = {
         Step("back to the search with the same drive", details_back),
         Step("exit button", exit_button),
     ],
+    "flycut-winder": [
+        Step("start page", start_page),
+        Step("metric default units", metric_units),
+        Step("a belt axis with the flying cut-off to its page", fc_axis_to_its_page),
+        Step("the cycle of a given cut length", fc_preset_cycle),
+        Step("a cut length too short for the cycle", fc_cut_length_too_short),
+        Step("the shortest cut length", fc_shortest_cycle),
+        Step("the given cut length again", fc_preset_cycle_again),
+        Step("the motor search of the flying cut-off", fc_motor_search),
+        Step("the flying cut-off saved and reopened", fc_saved_and_reopened),
+        Step("a winder's winding profile", winder_profile),
+        Step("exit button", exit_button),
+    ],
     "kinds": [
         Step("start page", start_page),
         Step("metric default units", metric_units),
         *mechanics_kind_steps(),
-        Step("exit button", exit_button),
-    ],
-    "winder": [
-        Step("start page", start_page),
-        Step("metric default units", metric_units),
-        Step("a winder's winding profile", winder_profile),
         Step("exit button", exit_button),
     ],
 }

@@ -474,6 +474,81 @@ class WinderProfilePage:
         self.browser.click("Cancel")
 
 
+class FlyingCutOffPage:
+    """The motion profile of a flying cut-off: the phases of its cycle with the picture and the jerk
+    limit, and two tabs that calculate the cycle, "Given cut length" and "Shortest cut length".
+    The fields of the two tabs share their labels; only the tab shown is visible, so a label names
+    the field of the tab shown."""
+
+    HEADING = "Motion profile of the flying cut-off"
+    TABLE = "MOTION_PHASE_FLYING_CUTOFF"
+    PRESET = "Given cut length"
+    OPTIMISATION = "Shortest cut length"
+    FIELDS = "*.DLGDATA.DLGVARS.IDD_MOTION_PROFILE_FLYING_CUTOFF."
+
+    def __init__(self, walk):
+        self.walk = walk
+        self.browser = walk.browser
+
+    def check(self):
+        self.browser.assert_title(self.HEADING + " - Mekasto")
+        self.browser.assert_heading(self.HEADING)
+
+    def tab(self, name):
+        self.browser.click(name)
+        self.check()
+
+    def phases(self):
+        """The table's rows: [kind, distance, time, acceleration, start speed, end speed] as shown."""
+        return self.browser.read_table(self.TABLE)
+
+    def enter(self, quantity, value, unit=None):
+        """Types the value of the quantity on the tab shown; with a unit, chooses it beside it."""
+        if unit is not None:
+            self.browser.choose(quantity, unit)
+        self.browser.type_into(quantity, value)
+
+    def choose(self, choice, option):
+        """A choice of the tab shown; the shape of the return stroke and its given value send the
+        page at once, so that it shows the fields they need."""
+        sends = choice in ("Shape of the return stroke", "Given value of the return stroke")
+        self.browser.choose(choice, option, navigates=sends)
+        if sends:
+            self.check()
+
+    def chosen(self, choice):
+        return self.browser.read_value(choice)
+
+    def result(self, quantity):
+        return number_in(self.browser.read_value(quantity), quantity)
+
+    def unit_of(self, quantity):
+        """The unit chosen beside the quantity's field on the tab shown."""
+        choices = [choice for choice in self.browser.driver.find_elements("css selector", "select[aria-label]")
+                   if choice.get_attribute("aria-label") == quantity and choice.is_displayed()]
+        expect(len(choices) == 1, f"'{quantity}' has {len(choices)} unit choices shown")
+        return choices[0].find_element("css selector", "option:checked").text.strip()
+
+    def show_tab(self):
+        """Scrolls the tab shown into the window, where a user reads its inputs and results."""
+        self.browser.driver.execute_script(
+            "document.getElementById('flying-cutoff-tabs').scrollIntoView({block: 'start'});")
+
+    def shown(self, variable):
+        """Whether the field of the page variable is on the page (its tab shown or not)."""
+        return bool(self.browser.driver.find_elements("name", self.FIELDS + variable))
+
+    def calculate(self, button):
+        self.browser.click(button)
+        self.check()
+
+    def message(self):
+        return self.browser.read_text("profile-message")
+
+    def picture(self):
+        return self.browser.driver.find_element("id", "MOTION_PROFILE_IMAGE").get_attribute("src")
+
+
 class LanguagesPage:
     def __init__(self, walk):
         self.browser = walk.browser
