@@ -323,6 +323,8 @@ void CPreferredTypesDialog::ReadUseCheck(const CLunexString& session, const CLun
   SetStoreText(JoinStoreKey(session, kUsePreferredTypesKey), check != "false" ? "true" : "false");
 }
 
+// The dialogs are titled by the page's own buttons: the catalogue's load and save texts name the
+// axis files of the project list.
 void CPreferredTypesDialog::Import(const CLunexString& root) {
   if (!IsInternetServerInCDMode()) {
     SetStoreText(JoinStoreKey(root, "ERROR_MESSAGE"),
@@ -331,7 +333,7 @@ void CPreferredTypesDialog::Import(const CLunexString& root) {
   }
   CLunexString path;
   if (ShowFileDialog(GetAppText("PreferredTypesFilterString"), path, true, "ipt", "",
-                     GetAppText("IDC_LADEN_BUTTON"), kPreferredTypesOpenFlags) != 1 ||
+                     GetAppText("TEXT_PT_IMPORT"), kPreferredTypesOpenFlags) != 1 ||
       path.empty())
     return;
   CPreferredTypes read;
@@ -351,7 +353,7 @@ void CPreferredTypesDialog::Export(const CLunexString& root) {
   }
   CLunexString path;
   if (ShowFileDialog(GetAppText("PreferredTypesFilterString"), path, false, "ipt", "",
-                     GetAppText("IDC_ANTRIEB_SPEICHERN_BUTTON"), kPreferredTypesSaveFlags) != 1 ||
+                     GetAppText("TEXT_PT_EXPORT"), kPreferredTypesSaveFlags) != 1 ||
       path.empty())
     return;
   if (!m_workingCopy.WriteFile(path))
