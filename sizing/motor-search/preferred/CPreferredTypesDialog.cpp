@@ -103,7 +103,8 @@ void CPreferredTypesDialog::SetDefaults() {
 
 bool CPreferredTypesDialog::OnDialogEvent(const CLunexString& session, const CLunexString& event) {
   const CLunexString root = JoinStoreKey(session, kPreferredTypesPage);
-  SetStoreText(JoinStoreKey(root, "ERROR_MESSAGE"), "");
+  // The page shown again after its file dialog says what the import or export gave.
+  if (event != "INIT" || !m_fileDialogAsked) SetStoreText(JoinStoreKey(root, "ERROR_MESSAGE"), "");
   const bool fileEvent =
       event == "IDC_VORZUGSTYPEN_LADEN_BUTTON" || event == "IDC_VORZUGSTYPEN_SPEICHERN_BUTTON";
   if (event == "INIT") {

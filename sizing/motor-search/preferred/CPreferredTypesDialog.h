@@ -15,7 +15,8 @@
 //     preferred types in force only when the drive handler takes it on accept.
 //  2. A failed import or export changes nothing but the page's message.
 //  3. The page shown again after its own file dialog (an "INIT" that follows an import or export
-//     event) keeps its conditions and working copy; every other "INIT" starts from the defaults.
+//     event) keeps its conditions, working copy and message; every other "INIT" starts from the
+//     defaults.
 #pragma once
 
 #include <vector>

@@ -21,12 +21,21 @@
 #include "catalogue/store/CQNSStore.h"
 #include "foundation/app/CRuntimeContext.h"
 #include "foundation/text/StoreKeys.h"
+#include "platform/desktop/FileDialog.h"
 #include "platform/tests/support/TempFolder.h"
 #include "selection-client/corvane/CCorvaneWorker.h"
 #include "selection-client/tests/CorvaneTestEnvironment.h"
 #include "selection-client/tests/FilterTestSupport.h"
 
 namespace {
+
+// The file the scripted dialog answers with; empty: the dialog is cancelled.
+std::string g_chosenPreferredTypesFile;
+
+int AnswerPreferredTypesDialog(const SFileDialogRequest& /*request*/, std::string& path) {
+  path = g_chosenPreferredTypesFile;
+  return path.empty() ? kFileDialogCancel : kFileDialogOk;
+}
 
 class CPreferredTypesDialogTest : public CFilterTest {
 protected:
@@ -49,6 +58,8 @@ protected:
     m_dialog = std::make_unique<CPreferredTypesDialog>();
   }
   void TearDown() override {
+    SetFileDialogHandler(nullptr);
+    g_chosenPreferredTypesFile.clear();
     m_dialog.reset();
     CRuntimeContext::Instance().SetCDModeProbe(nullptr);
     CQNSStore::RemoveIfPresent("CATALOG.PREFERREDTYPES");
@@ -253,6 +264,44 @@ TEST_F(CPreferredTypesDialogTest, AnAcceptWhoseFileCannotBeWrittenStaysAndSaysWh
   Event("IDC_UEBERNEHMEN_BUTTON");
   EXPECT_FALSE(std::string(Value("ERROR_MESSAGE")).empty());
   EXPECT_EQ("DO_NOTHING", GetStoreText(CLunexString(kBase) + ".QNSUBMITEVENT"));
+}
+
+// In CD mode the file comes from the dialog: a good file replaces the working copy, a foreign one
+// leaves it and says why, and the page shown again after the dialog ("INIT") keeps both.
+TEST_F(CPreferredTypesDialogTest, AnImportedFileReplacesTheCopyAndThePageShownAgainKeepsIt) {
+  SetFileDialogHandler(&AnswerPreferredTypesDialog);
+  CPreferredTypes file;
+  CLunexStringList motors;
+  motors.Add("JQD4N10-____-_");
+  file.AddMotors(motors);
+  ASSERT_TRUE(file.WriteFile(m_files.PathOf("mine.ipt")));
+  { std::ofstream(m_files.PathOf("foreign.ipt")) << "<?xml version=\"1.0\"?><Project/>"; }
+  ChooseLiquidCooling();
+
+  g_chosenPreferredTypesFile = m_files.PathOf("mine.ipt");
+  Event("IDC_VORZUGSTYPEN_LADEN_BUTTON");
+  EXPECT_EQ(file, m_dialog->GetWorkingCopy());
+  EXPECT_TRUE(m_dialog->IsReturningFromFileDialog());
+  Event("INIT");
+  EXPECT_EQ(file, m_dialog->GetWorkingCopy());
+  EXPECT_EQ("Fluessigkeit", Value("KUEHLUNG")) << "the conditions stay too";
+  EXPECT_EQ((std::map<int, std::string>{{0, "JQD4N10-____-_"}}), ListIds("PREFERRED_MOTORS"));
+
+  g_chosenPreferredTypesFile = m_files.PathOf("foreign.ipt");
+  Event("IDC_VORZUGSTYPEN_LADEN_BUTTON");
+  Event("INIT");
+  EXPECT_EQ(file, m_dialog->GetWorkingCopy());
+  EXPECT_EQ("ERROR_PREFERRED_TYPES_BAD_FORMAT", std::string(Value("ERROR_MESSAGE")));
+
+  g_chosenPreferredTypesFile = m_files.PathOf("exported.ipt");
+  Event("IDC_VORZUGSTYPEN_SPEICHERN_BUTTON");
+  CPreferredTypes exported;
+  CLunexString message;
+  ASSERT_TRUE(CPreferredTypes::ReadFile(g_chosenPreferredTypesFile, exported, message)) << message;
+  EXPECT_EQ(file, exported);
+  Event("INIT");
+  Event("INIT");
+  EXPECT_EQ("QBR", Value("MOTORFAMILIE")) << "an INIT of its own starts from the defaults";
 }
 
 }  // namespace

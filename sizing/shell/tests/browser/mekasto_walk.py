@@ -76,6 +76,9 @@ from mekasto_walk_search import (motor_filter_asynchronous_family, motor_filter_
                                  motor_search_drive_chosen, motor_search_drive_saved_and_reopened,
                                  motor_search_drive_taken, motor_search_opened, motor_search_run,
                                  motor_search_table_scrolled, motor_search_worked_frame_chosen)
+from mekasto_walk_preferred import (preferred_types_after_the_restart, preferred_types_family_refills,  # noqa: E402
+                                    preferred_types_opened, preferred_types_own_file,
+                                    preferred_types_road_search, preferred_types_road_types_added)
 from mekasto_walk_road import (road_axis_mechanics, road_back_from_the_report, road_failure_report_read,  # noqa: E402
                                road_heavier_axis_larger_motor, road_heavy_axis_without_drive,
                                road_jerk_limit_raises_the_required_torque, road_next, road_phases_typed,
@@ -218,6 +221,17 @@ PARTS = {
         Step("a narrow inertia ratio finds no drive, and why", motor_filter_inertia_ratio_narrowed),
         Step("the defaults restored", motor_filter_defaults_restored),
         Step("the asynchronous motors chosen and searched", motor_filter_asynchronous_family),
+        Step("exit button", exit_button),
+    ],
+    "preferredtypes": [
+        Step("start page", start_page),
+        Step("metric default units", metric_units),
+        Step("the start page's preferred types", preferred_types_opened),
+        Step("a motor family chosen refills the lists", preferred_types_family_refills),
+        Step("the road's motor and controller preferred and applied", preferred_types_road_types_added),
+        Step("the preferred types after the program started again", preferred_types_after_the_restart),
+        Step("the preferred types saved to and loaded from a file", preferred_types_own_file),
+        Step("the road's axis searched with the preferred types", preferred_types_road_search),
         Step("exit button", exit_button),
     ],
     "road": [

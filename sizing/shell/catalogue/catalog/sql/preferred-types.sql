@@ -2,8 +2,8 @@
 -- dialogs and its messages (German, English).
 INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_PREFERRED_TYPES', 'Vorzugstypen', 'Preferred types');
 INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_PT_HINT',
-  'Wählen Sie Motoren und Regelgeräte des Katalogs als Ihre Vorzugstypen. Solange „Vorzugstypen verwenden“ angekreuzt ist, bietet und sucht jede Motorsuche nur diese Typen. „Übernehmen“ speichert sie für den nächsten Start.',
-  'Choose motors and drive controllers of the catalogue as your preferred types. While "Use preferred types" is ticked, every motor search offers and searches these types only. "Apply" keeps them for the next start.');
+  'Wählen Sie Motoren und Regelgeräte des Katalogs als Ihre Vorzugstypen. Mit Strg und Klick wählen Sie mehrere Typen einer Liste. Solange „Vorzugstypen verwenden“ angekreuzt ist, bietet und sucht jede Motorsuche nur diese Typen. „Übernehmen“ speichert sie für den nächsten Start.',
+  'Choose motors and drive controllers of the catalogue as your preferred types; Ctrl and a click choose several types of a list. While "Use preferred types" is ticked, every motor search offers and searches these types only. "Apply" keeps them for the next start.');
 INSERT INTO QNTR_DICTIONARY VALUES ('GROUP_PT_CONDITIONS', 'Katalog eingrenzen', 'Narrow the catalogue');
 INSERT INTO QNTR_DICTIONARY VALUES ('LABEL_PT_LISTEN', 'Motorart', 'Kind of motor');
 INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_PT_ROTATIVE', 'Rotatorische Motoren', 'Rotary motors');
