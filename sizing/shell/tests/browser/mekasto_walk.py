@@ -22,7 +22,7 @@ not exist yet, and it is switched on by deleting its `pending` text once the pag
 
 This file holds the parts and runs them; the steps live in a module per area (projects and files,
 settings and mechanics, the motion profile, the motor search and its filter, the road, the kinds
-of mechanics: mekasto_walk_<area>.py), the page objects in mekasto_walk_pages.py and what every
+of mechanics, the preferred types: mekasto_walk_<area>.py), the page objects in mekasto_walk_pages.py and what every
 step shares in mekasto_walk_common.py. A page issue adds its page object to the pages module, its
 steps to its area's module (or a new one) and a line per step to PARTS.
 """

@@ -26,6 +26,13 @@ def preferred_file_text(walk):
         return stream.read()
 
 
+def snapshot_of_the_lists(walk, name):
+    """A screenshot of the page's two lists and their buttons (below the conditions)."""
+    if walk.screenshots:
+        walk.browser.driver.execute_script("document.getElementById('preferred-actual').scrollIntoView()")
+    walk.snapshot(name)
+
+
 def preferred_types_opened(walk):
     """The start page's "Preferred types" opens the page on the catalogue's default servo family
     without a fan, every frame size: its motors, then its drive controllers; no preferred type
@@ -71,7 +78,7 @@ def preferred_types_family_refills(walk):
     motors = [entry for entry in page.actual() if entry.startswith("SMP")]
     expect(motors and all(entry.startswith("SMP115") for entry in motors), f"frame 115 lists the motors {motors}")
     expect(ROAD_MOTOR in motors, f"frame 115 does not list {ROAD_MOTOR}")
-    walk.snapshot("frame-115")
+    snapshot_of_the_lists(walk, "frame-115")
 
 
 def preferred_types_road_types_added(walk):
@@ -83,7 +90,7 @@ def preferred_types_road_types_added(walk):
     expect(page.preferred() == [ROAD_MOTOR, ROAD_CONTROLLER], f"the preferred list shows {page.preferred()}")
     page.use(True)
     expect(page.in_use(), "the use of preferred types is not ticked")
-    walk.snapshot("road-types-preferred")
+    snapshot_of_the_lists(walk, "road-types-preferred")
     page.apply()
     walk.browser.assert_heading("Welcome to Mekasto")
     text = preferred_file_text(walk)
@@ -107,7 +114,7 @@ def preferred_types_after_the_restart(walk):
     page.open()
     expect(page.preferred() == [ROAD_MOTOR, ROAD_CONTROLLER], f"after the restart the page shows {page.preferred()}")
     expect(page.in_use(), "after the restart the preferred types are not in use")
-    walk.snapshot("after-the-restart")
+    snapshot_of_the_lists(walk, "after-the-restart")
 
 
 def preferred_types_own_file(walk):
@@ -163,4 +170,6 @@ def preferred_types_road_search(walk):
         expect(columns["Motor"][row] == ROAD_MOTOR, f"row {row} shows the motor '{columns['Motor'][row]}'")
         expect(columns["Controller"][row].startswith(ROAD_CONTROLLER[:6]),
                f"row {row} shows the controller '{columns['Controller'][row]}'")
+    if walk.screenshots:
+        walk.browser.driver.execute_script("document.getElementById('MOTORS').scrollIntoView()")
     walk.snapshot("road-search-with-preferred-types")
