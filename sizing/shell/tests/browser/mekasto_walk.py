@@ -77,8 +77,9 @@ from mekasto_walk_search import (motor_filter_asynchronous_family, motor_filter_
                                  motor_search_drive_taken, motor_search_opened, motor_search_run,
                                  motor_search_table_scrolled, motor_search_worked_frame_chosen)
 from mekasto_walk_preferred import (preferred_types_after_the_restart, preferred_types_family_refills,  # noqa: E402
-                                    preferred_types_opened, preferred_types_own_file,
-                                    preferred_types_road_search, preferred_types_road_types_added)
+                                    preferred_types_files_in_server_mode, preferred_types_opened,
+                                    preferred_types_own_file, preferred_types_road_search,
+                                    preferred_types_road_types_added)
 from mekasto_walk_road import (road_axis_mechanics, road_back_from_the_report, road_failure_report_read,  # noqa: E402
                                road_heavier_axis_larger_motor, road_heavy_axis_without_drive,
                                road_jerk_limit_raises_the_required_torque, road_next, road_phases_typed,
@@ -150,6 +151,7 @@ PARTS = {
         Step("deleting the copy from the list asks", deleting_the_copy_asks),
         Step("no keeps the copy", no_keeps_the_copy),
         Step("yes deletes the copy", yes_deletes_the_copy),
+        Step("the preferred types' files in server mode", preferred_types_files_in_server_mode),
         Step("exit button", exit_button),
     ],
     "mechanics": [

@@ -173,3 +173,20 @@ def preferred_types_road_search(walk):
     if walk.screenshots:
         walk.browser.driver.execute_script("document.getElementById('MOTORS').scrollIntoView()")
     walk.snapshot("road-search-with-preferred-types")
+
+
+def preferred_types_files_in_server_mode(walk):
+    """In server mode the page's load and save only say that the server version has no such files,
+    and the preferred types stay as they were; "Cancel" goes back to the start page."""
+    page = PreferredTypesPage(walk)
+    page.open()
+    before = page.preferred()
+    for button, message in (("Load preferred types …", "The server version cannot load preferred types."),
+                            ("Save preferred types …", "The server version cannot save preferred types.")):
+        walk.browser.click(button)
+        page.check()
+        expect(page.message() == message, f"'{button}' in server mode says '{page.message()}'")
+        expect(page.preferred() == before, f"'{button}' in server mode changed the preferred types to {page.preferred()}")
+    walk.snapshot("server-mode-files")
+    walk.browser.click("Cancel")
+    walk.browser.assert_heading("Welcome to Mekasto")
