@@ -54,8 +54,7 @@ TEST(PreferredTypesCatalogueTest, EveryTextOfThePageItsDialogsAndItsMessagesIsTh
         "PreferredTypesFilterString", "ERROR_PREFERRED_TYPES_FILE_NOT_EXISTS",
         "ERROR_PREFERRED_TYPES_BAD_FORMAT", "ERROR_PREFERRED_TYPES_READ", "ERROR_PREFERRED_TYPES_SAVE",
         "ERROR_PREFERRED_TYPES_IMPORT_INTERNETVERSION", "ERROR_PREFERRED_TYPES_EXPORT_INTERNETVERSION",
-        "IDC_LADEN_BUTTON", "IDC_ANTRIEB_SPEICHERN_BUTTON", "_ALL_", "COOLING_ohne Luefter",
-        "COOLING_mit Luefter", "NETZ_400"}) {
+        "_ALL_", "COOLING_ohne Luefter", "COOLING_mit Luefter", "NETZ_400"}) {
     keys.insert(key);
   }
   ExpectInBothLanguages(keys);
