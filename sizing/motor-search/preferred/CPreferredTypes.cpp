@@ -23,7 +23,7 @@ PreferredTypesVersionSource g_preferredTypesVersionSource = nullptr;
 
 // The length of the UTF-8 sequence that starts at text[index] and its character; 0 when the
 // bytes there are no well-formed sequence.
-size_t DecodeUtf8At(const CLunexString& text, size_t index, unsigned& character) {
+size_t DecodePreferredTypeCharacter(const CLunexString& text, size_t index, unsigned& character) {
   const auto byte = [&text](size_t at) { return static_cast<unsigned char>(text[at]); };
   const unsigned lead = byte(index);
   size_t length = 0;
@@ -54,11 +54,11 @@ size_t DecodeUtf8At(const CLunexString& text, size_t index, unsigned& character)
 // The text for the Latin-1 file: markup characters as entities, characters beyond Latin-1 as
 // character references. A byte that starts no UTF-8 sequence is taken as the Latin-1 character
 // it already is.
-CLunexString ToLatin1Markup(const CLunexString& text) {
+CLunexString ToPreferredTypesMarkup(const CLunexString& text) {
   CLunexString out;
   for (size_t index = 0; index < text.size();) {
     unsigned character = 0;
-    size_t length = DecodeUtf8At(text, index, character);
+    size_t length = DecodePreferredTypeCharacter(text, index, character);
     if (length == 0) {
       character = static_cast<unsigned char>(text[index]);
       length = 1;
@@ -79,7 +79,7 @@ CLunexString ToLatin1Markup(const CLunexString& text) {
   return out;
 }
 
-CLunexString FormatLocalNow(const char* format) {
+CLunexString FormatPreferredTypesTime(const char* format) {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   char text[64] = {};
@@ -88,17 +88,18 @@ CLunexString FormatLocalNow(const char* format) {
   return text;
 }
 
-void AppendTypeBlock(CLunexString& file, const char* element, const CPreferredTypes::TypeSet& types) {
+void AppendPreferredTypesBlock(CLunexString& file, const char* element,
+                               const CPreferredTypes::TypeSet& types) {
   file += CLunexString("\t<") + element + ">\r\n";
-  for (const CLunexString& type : types) file += "\t\t<Item>" + ToLatin1Markup(type) + "</Item>\r\n";
+  for (const CLunexString& type : types) file += "\t\t<Item>" + ToPreferredTypesMarkup(type) + "</Item>\r\n";
   file += CLunexString("\t</") + element + ">\r\n";
 }
 
-void InsertTypes(CPreferredTypes::TypeSet& set, const CLunexStringList& types) {
+void InsertPreferredTypes(CPreferredTypes::TypeSet& set, const CLunexStringList& types) {
   for (const CLunexString& type : types) set.insert(type);
 }
 
-int EraseTypes(CPreferredTypes::TypeSet& set, const CLunexStringList& types) {
+int ErasePreferredTypes(CPreferredTypes::TypeSet& set, const CLunexStringList& types) {
   int erased = 0;
   for (const CLunexString& type : types) erased += static_cast<int>(set.erase(type));
   return erased;
@@ -129,11 +130,15 @@ void SetPreferredTypesVersionSource(PreferredTypesVersionSource source) {
   g_preferredTypesVersionSource = source;
 }
 
-void CPreferredTypes::AddMotors(const CLunexStringList& types) { InsertTypes(m_motors, types); }
-void CPreferredTypes::AddControllers(const CLunexStringList& types) { InsertTypes(m_controllers, types); }
-int CPreferredTypes::RemoveMotors(const CLunexStringList& types) { return EraseTypes(m_motors, types); }
+void CPreferredTypes::AddMotors(const CLunexStringList& types) { InsertPreferredTypes(m_motors, types); }
+void CPreferredTypes::AddControllers(const CLunexStringList& types) {
+  InsertPreferredTypes(m_controllers, types);
+}
+int CPreferredTypes::RemoveMotors(const CLunexStringList& types) {
+  return ErasePreferredTypes(m_motors, types);
+}
 int CPreferredTypes::RemoveControllers(const CLunexStringList& types) {
-  return EraseTypes(m_controllers, types);
+  return ErasePreferredTypes(m_controllers, types);
 }
 
 void CPreferredTypes::Clear() {
@@ -159,11 +164,11 @@ bool CPreferredTypes::WriteFile(const CLunexString& fileName) const {
   const CLunexString version =
       g_preferredTypesVersionSource != nullptr ? g_preferredTypesVersionSource() : "";
   CLunexString file = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<MekastoPreferredTypes>\r\n";
-  file += "\t<Version>" + ToLatin1Markup(version) + "</Version>\r\n";
-  file += "\t<CreationDate>" + FormatLocalNow("%Y-%m-%d") + "</CreationDate>\r\n";
-  file += "\t<CreationTime>" + FormatLocalNow("%H:%M:%S") + "</CreationTime>\r\n";
-  AppendTypeBlock(file, "Motors", m_motors);
-  AppendTypeBlock(file, "Regulators", m_controllers);
+  file += "\t<Version>" + ToPreferredTypesMarkup(version) + "</Version>\r\n";
+  file += "\t<CreationDate>" + FormatPreferredTypesTime("%Y-%m-%d") + "</CreationDate>\r\n";
+  file += "\t<CreationTime>" + FormatPreferredTypesTime("%H:%M:%S") + "</CreationTime>\r\n";
+  AppendPreferredTypesBlock(file, "Motors", m_motors);
+  AppendPreferredTypesBlock(file, "Regulators", m_controllers);
   file += "</MekastoPreferredTypes>\r\n";
   CFileReplaceFailure failure;
   if (ReplaceFileContents(ToSystemPath(fileName), file, failure)) return true;

@@ -30,12 +30,14 @@ CLunexString HiddenButtonSetting(const char* name) {
   return PreferredTypesSetting(name) == "false" ? "false" : "true";
 }
 
-bool ListContains(const CLunexStringList& list, const CLunexString& value) { return list.Find(value) >= 0; }
+bool ConditionOffers(const CLunexStringList& list, const CLunexString& value) {
+  return list.Find(value) >= 0;
+}
 
 // The choices of a condition control, its texts the translations of prefix + choice (without a
 // prefix the choice itself, "_ALL_" its translation).
-void WriteConditionItems(const CLunexString& root, const char* name, const CLunexStringList& choices,
-                         const char* prefix) {
+void WritePreferredTypesConditionItems(const CLunexString& root, const char* name,
+                                       const CLunexStringList& choices, const char* prefix) {
   const CLunexString combo = JoinStoreKey(root, CLunexString(name) + "_COMBO");
   CQNSStore::RemoveIfPresent(combo);
   const CLunexString items = JoinStoreKey(combo, CLunexString(name) + "_ITEMS");
@@ -55,10 +57,11 @@ void WriteConditionItems(const CLunexString& root, const char* name, const CLune
 
 // A value no longer offered becomes the second choice (the first for the motor size or when
 // there is only one).
-void FillCondition(const CLunexString& root, const char* name, CLunexString& value,
-                   const CLunexStringList& choices, const char* prefix, bool motorSize) {
-  if (!ListContains(choices, value)) value = choices.GetSize() >= 2 && !motorSize ? choices[1] : choices[0];
-  WriteConditionItems(root, name, choices, prefix);
+void FillPreferredTypesCondition(const CLunexString& root, const char* name, CLunexString& value,
+                                 const CLunexStringList& choices, const char* prefix, bool motorSize) {
+  if (!ConditionOffers(choices, value))
+    value = choices.GetSize() >= 2 && !motorSize ? choices[1] : choices[0];
+  WritePreferredTypesConditionItems(root, name, choices, prefix);
   if (!value.empty()) SetStoreText(JoinStoreKey(root, name), value);
 }
 
@@ -228,26 +231,26 @@ void CPreferredTypesDialog::OnConditionChanged(const CLunexString& root, const C
 void CPreferredTypesDialog::FillCooling(const CLunexString& root) {
   CLunexStringList choices;
   if (FilterQueries::GetCoolingTypes(m_listKind, choices))
-    FillCondition(root, "KUEHLUNG", m_cooling, choices, "COOLING_", false);
+    FillPreferredTypesCondition(root, "KUEHLUNG", m_cooling, choices, "COOLING_", false);
 }
 
 void CPreferredTypesDialog::FillMotorFamily(const CLunexString& root) {
   CLunexStringList choices;
   if (FilterQueries::GetMotorShortTypes(m_listKind, choices, m_cooling))
-    FillCondition(root, "MOTORFAMILIE", m_motorFamily, choices, "", false);
+    FillPreferredTypesCondition(root, "MOTORFAMILIE", m_motorFamily, choices, "", false);
 }
 
 void CPreferredTypesDialog::FillDriveFamily(const CLunexString& root) {
   CLunexStringList choices;
   if (FilterQueries::GetDriveFamilies(m_listKind, choices, m_cooling, m_motorFamily))
-    FillCondition(root, "ANTRIEBSFAMILIE", m_driveFamily, choices, "", false);
+    FillPreferredTypesCondition(root, "ANTRIEBSFAMILIE", m_driveFamily, choices, "", false);
 }
 
 void CPreferredTypesDialog::FillMotorSize(const CLunexString& root) {
   CLunexStringList choices;
   if (FilterQueries::GetMotorSizes(choices, m_cooling, m_driveFamily, m_motorFamily) &&
       choices.GetSize() > 0) {
-    FillCondition(root, "MOTORGROESSE", m_motorSize, choices, "", true);
+    FillPreferredTypesCondition(root, "MOTORGROESSE", m_motorSize, choices, "", true);
     return;
   }
   CQNSStore::RemoveIfPresent(JoinStoreKey(root, "MOTORGROESSE_COMBO"));
@@ -258,13 +261,13 @@ void CPreferredTypesDialog::FillMotorSize(const CLunexString& root) {
 void CPreferredTypesDialog::FillSupply(const CLunexString& root) {
   CLunexStringList choices;
   if (FilterQueries::GetSupplies(m_listKind, choices, m_cooling, m_motorFamily, m_driveFamily))
-    FillCondition(root, "VERSORGUNG", m_supply, choices, "", false);
+    FillPreferredTypesCondition(root, "VERSORGUNG", m_supply, choices, "", false);
 }
 
 void CPreferredTypesDialog::FillSupplyVoltage(const CLunexString& root) {
   CLunexStringList choices;
   if (FilterQueries::GetVoltages(m_listKind, choices, m_cooling, m_motorFamily, m_driveFamily, m_supply))
-    FillCondition(root, "VERSORGUNGSSPANNUNG", m_supplyVoltage, choices, "NETZ_", false);
+    FillPreferredTypesCondition(root, "VERSORGUNGSSPANNUNG", m_supplyVoltage, choices, "NETZ_", false);
 }
 
 void CPreferredTypesDialog::WriteActualList(const CLunexString& root) {
