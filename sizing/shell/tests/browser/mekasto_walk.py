@@ -76,8 +76,9 @@ from mekasto_walk_search import (motor_filter_asynchronous_family, motor_filter_
                                  motor_search_drive_chosen, motor_search_drive_saved_and_reopened,
                                  motor_search_drive_taken, motor_search_opened, motor_search_run,
                                  motor_search_table_scrolled, motor_search_worked_frame_chosen)
-from mekasto_walk_preferred import (preferred_types_after_the_restart, preferred_types_family_refills,  # noqa: E402
-                                    preferred_types_files_in_server_mode, preferred_types_opened,
+from mekasto_walk_preferred import (as_a_new_user, preferred_types_after_the_restart,  # noqa: E402
+                                    preferred_types_family_refills, preferred_types_files_in_server_mode,
+                                    preferred_types_opened,
                                     preferred_types_own_file, preferred_types_road_search,
                                     preferred_types_road_types_added)
 from mekasto_walk_road import (road_axis_mechanics, road_back_from_the_report, road_failure_report_read,  # noqa: E402
@@ -281,7 +282,7 @@ def write_result(work, text):
 
 
 # What a part changes in its copy of the program folder before the program starts.
-PART_PREPARATIONS = {"server": switch_to_server_mode}
+PART_PREPARATIONS = {"server": switch_to_server_mode, "preferredtypes": as_a_new_user}
 
 
 def run_walk(program_folder, work, screenshots, part=None):

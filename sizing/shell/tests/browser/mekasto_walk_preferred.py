@@ -19,6 +19,17 @@ PREFERRED_FILE = os.path.join("config", "Mekasto", "Mekasto.ipt")
 OWN_FILE = "my preferred types"
 
 
+def as_a_new_user(folder):
+    """The part starts as a user who never chose preferred types: what an earlier run of the part
+    left in the work folder's user settings (the preferred-types file, the INI file with the use
+    switch) goes before the program starts. folder is the program's copy in the work folder."""
+    settings = os.path.join(os.path.dirname(folder), os.path.dirname(PREFERRED_FILE))
+    for name in (os.path.basename(PREFERRED_FILE), "Mekasto.ini"):
+        path = os.path.join(settings, name)
+        if os.path.exists(path):
+            os.remove(path)
+
+
 def preferred_file_text(walk):
     path = os.path.join(walk.program.work, PREFERRED_FILE)
     expect(os.path.exists(path), f"no preferred-types file at {path}")
