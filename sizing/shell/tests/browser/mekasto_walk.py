@@ -22,7 +22,7 @@ not exist yet, and it is switched on by deleting its `pending` text once the pag
 
 This file holds the parts and runs them; the steps live in a module per area (projects and files,
 settings and mechanics, the motion profile, the motor search and its filter, the road, the kinds
-of mechanics: mekasto_walk_<area>.py), the page objects in mekasto_walk_pages.py and what every
+of mechanics, the preferred types: mekasto_walk_<area>.py), the page objects in mekasto_walk_pages.py and what every
 step shares in mekasto_walk_common.py. A page issue adds its page object to the pages module, its
 steps to its area's module (or a new one) and a line per step to PARTS.
 """
@@ -77,6 +77,11 @@ from mekasto_walk_search import (motor_filter_asynchronous_family, motor_filter_
                                  motor_search_drive_chosen, motor_search_drive_saved_and_reopened,
                                  motor_search_drive_taken, motor_search_opened, motor_search_run,
                                  motor_search_table_scrolled, motor_search_worked_frame_chosen)
+from mekasto_walk_preferred import (as_a_new_user, preferred_types_after_the_restart,  # noqa: E402
+                                    preferred_types_family_refills, preferred_types_files_in_server_mode,
+                                    preferred_types_opened,
+                                    preferred_types_own_file, preferred_types_road_search,
+                                    preferred_types_road_types_added)
 from mekasto_walk_road import (road_axis_mechanics, road_back_from_the_report, road_failure_report_read,  # noqa: E402
                                road_heavier_axis_larger_motor, road_heavy_axis_without_drive,
                                road_jerk_limit_raises_the_required_torque, road_next, road_phases_typed,
@@ -152,6 +157,7 @@ PARTS = {
         Step("deleting the copy from the list asks", deleting_the_copy_asks),
         Step("no keeps the copy", no_keeps_the_copy),
         Step("yes deletes the copy", yes_deletes_the_copy),
+        Step("the preferred types' files in server mode", preferred_types_files_in_server_mode),
         Step("exit button", exit_button),
     ],
     "mechanics": [
@@ -228,6 +234,17 @@ PARTS = {
         Step("the asynchronous motors chosen and searched", motor_filter_asynchronous_family),
         Step("exit button", exit_button),
     ],
+    "preferredtypes": [
+        Step("start page", start_page),
+        Step("metric default units", metric_units),
+        Step("the start page's preferred types", preferred_types_opened),
+        Step("a motor family chosen refills the lists", preferred_types_family_refills),
+        Step("the road's motor and controller preferred and applied", preferred_types_road_types_added),
+        Step("the preferred types after the program started again", preferred_types_after_the_restart),
+        Step("the preferred types saved to and loaded from a file", preferred_types_own_file),
+        Step("the road's axis searched with the preferred types", preferred_types_road_search),
+        Step("exit button", exit_button),
+    ],
     "road": [
         Step("start page", start_page),
         Step("metric default units", metric_units),
@@ -286,7 +303,7 @@ def write_result(work, text):
 
 
 # What a part changes in its copy of the program folder before the program starts.
-PART_PREPARATIONS = {"server": switch_to_server_mode}
+PART_PREPARATIONS = {"server": switch_to_server_mode, "preferredtypes": as_a_new_user}
 
 
 def run_walk(program_folder, work, screenshots, part=None):

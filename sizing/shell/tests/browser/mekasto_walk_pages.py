@@ -599,6 +599,77 @@ class OtherSettingsPage:
         return self.browser.read_value("Maximum number of search results")
 
 
+class PreferredTypesPage:
+    """The preferred types: six conditions that narrow the catalogue, the motors and drive
+    controllers that match them, the user's preferred types with the switch that makes every
+    motor search keep to them, their files, Apply and Cancel."""
+
+    HEADING = "Preferred types"
+    ACTUAL = "Matching motors and drive controllers"
+    PREFERRED = "Motors, then drive controllers"
+    USE = "Use preferred types"
+    CONDITIONS = ("Kind of motor", "Motor cooling", "Motor family", "Drive family", "Frame size",
+                  "Supply unit", "Mains voltage")
+
+    def __init__(self, walk):
+        self.walk = walk
+        self.browser = walk.browser
+
+    def open(self):
+        """From the start page's settings."""
+        Navigation(self.walk).go("Start")
+        self.browser.click("Preferred types")
+        self.check()
+
+    def check(self):
+        self.browser.assert_title("Preferred types - Mekasto")
+        self.browser.assert_heading(self.HEADING)
+
+    def condition(self, label):
+        return self.browser.read_value(label)
+
+    def conditions(self):
+        return {label: self.condition(label) for label in self.CONDITIONS}
+
+    def choose(self, label, option):
+        """A condition changed: the page comes back with the lists below it filled anew."""
+        self.browser.choose(label, option, navigates=True)
+        self.check()
+
+    def actual(self):
+        return self.browser.options(self.ACTUAL)
+
+    def preferred(self):
+        return self.browser.options(self.PREFERRED)
+
+    def add(self, *types):
+        """The types chosen together in the catalogue's list, then added."""
+        for type_code in types:
+            self.browser.choose(self.ACTUAL, type_code)
+        self.browser.click("Add to the preferred types")
+        self.check()
+
+    def remove(self, *types):
+        for type_code in types:
+            self.browser.choose(self.PREFERRED, type_code)
+        self.browser.click("Remove from the preferred types")
+        self.check()
+
+    def use(self, on):
+        self.browser.set_checked(self.USE, on, navigates=True)
+        self.check()
+
+    def in_use(self):
+        return self.browser.read_value(self.USE) == "true"
+
+    def message(self):
+        found = self.browser.driver.find_elements("id", "message")
+        return found[0].text.strip() if found else ""
+
+    def apply(self):
+        self.browser.click("Apply")
+
+
 class AddressesPage:
     def __init__(self, walk):
         self.browser = walk.browser
