@@ -14,6 +14,7 @@
 #include "motor-search/linear/LinearLoadMechanismControllers.h"
 #include "profiles/ProfileClasses.h"
 #include "profiles/editor/CStandardLinearController.h"
+#include "profiles/editor/CStandardRotativeController.h"
 #include "selection-client/direct-selection/CDirectSelectionController.h"
 #include "shell/app/AOstryHaldorDriveHandler.h"
 #include "shell/app/ControllerFactories.h"
@@ -99,6 +100,7 @@ bool CMekastoCatalog::RegisterControllerFactories() {
   RegisterStandInControllers(EControllerKind::MotionProfile, GetMotionProfileControllerRegistry());
   // The profile editors' own pages replace the stand-ins of their names.
   RegisterLinearProfileControllers();
+  RegisterRotativeProfileControllers();
   InstallProfileReportWriters();
   return true;
 }
