@@ -240,3 +240,23 @@ TEST(MotionProfileCatalogueTest, TheLawChoicesAreDisabledWhileTheJerkLimitIsOn) 
     EXPECT_EQ(disabledControls, std::string(disabled) == "true" ? 4u : 0u);
   }
 }
+
+// The CAM tab's file field as the program serves it: the form is sent as multipart, so the
+// browser posts the chosen file's bytes under the field's session path, where the CAM import
+// takes them; the other fields of the page still post under their own names.
+TEST(MotionProfileCatalogueTest, TheCAMTabPostsItsFileWithTheForm) {
+  CHostTestScope scope;
+  const CCataloguePageRenderer renderer("IDD_MOTION_PROFILE");
+  ASSERT_FALSE(HasFailure()) << scope.LogText();
+  ASSERT_TRUE(CQNSStore::SetString("SN1.TEMP.MP_TAB_CAM_IMPORT", "current"));
+  const std::string html = renderer.Render("SN1");
+  const std::regex form(R"re(<form class="dialog"[^>]* enctype="multipart/form-data"[^>]*>)re");
+  EXPECT_TRUE(std::regex_search(html, form)) << html;
+  const std::regex file(
+      R"re(<input type="file" name="\*\.DLGDATA\.DLGVARS\.IDD_MOTION_PROFILE\.CAM_FILE" accept="\.xml,text/xml,application/xml" id="\*\.DLGDATA\.DLGVARS\.IDD_MOTION_PROFILE\.CAM_FILE"\s*>)re");
+  EXPECT_TRUE(std::regex_search(html, file)) << html;
+  for (const char* button :
+       {"IDC_EINFUEGEN_CAM_IMPORT_BUTTON", "IDC_TAB_CAM_IMPORT", "TIME_CAM_IMPORT", "DISTANCE_CAM_IMPORT"})
+    EXPECT_NE(html.find(button), std::string::npos) << button;
+  EXPECT_NE(html.find("class=\"group tabpage current\" id=\"TAB_CAM_IMPORT\""), std::string::npos);
+}
