@@ -6,6 +6,7 @@
 #include "foundation/log/QNLogTrace.h"
 #include "mechanics/framework/PageUtilities.h"
 #include "motion/cam/ACAMProfileBuilder.h"
+#include "motion/cam/CAMTableData.h"
 #include "motion/laws/MotionLaws.h"
 #include "profiles/assistants/CRotativeProfileAssistents.h"
 #include "profiles/internal/LinearAssistentPage.h"
@@ -78,7 +79,10 @@ void CRotativeCAMImportAssistent::WriteToDialog(const CLunexString& root) const 
 
 bool CRotativeCAMImportAssistent::Import() {
   CLunexString errorText;
-  const bool imported = ImportCAMTableUnchecked(m_camData, errorText, GetSessionPath());
+  // The table the page's file field posted; without one the desktop's choice.
+  const bool imported =
+      ImportCAMTableUnchecked(m_camData, errorText, GetSessionPath(),
+                              MakeCAMUploadKey("DLGDATA.DLGVARS.IDD_MOTION_PROFILE_ROTATIVE"));
   if (!errorText.IsEmpty()) SetPageErrorMessage(kRotativePage, errorText);
   return imported;
 }

@@ -28,8 +28,9 @@ public:
   // LAW_CAM_IMPORT, the time and angle given.
   void ReadFromDialog(const CLunexString& root) override;
   void WriteToDialog(const CLunexString& root) const override;
-  // Imports the table from the file the user chose, as the linear import does; false with the
-  // reader's error text as the rotative page's error message when it fails.
+  // Imports the table from the file the rotative page's file field posted (the desktop's file
+  // dialog without one), as the linear import does; false with the reader's error text as the
+  // rotative page's error message when it fails.
   [[nodiscard]] bool Import() override;
   // Appends the table's phases over the assistant's time and angle and keeps the detailed
   // profile; startSpeed becomes the table's start speed ("63", 0 without one). False, nothing

@@ -5,12 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <memory>
+#include <string>
 
 #include "catalogue/objects/CVariant.h"
 #include "catalogue/store/CQNSStore.h"
 #include "foundation/app/CRuntimeContext.h"
+#include "foundation/files/CTmpFiles.h"
 #include "foundation/text/StoreKeys.h"
 #include "mechanics/axis/CApplicationShellStandIn.h"
 #include "mechanics/axis/CAxisDesignController.h"
@@ -19,6 +22,7 @@
 #include "mechanics/controllers/MechanicsControllerKinds.h"
 #include "mechanics/framework/PageUtilities.h"
 #include "mechanics/tests/TestControllers.h"
+#include "motion/MotionLimits.h"
 #include "motion/laws/MotionLaws.h"
 #include "motion/profile/CMotionProfile.h"
 #include "profiles/phase/CRotativeMotionPhase.h"
@@ -53,6 +57,7 @@ protected:
     m_editor = std::make_unique<CStandardRotativeController>();
   }
   void TearDown() override {
+    SetApplicationTmpFiles(nullptr);
     m_editor.reset();
     SetApplicationShell(nullptr);
     m_shell.reset();
@@ -111,6 +116,7 @@ protected:
 
   std::unique_ptr<CApplicationShellStandIn> m_shell;
   std::unique_ptr<CStandardRotativeController> m_editor;
+  CTmpFiles m_tmpFiles;
 };
 
 }  // namespace
@@ -331,4 +337,62 @@ TEST_F(CStandardRotativeControllerTest, TheTrapezeTabInsertsItsGroup) {
   EXPECT_EQ(Row(2, "ANGLE"), "+22.5");
   EXPECT_EQ(Row(2, "END_SPEED"), "0");
   EXPECT_EQ(m_editor->GetMotionProfile().GetPhaseGroupKind(0), "TRAPEZE");
+}
+
+// The CAM tab as the page posts it: the chosen file's bytes under the file field, its time,
+// angle and direction. The import reads a temporary copy, which is gone afterwards; what is no
+// CAM table or is too large leaves the profile as it was and says why on the rotative page.
+TEST_F(CStandardRotativeControllerTest, TheCAMTabImportsThePostedFile) {
+  ASSERT_TRUE(m_tmpFiles.SetTempDir(m_folder.Path()));
+  SetApplicationTmpFiles(&m_tmpFiles);
+  Send(*m_editor, "INIT");
+  std::string table = "<?xml version=\"1.0\"?>\n<CamDocument><SlavePositionArray>";
+  for (int i = 1; i <= 1024; ++i) table += "<double>" + std::to_string(100.0 * i / 1024) + "</double>\n";
+  table += "</SlavePositionArray></CamDocument>\n";
+  const auto xmlFiles = [this] {
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(m_folder.Path()))
+      count += entry.path().extension() == ".xml" ? 1 : 0;
+    return count;
+  };
+  const struct {
+    const char* name;
+    std::string bytes;
+    const char* error;
+    bool imported;
+  } cases[] = {
+      {"no CAM table", "just some text", "ERROR_CAM_BAD_FORMAT", false},
+      {"too large", std::string(kMaxCAMFileBytes + 1, ' ') + table, "ERROR_CAM_FILE_TOO_LARGE", false},
+      {"a CAM table", table, "", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Post("CAM_FILE", CLunexString(c.bytes));
+    Post("CAM_FILE__encoding", "");
+    Post("CAM_FILE__filename", "table.xml");
+    Post("TIME_CAM_IMPORT", "1.024");
+    Post("TIME_CAM_IMPORT_UNIT", "16");
+    Post("ANGLE_CAM_IMPORT", "6.28");
+    Post("ANGLE_CAM_IMPORT_UNIT", "70");
+    Post("DIRECTION_CAM_IMPORT", "UP");
+    Send(*m_editor, "IDC_EINFUEGEN_CAM_IMPORT_BUTTON");
+    EXPECT_EQ(Text(kRotativeErrorLine), c.error);
+    EXPECT_EQ(Page("CAM_FILE"), "");
+    EXPECT_EQ(xmlFiles(), 0);
+    const CMotionProfile& profile = m_editor->GetMotionProfile();
+    if (!c.imported) {
+      EXPECT_EQ(profile.GetPhaseCount(), 0);
+      continue;
+    }
+    ASSERT_GT(profile.GetPhaseCount(), 0);
+    double angle = 0;
+    for (int i = 0; i < profile.GetPhaseCount(); ++i) {
+      EXPECT_EQ(profile.GetPhaseGroupKind(i), "CAM_IMPORT");
+      ASSERT_NE(dynamic_cast<const CRotativeMotionPhase*>(profile.GetPhase(i)), nullptr);
+      angle += profile.GetPhase(i)->GetData().GetDouble("ID_ANGLE", "70");
+    }
+    // The coarse phases follow the table up to its end at the given angle.
+    EXPECT_GT(angle, 6);
+    EXPECT_LE(angle, 6.28 + 1e-9);
+  }
 }
