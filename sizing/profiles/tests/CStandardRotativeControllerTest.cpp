@@ -214,8 +214,9 @@ TEST_F(CStandardRotativeControllerTest, DefaultsResetAndThePhaseTable) {
   EXPECT_EQ(Row(3, "ANGLE"), "-90");
   EXPECT_EQ(Row(0, "ANGULAR_ACCELERATION"), "180");
   EXPECT_EQ(Row(1, "ANGULAR_ACCELERATION"), "-180");
-  EXPECT_EQ(Row(1, "START_SPEED"), "+180");
-  EXPECT_EQ(Row(3, "END_SPEED"), "-180");
+  // Speeds show in revolutions per second: 180 rad/s are 180/2π.
+  EXPECT_EQ(Row(1, "START_SPEED"), "+28.6479");
+  EXPECT_EQ(Row(3, "END_SPEED"), "-28.6479");
   EXPECT_EQ(Row(0, "INERTIA"), "0");
 
   // A stale row beyond the profile goes with the next rewrite.
@@ -268,8 +269,10 @@ TEST_F(CStandardRotativeControllerTest, TheReportTables) {
   ReportRows phases;
   ASSERT_TRUE(m_editor->WriteReportTable("Motion Profile", phases));
   ASSERT_EQ(phases.size(), 2u);
-  EXPECT_EQ(phases[0], ReportRow({"ACCELERATE/direction forward", "1", "1", "2", "0", "2", "0", "0"}));
-  EXPECT_EQ(phases[1], ReportRow({"BRAKE/direction forward\nstop", "1", "1", "-2", "2", "0", "0", "3"}));
+  // The speeds in revolutions per second: 2 rad/s are 1/π.
+  EXPECT_EQ(phases[0], ReportRow({"ACCELERATE/direction forward", "1", "1", "2", "0", "0.31831", "0", "0"}));
+  EXPECT_EQ(phases[1],
+            ReportRow({"BRAKE/direction forward\nstop", "1", "1", "-2", "0.31831", "0", "0", "3"}));
   EXPECT_FALSE(m_editor->WriteReportTable("Something Else", phases));
   EXPECT_EQ(phases.size(), 2u);
 }
