@@ -424,6 +424,26 @@ class MotionProfilePage:
         return self.law_choice(key).get_attribute("value")
 
 
+class RotativeProfilePage(MotionProfilePage):
+    """The motion-profile page of a rotary axis: the linear page's layout in angles, rotary speeds
+    and angular accelerations, without the limitation of jerk; its CAM tab takes the file of a CAM
+    table from the browser. A refusal shows on the page's own message line."""
+
+    HEADING = "Motion profile of the rotary axis"
+    FIELDS = "*.DLGDATA.DLGVARS.IDD_MOTION_PROFILE_ROTATIVE."
+
+    def check(self):
+        self.browser.assert_title("Motion profile of the rotary axis - Mekasto")
+        self.browser.assert_heading(self.HEADING)
+
+    def choose_cam_file(self, path):
+        """Types the file's path into the CAM tab's file field, as a user picks the file."""
+        field = self.browser.driver.find_element("name", self.FIELDS + "CAM_FILE")
+        field.send_keys(path)
+        expect(field.get_attribute("value").endswith(path.rsplit("/", 1)[-1]),
+               f"the file field holds '{field.get_attribute('value')}'")
+
+
 class LanguagesPage:
     def __init__(self, walk):
         self.browser = walk.browser
