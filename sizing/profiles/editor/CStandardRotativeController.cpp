@@ -182,6 +182,15 @@ void WriteRotativeCell(const CLunexString& row, const char* cell, const CQNTechv
   SetStoreText(JoinStoreKey(row, cell), text);
 }
 
+// The diagram's speeds, angular accelerations and jerks in revolutions (as its axis texts "[U/s]",
+// "[U/s^2]" and "[U/s^3]" say and as the phase table shows the speeds) instead of the radians the
+// profile's series come in; the factor is the unit table's from "63" rad/s to "65".
+void ToRevolutions(CurvePoints& points) {
+  const double factor = CQNTechvalue("63", 1).GetValue("65");
+  if (!std::isfinite(factor) || factor <= 0) return;
+  for (auto& point : points) point.second *= factor;
+}
+
 }  // namespace
 
 const CRuntimeClass CStandardRotativeController::kRuntimeClass = {"CStandardRotativeController", 1,
@@ -362,14 +371,17 @@ void CStandardRotativeController::GetDistanceCurve(CurvePoints& points) const {
 
 void CStandardRotativeController::GetSpeedCurve(CurvePoints& points) const {
   CMotionProfileDrawingHelper(false).GetSpeedCurve(GetMotionProfile(), points);
+  ToRevolutions(points);
 }
 
 void CStandardRotativeController::GetAccelerationCurve(CurvePoints& points) const {
   CMotionProfileDrawingHelper(false).GetAccelerationCurve(GetMotionProfile(), points);
+  ToRevolutions(points);
 }
 
 void CStandardRotativeController::GetJerkCurve(CurvePoints& points) const {
   CMotionProfileDrawingHelper(false).GetJerkCurve(GetMotionProfile(), points);
+  ToRevolutions(points);
 }
 
 CLunexString CStandardRotativeController::GetDistanceLabel() const { return GetAppText("IDC_WINKEL_LABEL"); }

@@ -67,6 +67,8 @@ public:
   // The base reset, then the 21 fields zeroed in their default units and written.
   void ResetPage(const CLunexString& session) override;
   void DrawDiagramLegend(IChartCanvas& canvas, const ChartRect& rect) const override;
+  // The diagram's series: the angle in rad, the speed, angular acceleration and jerk in
+  // revolutions per second (and s², s³), as the axis texts say.
   void GetDistanceCurve(CurvePoints& points) const override;
   void GetSpeedCurve(CurvePoints& points) const override;
   void GetAccelerationCurve(CurvePoints& points) const override;

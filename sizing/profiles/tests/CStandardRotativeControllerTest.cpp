@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <numbers>
 #include <string>
 
 #include "catalogue/objects/CVariant.h"
@@ -340,6 +342,17 @@ TEST_F(CStandardRotativeControllerTest, TheTrapezeTabInsertsItsGroup) {
   EXPECT_EQ(Row(2, "ANGLE"), "+22.5");
   EXPECT_EQ(Row(2, "END_SPEED"), "0");
   EXPECT_EQ(m_editor->GetMotionProfile().GetPhaseGroupKind(0), "TRAPEZE");
+
+  // The diagram: the angle in rad up to 90, the speed in revolutions per second up to 45/2π.
+  CurvePoints angle, speed;
+  m_editor->GetDistanceCurve(angle);
+  m_editor->GetSpeedCurve(speed);
+  ASSERT_FALSE(angle.empty());
+  ASSERT_FALSE(speed.empty());
+  EXPECT_NEAR(angle.back().second, 90, 1e-6);
+  double top = 0;
+  for (const auto& point : speed) top = std::max(top, point.second);
+  EXPECT_NEAR(top, 45 / (2 * std::numbers::pi), 1e-6);
 }
 
 // The CAM tab as the page posts it: the chosen file's bytes under the file field, its time,

@@ -43,6 +43,13 @@ def check_trapeze_rows(rows):
     expect(near(total, 90.0), f"the trapeze's angles add up to {total:g}, not 90")
 
 
+def show(walk, element_id, name):
+    """Scrolls the element into the window and keeps a screenshot of it (with --screenshots)."""
+    element = walk.browser.driver.find_element("id", element_id)
+    walk.browser.driver.execute_script("arguments[0].scrollIntoView({block: 'center'});", element)
+    walk.snapshot(name)
+
+
 def same_phases(shown, before):
     """Whether the table shows the phases it showed before: the same kinds and names, and each
     number the same to three significant places (the project file keeps fewer places than the
@@ -112,6 +119,7 @@ def rotative_trapeze_inserted(walk):
         "const picture = document.getElementById('MOTION_PROFILE_IMAGE');"
         "return picture.complete && picture.naturalWidth;")
     expect(loaded == 550, f"the browser shows the picture {loaded} pixels wide")
+    show(walk, "MOTION_PROFILE_IMAGE", "rotative-trapeze-picture")
 
 
 def rotative_phase_refused(walk):
@@ -131,6 +139,7 @@ def rotative_phase_refused(walk):
     expect(page.message() == "The process torque must not be negative.",
            f"the refused phase says '{page.message()}'")
     expect(page.phases() == before, f"after the refusal the table holds {page.phases()}")
+    show(walk, "profile-message", "rotative-refused-message")
     page.enter("Process torque", "0")
 
 
@@ -154,6 +163,7 @@ def rotative_cam_group_inserted(walk):
     page.choose_cam_file(write_cam_table(walk))
     page.enter("Time", str(CAM_TIME), "s")
     page.enter("Angle", str(CAM_ANGLE), "rad")
+    show(walk, "TAB_CAM_IMPORT", "rotative-cam-tab")
     walk.browser.click("Insert the CAM table")
     page.check()
     expect(page.message() == "", f"inserting the CAM table says '{page.message()}'")
@@ -163,6 +173,7 @@ def rotative_cam_group_inserted(walk):
     turned = sum(float(row[2].lstrip("+-")) for row in rows[3:])
     expect(6 < turned <= CAM_ANGLE + 1e-6, f"the CAM group turns {turned:g} rad, not about {CAM_ANGLE}")
     walk.rotative_rows = rows
+    show(walk, "MOTION_PROFILE_IMAGE", "rotative-cam-picture")
 
 
 def rotative_profile_saved_and_reopened(walk):
@@ -223,3 +234,4 @@ def rotative_profile_in_german(walk):
     expect(kinds == ["Beschleunigen", "Konstante Geschwindigkeit", "Bremsen"], f"the German phases are {kinds}")
     expect(rows[0][2] == "+22,5", f"the German first angle is '{rows[0][2]}'")
     expect(fits_the_window(walk.browser), "the German rotary profile is wider than the window")
+    show(walk, "MOTION_PROFILE_IMAGE", "rotative-german-picture")
