@@ -410,5 +410,10 @@ TEST_F(CStandardRotativeControllerTest, TheCAMTabImportsThePostedFile) {
     // The coarse phases follow the table up to its end at the given angle.
     EXPECT_GT(angle, 6);
     EXPECT_LE(angle, 6.28 + 1e-9);
+    // The motor search asking for the full resolution gets the group's 1024 table lines.
+    SetStoreText(JoinStoreKey(GetSessionPath(), "TMP.USE_BIG_PROFILE_FOR_MOTORSEARCH"), "true");
+    CMotionProfile expanded;
+    CStandardMotionProfileController::CopyProfileForMotorSearch(m_editor.get(), expanded);
+    EXPECT_EQ(expanded.GetPhaseCount(), 1024);
   }
 }
