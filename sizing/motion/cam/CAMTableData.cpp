@@ -197,7 +197,7 @@ ECAMUpload TakeCAMUpload(const CLunexString& uploadKey, CLunexString& fileName, 
 
   const auto refuse = [&errorText](const char* key, const char* reason) {
     QNLogTrace::GetInstance().GetStream()
-        << "TakeCAMUpload(): the posted CAM file is refused: " << reason << "\n";
+        << "TakeCAMUpload(): the posted CAM file is not taken: " << reason << "\n";
     errorText = GetAppText(key);
     return ECAMUpload::kRefused;
   };
