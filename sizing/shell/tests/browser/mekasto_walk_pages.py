@@ -438,10 +438,7 @@ class RotativeProfilePage(MotionProfilePage):
 
     def choose_cam_file(self, path):
         """Types the file's path into the CAM tab's file field, as a user picks the file."""
-        field = self.browser.driver.find_element("name", self.FIELDS + "CAM_FILE")
-        field.send_keys(path)
-        expect(field.get_attribute("value").endswith(path.rsplit("/", 1)[-1]),
-               f"the file field holds '{field.get_attribute('value')}'")
+        self.browser.choose_file(self.FIELDS + "CAM_FILE", path)
 
 
 class LanguagesPage:
