@@ -83,8 +83,9 @@ from mekasto_walk_road import (road_axis_mechanics, road_back_from_the_report, r
                                road_saved_and_reopened, road_search)
 from mekasto_walk_kinds import mechanics_kind_steps  # noqa: E402
 from mekasto_walk_rotative import (rotary_axis_to_its_motion_profile, rotative_cam_group_inserted,  # noqa: E402
-                                   rotative_phase_refused, rotative_profile_in_german, rotative_profile_next,
-                                   rotative_profile_saved_and_reopened, rotative_trapeze_inserted)
+                                   rotative_phase_refused, rotative_picture_enlarged, rotative_profile_in_german,
+                                   rotative_profile_next, rotative_profile_saved_and_reopened,
+                                   rotative_trapeze_inserted)
 from mekasto_walk_details import (details_back, details_curve_redrawn, details_curve_unticked,  # noqa: E402
                                   details_opened, details_power_picture, details_power_tab,
                                   details_torque_picture)
@@ -198,6 +199,7 @@ PARTS = {
         Step("metric default units", metric_units),
         Step("a rotary table to its motion profile", rotary_axis_to_its_motion_profile),
         Step("a rotative trapeze inserted", rotative_trapeze_inserted),
+        Step("the rotary profile's picture enlarged", rotative_picture_enlarged),
         Step("a refused phase changes nothing", rotative_phase_refused),
         Step("a CAM table chosen in the browser", rotative_cam_group_inserted),
         Step("the rotary profile saved and reopened", rotative_profile_saved_and_reopened),

@@ -122,6 +122,23 @@ def rotative_trapeze_inserted(walk):
     show(walk, "MOTION_PROFILE_IMAGE", "rotative-trapeze-picture")
 
 
+def rotative_picture_enlarged(walk):
+    """"Enlarge the picture" shows the profile's picture at 795 x 490; its button
+    leads back to the rotary profile with its phases."""
+    page = RotativeProfilePage(walk)
+    walk.browser.click("Enlarge the picture")
+    walk.browser.assert_title("Motion profile of the rotary axis, enlarged - Mekasto")
+    picture = walk.browser.driver.find_element("id", "MOTION_PROFILE_BIG_IMAGE").get_attribute("src")
+    expect(not picture.endswith("leer.gif"), f"the enlarged picture is '{picture}'")
+    kind, body = fetch(picture)
+    expect(kind.startswith("image/png") and png_size(body) == (795, 490),
+           f"the enlarged picture is {kind} of {png_size(body)} pixels")
+    show(walk, "MOTION_PROFILE_BIG_IMAGE", "rotative-enlarged-picture")
+    walk.browser.click("Back to the motion profile")
+    page.check()
+    expect(len(page.phases()) == 3, f"back from the picture the table holds {page.phases()}")
+
+
 def rotative_phase_refused(walk):
     """A phase with a negative process torque is refused: the page says why on its own message
     line, and the table keeps the trapeze's three phases."""
