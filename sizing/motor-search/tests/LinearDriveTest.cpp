@@ -19,9 +19,12 @@
 #include "motion/tests/PhaseListTestController.h"
 #include "motor-search/linear-drive/CLinearDriveTechnicalSearchData.h"
 #include "motor-search/linear-drive/CServoLinearLoadCalculator.h"
+#include "selection-client/corvane/CCorvaneModule.h"
+#include "selection-client/corvane/CCorvaneWorker.h"
 #include "selection-client/data/CDrive.h"
 #include "selection-client/data/CDrives.h"
 #include "selection-client/filters/CServoLinearFilter.h"
+#include "selection-client/tests/CorvaneTestEnvironment.h"
 #include "selection-client/tests/FilterTestSupport.h"
 
 namespace {
@@ -513,6 +516,89 @@ TEST_F(CLinearDriveTest, ThePageShowsTheSpeedsAndForcesTheAxisRequires) {
   EXPECT_FALSE(
       CQNSStore::Exists(CLunexString("SN4.") + CIntermediateLinearDriveController::kLinearMotorListKey));
   m_controller.RemoveMotorList("SN4");
+}
+
+// ---- A search through the library ----
+
+// The worker on the shipped library and its technical database, which lists the linear motors;
+// the fixture's library path comes back and a worker left running after a failed assertion is
+// stopped, so that the program can end.
+class CShippedLibraryWorker {
+public:
+  CShippedLibraryWorker() {
+    CCorvaneModule::GetInstance().SetLibraryPath(MOTOR_SEARCH_SHIPPED_LIBRARY);
+    CCorvaneWorker::SetCallLogFolder(m_environment.Folder().Path());
+    started = CCorvaneWorker::Start();
+  }
+  ~CShippedLibraryWorker() {
+    if (CCorvaneWorker::GetInstance().IsRunning()) {
+      EXPECT_TRUE(CCorvaneWorker::Stop());
+    }
+    CCorvaneWorker::SetCallLogFolder("");
+    CCorvaneModule::GetInstance().SetLibraryPath("");
+  }
+  CShippedLibraryWorker(const CShippedLibraryWorker&) = delete;
+  CShippedLibraryWorker& operator=(const CShippedLibraryWorker&) = delete;
+  bool started = false;
+
+private:
+  CCorvaneTestEnvironment m_environment;
+};
+
+// The axis of the page values (20 kg, one primary part) searched on the medium linear motor and
+// one of its controllers: the library's drives of it carry 50 N, each with its own cache; a
+// number of primary parts of 0 stops the search before the library is asked.
+TEST_F(CLinearDriveTest, ASearchThroughTheLibraryKeepsTheLinearMotorsThatCarryTheAxis) {
+  Set("MID_SHIFTED_MASS", 20, "28");
+  // The medium motor's open primary part of 4.2 kg; its attraction counts for nothing without
+  // friction.
+  ASSERT_TRUE(m_server.Exec(m_server.GetDB(CPreselectionTable::kDatabaseAlias), R"(
+CREATE TABLE Vorauswahl (typenschluessel TEXT, M4 TEXT, JBR TEXT, M_Max TEXT, M_Nenn TEXT, F_max TEXT,
+  F_Nenn TEXT, F_Anz TEXT, Masse_prim TEXT, l_prim TEXT, Masse_rel_sek TEXT, R_12 TEXT, K_F_nenn TEXT,
+  P_V_H2O TEXT);
+INSERT INTO Vorauswahl (typenschluessel, F_Anz, Masse_rel_sek) VALUES ('YVN150A-____', '1800', '13');
+INSERT INTO Vorauswahl (typenschluessel, Masse_prim, l_prim) VALUES
+  ('YVN150A-____-0T', '4.2', '200'), ('YVN150A-____-0S', '4.62', '210');
+)"));
+  CShippedLibraryWorker worker;
+  ASSERT_TRUE(worker.started);
+  ASSERT_TRUE(CQNSStore::SetString("PROJECT.SETTINGS.USE_PREFERRED_TYPES", "false"));
+  const CLunexString fields = CLunexString(kBase) + ".LINEAR_FILTER_FIELDS";
+  const std::pair<const char*, const char*> values[] = {
+      {"MOTORTYPE", "YVN150A"},          {"REGELGERAET", "DQC013"},
+      {"VERSORGUNG", "FVS540"},          {"TAKTFREQUENZ", "4"},
+      {"VERSORGUNGSSPANNUNG", "400"},    {"SPANNUNGSTOLERANZ_EDIT", "0"},
+      {"BESCHLEUNIGUNGSZEIT", "400"},    {"AUSLASTUNGSFAKTOR_EDIT", "100"},
+      {"UEBERTEMPERATUR", "60"},         {"KUEHLUNG", "Fluessigkeit"},
+      {"ADDITIONAL_KOMPONENT", "---"},   {"MOTORFAMILIE", "YVN"},
+      {"ANTRIEBSFAMILIE", "DQ-Kompakt"}, {"LIST_TYPE", "9"}};
+  for (const auto& [key, value] : values) ASSERT_TRUE(CQNSStore::SetString(fields + "." + key, value));
+  (void)m_controller.GetFilter()->ReadFields(fields, false);
+  m_controller.RunSearch();
+  const CDrives& results = m_controller.GetResults();
+  ASSERT_GT(results.GetRowCount(), 1) << "the simulated drive and the library's drives that carry 50 N";
+  EXPECT_TRUE(results.GetDrive(0)->IsSimulated());
+  for (const CLunexString& header : results.Headers()) EXPECT_NE(header, "JExt/JM");
+  auto* data = dynamic_cast<ACachedTechnicalSearchData*>(m_controller.GetSearchData());
+  ASSERT_NE(data, nullptr);
+  for (int i = 1; i < results.GetRowCount(); ++i) {
+    SCOPED_TRACE(i);
+    const CDrive& drive = *results.GetDrive(i);
+    EXPECT_EQ(drive.GetMotor().Find("YVN150A"), 0) << drive.GetMotor();
+    EXPECT_EQ(drive.GetRegulator().Find("DQC013"), 0) << drive.GetRegulator();
+    // Each drive's own cache holds its motor's moved primary beside the 20 kg: 24.2 kg at 2 m/s².
+    const auto* cache = dynamic_cast<const CLinearDriveTechnicalSearchDataCache*>(
+        data->FindCache(drive.GetAttribute("DRIVE_CACHE_DATA_ID").ToString(-1)));
+    ASSERT_NE(cache, nullptr);
+    EXPECT_NEAR(cache->maxMass.GetValue("28"), 24.2, 1e-9);
+    EXPECT_NEAR(cache->fPeak.GetValue("33"), 48.4, 1e-9);
+  }
+
+  Set("MID_PARTS_NUMBER", 0, "1");
+  m_controller.RunSearch();
+  EXPECT_EQ(m_controller.GetResults().GetRowCount(), 1) << "only the simulated drive";
+  EXPECT_TRUE(HasLinearLine(m_controller.GetSearchReport(), "invalid mechanics input: MID_PARTS_NUMBER"));
+  EXPECT_EQ(m_controller.GetSearchReport().GetErrorText(), "A mechanics input cannot be used.");
 }
 
 }  // namespace
