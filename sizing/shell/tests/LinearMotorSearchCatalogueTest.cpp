@@ -67,8 +67,8 @@ TEST(LinearMotorSearchCatalogueTest, TheLinearPageExpandsTheResultTableOfTheSear
   const auto headers = QueryCatalogue(
       "SELECT HEADER_TEXT FROM SIMULATED_DRIVE_HEADERS WHERE TYPE = 'LINEAR' AND SEARCH_MODE IN ('FULL', "
       "'ALL')");
-  ASSERT_FALSE(headers.empty());
-  EXPECT_EQ(headers.front()[0], "Motor");
+  // The peak force and its speed make the utilisation columns those of forces.
+  EXPECT_EQ(headers, (std::vector<CatalogueRow>{{"Motor"}, {"Fmax"}, {"vFmax"}}));
 }
 
 // The page's own texts, the summary's labels, the curve units and conditions of the linear list,

@@ -70,6 +70,7 @@ def linear_motor_search(walk):
     for element, unit in LinearMotorSearchPage.UNITS.items():
         label = page.label(element)
         expect(label.endswith(f"[{unit}]"), f"{element} is labelled '{label}', not in {unit}")
+    walk.browser.driver.execute_script("document.getElementById('required-group').scrollIntoView()")
     walk.snapshot("the-linear-motor-search-before-the-search")
     walk.browser.click("Search for drives")
     page.check()
@@ -78,6 +79,9 @@ def linear_motor_search(walk):
     expect(count > 1, f"the search found no linear motor: {columns}")
     expect("JExt/JM" not in columns, "the table of linear motors has an inertia-ratio column")
     expect(columns["Motor"][0] == "Requirement of the axis (no motor)", f"row 0 shows '{columns['Motor'][0]}'")
+    # The requirement's row shows the peak force a drive must reach under the drives' peak forces.
+    expect(close_to(float(columns["Fmax [N]"][0]), LINEAR_REQUIRED["MAXIMUM_FORCE"], 6),
+           f"row 0 shows the peak force '{columns['Fmax [N]'][0]}'")
     for row in range(1, count):
         expect(columns["Motor"][row].startswith("YVN"), f"row {row} shows the motor '{columns['Motor'][row]}'")
     chosen = walk.browser.read_value("Chosen drive")

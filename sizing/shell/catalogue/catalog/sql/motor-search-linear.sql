@@ -17,7 +17,11 @@ INSERT INTO DLG_IN_VARS VALUES ('IDD_MOTORSEARCH_LINEAR', 'MOTORS_CONTENT', '', 
   'TEMP', '', '', 'MOTORS_LINEAR');
 INSERT INTO DLG_IN_VARS VALUES ('IDD_MOTORSEARCH_LINEAR', 'LEGEND_CONTENT', '', 'table', 'MS_LEGEND',
   'TEMP', '', '', 'LEGEND');
+-- Before a search the requirement's row names the motor and the peak force with its speed, the
+-- columns that tell the table's utilisations as forces.
 INSERT INTO SIMULATED_DRIVE_HEADERS VALUES ('LINEAR', 'ALL', 'Motor');
+INSERT INTO SIMULATED_DRIVE_HEADERS VALUES ('LINEAR', 'ALL', 'Fmax');
+INSERT INTO SIMULATED_DRIVE_HEADERS VALUES ('LINEAR', 'ALL', 'vFmax');
 
 -- The simulated linear motor whose moved parts the required forces include: a primary part of
 -- 5 kg and 0.2 m on a secondary track of 13 kg/m, 1800 N attraction, 2000 N peak force and
