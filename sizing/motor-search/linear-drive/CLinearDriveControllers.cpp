@@ -108,6 +108,19 @@ void CIntermediateLinearDriveController::RemoveMotorList(const CLunexString& ses
   if (CQNSStore::Exists(key)) CQNSStore::RemoveIfPresent(key);
 }
 
+bool CIntermediateLinearDriveController::GetDriveTexts(DriveTexts& texts) {
+  if (CMotorSelectionController::GetDriveTexts(texts)) return true;
+  const CDrive* drive = GetSelectedDrive();
+  if (drive == nullptr) return false;
+  texts.motor = drive->GetMotorOrUIMotor();
+  texts.controller = drive->GetRegulator();
+  texts.additional = drive->GetAdditionalComponents();
+  const ABaseFilter* filter = GetFilter();
+  texts.series = filter != nullptr ? filter->GetDriveFamily() : CLunexString();
+  texts.cooling.clear();
+  return true;
+}
+
 CLunexString CIntermediateLinearDriveController::GetPreselectionErrorText(int code) {
   static constexpr const char* kKeys[3] = {"ERROR_PRESELECTION_F_MAX", "ERROR_PRESELECTION_F_NENN",
                                            "ERROR_PRESELECTION_F_MAX_F_NENN"};

@@ -81,6 +81,10 @@ public:
   // of them is above 0. False, outputs untouched, when no cache results.
   [[nodiscard]] bool GetRequiredValues(double& maximum, double& rated,
                                        ACachedTechnicalSearchData* searchData) override;
+  // The details assistant's texts of the selected drive; until the family has an assistant, the
+  // drive's own motor, controller and additional component with the filter's drive family, so that
+  // the project names the axis's motor. False without a selected drive.
+  [[nodiscard]] bool GetDriveTexts(DriveTexts& texts) override;
   // "ERROR_PRESELECTION_F_MAX" for 1, "..._F_NENN" for 2, "..._F_MAX_F_NENN" for 3, translated;
   // "" for any other code.
   CLunexString GetPreselectionErrorText(int code) override;

@@ -45,7 +45,8 @@ CQNTechvalue CServoLinearLoadCalculator::Mechanics(const char* name, const char*
 bool IsEncapsulatedVariant(const CLunexString& enclosure) { return enclosure == "S" || enclosure == "ALLE"; }
 
 CQNTechvalue RoundUpToSecondarySegments(const CQNTechvalue& length, const ABaseFilter& filter) {
-  const double segment = IsShortSegmentFamily(filter.GetMotorFamily()) ? kShortSecondarySegmentLength : kSecondarySegmentLength;
+  const double segment =
+      IsShortSegmentFamily(filter.GetMotorFamily()) ? kShortSecondarySegmentLength : kSecondarySegmentLength;
   return MakeResult("3", (ToChecked(length, "3") / segment).Ceil() * segment);
 }
 
