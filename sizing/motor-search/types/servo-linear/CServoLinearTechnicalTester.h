@@ -9,6 +9,12 @@
 // curve values come from the selection library through the drive-selection worker, which
 // interpolates the motor's curves for linear motors. Every linear candidate gets a cache of its
 // own: the forces depend on more of the motor than one property.
+//
+// No force passes a limit it could not be compared with: a weight, standstill or working-point
+// force that is invalid or not a number fails the drive with category 1 flag 0x100 and a log
+// line, where its 0 would pass; the working points share the curve checks of the servo families
+// (ServoRotativePointChecks.h), so a short-time or maximum point without its row fails the test
+// itself (category 2 flag 0x10).
 #pragma once
 
 #include "foundation/text/CPQCalc.h"
@@ -53,6 +59,11 @@ public:
   [[nodiscard]] bool GetUtilization(double& continuousPercent, double& maximumPercent,
                                     const SpeedPointLists& points, const CWorkingPointsData& table) override;
 
+protected:
+  // The library's curve values at the speeds into the table, for the drive under test.
+  [[nodiscard]] virtual bool RequestWorkingPoints(CWorkingPointsData& table, const CLunexString& speeds);
+
+private:
   // The steps of both tests on a load already read; curvesOnly selects TestCurvesOnly's steps.
   [[nodiscard]] bool TestLoad(bool curvesOnly, const CServoLinearLoad& load, const CServoLinearFilter& filter,
                               SpeedPointLists& points, CWorkingPointsData& table, CSearchReport& report);
@@ -62,20 +73,18 @@ public:
   [[nodiscard]] bool CheckMaxForce(CSearchReport& report, const CPQCalc& required, double factor) const;
   // Required force at most "FD" (else "Fd") x 1/factor (0x4).
   [[nodiscard]] bool CheckEffectiveForce(CSearchReport& report, const CPQCalc& required, double factor) const;
-  // A weight force above 0 at most "Fd" (else "Fdn") x 0.67 x 1/factor (0x4000).
+  // A weight force above 0 at most "Fd" (else "Fdn") x 0.67 x 1/factor (0x4000); one that is
+  // invalid or not a number fails (category 1, 0x100).
   [[nodiscard]] bool CheckWeightForce(CSearchReport& report, const CPQCalc& required, double factor) const;
   // Every phase longer than the filter's acceleration time at an average speed up to "v0" keeps
   // its force (the end force of a higher-order law, else the mean of begin and end, times the
   // factor when that lies strictly between 0 and 1) at or below "Fkb0" for a cycle of at most
-  // 600 s (first factor, 0x8000), else "Fd0" (second factor, 0x10000).
+  // 600 s (first factor, 0x8000), else "Fd0" (second factor, 0x10000). A standstill force that is
+  // invalid or not a number fails (category 1, 0x100).
   [[nodiscard]] bool CheckStandstillForce(CSearchReport& report, const CServoLinearLoad& load,
                                           const CServoLinearFilter& filter, double shortCycleFactor,
                                           double longCycleFactor) const;
   // The points filled in from the phases with a detailed motion profile, from the controller's
   // power-on-time data without one (false when they are missing or not linear).
   [[nodiscard]] bool BuildWorkingPoints(SpeedPointLists& points, const CServoLinearLoad& load) const;
-
-protected:
-  // The library's curve values at the speeds into the table, for the drive under test.
-  [[nodiscard]] virtual bool RequestWorkingPoints(CWorkingPointsData& table, const CLunexString& speeds);
 };
