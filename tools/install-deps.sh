@@ -28,7 +28,8 @@ packages=(
   zlib1g-dev libsqlite3-dev libexpat1-dev libssl-dev libpcre2-dev
   # the HTTP(S) client of the update check
   libcurl4-openssl-dev
-  # the updater's archives (7z and xz), read with libarchive
+  # the updater's archives (7z and xz, read) and the firmware tool's IBC containers (ZIP, read
+  # and written), with libarchive
   libarchive-dev
   # pictures (load, convert, save) and off-screen drawing of charts and report pages, with its fonts
   libfreeimage-dev libcairo2-dev libfontconfig-dev fonts-dejavu-core

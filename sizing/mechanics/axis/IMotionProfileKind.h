@@ -10,6 +10,6 @@
 class IMotionProfileKind {
 public:
   virtual ~IMotionProfileKind() = default;
-  // "LINEAR", "ROTARY_KNIFE", "RELATIVE_POT", "ROLL_FEED_INTERMITTED" or "FLYING_CUTOFF".
+  // "LINEAR", "ROTARY_KNIFE", "RELATIVE_POT", "ROLL_FEED_INTERMITTED", "FLYING_CUTOFF" or "WINDER".
   virtual CLunexString GetProfileKind() const = 0;
 };

@@ -2,14 +2,20 @@
 #include "motion/cam/CAMTableData.h"
 
 #include <algorithm>
+#include <string>
 
 #include "catalogue/store/CQNSStore.h"
 #include "foundation/app/CRuntimeContext.h"
+#include "foundation/files/CTmpFiles.h"
 #include "foundation/log/QNLogTrace.h"
 #include "foundation/text/NumberText.h"
+#include "foundation/text/QNMemBuffer.h"
 #include "foundation/text/StoreKeys.h"
+#include "foundation/web/TextEncodings.h"
 #include "mechanics/framework/PageUtilities.h"
+#include "motion/MotionLimits.h"
 #include "motion/cam/CCAMBuilderXMLParser.h"
+#include "platform/files/CFileReplacement.h"
 #include "platform/files/FileSystem.h"
 
 namespace {
@@ -42,6 +48,20 @@ bool IsReadableCamFile(const CLunexString& fileName) {
   CPathStatus status;
   return StatPath(fileName, status) && (status.mode & kPathModeRegular) != 0 &&
          (status.mode & kPathModeReadable) != 0;
+}
+
+// The companions of a posted file's bytes, as the form reader names them.
+constexpr const char* kUploadEncodingSuffix = "__encoding";
+constexpr const char* kUploadFileNameSuffix = "__filename";
+
+// A posted file's temporary copy leaves the registry and the disk; a deletion that fails stays on
+// the registry's list, which tries again later and at the end.
+void RemoveUploadedCAMFile(const CLunexString& path) {
+  CTmpFiles* tmpFiles = GetApplicationTmpFiles();
+  if (tmpFiles != nullptr && !tmpFiles->RemoveTempFile(path)) {
+    QNLogTrace::GetInstance().GetStream()
+        << "TakeCAMUpload(): the temporary CAM file " << path << " could not be removed yet\n";
+  }
 }
 
 bool IsCamListIndex(const CLunexString& index) {
@@ -154,14 +174,81 @@ bool LoadCAMFile(const CLunexString& fileName, CAMTableData& table, CLunexString
   return errorText.IsEmpty();
 }
 
-bool ImportCAMTable(CAMTableData& table, CLunexString& errorText, const CLunexString& storeBasePath,
-                    double expectedRollerDiameter, double expectedCuttingAngle) {
-  CLunexString fileName;
-  ChooseCAMFile(fileName, storeBasePath);
-  return LoadCAMFile(fileName, table, errorText, expectedRollerDiameter, expectedCuttingAngle);
+CLunexString MakeCAMUploadKey(const CLunexString& dialogVarsPath) {
+  return JoinStoreKey(dialogVarsPath, "CAM_FILE");
 }
 
-bool ImportCAMTableUnchecked(CAMTableData& table, CLunexString& errorText,
-                             const CLunexString& storeBasePath) {
-  return ImportCAMTable(table, errorText, storeBasePath, -1, -1);
+void DiscardCAMUpload(const CLunexString& uploadKey) {
+  for (const char* suffix : {"", kUploadEncodingSuffix, kUploadFileNameSuffix}) {
+    const CLunexString key = uploadKey + suffix;
+    // An existing node takes the empty text.
+    if (CQNSStore::Exists(key)) (void)CQNSStore::SetString(key, "");
+  }
+}
+
+ECAMUpload TakeCAMUpload(const CLunexString& uploadKey, CLunexString& fileName, CLunexString& errorText) {
+  fileName.Empty();
+  const CLunexString content = GetStoreText(uploadKey);
+  const CLunexString encoding = GetStoreText(uploadKey + kUploadEncodingSuffix);
+  const CLunexString chosenName = GetStoreText(uploadKey + kUploadFileNameSuffix);
+  DiscardCAMUpload(uploadKey);
+  // A file field left empty posts an empty part without a name.
+  if (content.IsEmpty() && chosenName.IsEmpty()) return ECAMUpload::kNone;
+
+  const auto refuse = [&errorText](const char* key, const char* reason) {
+    QNLogTrace::GetInstance().GetStream()
+        << "TakeCAMUpload(): the posted CAM file is not taken: " << reason << "\n";
+    errorText = GetAppText(key);
+    return ECAMUpload::kRefused;
+  };
+  std::string bytes;
+  if (encoding == "base64") {
+    // Base64 takes four characters for three bytes, and a line break every 1,024 characters;
+    // a text this long cannot decode within the bound.
+    if (content.size() > kMaxCAMFileBytes / 3 * 4 + kMaxCAMFileBytes / 768 + 64) {
+      return refuse("ERROR_CAM_FILE_TOO_LARGE", "larger than the bound");
+    }
+    QNMemBuffer<char> decoded;
+    if (!Base64Decode(content, decoded)) return refuse("ERROR_CAM_READ", "no memory to decode it");
+    if (decoded.GetLength() > 0) bytes.assign(decoded.GetData(), decoded.GetLength());
+  } else if (encoding.IsEmpty()) {
+    bytes = content;
+  } else {
+    return refuse("ERROR_CAM_BAD_FORMAT", "an encoding the reader does not know");
+  }
+  if (bytes.size() > kMaxCAMFileBytes) return refuse("ERROR_CAM_FILE_TOO_LARGE", "larger than the bound");
+
+  const CLunexString path = MakeTempFileName("xml");
+  if (path.IsEmpty()) return refuse("ERROR_CAM_READ", "no temporary file name");
+  const std::string systemPath = ToSystemPath(path);
+  CFileReplaceFailure failure;
+  // The name is new and unguessable; creating it exclusively still refuses anything laid there.
+  if (!CreateNewFile(systemPath) || !ReplaceFileContents(systemPath, bytes, failure, 0600)) {
+    RemoveUploadedCAMFile(path);
+    return refuse("ERROR_CAM_READ", "the temporary file cannot be written");
+  }
+  fileName = path;
+  return ECAMUpload::kWritten;
+}
+
+bool ImportCAMTable(CAMTableData& table, CLunexString& errorText, const CLunexString& storeBasePath,
+                    double expectedRollerDiameter, double expectedCuttingAngle,
+                    const CLunexString& uploadKey) {
+  CLunexString fileName;
+  const ECAMUpload upload = uploadKey.IsEmpty()
+                                ? ECAMUpload::kNone
+                                : TakeCAMUpload(JoinStoreKey(storeBasePath, uploadKey), fileName, errorText);
+  if (upload == ECAMUpload::kRefused) return false;
+  if (upload == ECAMUpload::kNone) {
+    ChooseCAMFile(fileName, storeBasePath);
+    return LoadCAMFile(fileName, table, errorText, expectedRollerDiameter, expectedCuttingAngle);
+  }
+  const bool loaded = LoadCAMFile(fileName, table, errorText, expectedRollerDiameter, expectedCuttingAngle);
+  RemoveUploadedCAMFile(fileName);
+  return loaded;
+}
+
+bool ImportCAMTableUnchecked(CAMTableData& table, CLunexString& errorText, const CLunexString& storeBasePath,
+                             const CLunexString& uploadKey) {
+  return ImportCAMTable(table, errorText, storeBasePath, -1, -1, uploadKey);
 }

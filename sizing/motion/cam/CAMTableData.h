@@ -46,10 +46,40 @@ void ChooseCAMFile(CLunexString& fileName, const CLunexString& storeBasePath);
 // the first failing check gives the text (translated). The table keeps what was read.
 [[nodiscard]] bool LoadCAMFile(const CLunexString& fileName, CAMTableData& table, CLunexString& errorText,
                                double expectedRollerDiameter, double expectedCuttingAngle);
-// ChooseCAMFile, then LoadCAMFile with the expected values.
+
+// A CAM file chosen in a page's file field. The page's form posts it under the key of the
+// field's store path; the form reader keeps the file's bytes there as text (Base64 for a binary
+// part, the bytes themselves for a text part), the encoding ("base64" or "") under the key
+// followed by "__encoding" and the name the user chose under the key followed by "__filename".
+// The key of a page's field below the session path: its dialog variables joined with "CAM_FILE"
+// ("DLGDATA.DLGVARS.IDD_MOTION_PROFILE" gives "DLGDATA.DLGVARS.IDD_MOTION_PROFILE.CAM_FILE").
+CLunexString MakeCAMUploadKey(const CLunexString& dialogVarsPath);
+
+enum class ECAMUpload {
+  kNone,     // no file chosen: neither bytes nor a name were posted
+  kWritten,  // the file holds the posted bytes
+  kRefused,  // the error text says why; nothing was written
+};
+// Takes the posted file at the full store key out of the store (the three values are emptied
+// whatever the outcome, so a file is imported once) and writes its bytes into a new temporary
+// file: an unpredictable name from the application's temporary-file registry (MakeTempFileName),
+// which removes it at the latest when the program ends, created exclusively with mode 0600. The
+// file's bytes stay data: only LoadCAMFile reads them. Refused, with a log line: more than
+// kMaxCAMFileBytes bytes ("ERROR_CAM_FILE_TOO_LARGE"), an encoding other than Base64 or none
+// ("ERROR_CAM_BAD_FORMAT"), no temporary file to be had ("ERROR_CAM_READ"); texts translated.
+[[nodiscard]] ECAMUpload TakeCAMUpload(const CLunexString& uploadKey, CLunexString& fileName,
+                                       CLunexString& errorText);
+// Empties a posted file's three values (the page went on without importing it); a key that is
+// not in the store stays absent.
+void DiscardCAMUpload(const CLunexString& uploadKey);
+
+// The file a page posted at the key below the base path (TakeCAMUpload) when it posted one,
+// else ChooseCAMFile; then LoadCAMFile with the expected values. A posted file is removed again
+// once it was read. An empty key looks for no posted file.
 [[nodiscard]] bool ImportCAMTable(CAMTableData& table, CLunexString& errorText,
                                   const CLunexString& storeBasePath, double expectedRollerDiameter,
-                                  double expectedCuttingAngle);
+                                  double expectedCuttingAngle, const CLunexString& uploadKey = {});
 // The same without the diameter and angle checks.
 [[nodiscard]] bool ImportCAMTableUnchecked(CAMTableData& table, CLunexString& errorText,
-                                           const CLunexString& storeBasePath);
+                                           const CLunexString& storeBasePath,
+                                           const CLunexString& uploadKey = {});

@@ -7,11 +7,17 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "catalogue/store/CQNSStore.h"
 #include "foundation/app/CRuntimeContext.h"
+#include "foundation/files/CTmpFiles.h"
+#include "foundation/text/QNMemBuffer.h"
+#include "foundation/web/TextEncodings.h"
 #include "mechanics/tests/MechanicsTestSupport.h"
+#include "motion/MotionLimits.h"
 #include "platform/tests/support/TempFolder.h"
 
 namespace {
@@ -231,6 +237,155 @@ TEST_F(CAMTableDataTest, TheServedProjectListNamesTheFile) {
   CLunexString error;
   EXPECT_FALSE(ImportCAMTable(table, error, "SN0", 120, 36));
   EXPECT_EQ(error, "");
+}
+
+// A page posts the chosen file under its field's key, with the encoding and the chosen name
+// beside it, as the form reader stores a multipart part; the import reads a temporary copy.
+class CAMUploadTest : public CAMTableDataTest {
+protected:
+  void SetUp() override {
+    CAMTableDataTest::SetUp();
+    ASSERT_TRUE(m_tmpFiles.SetTempDir(m_uploads.Path()));
+    SetApplicationTmpFiles(&m_tmpFiles);
+  }
+  void TearDown() override {
+    SetApplicationTmpFiles(nullptr);
+    CAMTableDataTest::TearDown();
+  }
+  static void Post(const std::string& bytes, const char* encoding, const char* chosenName = "cam.xml") {
+    CLunexString content(bytes);
+    if (std::string(encoding) == "base64" && !bytes.empty()) {
+      QNMemBuffer<char> buffer;
+      ASSERT_NE(buffer.Alloc(static_cast<uint32_t>(bytes.size())), nullptr);
+      bytes.copy(buffer.GetData(), bytes.size());
+      Base64Encode(buffer, content);
+    }
+    ASSERT_TRUE(CQNSStore::SetString(kField, content));
+    ASSERT_TRUE(CQNSStore::SetString(std::string(kField) + "__encoding", encoding));
+    ASSERT_TRUE(CQNSStore::SetString(std::string(kField) + "__filename", chosenName));
+  }
+  static std::string CamDocument(int count) {
+    return "<?xml version=\"1.0\"?>\n<CamDocument>" + CamPositions(count) + "</CamDocument>\n";
+  }
+  // The files in the temporary folder.
+  std::vector<std::string> TemporaryFiles() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(m_uploads.Path()))
+      names.push_back(entry.path().string());
+    return names;
+  }
+  static void ExpectPostTaken() {
+    for (const char* suffix : {"", "__encoding", "__filename"})
+      EXPECT_EQ(Text(std::string(kField) + suffix), "") << suffix;
+  }
+
+  static constexpr const char* kField = "SN0.DLGDATA.DLGVARS.IDD_MOTION_PROFILE.CAM_FILE";
+  CTempFolder m_uploads{"camuploads"};
+  CTmpFiles m_tmpFiles;
+};
+
+// In CD mode the desktop's dialog would choose (the headless one cancels): a posted file is
+// read in its place, from a copy that is gone again afterwards, and a file that is no CAM table
+// gets the reader's message.
+TEST_F(CAMUploadTest, APostedFileIsImportedFromATemporaryCopy) {
+  CRuntimeContext::Instance().SetCDModeProbe(nullptr);
+  EXPECT_EQ(MakeCAMUploadKey("DLGDATA.DLGVARS.IDD_MOTION_PROFILE"),
+            "DLGDATA.DLGVARS.IDD_MOTION_PROFILE.CAM_FILE");
+  const struct {
+    const char* name;
+    std::string bytes;
+    const char* encoding;
+    const char* error;  // "" imports
+  } cases[] = {
+      {"a binary part", CamDocument(1024), "base64", ""},
+      {"a text part", CamDocument(1024), "", ""},
+      {"a short table", CamDocument(10), "base64", "ERROR_CAM_NOT_ENOUGH_LINES"},
+      {"no CAM table", "GIF89a\0\x01\x02 not a table", "base64", "ERROR_CAM_BAD_FORMAT"},
+      {"an empty file", "", "base64", "ERROR_CAM_BAD_FORMAT"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Post(c.bytes, c.encoding);
+    CAMTableData table;
+    CLunexString error;
+    EXPECT_EQ(
+        ImportCAMTableUnchecked(table, error, "SN0", MakeCAMUploadKey("DLGDATA.DLGVARS.IDD_MOTION_PROFILE")),
+        *c.error == '\0');
+    EXPECT_EQ(error, c.error);
+    if (*c.error == '\0') EXPECT_EQ(table.slavePositions.size(), 1024u);
+    ExpectPostTaken();
+    EXPECT_TRUE(TemporaryFiles().empty());
+  }
+  // Once taken, the post is gone: the next import has no file (the dialog cancels).
+  CAMTableData table;
+  CLunexString error;
+  EXPECT_FALSE(ImportCAMTableUnchecked(table, error, "SN0", "DLGDATA.DLGVARS.IDD_MOTION_PROFILE.CAM_FILE"));
+  EXPECT_EQ(error, "");
+}
+
+// The copy holds the posted bytes exactly, under a new unguessable name in the private folder
+// that has nothing of the name the user chose, readable by the user alone, and the registry
+// removes it at the end.
+TEST_F(CAMUploadTest, TheCopyIsPrivateAndRegistered) {
+  const std::string bytes = std::string("<CamDocument>\0\xff", 15) + CamPositions(3);
+  std::vector<std::string> paths;
+  for (int i = 0; i < 2; ++i) {
+    Post(bytes, "base64", "../../outside.xml");
+    CLunexString path;
+    CLunexString error;
+    ASSERT_EQ(TakeCAMUpload(kField, path, error), ECAMUpload::kWritten) << error;
+    EXPECT_EQ(error, "");
+    ExpectPostTaken();
+    EXPECT_EQ(std::filesystem::path(std::string(path)).parent_path(),
+              std::filesystem::path(m_uploads.Path()));
+    EXPECT_EQ(path.Find("outside"), -1);
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), bytes);
+    EXPECT_EQ(std::filesystem::status(std::string(path)).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    paths.push_back(path);
+  }
+  EXPECT_NE(paths[0], paths[1]);
+  m_tmpFiles.DeleteAll(false);
+  EXPECT_TRUE(TemporaryFiles().empty());
+}
+
+// What cannot be taken writes nothing and says why; an empty field is no file at all.
+TEST_F(CAMUploadTest, RefusedAndMissingPosts) {
+  const std::string bound(kMaxCAMFileBytes, 'x');
+  const struct {
+    const char* name;
+    std::string bytes;
+    const char* encoding;
+    const char* chosenName;
+    ECAMUpload result;
+    const char* error;
+  } cases[] = {
+      {"one byte over the bound", bound + "x", "base64", "cam.xml", ECAMUpload::kRefused,
+       "ERROR_CAM_FILE_TOO_LARGE"},
+      {"over the bound as text", bound + "x", "", "cam.xml", ECAMUpload::kRefused,
+       "ERROR_CAM_FILE_TOO_LARGE"},
+      {"far over the bound", bound + bound, "base64", "cam.xml", ECAMUpload::kRefused,
+       "ERROR_CAM_FILE_TOO_LARGE"},
+      {"an unknown encoding", "<CamDocument/>", "gzip", "cam.xml", ECAMUpload::kRefused,
+       "ERROR_CAM_BAD_FORMAT"},
+      {"an empty field", "", "", "", ECAMUpload::kNone, ""},
+      {"the bound itself", bound, "base64", "cam.xml", ECAMUpload::kWritten, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Post(c.bytes, c.encoding, c.chosenName);
+    CLunexString path;
+    CLunexString error;
+    EXPECT_EQ(TakeCAMUpload(kField, path, error), c.result);
+    EXPECT_EQ(error, c.error);
+    ExpectPostTaken();
+    EXPECT_EQ(TemporaryFiles().size(), c.result == ECAMUpload::kWritten ? 1u : 0u);
+    EXPECT_EQ(path.IsEmpty(), c.result != ECAMUpload::kWritten);
+  }
+  // A key the page never posted stays absent.
+  DiscardCAMUpload("SN0.DLGDATA.DLGVARS.NO_PAGE.CAM_FILE");
+  EXPECT_FALSE(CQNSStore::Exists("SN0.DLGDATA.DLGVARS.NO_PAGE.CAM_FILE"));
 }
 
 TEST_F(CAMTableDataTest, StoreForm) {

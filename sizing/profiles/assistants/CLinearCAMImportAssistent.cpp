@@ -5,6 +5,7 @@
 #include "foundation/log/QNLogTrace.h"
 #include "mechanics/framework/PageUtilities.h"
 #include "motion/cam/ACAMProfileBuilder.h"
+#include "motion/cam/CAMTableData.h"
 #include "motion/laws/MotionLaws.h"
 #include "motion/phase/AMotionPhase.h"
 #include "profiles/internal/LinearAssistentPage.h"
@@ -79,7 +80,9 @@ void CLinearCAMImportAssistent::WriteToDialog(const CLunexString& root) const {
 
 bool CLinearCAMImportAssistent::Import() {
   CLunexString errorText;
-  const bool imported = ImportCAMTableUnchecked(m_camData, errorText, GetSessionPath());
+  // The table the page's file field posted; without one the desktop's choice.
+  const bool imported = ImportCAMTableUnchecked(m_camData, errorText, GetSessionPath(),
+                                                MakeCAMUploadKey("DLGDATA.DLGVARS.IDD_MOTION_PROFILE"));
   if (!errorText.IsEmpty()) SetPageErrorMessage(kCAMImportPage, errorText);
   return imported;
 }

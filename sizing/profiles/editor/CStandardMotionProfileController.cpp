@@ -14,6 +14,7 @@
 #include "mechanics/framework/PageUtilities.h"
 #include "mechanics/framework/TechvalueStore.h"
 #include "motion/assistants/AMotionProfileAssistent.h"
+#include "motion/cam/CAMTableData.h"
 #include "motion/chart/CProfileChart.h"
 #include "motion/evaluation/ProfileEvaluation.h"
 #include "motion/laws/MotionLaws.h"
@@ -166,6 +167,8 @@ bool CStandardMotionProfileController::OnDialogEvent(bool& handled, const CLunex
       OnOtherEvent(handled, session, event, dialog);
     }
 
+    // A CAM file the page posted with any other event is not kept for a later one.
+    DiscardCAMUpload(JoinStoreKey(session, MakeCAMUploadKey(GetDialogVarsPath())));
     if (event != "EXIT" && event != "IDC_WEITER_BUTTON" && event != "IDC_ABBRECHEN_BUTTON") {
       // After a reset the page still posts the old fields; reading them back would undo it.
       if (event != "INIT" && event != "IDC_RESET_BUTTON") ReadDialog(session);

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -17,7 +18,9 @@
 #include "catalogue/store/CQNSStore.h"
 #include "foundation/app/CRuntimeContext.h"
 #include "foundation/files/CTmpFiles.h"
+#include "foundation/text/QNMemBuffer.h"
 #include "foundation/text/StoreKeys.h"
+#include "foundation/web/TextEncodings.h"
 #include "mechanics/axis/CApplicationShellStandIn.h"
 #include "mechanics/axis/CAxisDesignController.h"
 #include "mechanics/axis/ControllerRegistries.h"
@@ -26,6 +29,7 @@
 #include "mechanics/framework/PageUtilities.h"
 #include "mechanics/framework/TechvalueStore.h"
 #include "mechanics/tests/TestControllers.h"
+#include "motion/MotionLimits.h"
 #include "motion/evaluation/ProfileEvaluation.h"
 #include "motion/laws/MotionLaws.h"
 #include "motion/profile/CMotionProfile.h"
@@ -239,6 +243,73 @@ TEST_F(CStandardLinearControllerTest, AStarterIntoAFilledProfileDropsItsDistance
   EXPECT_FALSE(IsDistanceChecked(phase->GetData()));
   EXPECT_TRUE(IsTimeChecked(phase->GetData()));
   EXPECT_DOUBLE_EQ(phase->GetData().GetDouble("ID_DISTANCE", "3"), 1);
+}
+
+// The CAM tab as the page posts it: the chosen file's bytes under the file field (a text part
+// keeps them as they are, a binary part comes as Base64), its time, distance and direction.
+// The import reads a temporary copy, which is gone afterwards whatever became of it; what is no
+// CAM table or too large leaves the profile as it was and says why on the page.
+TEST_F(CStandardLinearControllerTest, TheCAMTabImportsThePostedFile) {
+  UseTempFiles();
+  Send("INIT");
+  std::string table = "<?xml version=\"1.0\"?>\n<CamDocument><SlavePositionArray>";
+  for (int i = 1; i <= 1024; ++i) table += "<double>" + std::to_string(100.0 * i / 1024) + "</double>\n";
+  table += "</SlavePositionArray></CamDocument>\n";
+  const auto xmlFiles = [this] {
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(m_folder.Path()))
+      count += entry.path().extension() == ".xml" ? 1 : 0;
+    return count;
+  };
+  const struct {
+    const char* name;
+    std::string bytes;
+    const char* encoding;
+    const char* event;
+    const char* error;
+    int phases;
+  } cases[] = {
+      {"no CAM table", "GIF89a not a table", "base64", "IDC_EINFUEGEN_CAM_IMPORT_BUTTON",
+       "ERROR_CAM_BAD_FORMAT", 0},
+      {"too large", std::string(kMaxCAMFileBytes + 1, ' ') + table, "", "IDC_EINFUEGEN_CAM_IMPORT_BUTTON",
+       "ERROR_CAM_FILE_TOO_LARGE", 0},
+      // Another event does not keep the file for a later import.
+      {"posted with Apply", table, "", "IDC_UEBERNEHMEN_BUTTON", "", 0},
+      {"a CAM table", table, "", "IDC_EINFUEGEN_CAM_IMPORT_BUTTON", "", -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CLunexString content(c.bytes);
+    if (std::string(c.encoding) == "base64") {
+      QNMemBuffer<char> buffer;
+      ASSERT_NE(buffer.Alloc(static_cast<uint32_t>(c.bytes.size())), nullptr);
+      c.bytes.copy(buffer.GetData(), c.bytes.size());
+      Base64Encode(buffer, content);
+    }
+    Post("CAM_FILE", content);
+    Post("CAM_FILE__encoding", c.encoding);
+    Post("CAM_FILE__filename", "table.xml");
+    Post("TIME_CAM_IMPORT", "1.024");
+    Post("TIME_CAM_IMPORT_UNIT", "16");
+    Post("DISTANCE_CAM_IMPORT", "2.048");
+    Post("DISTANCE_CAM_IMPORT_UNIT", "3");
+    Post("DIRECTION_CAM_IMPORT", "UP");
+    Send(c.event);
+    EXPECT_EQ(Text(kLinearErrorLine), c.error);
+    EXPECT_EQ(Page("CAM_FILE"), "");
+    EXPECT_EQ(xmlFiles(), 0);
+    const CMotionProfile& profile = m_editor->GetMotionProfile();
+    if (c.phases == 0) {
+      EXPECT_EQ(profile.GetPhaseCount(), 0);
+    } else {
+      ASSERT_GT(profile.GetPhaseCount(), 0);
+      for (int i = 0; i < profile.GetPhaseCount(); ++i) {
+        EXPECT_EQ(profile.GetPhaseGroupKind(i), "CAM_IMPORT");
+        EXPECT_EQ(profile.GetPhase(i)->GetMotionLaw(), kLawCAMImport);
+      }
+      EXPECT_EQ(Page("MOTION_PROFILE_TAB"), "CAM_IMPORT");
+    }
+  }
 }
 
 TEST_F(CStandardLinearControllerTest, InitDefaultsAndThePhaseTable) {

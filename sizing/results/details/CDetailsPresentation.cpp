@@ -8,6 +8,7 @@
 #include "results/details/CDetailsDrawingHelper.h"
 #include "results/export/ABaseExcelXMLExporter.h"
 #include "results/export/DetailsExportFiles.h"
+#include "results/legends/DiagramLegends.h"
 #include "selection-client/data/CDrive.h"
 #include "selection-client/motor-selection/CDetailsAssistent.h"
 
@@ -26,6 +27,24 @@ std::unique_ptr<ABaseExcelXMLExporter> CreatePresentationExporter(CDetailsAssist
 
 bool CDetailsPresentation::DrawDiagram(CDetailsAssistent& assistant, const std::string& pngFile, bool power) {
   return CDetailsDrawingHelper(&assistant).Draw(pngFile, power);
+}
+
+void CDetailsPresentation::DrawCurveLegend(EDetailsLegend legend, IChartCanvas& canvas,
+                                           const ChartRect& rect) {
+  switch (legend) {
+    case EDetailsLegend::Rotative:
+      DrawRotativeDetailsLegend(canvas, rect);
+      return;
+    case EDetailsLegend::Linear:
+      DrawLinearDetailsLegend(canvas, rect);
+      return;
+    case EDetailsLegend::MainSpindle:
+      DrawMainSpindleDetailsLegend(canvas, rect);
+      return;
+    case EDetailsLegend::S1:
+      DrawS1DetailsLegend(canvas, rect);
+      return;
+  }
 }
 
 bool CDetailsPresentation::WriteCharacteristicLinesCsv(const CDrive& drive, const std::string& file) {

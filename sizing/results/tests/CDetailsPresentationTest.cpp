@@ -13,8 +13,11 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "host/curves/CCharacteristicCurveTable.h"
+#include "mechanics/framework/PageUtilities.h"
+#include "motion/chart/IChartCanvas.h"
 #include "platform/tests/support/TempFolder.h"
 #include "results/export/ARotativeExcelXMLExporter.h"
 #include "selection-client/data/CDrive.h"
@@ -100,6 +103,31 @@ TEST(CDetailsPresentationTest, TheCsvHoldsTheDrivesCharacteristicLinesAndTheName
     EXPECT_EQ(name.substr(name.size() - 4), std::string(".") + ending);
     EXPECT_EQ(name.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_."),
               std::string::npos);
+  }
+}
+
+TEST(CDetailsPresentationTest, EachFamilysLegendLabelsItsOwnCurvesAndPoints) {
+  // Five rows on a 200-pixel rectangle: the three curves, the effective and the working point.
+  const struct {
+    EDetailsLegend legend;
+    const char* firstCurve;
+    const char* effectivePoint;
+  } cases[] = {
+      {EDetailsLegend::Rotative, "IDC_CURVE_MMAX_LABEL", "IDC_EFF_POINT_LABEL"},
+      {EDetailsLegend::Linear, "IDC_CURVE_FMAX_LABEL", "IDC_EFF_POINT_FORCE_LABEL"},
+      {EDetailsLegend::MainSpindle, "IDC_CURVE_MMAX_LABEL", "IDC_EFF_POINT_LABEL"},
+      {EDetailsLegend::S1, "IDC_CURVE_MKZ10_LABEL", "IDC_EFF_POINT_LABEL"},
+  };
+  CDetailsPresentation presentation({});
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.firstCurve);
+    CRecordingChartCanvas canvas({0, 0, 120, 200});
+    presentation.DrawCurveLegend(row.legend, canvas, {0, 0, 120, 200});
+    const std::vector<CLunexString> texts = canvas.GetCalls("TextOut");
+    ASSERT_EQ(texts.size(), 5u);
+    EXPECT_EQ(texts[0], "TextOut 30,15 " + std::string(GetAppText(row.firstCurve)));
+    EXPECT_EQ(texts[3], "TextOut 30,135 " + std::string(GetAppText(row.effectivePoint)));
+    EXPECT_EQ(texts[4], "TextOut 30,175 " + std::string(GetAppText("IDC_WORKING_POINT_LABEL")));
   }
 }
 

@@ -23,6 +23,8 @@ class CAxisDesignController;
 class CBaseController;
 class CDrive;
 class DetailsLineList;
+class IChartCanvas;
+struct ChartRect;
 
 // Rows of the spreadsheet and printout blocks: each a list of cell texts.
 using DetailsRows = std::vector<std::vector<CLunexString>>;
@@ -137,6 +139,9 @@ public:
   // continuous (4) characteristic, as its motor selection holds them, in kW for the power
   // diagram; the points emptied first, false outside the direct selection and without points.
   [[nodiscard]] virtual bool GetDirectSelectionPoints(CurvePointList& points, int kind, bool power);
+  // The legend of the diagram curves drawn into the rectangle of the canvas, for the printed
+  // report; a family names its legend, the presentation installed draws it. Nothing here.
+  virtual void DrawCurveLegend(IChartCanvas& /*canvas*/, const ChartRect& /*rect*/) {}
   // The axis's motor selection is the direct selection; false without an axis.
   bool IsDirectSelection() const;
   // The text under the served session's path and the key is "true".

@@ -1,5 +1,6 @@
 // IDetailsPresentation.h - what a drive-details page asks of the results presentation: its two
-// diagram pictures, the CSV file of the drive's characteristic lines and the family's workbook.
+// diagram pictures, the legend of their curves, the CSV file of the drive's characteristic lines
+// and the family's workbook.
 //
 // The selection client cannot link the presentation library (that library links it), so the
 // program installs one answer at start-up and tests install their own. Until one is installed
@@ -12,6 +13,11 @@
 
 class CDetailsAssistent;
 class CDrive;
+class IChartCanvas;
+struct ChartRect;
+
+// The curve legends of the families' details diagrams: their line and point labels differ.
+enum class EDetailsLegend { Rotative, Linear, MainSpindle, S1 };
 
 class IDetailsPresentation {
 public:
@@ -19,6 +25,8 @@ public:
   // The speed-torque (power false) or speed-power diagram of the assistant's drive as a PNG file.
   [[nodiscard]] virtual bool DrawDiagram(CDetailsAssistent& assistant, const std::string& pngFile,
                                          bool power) = 0;
+  // The family's legend of the diagram curves drawn into the rectangle of the canvas.
+  virtual void DrawCurveLegend(EDetailsLegend legend, IChartCanvas& canvas, const ChartRect& rect) = 0;
   // The drive's characteristic lines as a CSV file.
   [[nodiscard]] virtual bool WriteCharacteristicLinesCsv(const CDrive& drive, const std::string& file) = 0;
   // The family's spreadsheet workbook of the drive; false when the family gives no exporter.

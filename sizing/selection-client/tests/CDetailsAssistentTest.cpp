@@ -58,6 +58,7 @@ public:
     std::ofstream(pngFile) << "png";
     return true;
   }
+  void DrawCurveLegend(EDetailsLegend, IChartCanvas&, const ChartRect&) override {}
   bool WriteCharacteristicLinesCsv(const CDrive&, const std::string& file) override {
     std::ofstream(file) << "n;M\r\n";
     return csvWorks;

@@ -15,6 +15,7 @@
 #include "motor-search/linear/LinearLoadMechanismControllers.h"
 #include "profiles/ProfileClasses.h"
 #include "profiles/editor/CStandardLinearController.h"
+#include "profiles/winder/CWinderController.h"
 #include "selection-client/direct-selection/CDirectSelectionController.h"
 #include "shell/app/AOstryHaldorDriveHandler.h"
 #include "shell/app/ControllerFactories.h"
@@ -101,6 +102,7 @@ bool CMekastoCatalog::RegisterControllerFactories() {
   RegisterStandInControllers(EControllerKind::MotionProfile, GetMotionProfileControllerRegistry());
   // The profile editors' own pages replace the stand-ins of their names.
   RegisterLinearProfileControllers();
+  RegisterWinderProfileControllers();
   InstallProfileReportWriters();
   return true;
 }

@@ -124,13 +124,17 @@ TEST(MotionProfileCatalogueTest, EveryTextOfThePageAndItsEditorIsThereInBothLang
 
 // The page posts its fields under store paths below the session ("*.") alone: none names an
 // absolute path or a script assignment, which the submit refuses unless the catalogue lists it.
+// The winder's page has dialog variables of its own.
 TEST(MotionProfileCatalogueTest, ThePagePostsOnlySessionPaths) {
   const std::regex posted(R"re((?:id|name)="(\*[^"]*)")re");
   int fields = 0;
   for (const auto& [dialog, text] : CatalogueTemplates({"IDD_MOTION_PROFILE"})) {
+    const std::string variables = dialog == "IDD_MOTION_PROFILE_WINDER"
+                                      ? "*.DLGDATA.DLGVARS.IDD_MOTION_PROFILE_WINDER."
+                                      : "*.DLGDATA.DLGVARS.IDD_MOTION_PROFILE.";
     for (std::sregex_iterator it(text.begin(), text.end(), posted), end; it != end; ++it) {
       const std::string name = (*it)[1];
-      EXPECT_EQ(name.rfind("*.DLGDATA.DLGVARS.IDD_MOTION_PROFILE.", 0), 0u) << dialog << ": " << name;
+      EXPECT_EQ(name.rfind(variables, 0), 0u) << dialog << ": " << name;
       ++fields;
     }
   }
@@ -239,4 +243,81 @@ TEST(MotionProfileCatalogueTest, TheLawChoicesAreDisabledWhileTheJerkLimitIsOn) 
       ++disabledControls;
     EXPECT_EQ(disabledControls, std::string(disabled) == "true" ? 4u : 0u);
   }
+}
+
+// The winder's page: the texts its page, its messages and its report rows show, in both
+// languages; its fields start in units of their quantities, which have texts, and so have the
+// report's seconds and metres per minute.
+TEST(MotionProfileCatalogueTest, TheWinderPageHasItsTextsAndUnits) {
+  const auto templates = CatalogueTemplates({"IDD_MOTION_PROFILE_WINDER"});
+  ASSERT_EQ(templates.count("IDD_MOTION_PROFILE_WINDER"), 1u);
+  std::set<std::string> keys = TemplateTextKeys(templates);
+  EXPECT_EQ(keys.count("LABEL_WINDER_VELOCITY"), 1u);
+  for (const char* key :
+       {"COL_WINDER_QUANTITY", "COL_WINDER_VALUE", "MSG_ResetProfileData", "MSG_NO_ACCELERATION_TIME",
+        "MSG_NO_BRAKE_TIME", "MSG_NO_VELOCITY", "MSG_STEP_NOT_AVAILABLE", "Motion Profile Winder",
+        "Acceleration Time", "Brake Time", "Path Velocity"}) {
+    keys.insert(key);
+  }
+  ExpectInBothLanguages(keys);
+
+  std::set<std::string> translated;
+  for (const CatalogueRow& row : QueryCatalogue("SELECT QNCR_CODE FROM QNTR_UNIT_TRANSLATIONS"))
+    translated.insert(row[0]);
+  std::map<std::string, std::string> metricDefault;
+  for (const CatalogueRow& row : QueryCatalogue("SELECT DIMENSION, METRICS FROM DEFAULT_UNITS"))
+    metricDefault[row[0]] = row[1];
+  // Time and speed start in seconds and metres per second.
+  EXPECT_EQ(metricDefault["4"], "16");
+  EXPECT_EQ(metricDefault["5"], "20");
+  for (const char* unit : {"16", "20", "21"}) EXPECT_EQ(translated.count(unit), 1u) << unit;
+}
+
+// The page as the program serves it: until the winder's motor selection names its requirements
+// the page says so in place of ten empty lines; once it has, the ten lines show them.
+TEST(MotionProfileCatalogueTest, TheWinderPageShowsTheRequirementsOnceThereAreAny) {
+  CHostTestScope scope;
+  const CCataloguePageRenderer renderer("IDD_MOTION_PROFILE_WINDER");
+  ASSERT_FALSE(HasFailure()) << scope.LogText();
+  const std::string page = "SN1.DLGDATA.DLGVARS.IDD_MOTION_PROFILE_WINDER.";
+  for (const char* speed : {"", "12.5 [rpm]"}) {
+    SCOPED_TRACE(speed);
+    for (const char* key : {"MIN_SPEED", "MAX_SPEED", "MIN_CONTINUOUS_TORQUE", "MAX_CONTINUOUS_TORQUE",
+                            "MIN_ACCELERATION_TORQUE", "MAX_ACCELERATION_TORQUE", "MIN_BRAKE_TORQUE",
+                            "MAX_BRAKE_TORQUE", "MIN_INERTIA", "MAX_INERTIA"}) {
+      ASSERT_TRUE(CQNSStore::SetString(page + key, speed));
+    }
+    renderer.BuildDialogVariables("SN1");
+    const std::string html = renderer.Render("SN1");
+    const bool named = *speed != '\0';
+    EXPECT_EQ(html.find("id=\"winder-no-requirements\"") != std::string::npos, !named)
+        << html << scope.LogText();
+    EXPECT_EQ(html.find("id=\"MIN_SPEED\"") != std::string::npos, named) << html;
+    if (named) {
+      size_t lines = 0;
+      for (size_t at = html.find("12.5 [rpm]"); at != std::string::npos; at = html.find("12.5 [rpm]", at + 1))
+        ++lines;
+      EXPECT_EQ(lines, 10u) << html;
+    }
+  }
+}
+
+// The CAM tab's file field as the program serves it: the form is sent as multipart, so the
+// browser posts the chosen file's bytes under the field's session path, where the CAM import
+// takes them; the other fields of the page still post under their own names.
+TEST(MotionProfileCatalogueTest, TheCAMTabPostsItsFileWithTheForm) {
+  CHostTestScope scope;
+  const CCataloguePageRenderer renderer("IDD_MOTION_PROFILE");
+  ASSERT_FALSE(HasFailure()) << scope.LogText();
+  ASSERT_TRUE(CQNSStore::SetString("SN1.TEMP.MP_TAB_CAM_IMPORT", "current"));
+  const std::string html = renderer.Render("SN1");
+  const std::regex form(R"re(<form class="dialog"[^>]* enctype="multipart/form-data"[^>]*>)re");
+  EXPECT_TRUE(std::regex_search(html, form)) << html;
+  const std::regex file(
+      R"re(<input type="file" name="\*\.DLGDATA\.DLGVARS\.IDD_MOTION_PROFILE\.CAM_FILE" accept="\.xml,text/xml,application/xml" id="\*\.DLGDATA\.DLGVARS\.IDD_MOTION_PROFILE\.CAM_FILE"\s*>)re");
+  EXPECT_TRUE(std::regex_search(html, file)) << html;
+  for (const char* button :
+       {"IDC_EINFUEGEN_CAM_IMPORT_BUTTON", "IDC_TAB_CAM_IMPORT", "TIME_CAM_IMPORT", "DISTANCE_CAM_IMPORT"})
+    EXPECT_NE(html.find(button), std::string::npos) << button;
+  EXPECT_NE(html.find("class=\"group tabpage current\" id=\"TAB_CAM_IMPORT\""), std::string::npos);
 }

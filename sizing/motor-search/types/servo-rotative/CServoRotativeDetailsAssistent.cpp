@@ -3,6 +3,7 @@
 
 #include "mechanics/framework/PageUtilities.h"
 #include "selection-client/motor-selection/DetailsLine.h"
+#include "selection-client/motor-selection/IDetailsPresentation.h"
 
 namespace {
 
@@ -53,5 +54,11 @@ void CServoRotativeDetailsAssistent::AddMainDataLines(DetailsLineList& lines) {
   };
   for (const auto& text : texts) {
     (void)lines.AddLine(DetailsLine{kDetailsLineStyleValue, text.id, Translate(text.id), text.value, {}});
+  }
+}
+
+void CServoRotativeDetailsAssistent::DrawCurveLegend(IChartCanvas& canvas, const ChartRect& rect) {
+  if (IDetailsPresentation* const presentation = GetDetailsPresentation()) {
+    presentation->DrawCurveLegend(EDetailsLegend::Rotative, canvas, rect);
   }
 }

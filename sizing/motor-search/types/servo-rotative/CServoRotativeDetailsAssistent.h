@@ -23,4 +23,7 @@ public:
   bool ShowKBCurve(bool power) override;
   bool ShowContCurve(bool power) override;
   bool ShowMotorContCurve(bool power) override;
+  // The rotary details legend: maximum, short-time and continuous torque, the effective and the
+  // working point.
+  void DrawCurveLegend(IChartCanvas& canvas, const ChartRect& rect) override;
 };

@@ -359,6 +359,7 @@ class MekastoBrowser:
       click(label)                         a button or link: id, visible text or value
       download(label) -> path              a link whose file the browser saves (work/downloads)
       type_into(field, text)               a text field or text area: label, name or id
+      choose_file(field, path)             a file field: the file's path typed into it
       choose(field, option)                a select's option or a radio group's choice by its text
       set_checked(field, checked=True)     a check box
       read_value(field) -> str             a field's value, a select's or radio group's choice
@@ -742,6 +743,17 @@ class MekastoBrowser:
             old_origin = self._page_origin()
             element.send_keys(Keys.TAB)
             self._wait_for_next_page(old_origin, f"leaving the field '{field}'")
+
+    def choose_file(self, field, path):
+        """Chooses the file at path in the file field named field, as a user types its path into
+        the browser's file chooser; the form posts its bytes when it is next sent."""
+        matches = self._field(field, {"file"})
+        if len(matches) > 1:
+            raise WalkFailure(f"'{field}' names {len(matches)} file fields; name one by its id")
+        matches[0].send_keys(os.path.abspath(path))
+        chosen = matches[0].get_attribute("value") or ""
+        if not chosen.endswith(os.path.basename(path)):
+            raise WalkFailure(f"the file field '{field}' holds '{chosen}' after choosing '{path}'")
 
     def press_enter(self, field, navigates=True):
         """Presses Enter in the one text field named field, as a user sends a form from the field.

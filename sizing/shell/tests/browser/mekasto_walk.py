@@ -60,7 +60,8 @@ from mekasto_walk_mechanics import (about, belt_axis_mechanics, calculator_cance
                                     metric_units, moved_mass_of_a_steel_cylinder, moved_mass_typed_again,
                                     next_without_the_pulley_diameter, other_settings, pulley_inertia,
                                     refused_efficiency, refused_moved_mass, units_imperial_then_metric)
-from mekasto_walk_profile import (direction_free_again_at_rest, direction_kept_while_the_axis_moves,  # noqa: E402
+from mekasto_walk_profile import (cam_files_refused, cam_group_deleted, cam_table_inserted,  # noqa: E402
+                                  direction_free_again_at_rest, direction_kept_while_the_axis_moves,
                                   jerk_report, linear_axis_to_the_motion_profile,
                                   mechanics_take_the_decimal_comma,
                                   motion_laws_greyed_while_the_jerk_is_limited,
@@ -83,6 +84,7 @@ from mekasto_walk_road import (road_axis_mechanics, road_back_from_the_report, r
 from mekasto_walk_kinds import mechanics_kind_steps  # noqa: E402
 from mekasto_walk_linear import (linear_motor_axis_mechanics, linear_motor_next,  # noqa: E402
                                  linear_motor_phases_typed, linear_motor_saved_and_reopened, linear_motor_search)
+from mekasto_walk_winder import winder_profile  # noqa: E402
 from mekasto_walk_details import (details_back, details_curve_redrawn, details_curve_unticked,  # noqa: E402
                                   details_opened, details_power_picture, details_power_tab,
                                   details_torque_picture)
@@ -177,6 +179,9 @@ PARTS = {
         Step("a trapeze inserted", trapeze_inserted),
         Step("the direction kept while the axis moves", direction_kept_while_the_axis_moves),
         Step("the direction free again at rest", direction_free_again_at_rest),
+        Step("files that are no CAM table refused", cam_files_refused),
+        Step("a CAM table inserted", cam_table_inserted),
+        Step("the CAM group deleted", cam_group_deleted),
         Step("the jerk-data report", jerk_report),
         Step("motion laws greyed while the jerk is limited", motion_laws_greyed_while_the_jerk_is_limited),
         Step("motion laws open without the jerk limit", motion_laws_open_without_the_jerk_limit),
@@ -266,6 +271,12 @@ PARTS = {
         Step("start page", start_page),
         Step("metric default units", metric_units),
         *mechanics_kind_steps(),
+        Step("exit button", exit_button),
+    ],
+    "winder": [
+        Step("start page", start_page),
+        Step("metric default units", metric_units),
+        Step("a winder's winding profile", winder_profile),
         Step("exit button", exit_button),
     ],
 }

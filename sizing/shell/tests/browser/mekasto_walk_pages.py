@@ -424,6 +424,56 @@ class MotionProfilePage:
         return self.law_choice(key).get_attribute("value")
 
 
+class WinderProfilePage:
+    """The winder's motion profile: its three values, each with its unit, the summary the report
+    prints of them, the motor's requirements (or the note that there are none yet), and the buttons
+    of the axis."""
+
+    HEADING = "Winding profile"
+    FIELDS = "*.DLGDATA.DLGVARS.IDD_MOTION_PROFILE_WINDER."
+    QUANTITIES = {"Acceleration time": "ACCELERATION_TIME", "Path velocity": "VELOCITY", "Brake time": "BRAKE_TIME"}
+
+    def __init__(self, walk):
+        self.browser = walk.browser
+
+    def check(self):
+        self.browser.assert_title("Winding profile - Mekasto")
+        self.browser.assert_heading(self.HEADING)
+
+    def enter(self, quantity, value, unit=None):
+        """Types the value of the quantity; with a unit, chooses it beside it first."""
+        if unit is not None:
+            self.browser.choose(quantity, unit)
+        self.browser.type_into(quantity, value)
+
+    def values(self):
+        """{quantity: (number, unit)} as shown."""
+        return {quantity: (self.browser.read_value(self.FIELDS + key), self.browser.read_value(self.FIELDS + key + "_UNIT"))
+                for quantity, key in self.QUANTITIES.items()}
+
+    def summary(self):
+        """The summary's rows as shown: [quantity, value, quantity, value]."""
+        return self.browser.read_table("SUMMARY")
+
+    def requirements_note(self):
+        return self.browser.read_text("winder-no-requirements")
+
+    def message(self):
+        return self.browser.read_text("message")
+
+    def apply(self):
+        self.browser.click("Apply")
+
+    def next(self):
+        self.browser.click("Next")
+
+    def back(self):
+        self.browser.click("Back")
+
+    def cancel(self):
+        self.browser.click("Cancel")
+
+
 class LanguagesPage:
     def __init__(self, walk):
         self.browser = walk.browser

@@ -2,6 +2,9 @@
 direction buttons, the jerk limit, the decimal comma and the page in German."""
 
 
+import math
+import os
+
 from mekasto_walk_common import expect, fetch, fits_the_window, near, png_size
 from mekasto_walk_pages import (ApplicationSelectionPage, BELT, LanguagesPage, MechanicsPage,
                                 MotionProfilePage, MotorSearchPage, Navigation, ProjectListPage, StartPage,
@@ -136,6 +139,97 @@ def direction_free_again_at_rest(walk):
     for key, (_, enabled) in direction_buttons(page).items():
         expect(enabled, f"the direction choice '{key}' stays greyed once the axis stands again")
     show_direction_buttons(page)
+
+
+# ---- The CAM tab ----
+
+def write_cam_table(path, lines=1024):
+    """A CAM table as the CAM design tool writes it: the slave positions of one cycle at equal time
+    steps, in percent of the move; here a cycloid, which starts and ends at rest."""
+    positions = []
+    for step in range(1, lines + 1):
+        share = step / lines
+        positions.append(f"<double>{100 * (share - math.sin(2 * math.pi * share) / (2 * math.pi)):.17g}</double>")
+    with open(path, "w", encoding="utf-8") as stream:
+        stream.write('<?xml version="1.0"?>\n<CamDocument><SlavePositionArray>\n' + "\n".join(positions)
+                     + "\n</SlavePositionArray></CamDocument>\n")
+    return path
+
+
+def cam_move_typed(walk, path):
+    """The CAM tab's fields: the file chosen, a move of 0.5 m in 1 s named "CAM move"; then the
+    insert button."""
+    page = MotionProfilePage(walk)
+    walk.browser.choose_file("File of the CAM table", path)
+    page.browser.choose(page.FIELDS + "DIRECTION_CAM_IMPORT", "Forward (up)")
+    walk.browser.type_into(page.FIELDS + "NAME_CAM_IMPORT", "CAM move")
+    page.enter("Time", "1", "s")
+    page.enter("Distance", "0.5", "m")
+    walk.browser.click("Insert the CAM table")
+    page.check()
+
+
+def cam_files_refused(walk):
+    """The CAM tab refuses what is no CAM table: an XML file of notes chosen in its file field
+    shows the reader's message, a file above 1 MB (sent as binary) the bound's; the profile keeps
+    its trapeze."""
+    page = MotionProfilePage(walk)
+    before = page.phases()
+    page.tab("CAM table")
+    walk.browser.assert_text("A move that follows a CAM table")
+    notes = os.path.join(walk.browser.work, "notes.xml")
+    with open(notes, "w", encoding="utf-8") as stream:
+        stream.write('<?xml version="1.0"?>\n<Notes><Note/><Note>This is no CAM table.</Note></Notes>\n')
+    too_large = os.path.join(walk.browser.work, "too-large.bin")
+    with open(too_large, "wb") as stream:
+        stream.write(b"\0" * (1024 * 1024 + 1))
+    for path, message in ((notes, "The file is no CAM table in the expected format."),
+                          (too_large, "The chosen file is larger than 1 MB, too large for a CAM table.")):
+        cam_move_typed(walk, path)
+        expect(page.message() == message, f"inserting {os.path.basename(path)} says '{page.message()}'")
+        expect(page.phases() == before, f"after {os.path.basename(path)} the table holds {page.phases()}")
+
+
+def cam_table_inserted(walk):
+    """A CAM table file the walk writes, chosen in the CAM tab's file field, moves 0.5 m in 1 s:
+    inserted after the trapeze, the table gains one group of phases named "CAM move", whose
+    distances and times add up to the move's, from rest to rest, and the picture shows them."""
+    page = MotionProfilePage(walk)
+    before = page.phases()
+    cam_move_typed(walk, write_cam_table(os.path.join(walk.browser.work, "cam-table.xml")))
+    expect(page.message() == "", f"inserting the CAM table says '{page.message()}'")
+    rows = page.phases()
+    expect(rows[:len(before)] == before, f"the CAM table changed the trapeze's rows: {rows[:len(before)]}")
+    added = rows[len(before):]
+    expect(len(added) > 1 and all(row[1] == "CAM move" for row in added),
+           f"the CAM table added the rows {added}")
+    distance = sum(float(row[2].lstrip("+-")) for row in added)
+    duration = sum(float(row[3]) for row in added)
+    expect(near(distance, 0.5, 3) and near(duration, 1.0, 3),
+           f"the CAM group covers {distance:g} m in {duration:g} s, not 0.5 m in 1 s")
+    # The group follows the table in coarse steps, so it comes to rest within a small share of
+    # its top speed (2 x 0.5 m / 1 s for the cycloid).
+    speeds = [float(row[6].lstrip("+-")) for row in added]
+    expect(all(not row[2].startswith("-") for row in added), f"the CAM group does not go forward: {added}")
+    expect(near(added[0][5], 0.0, 3) and speeds[-1] < 0.02 * max(speeds) and near(max(speeds), 1.0, 1),
+           f"the CAM group runs from {added[0][5]} to {added[-1][6]} m/s, at most {max(speeds):g} m/s")
+    expect(not page.picture().endswith("leer.gif"), f"the profile's picture is '{page.picture()}'")
+    picture = page.browser.driver.find_element("id", "MOTION_PROFILE_IMAGE")
+    page.browser.driver.execute_script("arguments[0].scrollIntoView({block: 'center'});", picture)
+
+
+def cam_group_deleted(walk):
+    """The CAM group, still the chosen one, goes with its delete button; the trapeze stays, and the
+    CAM tab is ready for the next table."""
+    page = MotionProfilePage(walk)
+    walk.browser.click_and_confirm("Delete the chosen CAM group")
+    page.check()
+    check_trapeze_phases(page, 10.0)
+    # The tab itself, as a user comes back to it for the next table.
+    page.tab("CAM table")
+    tab = page.browser.driver.find_element("id", "TAB_CAM_IMPORT")
+    expect(tab.is_displayed(), "the CAM tab is not shown after a click on it")
+    page.browser.driver.execute_script("arguments[0].scrollIntoView({block: 'start'});", tab)
 
 
 def jerk_report(walk):

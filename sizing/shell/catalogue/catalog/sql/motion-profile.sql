@@ -82,7 +82,7 @@ INSERT INTO DIAGRAM_VALUES VALUES (5e6);
 
 -- The page.
 INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_MOTION_PROFILE', 'Bewegungsprofil', 'Motion profile');
-INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_MOTION_PROFILE_HINT', 'Beschreiben Sie die Bewegung der Last als Folge von Phasen: Eine einzelne Phase geben Sie auf dem ersten Reiter ein, ein Trapez, ein Drittel-Trapez oder ein Dreieck auf seinem Reiter. Neue Phasen kommen hinter die gewählte Phase. Das Bild zeigt Weg, Geschwindigkeit und Beschleunigung über der Zeit.', 'Describe the movement of the load as a series of phases: enter a single phase on the first tab, a trapeze, a one-third trapeze or a triangle on its own tab. New phases go after the chosen phase. The picture shows distance, speed and acceleration over time.');
+INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_MOTION_PROFILE_HINT', 'Beschreiben Sie die Bewegung der Last als Folge von Phasen: Eine einzelne Phase geben Sie auf dem ersten Reiter ein, ein Trapez, ein Drittel-Trapez, ein Dreieck oder eine CAM-Tabelle auf seinem Reiter. Neue Phasen kommen hinter die gewählte Phase. Das Bild zeigt Weg, Geschwindigkeit und Beschleunigung über der Zeit.', 'Describe the movement of the load as a series of phases: enter a single phase on the first tab, a trapeze, a one-third trapeze, a triangle or a CAM table on its own tab. New phases go after the chosen phase. The picture shows distance, speed and acceleration over time.');
 INSERT INTO QNTR_DICTIONARY VALUES ('GROUP_MP_PHASES', 'Phasen des Profils', 'Phases of the profile');
 INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_MP_NO_PHASES', 'Das Profil hat noch keine Phase. Fügen Sie unten eine Phase oder eine Gruppe von Phasen ein.', 'The profile has no phase yet. Insert a phase or a group of phases below.');
 INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_MP_CHOOSE_PHASE', 'Gewählte Phase (Ändern und Löschen wirken auf sie, neue Phasen kommen hinter sie)', 'Chosen phase (edit and delete act on it, new phases go after it)');
@@ -116,10 +116,12 @@ INSERT INTO QNTR_DICTIONARY VALUES ('TAB_MP_SINGLE_PHASE', 'Einzelne Phase', 'Si
 INSERT INTO QNTR_DICTIONARY VALUES ('TAB_MP_TRAPEZE', 'Trapez', 'Trapeze');
 INSERT INTO QNTR_DICTIONARY VALUES ('TAB_MP_ONETHIRD_TRAPEZE', 'Drittel-Trapez', 'One-third trapeze');
 INSERT INTO QNTR_DICTIONARY VALUES ('TAB_MP_TRIANGLE', 'Dreieck', 'Triangle');
+INSERT INTO QNTR_DICTIONARY VALUES ('TAB_MP_CAM_IMPORT', 'CAM-Tabelle', 'CAM table');
 INSERT INTO QNTR_DICTIONARY VALUES ('HINT_MP_SINGLE_PHASE', 'Eine Phase: Kreuzen Sie die Größen an, die Sie vorgeben, zwei zum Beschleunigen, Bremsen oder für eine Startgeschwindigkeit, eine für konstante Geschwindigkeit, Warten oder eine andere Bewegung; die übrigen berechnet das Programm aus der Endgeschwindigkeit der vorigen Phase.', 'One phase: tick the quantities you give, two to accelerate, to brake or for a start speed, one for constant speed, a wait or another motion; the program works out the others from the end speed of the phase before.');
 INSERT INTO QNTR_DICTIONARY VALUES ('HINT_MP_TRAPEZE', 'Beschleunigen, konstant fahren, bremsen bis zum Stillstand: Kreuzen Sie drei der vier Größen an.', 'Accelerate, move at constant speed, brake to a standstill: tick three of the four quantities.');
 INSERT INTO QNTR_DICTIONARY VALUES ('HINT_MP_ONETHIRD_TRAPEZE', 'Ein Trapez aus drei gleich langen Phasen, gegeben durch Weg und Zeit.', 'A trapeze of three phases of equal length, given by distance and time.');
 INSERT INTO QNTR_DICTIONARY VALUES ('HINT_MP_TRIANGLE', 'Beschleunigen und gleich wieder bremsen bis zum Stillstand: Kreuzen Sie zwei der vier Größen an.', 'Accelerate and brake again at once to a standstill: tick two of the four quantities.');
+INSERT INTO QNTR_DICTIONARY VALUES ('HINT_MP_CAM_IMPORT', 'Eine Bewegung nach einer CAM-Tabelle: Wählen Sie die Datei der Tabelle (XML, wie sie das CAM-Werkzeug schreibt) und geben Sie Zeit und Weg der ganzen Bewegung an. Zum Ändern einer CAM-Gruppe wählen Sie ihre Tabelle noch einmal.', 'A move that follows a CAM table: choose the file of the table (XML, as the CAM design tool writes it) and give the time and distance of the whole move. To change a CAM group, choose its table again.');
 INSERT INTO QNTR_DICTIONARY VALUES ('GROUP_MP_INPUT', 'Eingaben', 'Input');
 INSERT INTO QNTR_DICTIONARY VALUES ('LABEL_MP_PHASETYPE', 'Art der Phase', 'Kind of phase');
 INSERT INTO QNTR_DICTIONARY VALUES ('LABEL_MP_MOTION_LAW', 'Bewegungsgesetz', 'Motion law');
@@ -139,6 +141,7 @@ INSERT INTO QNTR_DICTIONARY VALUES ('LABEL_MP_TOP_SPEED', 'Höchstgeschwindigkei
 INSERT INTO QNTR_DICTIONARY VALUES ('LABEL_MP_ACCELERATION', 'Beschleunigung', 'Acceleration');
 INSERT INTO QNTR_DICTIONARY VALUES ('LABEL_MP_FEED_FORCE', 'Prozesskraft', 'Process force');
 INSERT INTO QNTR_DICTIONARY VALUES ('LABEL_MP_ADDITIONAL_MASS', 'Zusätzliche Masse', 'Additional mass');
+INSERT INTO QNTR_DICTIONARY VALUES ('LABEL_MP_CAM_FILE', 'Datei der CAM-Tabelle', 'File of the CAM table');
 INSERT INTO QNTR_DICTIONARY VALUES ('IDC_EINFUEGEN_BEWEGUNG_BUTTON', 'Phase einfügen', 'Insert the phase');
 INSERT INTO QNTR_DICTIONARY VALUES ('IDC_BEARBEITEN_BEWEGUNG_BUTTON', 'Gewählte Phase ändern', 'Change the chosen phase');
 INSERT INTO QNTR_DICTIONARY VALUES ('IDC_LOESCHEN_BEWEGUNG_BUTTON', 'Gewählte Phase löschen', 'Delete the chosen phase');
@@ -151,6 +154,9 @@ INSERT INTO QNTR_DICTIONARY VALUES ('IDC_LOESCHEN_DRITTELTRAPEZ_BUTTON', 'Gewäh
 INSERT INTO QNTR_DICTIONARY VALUES ('IDC_EINFUEGEN_DREIECK_BUTTON', 'Dreieck einfügen', 'Insert the triangle');
 INSERT INTO QNTR_DICTIONARY VALUES ('IDC_BEARBEITEN_DREIECK_BUTTON', 'Gewähltes Dreieck ändern', 'Change the chosen triangle');
 INSERT INTO QNTR_DICTIONARY VALUES ('IDC_LOESCHEN_DREIECK_BUTTON', 'Gewähltes Dreieck löschen', 'Delete the chosen triangle');
+INSERT INTO QNTR_DICTIONARY VALUES ('IDC_EINFUEGEN_CAM_IMPORT_BUTTON', 'CAM-Tabelle einfügen', 'Insert the CAM table');
+INSERT INTO QNTR_DICTIONARY VALUES ('IDC_BEARBEITEN_CAM_IMPORT_BUTTON', 'Gewählte CAM-Gruppe ändern', 'Change the chosen CAM group');
+INSERT INTO QNTR_DICTIONARY VALUES ('IDC_LOESCHEN_CAM_IMPORT_BUTTON', 'Gewählte CAM-Gruppe löschen', 'Delete the chosen CAM group');
 INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_MOTION_PROFILE_IMAGE', 'Bewegungsprofil, vergrößert', 'Motion profile, enlarged');
 INSERT INTO QNTR_DICTIONARY VALUES ('IDC_SCHLIESSEN_BUTTON', 'Zurück zum Bewegungsprofil', 'Back to the motion profile');
 
@@ -197,6 +203,15 @@ INSERT INTO QNTR_DICTIONARY VALUES ('MSG_NO_DISTANCE', 'Bitte einen Weg größer
 INSERT INTO QNTR_DICTIONARY VALUES ('MSG_NO_END_SPEED', 'Die Endgeschwindigkeit darf nicht negativ sein.', 'The end speed must not be negative.');
 INSERT INTO QNTR_DICTIONARY VALUES ('MSG_NO_ACCELERATION', 'Bitte eine Beschleunigung größer als 0 eingeben.', 'Please enter an acceleration greater than 0.');
 INSERT INTO QNTR_DICTIONARY VALUES ('MSG_NO_VELOCITY', 'Bitte eine Geschwindigkeit größer als 0 eingeben.', 'Please enter a speed greater than 0.');
+INSERT INTO QNTR_DICTIONARY VALUES ('ERROR_CAM_FILE_NOT_EXISTS', 'Die CAM-Datei gibt es nicht, oder sie kann nicht gelesen werden.', 'The CAM file does not exist or cannot be read.');
+INSERT INTO QNTR_DICTIONARY VALUES ('ERROR_CAM_READ', 'Die CAM-Datei konnte nicht gelesen werden.', 'The CAM file could not be read.');
+INSERT INTO QNTR_DICTIONARY VALUES ('ERROR_CAM_FILE_TOO_LARGE', 'Die gewählte Datei ist größer als 1 MB und damit zu groß für eine CAM-Tabelle.', 'The chosen file is larger than 1 MB, too large for a CAM table.');
+INSERT INTO QNTR_DICTIONARY VALUES ('ERROR_CAM_BAD_FORMAT', 'Die Datei ist keine CAM-Tabelle im erwarteten Format.', 'The file is no CAM table in the expected format.');
+INSERT INTO QNTR_DICTIONARY VALUES ('ERROR_CAM_NOT_ENOUGH_LINES', 'Die CAM-Tabelle hat weniger als 1024 Zeilen.', 'The CAM table has fewer than 1024 lines.');
+INSERT INTO QNTR_DICTIONARY VALUES ('ERROR_CAM_TOO_MANY_LINES', 'Die CAM-Tabelle hat mehr als 1024 Zeilen.', 'The CAM table has more than 1024 lines.');
+INSERT INTO QNTR_DICTIONARY VALUES ('ERROR_CAM_ROLLER_DIAMETER', 'Der Walzendurchmesser der CAM-Tabelle passt nicht zur Mechanik.', 'The roller diameter of the CAM table does not match the mechanics.');
+INSERT INTO QNTR_DICTIONARY VALUES ('ERROR_CAM_CUTTING_ANGLE', 'Der Schnittwinkel der CAM-Tabelle passt nicht zur Mechanik.', 'The cutting angle of the CAM table does not match the mechanics.');
+INSERT INTO QNTR_DICTIONARY VALUES ('ERROR_INVALID_PARAMETER', 'Mit diesen Werten lässt sich die CAM-Tabelle nicht in Phasen umsetzen.', 'With these values the CAM table cannot be turned into phases.');
 INSERT INTO QNTR_DICTIONARY VALUES ('MSG_AssistentRangeAcceleration', 'Weg %s in der Zeit %s: Die Beschleunigung muss mindestens %s betragen.', 'Distance %s in the time %s: the acceleration must be at least %s.');
 INSERT INTO QNTR_DICTIONARY VALUES ('MSG_AssistentRangeVelocity', 'Weg %s in der Zeit %s: Die Höchstgeschwindigkeit muss zwischen %s und %s liegen.', 'Distance %s in the time %s: the top speed must lie between %s and %s.');
 INSERT INTO QNTR_DICTIONARY VALUES ('MSG_AssistentRangeTime', 'Höchstgeschwindigkeit %s mit der Beschleunigung %s: Die Zeit muss mindestens %s betragen.', 'Top speed %s with the acceleration %s: the time must be at least %s.');
