@@ -13,3 +13,8 @@
 // and never looked up as a translation key: keys are short names, so a text this long is one
 // of its own, and no head cell costs a lookup of a whole paragraph.
 inline constexpr size_t kMaxSearchTextKeyLength = 256;
+
+// A preferred-types file larger than this is not read ("ERROR_PREFERRED_TYPES_READ"): a user's
+// set of some hundred type codes takes a few kilobytes, so a file of megabytes is no such file,
+// and the whole file is held in memory while it is parsed.
+inline constexpr size_t kMaxPreferredTypesFileBytes = 4 * 1024 * 1024;

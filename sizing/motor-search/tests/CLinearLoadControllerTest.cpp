@@ -10,6 +10,7 @@
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <set>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -614,6 +615,46 @@ TEST_F(CLinearLoadControllerTest, AnEvaluatedProfileAndTheLibraryGiveTheDrivesTh
   controller.RunSearch();
   EXPECT_EQ(controller.GetResults().GetRowCount(), 1);
   EXPECT_EQ(controller.GetSearchReport().GetReasons().CountDrivesWithReason(3, 0x10), offered);
+  controller.SetControllers(nullptr, nullptr);
+}
+
+// With preferred types on, the search over every motor of the family asks the library for the
+// preferred motors it offers and nothing else; off, for every motor it offers (the library's
+// database holds the one motor "SMP080C" of the family).
+TEST_F(CLinearLoadControllerTest, PreferredTypesNarrowTheSearchToTheirMotors) {
+  CPhaseListTestController profile;
+  InsertStoredCycle(profile);
+  CLinearLoadBeltAndPulleyController controller;
+  controller.SetControllers(&m_mechanics, &profile);
+  CLibraryWorker worker;
+  ASSERT_TRUE(worker.started);
+  ReadInventedCombination(*controller.GetFilter(), "_ALL_", "DQS010");
+  SetPage(Page("FILTER_FIELDS"), "MOTORGROESSE", "_ALL_");
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(controller.GetFilter()->ReadFields(Page("FILTER_FIELDS"), false));
+  const struct {
+    const char* use;
+    std::vector<std::string> preferred;
+    std::vector<std::string> asked;
+    std::set<std::string> found;
+  } cases[] = {
+      {"true", {"SMP080C-____-_"}, {"_ALL_", "SMP080C-____-_"}, {"SMP080C-____-_"}},
+      {"true", {"SMP999X-____-_"}, {"_ALL_"}, {}},
+      {"false", {"SMP999X-____-_"}, {"_ALL_", "SMP080C-____-_"}, {"SMP080C-____-_"}},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(std::string(row.use) + " " + row.preferred[0]);
+    ASSERT_TRUE(CQNSStore::SetString("PROJECT.SETTINGS.USE_PREFERRED_TYPES", row.use));
+    m_preferred.motors = row.preferred;
+    controller.GetFilter()->FillMotorTypeCombo(Page("SEARCH_FILTER"));
+    const CLunexStringList& asked = controller.GetFilter()->GetMotorTypeList();
+    EXPECT_EQ(row.asked, std::vector<std::string>(asked.begin(), asked.end()));
+    controller.RunSearch();
+    const CDrives& results = controller.GetResults();
+    std::set<std::string> found;
+    for (int i = 1; i < results.GetRowCount(); ++i) found.insert(results.GetDrive(i)->GetMotor());
+    EXPECT_EQ(row.found, found);
+  }
   controller.SetControllers(nullptr, nullptr);
 }
 

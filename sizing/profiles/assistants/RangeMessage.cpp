@@ -28,6 +28,10 @@ bool FillRangePattern(const CLunexString& pattern, const std::vector<CLunexStrin
     out.Format(pattern.c_str(), texts[0].c_str());
     return true;
   }
+  if (texts.size() == 2 && IsSafeFormat(pattern.c_str(), {text, text})) {
+    out.Format(pattern.c_str(), texts[0].c_str(), texts[1].c_str());
+    return true;
+  }
   if (texts.size() == 3 && IsSafeFormat(pattern.c_str(), {text, text, text})) {
     out.Format(pattern.c_str(), texts[0].c_str(), texts[1].c_str(), texts[2].c_str());
     return true;

@@ -13,5 +13,5 @@
 #include "foundation/text/CLunexString.h"
 
 // The translation of the message id with the values, each formatted as the page shows a number
-// with its unit. One, three or four values fill a pattern; any other count is shown plainly.
+// with its unit. One to four values fill a pattern; any other count is shown plainly.
 CLunexString FormatRangeMessage(const CLunexString& messageId, const std::vector<CQNTechvalue>& values);

@@ -14,6 +14,7 @@
 #include "selection-client/data/internal/CDriveColumns.h"
 #include "selection-client/filters/ABaseFilter.h"
 #include "selection-client/internal/ClientTexts.h"
+#include "selection-client/internal/SearchSettings.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ CDrive::CDrive(std::shared_ptr<const CDriveColumns> columns, const CDCBusValues&
 CDrive* CDrive::CreateSimulatedDrive() {
   auto* drive = new CDrive();
   drive->m_simulated = true;
-  drive->m_calculatedWithPreferredTypes = ReadStoreFlag("PROJECT.SETTINGS.USE_PREFERRED_TYPES");
+  drive->m_calculatedWithPreferredTypes = UsePreferredTypesSetting();
   return drive;
 }
 

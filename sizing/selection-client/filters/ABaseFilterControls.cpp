@@ -21,6 +21,7 @@
 #include "selection-client/filters/FilterQueries.h"
 #include "selection-client/filters/IPreferredTypeSets.h"
 #include "selection-client/internal/ClientTexts.h"
+#include "selection-client/internal/SearchSettings.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ void ABaseFilter::FillCombo(CLunexString& value, const CLunexString& pagePath, c
 
 void ABaseFilter::FilterByPreferred(const CLunexStringList& input, CLunexStringList& output,
                                     const CLunexStringList& preferred) {
-  if (!ReadStoreFlag("PROJECT.SETTINGS.USE_PREFERRED_TYPES")) {
+  if (!UsePreferredTypesSetting()) {
     output = input;
     return;
   }

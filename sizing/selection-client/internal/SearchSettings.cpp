@@ -10,7 +10,12 @@ namespace {
 constexpr int kDefaultMaximumSearchResults = 50;
 }  // namespace
 
-bool UsePreferredTypesSetting() { return ReadStoreFlag("PROJECT.SETTINGS.USE_PREFERRED_TYPES"); }
+bool UsePreferredTypesSetting() {
+  constexpr const char* kKey = "PROJECT.SETTINGS.USE_PREFERRED_TYPES";
+  CLunexString text;
+  if (CQNSStore::GetString(JoinStoreKey(GetSessionPath(), kKey), text)) return text == "true";
+  return ReadStoreFlag(kKey);
+}
 
 int MaximumSearchResultCount() {
   CLunexString text;

@@ -6,7 +6,8 @@
 
 #include "foundation/text/CLunexString.h"
 
-// "PROJECT.SETTINGS.USE_PREFERRED_TYPES" is exactly "true".
+// "PROJECT.SETTINGS.USE_PREFERRED_TYPES" is exactly "true": the served session's setting, where
+// the settings pages keep it, else the store root's.
 bool UsePreferredTypesSetting();
 // "PROJECT.SETTINGS.MAX_SEARCHRESULT_COUNT" as an integer; 50 when absent.
 int MaximumSearchResultCount();

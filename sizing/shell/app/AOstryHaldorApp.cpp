@@ -26,6 +26,7 @@
 #include "results/details/CDetailsTableBuilder.h"
 #include "script/engine/manager/QNBExecuter.h"
 #include "script/engine/values/OBVal.h"
+#include "selection-client/filters/IPreferredTypeSets.h"
 #include "selection-client/search/IDirectSelectionServices.h"
 #include "shell/app/CMekastoApplicationShell.h"
 #include "shell/app/CMekastoCatalog.h"
@@ -33,6 +34,7 @@
 #include "shell/app/CMekastoScriptMotorSearch.h"
 #include "shell/app/COstryHaldorCatalogSystem.h"
 #include "shell/app/COstryHaldorMainFrame.h"
+#include "shell/app/CSessionPreferredTypeSets.h"
 #include "shell/app/FileDialogPage.h"
 #include "shell/app/SelectionWorkerControl.h"
 #include "shell/browser/BrowserBuiltins.h"
@@ -138,6 +140,7 @@ AOstryHaldorApp::~AOstryHaldorApp() {
     SetScriptMotorSearchLookup(nullptr);
     SetScriptMotorSearchCatalog(nullptr);
   }
+  if (m_preferredTypeSets) SetPreferredTypeSets(nullptr);
 }
 
 void AOstryHaldorApp::InstallApplicationShell() {
@@ -155,6 +158,8 @@ void AOstryHaldorApp::InstallApplicationShell() {
   SetDirectSelectionProgress(m_directSelectionProgress.get());
   SetScriptMotorSearchCatalog(&catalog);
   SetScriptMotorSearchLookup(&FindMekastoScriptMotorSearch);
+  m_preferredTypeSets = std::make_unique<CSessionPreferredTypeSets>(catalog);
+  SetPreferredTypeSets(m_preferredTypeSets.get());
 }
 
 bool AOstryHaldorApp::InitInstance() {

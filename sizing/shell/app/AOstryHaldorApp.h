@@ -23,6 +23,7 @@ class CMekastoCatalog;
 class CDirectSelectionProgress;
 class CMekastoDirectSelectionServices;
 class COstryHaldorMainFrame;
+class CSessionPreferredTypeSets;
 
 // The page-table builder a dialog id gets, compared exactly.
 enum class ETableBuilderKind { Mechanics, ProjectList, Details, Search, Runtime };
@@ -99,6 +100,8 @@ private:
   // The direct selection's questions answered through the catalogue.
   std::unique_ptr<CMekastoDirectSelectionServices> m_directSelectionServices;
   std::unique_ptr<CDirectSelectionProgress> m_directSelectionProgress;
+  // The motor filters' preferred types: those of the served session's drive handler.
+  std::unique_ptr<CSessionPreferredTypeSets> m_preferredTypeSets;
   // Set once the worker's start was asked for; the exit then stops it.
   bool m_workerStarted = false;
 };

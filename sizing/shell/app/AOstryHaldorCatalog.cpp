@@ -153,7 +153,7 @@ CLunexString AOstryHaldorCatalog::GetCurrentAxisName(const CLunexString& session
   return handler != nullptr ? handler->GetCurrentAxisName(session) : GetAppText("unnamed");
 }
 
-const PreferredTypeLists* AOstryHaldorCatalog::GetPreferredTypes(const CLunexString& session) {
+const CPreferredTypes* AOstryHaldorCatalog::GetPreferredTypes(const CLunexString& session) {
   AOstryHaldorDriveHandler* handler = GetCurrentDriveHandler(session, false);
   return handler != nullptr ? &handler->GetPreferredTypes() : nullptr;
 }
@@ -233,6 +233,8 @@ bool AOstryHaldorCatalog::DispatchPageEvent(const CLunexString& sessionPath,
       return true;
     }
     result = handler->OnDialogEvent(handled, sessionPath, event, dialog);
+    // The preferred types' accept keeps their use switch among the user's settings.
+    if (dialog == "IDD_VORZUGSTYPEN" && event == "IDC_UEBERNEHMEN_BUTTON") SavePresets(sessionPath);
     if (!handled && receivedEvent == "IDC_SAVE_UNFINISHED_BUTTON") {
       if (dialog == "IDD_APPLICATION_SELECTION" && !handler->CheckApplicationSelection(sessionPath)) {
         handled = true;

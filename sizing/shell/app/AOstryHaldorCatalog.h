@@ -26,7 +26,7 @@
 #include "platform/desktop/FileDialog.h"
 
 class AOstryHaldorDriveHandler;
-struct PreferredTypeLists;
+class CPreferredTypes;
 class AOstryHaldorDataServer;
 class AOstryHaldorPresets;
 class AOstryHaldorUnitDataServer;
@@ -97,7 +97,7 @@ public:
   // PROJECT.NAME while the project has a file, else the translation of "unnamed".
   CLunexString GetProjectName(const CLunexString& session);
   CLunexString GetCurrentAxisName(const CLunexString& session);
-  const PreferredTypeLists* GetPreferredTypes(const CLunexString& session);
+  const CPreferredTypes* GetPreferredTypes(const CLunexString& session);
 
   // ---- Page texts ----
   void SetLanguage(const CLunexString& session, const CLunexString& language);

@@ -12,6 +12,7 @@
 #include "foundation/log/QNLogTrace.h"
 #include "mechanics/axis/CAxisDesignController.h"
 #include "mechanics/framework/PageUtilities.h"
+#include "motor-search/preferred/CPreferredTypesDialog.h"
 #include "platform/files/FileSystem.h"
 #include "platform/files/FileTransfer.h"
 #include "shell/ShellLimits.h"
@@ -49,10 +50,14 @@ constexpr const char* kAxisPageNodes[] = {
 
 }  // namespace
 
-AOstryHaldorDriveHandler::AOstryHaldorDriveHandler() = default;
+AOstryHaldorDriveHandler::AOstryHaldorDriveHandler()
+    : m_preferredTypes(std::make_unique<CPreferredTypes>()) {}
 
 AOstryHaldorDriveHandler::AOstryHaldorDriveHandler(const AOstryHaldorDriveHandler& other)
-    : IQNObject(other), m_editedIndex(other.m_editedIndex), m_pending(other.m_pending) {
+    : IQNObject(other),
+      m_editedIndex(other.m_editedIndex),
+      m_pending(other.m_pending),
+      m_preferredTypes(std::make_unique<CPreferredTypes>()) {
   for (const auto& axis : other.m_axes) m_axes.push_back(CloneAxis(*axis));
   if (other.m_editedAxis) m_editedAxis = CloneAxis(*other.m_editedAxis);
 }
@@ -502,31 +507,32 @@ bool AOstryHaldorDriveHandler::OnDialogEvent(bool& handled, const CLunexString& 
   return result;
 }
 
-CPreferredTypes& AOstryHaldorDriveHandler::GetPreferredTypesPage() {
-  if (!m_preferredTypesPage) m_preferredTypesPage = std::make_unique<CPreferredTypes>();
+CPreferredTypesDialog& AOstryHaldorDriveHandler::GetPreferredTypesPage() {
+  if (!m_preferredTypesPage) m_preferredTypesPage = std::make_unique<CPreferredTypesDialog>();
   return *m_preferredTypesPage;
 }
 
 bool AOstryHaldorDriveHandler::OnPreferredTypesEvent(const CLunexString& prefix, const CLunexString& event) {
-  CPreferredTypes& page = GetPreferredTypesPage();
-  if (event == "INIT") page.GetLists() = m_preferredTypes;
+  CPreferredTypesDialog& page = GetPreferredTypesPage();
+  if (event == "INIT" && !page.IsReturningFromFileDialog()) page.GetWorkingCopy() = *m_preferredTypes;
   const bool result = page.OnDialogEvent(prefix, event);
-  if (event == "IDC_UEBERNEHMEN_BUTTON") m_preferredTypes = page.GetLists();
+  if (event == "IDC_UEBERNEHMEN_BUTTON") *m_preferredTypes = page.GetWorkingCopy();
   return result;
 }
 
 void AOstryHaldorDriveHandler::InitPreferredTypes() {
-  // Only makes the page; the reference is not needed here.
-  (void)GetPreferredTypesPage();
-  const CLunexString file = CPreferredTypes::GetDefaultFile();
-  if (CPreferredTypes::LoadFile(file, m_preferredTypes) || file.IsEmpty()) return;
-  const CLunexString programFile =
-      CRuntimeContext::Instance().GetDirectory(true) + "DefaultPreferredTypes.ipt";
-  const size_t slash = file.find_last_of("/\\");
-  int error = 0;
-  if (slash != CLunexString::npos && !CreateFolderChain(file.substr(0, slash), 0777, error) && error != 0)
-    return;
-  if (CopyFileAtPath(programFile.c_str(), file.c_str(), /*failIfExists=*/true))
-    // A copy that does not read leaves the lists empty, as without the file.
-    (void)CPreferredTypes::LoadFile(file, m_preferredTypes);
+  const CLunexString file = GetPreferredTypesFilePath();
+  if (!PathEntryExists(ToSystemPath(file))) {
+    const CLunexString programFile =
+        CRuntimeContext::Instance().GetDirectory(true) + "DefaultPreferredTypes.ipt";
+    CLunexString message;
+    // Without a folder or a copy the types stay empty; the read below logs that.
+    if (EnsurePreferredTypesDirectory(file, message) &&
+        !CopyFileAtPath(programFile.c_str(), file.c_str(), true))
+      QNLogTrace::GetInstance().GetStream()
+          << "AOstryHaldorDriveHandler::InitPreferredTypes(): " << programFile << " not copied to " << file
+          << "\n";
+  }
+  // A failed read leaves the types empty and has logged the file and the reason.
+  (void)m_preferredTypes->LoadDefault();
 }

@@ -23,9 +23,10 @@
 #include <vector>
 
 #include "catalogue/objects/IQNObject.h"
-#include "shell/app/CPreferredTypes.h"
 
 class CAxisDesignController;
+class CPreferredTypes;
+class CPreferredTypesDialog;
 
 class AOstryHaldorDriveHandler : public IQNObject {
 public:
@@ -117,11 +118,17 @@ public:
                                            const CLunexString& event, const CLunexString& dialog);
 
   // ---- Preferred types ----
-  virtual CPreferredTypes& GetPreferredTypesPage();
-  const PreferredTypeLists& GetPreferredTypes() const { return m_preferredTypes; }
+  // The page "IDD_VORZUGSTYPEN", made on first use.
+  virtual CPreferredTypesDialog& GetPreferredTypesPage();
+  // The accepted preferred types, which the motor filters keep to while their use is on.
+  const CPreferredTypes& GetPreferredTypes() const { return *m_preferredTypes; }
+  // The page's event: "INIT" gives the page a working copy of the accepted types (not when the
+  // page comes back from its own file dialog), accept takes the working copy back.
   [[nodiscard]] bool OnPreferredTypesEvent(const CLunexString& prefix, const CLunexString& event);
-  // The user's preferred-types file into the handler's lists; when it cannot be read, the
-  // program's "DefaultPreferredTypes.ipt" is copied there first (never over a file).
+  // The default preferred-types file into the accepted types. When there is no such file, the
+  // program folder's "DefaultPreferredTypes.ipt" is copied there first; a file that is there is
+  // never replaced, even one that does not read (the read's failure is logged, naming the file,
+  // and the types stay empty).
   void InitPreferredTypes();
 
 private:
@@ -134,8 +141,8 @@ private:
   std::unique_ptr<CAxisDesignController> m_editedAxis;
   int m_editedIndex = -1;
   bool m_pending = false;
-  PreferredTypeLists m_preferredTypes;
-  std::unique_ptr<CPreferredTypes> m_preferredTypesPage;
+  std::unique_ptr<CPreferredTypes> m_preferredTypes;
+  std::unique_ptr<CPreferredTypesDialog> m_preferredTypesPage;
 };
 
 // The product's drive handler: the catalogue object's copy and type id.

@@ -14,7 +14,9 @@
 #include "motor-search/linear-drive/CLinearDriveControllers.h"
 #include "motor-search/linear/LinearLoadMechanismControllers.h"
 #include "profiles/ProfileClasses.h"
+#include "profiles/editor/CFlyingCutOffController.h"
 #include "profiles/editor/CStandardLinearController.h"
+#include "profiles/editor/CStandardRotativeController.h"
 #include "profiles/winder/CWinderController.h"
 #include "selection-client/direct-selection/CDirectSelectionController.h"
 #include "shell/app/AOstryHaldorDriveHandler.h"
@@ -103,6 +105,8 @@ bool CMekastoCatalog::RegisterControllerFactories() {
   // The profile editors' own pages replace the stand-ins of their names.
   RegisterLinearProfileControllers();
   RegisterWinderProfileControllers();
+  RegisterFlyingCutOffController();
+  RegisterRotativeProfileControllers();
   InstallProfileReportWriters();
   return true;
 }

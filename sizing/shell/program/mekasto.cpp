@@ -8,6 +8,7 @@
 // anything starts (status 0 and 2).
 #include "host/app/ProgramOptions.h"
 #include "motion/chart/CCairoChartCanvas.h"
+#include "motor-search/preferred/CPreferredTypes.h"
 #include "results/details/CDetailsPresentation.h"
 #include "results/export/ABaseExcelXMLExporter.h"
 #include "selection-client/corvane/CCorvaneWorker.h"
@@ -46,6 +47,8 @@ int main(int argc, char** argv) {
   SetDetailsPresentation(&detailsPresentation);
   // The workbooks name the program's version, read when the catalogue opens.
   SetWorkbookProgramVersionSource([] { return GetProgramConfiguration().programVersion; });
+  // So do the preferred-types files.
+  SetPreferredTypesVersionSource([] { return GetProgramConfiguration().programVersion; });
   SetSelectionWorkerControl({&StartCorvaneWorker, &StopCorvaneWorker});
   CMekastoApp app;
   app.SetArguments(argc, argv);

@@ -4,13 +4,21 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "catalogue/store/CQNSStore.h"
+#include "foundation/app/CRuntimeContext.h"
+#include "foundation/tests/support/LogCapture.h"
+#include "foundation/text/CLunexStringList.h"
 #include "mechanics/axis/CAxisDesignController.h"
 #include "mechanics/framework/PageUtilities.h"
+#include "motor-search/preferred/CPreferredTypes.h"
+#include "motor-search/preferred/CPreferredTypesDialog.h"
+#include "platform/tests/support/TempFolder.h"
 #include "shell/tests/ShellProjectSupport.h"
 
 namespace {
@@ -197,6 +205,78 @@ TEST_F(AOstryHaldorDriveHandlerTest, AxesOfTheExportAndTheCopyOfTheStore) {
 
   CMekastoDriveHandler empty;
   EXPECT_EQ(empty.GetCurrentAxisName("SN4"), "unnamed");
+}
+
+// The default preferred-types file at start: the program's "DefaultPreferredTypes.ipt" is copied
+// only where no file is; a user's file, even one that does not read, is never replaced.
+class CPreferredTypesStartTest : public testing::Test {
+protected:
+  void SetUp() override {
+    m_programFolder = CRuntimeContext::Instance().GetDirectory(false);
+    CRuntimeContext::Instance().SetProgramFolder(m_program.Path());
+    ASSERT_TRUE(CQNSStore::SetString("CATALOG.PREFERREDTYPES.PATH", m_user.PathOf("prefs")));
+    ASSERT_TRUE(CQNSStore::SetString("CATALOG.PREFERREDTYPES.FILE", "Mekasto.ipt"));
+    Write(m_program.PathOf("DefaultPreferredTypes.ipt"),
+          "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<MekastoPreferredTypes>\r\n\t<Motors>\r\n"
+          "\t\t<Item>SMP-DEFAULT</Item>\r\n\t</Motors>\r\n</MekastoPreferredTypes>\r\n");
+  }
+  void TearDown() override {
+    CRuntimeContext::Instance().SetProgramFolder(m_programFolder);
+    CQNSStore::RemoveIfPresent("CATALOG.PREFERREDTYPES");
+    CQNSStore::RemoveIfPresent(kSession);
+  }
+  static void Write(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+  }
+  static std::string Read(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  }
+  std::string UserFile() const { return m_user.PathOf("prefs/Mekasto.ipt"); }
+
+  CLunexString m_programFolder;
+  CTempFolder m_program{"preferred-program"};
+  CTempFolder m_user{"preferred-user"};
+};
+
+TEST_F(CPreferredTypesStartTest, TheProgramsDefaultIsCopiedOnlyWhereNoFileIs) {
+  CMekastoDriveHandler first;
+  first.InitPreferredTypes();
+  EXPECT_EQ(CPreferredTypes::TypeSet{"SMP-DEFAULT"}, first.GetPreferredTypes().GetMotors());
+  EXPECT_EQ(Read(m_program.PathOf("DefaultPreferredTypes.ipt")), Read(UserFile()));
+
+  // A broken file of the user's stays as it is, and the log says which file did not read.
+  const std::string broken =
+      "<?xml version=\"1.0\"?>\r\n<OtherRoot><Motors><Item>X</Item></Motors></OtherRoot>\r\n";
+  Write(UserFile(), broken);
+  const CLogCapture log("preferred-log");
+  CMekastoDriveHandler second;
+  second.InitPreferredTypes();
+  EXPECT_TRUE(second.GetPreferredTypes().GetMotors().empty());
+  EXPECT_EQ(broken, Read(UserFile()));
+  EXPECT_NE(std::string::npos, log.Text().find(UserFile())) << log.Text();
+}
+
+// The page works on a copy: only accept makes it the handler's preferred types.
+TEST_F(CPreferredTypesStartTest, OnlyAcceptTakesThePagesCopy) {
+  CMekastoDriveHandler handler;
+  handler.InitPreferredTypes();
+  const auto event = [&handler](const char* name) {
+    bool handled = false;
+    EXPECT_TRUE(handler.OnDialogEvent(handled, kSession, name, "IDD_VORZUGSTYPEN"));
+  };
+  event("INIT");
+  EXPECT_EQ(CPreferredTypes::TypeSet{"SMP-DEFAULT"},
+            handler.GetPreferredTypesPage().GetWorkingCopy().GetMotors());
+  CLunexStringList added;
+  added.Add("SMP-ADDED");
+  handler.GetPreferredTypesPage().GetWorkingCopy().AddMotors(added);
+  event("IDC_ABBRECHEN_BUTTON");
+  EXPECT_EQ(CPreferredTypes::TypeSet{"SMP-DEFAULT"}, handler.GetPreferredTypes().GetMotors());
+  event("INIT");
+  handler.GetPreferredTypesPage().GetWorkingCopy().AddMotors(added);
+  event("IDC_UEBERNEHMEN_BUTTON");
+  EXPECT_EQ((CPreferredTypes::TypeSet{"SMP-ADDED", "SMP-DEFAULT"}), handler.GetPreferredTypes().GetMotors());
 }
 
 }  // namespace

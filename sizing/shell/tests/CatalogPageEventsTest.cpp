@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <string>
 
 #include "catalogue/store/CQNSStore.h"
@@ -69,6 +71,22 @@ TEST_F(CatalogPageEventsTest, SettingsPageChecksTheSearchResultCount) {
       EXPECT_EQ(ini.GetString("MaxSearchResultCount", ""), row.count);
     }
   }
+}
+
+// Accept on the preferred-types page keeps the use switch in the user INI file, and with the
+// switch on writes the accepted types to the default file; off, no file is written.
+TEST_F(CatalogPageEventsTest, PreferredTypesAcceptKeepsTheSwitchAndTheFile) {
+  const std::string file = m_programFolder.PathOf("prefs/Mekasto.ipt");
+  ASSERT_TRUE(CQNSStore::SetString("CATALOG.PREFERREDTYPES.PATH", m_programFolder.PathOf("prefs")));
+  for (const char* use : {"false", "true"}) {
+    SCOPED_TRACE(use);
+    ASSERT_TRUE(Post("INIT", "IDD_VORZUGSTYPEN"));
+    SetStoreText("SN0.DLGDATA.DLGVARS.IDD_VORZUGSTYPEN.VORZUGSTYPEN_BENUTZEN_CHECK", use);
+    ASSERT_TRUE(Post("IDC_UEBERNEHMEN_BUTTON", "IDD_VORZUGSTYPEN"));
+    EXPECT_EQ(CIniFile(m_programFolder.PathOf("user.ini"), "SYSTEM").GetString("UsePreferredTypes", ""), use);
+    EXPECT_EQ(std::filesystem::exists(file), std::string(use) == "true");
+  }
+  CQNSStore::RemoveIfPresent("CATALOG.PREFERREDTYPES");
 }
 
 // Every browser session starts with the user's settings, whichever session came first and

@@ -1,7 +1,7 @@
-// MotionProfileCatalogueTest.cpp - the motion-profile page of a linear axis in the built sizing
-// catalogue: its templates, every text they and the profile editors show in both languages, the
-// report texts that are patterns fit the values the report gives them, the units of the page's
-// fields, and the law choices as the page shows them.
+// MotionProfileCatalogueTest.cpp - the motion-profile pages of a linear and a rotary axis in the
+// built sizing catalogue: their templates, every text they and the profile editors show in both languages,
+// the report texts that are patterns fit the values the report gives them, the units of the page's fields,
+// and the law choices as the page shows them.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -28,6 +28,7 @@ bool FitsShape(const std::string& text, const std::string& shape) {
   if (shape == "d") return IsSafeFormat(format, {Kind::Double});
   if (shape == "i") return IsSafeFormat(format, {Kind::Int});
   if (shape == "s") return IsSafeFormat(format, {Kind::String});
+  if (shape == "ss") return IsSafeFormat(format, {Kind::String, Kind::String});
   if (shape == "dd") return IsSafeFormat(format, {Kind::Double, Kind::Double});
   if (shape == "idd") return IsSafeFormat(format, {Kind::Int, Kind::Double, Kind::Double});
   if (shape == "iss") return IsSafeFormat(format, {Kind::Int, Kind::String, Kind::String});
@@ -122,19 +123,65 @@ TEST(MotionProfileCatalogueTest, EveryTextOfThePageAndItsEditorIsThereInBothLang
   ExpectInBothLanguages(keys);
 }
 
-// The page posts its fields under store paths below the session ("*.") alone: none names an
-// absolute path or a script assignment, which the submit refuses unless the catalogue lists it.
-// The winder's page has dialog variables of its own.
+TEST(MotionProfileCatalogueTest, EveryTextOfTheRotativePageAndItsEditorIsThereInBothLanguages) {
+  const auto templates = CatalogueTemplates({"IDD_MOTION_PROFILE_ROTATIVE"});
+  ASSERT_EQ(templates.count("IDD_MOTION_PROFILE_ROTATIVE"), 1u);
+  ASSERT_EQ(templates.count("IDD_MOTION_PROFILE_ROTATIVE_IMAGE"), 1u);
+  std::set<std::string> keys = TemplateTextKeys(templates);
+  // The headings of its phase table, the picture's axes and legend, the rotative editor's and
+  // assistants' messages and the report's rotative titles.
+  for (const char* key : {"COL_MP_ANGLE",
+                          "COL_MP_ANGULAR_ACCELERATION",
+                          "COL_MP_ROTATIVE_START_SPEED",
+                          "COL_MP_ROTATIVE_END_SPEED",
+                          "COL_MP_INERTIA",
+                          "COL_MP_TORQUE",
+                          "IDC_WINKEL_LABEL",
+                          "IDC_DREHZAHL_LABEL",
+                          "IDC_DREHBESCHLEUNIGUNG_LABEL",
+                          "IDC_WINKEL_CHECK_LABEL",
+                          "IDC_DREHZAHL_CHECK_LABEL",
+                          "IDC_DREHBESCHLEUNIGUNG_CHECK_LABEL",
+                          "MSG_NegativeEndSpeedRotative",
+                          "MSG_NegativeAngle",
+                          "MSG_NO_TORQUE_ON_OTHER",
+                          "MSG_FEED_TORQUE_NEGATIVE",
+                          "MSG_NO_ANGLE",
+                          "MSG_NO_ROTATIVE_END_SPEED",
+                          "MSG_NO_AngularAcceleration",
+                          "MSG_NO_ANGULAR_ACCELERATION",
+                          "MSG_NO_ROTATIVE_VELOCITY",
+                          "MSG_NO_VELOCITY",
+                          "ERROR_CAM_BAD_FORMAT",
+                          "ERROR_INVALID_PARAMETER",
+                          "MPTitle Angle",
+                          "MPTitle AngularAcceleration",
+                          "MPTitle Start Velocity",
+                          "MPTitle End Velocity",
+                          "MPTitle Total Inertia",
+                          "MPTitle Processing Torque"}) {
+    keys.insert(key);
+  }
+  ExpectInBothLanguages(keys);
+}
+
+// Each page posts its fields under store paths below the session ("*.") and its own dialog
+// variables alone (the flying cut-off's also those of the linear profile, which holds its phase
+// table): none names an absolute path or a script assignment, which the submit refuses unless the
+// catalogue lists it.
 TEST(MotionProfileCatalogueTest, ThePagePostsOnlySessionPaths) {
   const std::regex posted(R"re((?:id|name)="(\*[^"]*)")re");
   int fields = 0;
   for (const auto& [dialog, text] : CatalogueTemplates({"IDD_MOTION_PROFILE"})) {
-    const std::string variables = dialog == "IDD_MOTION_PROFILE_WINDER"
-                                      ? "*.DLGDATA.DLGVARS.IDD_MOTION_PROFILE_WINDER."
-                                      : "*.DLGDATA.DLGVARS.IDD_MOTION_PROFILE.";
+    // An enlarged picture belongs to its page.
+    std::string page = dialog;
+    if (page.size() > 6 && page.compare(page.size() - 6, 6, "_IMAGE") == 0) page.resize(page.size() - 6);
+    const bool sharesLinear = page == "IDD_MOTION_PROFILE_FLYING_CUTOFF";
     for (std::sregex_iterator it(text.begin(), text.end(), posted), end; it != end; ++it) {
       const std::string name = (*it)[1];
-      EXPECT_EQ(name.rfind(variables, 0), 0u) << dialog << ": " << name;
+      EXPECT_TRUE((sharesLinear && name.rfind("*.DLGDATA.DLGVARS.IDD_MOTION_PROFILE.", 0) == 0) ||
+                  name.rfind("*.DLGDATA.DLGVARS." + page + ".", 0) == 0)
+          << dialog << ": " << name;
       ++fields;
     }
   }
@@ -172,7 +219,13 @@ TEST(MotionProfileCatalogueTest, ThePatternTextsFitTheirValues) {
       {"MSG_AssistentRangeAcceleration", "sss"},
       {"MSG_AssistentRangeVelocity", "ssss"},
       {"MSG_AssistentRangeTime", "sss"},
-      {"MSG_AssistentRangeDistance", "ssss"}};
+      {"MSG_AssistentRangeDistance", "ssss"},
+      {"MSG_NegativeEndSpeedAngularAcceleration", "s"},
+      {"MSG_NegativeEndSpeedAngle", "s"},
+      {"MSG_AssistentRangeAngularAcceleration", "sss"},
+      {"MSG_AssistentRangeRotativeVelocity", "ssss"},
+      {"MSG_AssistentRangeTimeRotative", "sss"},
+      {"MSG_AssistentRangeAngle", "ssss"}};
   for (const auto& [key, shape] : patterns) {
     SCOPED_TRACE(key);
     const auto found = texts.find(key);
@@ -194,7 +247,8 @@ TEST(MotionProfileCatalogueTest, TheFieldsOfThePageHaveTheirUnits) {
   std::map<std::string, std::pair<std::string, std::string>> defaults;
   for (const CatalogueRow& row : QueryCatalogue("SELECT DIMENSION, METRICS, BRITISH FROM DEFAULT_UNITS"))
     defaults[row[0]] = {row[1], row[2]};
-  for (const char* dimension : {"4", "25", "18", "2", "5", "7", "8"}) {
+  // The rotative page's angle, speed, angular acceleration, torque and inertia.
+  for (const char* dimension : {"4", "25", "18", "2", "5", "7", "8", "22", "19", "28", "9", "21"}) {
     SCOPED_TRACE(dimension);
     ASSERT_EQ(defaults.count(dimension), 1u) << "no default units";
     EXPECT_EQ(unitsOf[dimension].count(defaults[dimension].first), 1u) << "the metric unit is not of it";
@@ -320,4 +374,123 @@ TEST(MotionProfileCatalogueTest, TheCAMTabPostsItsFileWithTheForm) {
        {"IDC_EINFUEGEN_CAM_IMPORT_BUTTON", "IDC_TAB_CAM_IMPORT", "TIME_CAM_IMPORT", "DISTANCE_CAM_IMPORT"})
     EXPECT_NE(html.find(button), std::string::npos) << button;
   EXPECT_NE(html.find("class=\"group tabpage current\" id=\"TAB_CAM_IMPORT\""), std::string::npos);
+}
+
+// The flying cut-off's page: its templates and every text it and its controller show in both
+// languages, its messages that carry values as patterns of two texts, and the clock rate of its
+// results with its unit.
+TEST(MotionProfileCatalogueTest, TheFlyingCutOffPageHasItsTextsAndUnits) {
+  const auto templates = CatalogueTemplates({"IDD_MOTION_PROFILE_FLYING_CUTOFF"});
+  ASSERT_EQ(templates.count("IDD_MOTION_PROFILE_FLYING_CUTOFF"), 1u);
+  ASSERT_EQ(templates.count("IDD_MOTION_PROFILE_FLYING_CUTOFF_IMAGE"), 1u);
+  std::set<std::string> keys = TemplateTextKeys(templates);
+  for (const char* key :
+       {"VALUE_TRIANGLE_BACK", "VALUE_TRAPEZE_BACK", "VALUE_ACCELERATION_BACK", "VALUE_VELOCITY_BACK",
+        "ERROR_FLYING_CUTOFF_POSITIVE_DISTANCE", "ERROR_FLYING_CUTOFF_POSITIVE_SYNCHRONISATION_TIME",
+        "ERROR_FLYING_CUTOFF_POSITIVE_PROCESSING_TIME", "ERROR_FLYING_CUTOFF_POSITIVE_PAUSE_TIME",
+        "ERROR_FLYING_CUTOFF_POSITIVE_MASTER_VELOCITY",
+        "ERROR_FLYING_CUTOFF_POSITIVE_TOLERABLE_ACCELERATION_FORWARD",
+        "ERROR_FLYING_CUTOFF_POSITIVE_TOLERABLE_ACCELERATION_BACK",
+        "ERROR_FLYING_CUTOFF_POSITIVE_TOLERABLE_VELOCITY_BACK", "ERROR_FLYING_CUTOFF_PLAUSIBILITY_TIME1",
+        "ERROR_FLYING_CUTOFF_PLAUSIBILITY_TIME2", "ERROR_FLYING_CUTOFF_TRAPEZE_ACCELERATION"}) {
+    keys.insert(key);
+  }
+  ExpectInBothLanguages(keys);
+
+  // The cycle time twice; the return stroke's velocity and the least acceleration.
+  const auto texts = CatalogueDictionary();
+  for (const char* key : {"ERROR_FLYING_CUTOFF_PLAUSIBILITY_TIME1", "ERROR_FLYING_CUTOFF_PLAUSIBILITY_TIME2",
+                          "ERROR_FLYING_CUTOFF_TRAPEZE_ACCELERATION"}) {
+    SCOPED_TRACE(key);
+    const auto found = texts.find(key);
+    ASSERT_NE(found, texts.end());
+    EXPECT_TRUE(FitsShape(found->second.first, "ss")) << found->second.first;
+    EXPECT_TRUE(FitsShape(found->second.second, "ss")) << found->second.second;
+  }
+
+  // Cuts per minute: dimension "31" in "99", its base unit, with a text.
+  EXPECT_EQ(QueryCatalogue("SELECT QNCR_UNITID FROM QNTR_DIMENSIONS WHERE QNCR_ID = '31' AND QNCR_BASE = 1"),
+            std::vector<CatalogueRow>({{"99"}}));
+  EXPECT_EQ(QueryCatalogue("SELECT METRICS, BRITISH FROM DEFAULT_UNITS WHERE DIMENSION = '31'"),
+            std::vector<CatalogueRow>({{"99", "99"}}));
+  EXPECT_EQ(QueryCatalogue("SELECT EN FROM QNTR_UNIT_TRANSLATIONS WHERE QNCR_CODE = '99'"),
+            std::vector<CatalogueRow>({{"1/min"}}));
+}
+
+// The flying cut-off's page as the program serves it after its controller wrote the flags: the
+// tab the controller names is shown, and each return-stroke shape shows the back fields it needs
+// (the optimisation's trapeze both, its triangle the one it is limited by; the preset's trapeze
+// the one it is given, its triangle none).
+TEST(MotionProfileCatalogueTest, TheFlyingCutOffPageShowsTheBackFieldsOfItsReturnStrokes) {
+  CHostTestScope scope;
+  const CCataloguePageRenderer renderer("IDD_MOTION_PROFILE_FLYING_CUTOFF");
+  ASSERT_FALSE(HasFailure()) << scope.LogText();
+  const std::string page = "SN1.DLGDATA.DLGVARS.IDD_MOTION_PROFILE_FLYING_CUTOFF.";
+  const std::string field = "name=\"*.DLGDATA.DLGVARS.IDD_MOTION_PROFILE_FLYING_CUTOFF.";
+  const struct {
+    const char* name;
+    // HIDE_OPTIMIERUNG_ITEMS, HIDE_OPTIMISATION_ACCELERATION_BACK, HIDE_OPTIMISATION_VELOCITY_BACK,
+    // HIDE_ACCELERATION_BACK, HIDE_VELOCITY_BACK, DISABLE_MOVEMENT_ITEMS
+    const char* flags[6];
+    bool optimisationAcceleration, optimisationVelocity, presetAcceleration, presetVelocity;
+  } cases[] = {
+      // The preset's triangle asks for no back value.
+      {"triangles by velocity",
+       {"true", "true", "false", "true", "false", "true"},
+       false,
+       true,
+       false,
+       false},
+      {"trapezes", {"false", "true", "true", "false", "true", "false"}, true, true, true, false},
+      {"triangle by acceleration, trapeze by velocity",
+       {"true", "false", "true", "true", "false", "false"},
+       true,
+       false,
+       false,
+       true},
+  };
+  const char* flagNames[6] = {"HIDE_OPTIMIERUNG_ITEMS",
+                              "HIDE_OPTIMISATION_ACCELERATION_BACK",
+                              "HIDE_OPTIMISATION_VELOCITY_BACK",
+                              "HIDE_ACCELERATION_BACK",
+                              "HIDE_VELOCITY_BACK",
+                              "DISABLE_MOVEMENT_ITEMS"};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (int i = 0; i < 6; ++i) ASSERT_TRUE(CQNSStore::SetString(page + flagNames[i], c.flags[i]));
+    ASSERT_TRUE(CQNSStore::SetString("SN1.DLGDATA.DLGVARS.IDD_MOTION_PROFILE.MOTION_PROFILE_TAB",
+                                     "OPTIMIERUNG_MINDESTABSTAND"));
+    renderer.BuildDialogVariables("SN1");
+    const std::string html = renderer.Render("SN1");
+    EXPECT_EQ(html.find(field + "OPTIMIERUNG_BESCHLEUNIGUNG\"") != std::string::npos,
+              c.optimisationAcceleration);
+    EXPECT_EQ(html.find(field + "OPTIMIERUNG_GESCHWINDIGKEIT\"") != std::string::npos,
+              c.optimisationVelocity);
+    EXPECT_EQ(html.find(field + "VORGABE_ZULAESSIGE_BESCHLEUNIGUNG_ZURUECK\"") != std::string::npos,
+              c.presetAcceleration);
+    EXPECT_EQ(html.find(field + "VORGABE_ZULAESSIGE_GESCHWINDIGKEIT_ZURUECK\"") != std::string::npos,
+              c.presetVelocity);
+    // The tab the controller names is the one posted back.
+    EXPECT_NE(html.find("value=\"OPTIMIERUNG_MINDESTABSTAND\""), std::string::npos) << scope.LogText();
+  }
+}
+
+// The rotative page's CAM tab posts its file with the form as the linear one does, under its own
+// page's file field.
+TEST(MotionProfileCatalogueTest, TheRotativeCAMTabPostsItsFileWithTheForm) {
+  CHostTestScope scope;
+  const CCataloguePageRenderer renderer("IDD_MOTION_PROFILE_ROTATIVE");
+  ASSERT_FALSE(HasFailure()) << scope.LogText();
+  ASSERT_TRUE(CQNSStore::SetString("SN1.TEMP.MP_TAB_CAM_IMPORT", "current"));
+  const std::string html = renderer.Render("SN1");
+  const std::regex form(R"re(<form class="dialog"[^>]* enctype="multipart/form-data"[^>]*>)re");
+  EXPECT_TRUE(std::regex_search(html, form)) << html;
+  const std::regex file(
+      R"re(<input type="file" name="\*\.DLGDATA\.DLGVARS\.IDD_MOTION_PROFILE_ROTATIVE\.CAM_FILE" accept="\.xml,text/xml,application/xml")re");
+  EXPECT_TRUE(std::regex_search(html, file)) << html;
+  for (const char* field :
+       {"IDC_EINFUEGEN_CAM_IMPORT_BUTTON", "IDD_MOTION_PROFILE_ROTATIVE.TIME_CAM_IMPORT",
+        "IDD_MOTION_PROFILE_ROTATIVE.ANGLE_CAM_IMPORT", "IDD_MOTION_PROFILE_ROTATIVE.TORQUE_CAM_IMPORT"})
+    EXPECT_NE(html.find(field), std::string::npos) << field;
+  EXPECT_EQ(html.find("IDD_MOTION_PROFILE.CAM_FILE"), std::string::npos);
 }

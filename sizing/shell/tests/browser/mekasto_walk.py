@@ -22,7 +22,7 @@ not exist yet, and it is switched on by deleting its `pending` text once the pag
 
 This file holds the parts and runs them; the steps live in a module per area (projects and files,
 settings and mechanics, the motion profile, the motor search and its filter, the road, the kinds
-of mechanics: mekasto_walk_<area>.py), the page objects in mekasto_walk_pages.py and what every
+of mechanics, the preferred types: mekasto_walk_<area>.py), the page objects in mekasto_walk_pages.py and what every
 step shares in mekasto_walk_common.py. A page issue adds its page object to the pages module, its
 steps to its area's module (or a new one) and a line per step to PARTS.
 """
@@ -77,6 +77,11 @@ from mekasto_walk_search import (motor_filter_asynchronous_family, motor_filter_
                                  motor_search_drive_chosen, motor_search_drive_saved_and_reopened,
                                  motor_search_drive_taken, motor_search_opened, motor_search_run,
                                  motor_search_table_scrolled, motor_search_worked_frame_chosen)
+from mekasto_walk_preferred import (as_a_new_user, preferred_types_after_the_restart,  # noqa: E402
+                                    preferred_types_family_refills, preferred_types_files_in_server_mode,
+                                    preferred_types_opened,
+                                    preferred_types_own_file, preferred_types_road_search,
+                                    preferred_types_road_types_added)
 from mekasto_walk_road import (road_axis_mechanics, road_back_from_the_report, road_failure_report_read,  # noqa: E402
                                road_heavier_axis_larger_motor, road_heavy_axis_without_drive,
                                road_jerk_limit_raises_the_required_torque, road_next, road_phases_typed,
@@ -85,6 +90,13 @@ from mekasto_walk_kinds import mechanics_kind_steps  # noqa: E402
 from mekasto_walk_linear import (linear_motor_axis_mechanics, linear_motor_next,  # noqa: E402
                                  linear_motor_phases_typed, linear_motor_saved_and_reopened, linear_motor_search)
 from mekasto_walk_winder import winder_profile  # noqa: E402
+from mekasto_walk_flycut import (fc_axis_to_its_page, fc_cut_length_too_short, fc_motor_search,  # noqa: E402
+                                 fc_preset_cycle, fc_preset_cycle_again, fc_saved_and_reopened,
+                                 fc_shortest_cycle)
+from mekasto_walk_rotative import (rotary_axis_to_its_motion_profile, rotative_cam_group_inserted,  # noqa: E402
+                                   rotative_phase_refused, rotative_picture_enlarged, rotative_profile_in_german,
+                                   rotative_profile_next, rotative_profile_saved_and_reopened,
+                                   rotative_trapeze_inserted)
 from mekasto_walk_details import (details_back, details_curve_redrawn, details_curve_unticked,  # noqa: E402
                                   details_opened, details_power_picture, details_power_tab,
                                   details_torque_picture)
@@ -151,6 +163,7 @@ PARTS = {
         Step("deleting the copy from the list asks", deleting_the_copy_asks),
         Step("no keeps the copy", no_keeps_the_copy),
         Step("yes deletes the copy", yes_deletes_the_copy),
+        Step("the preferred types' files in server mode", preferred_types_files_in_server_mode),
         Step("exit button", exit_button),
     ],
     "mechanics": [
@@ -193,6 +206,20 @@ PARTS = {
         Step("English again", english_again),
         Step("exit button", exit_button),
     ],
+    "rotative-profile": [
+        Step("start page", start_page),
+        Step("metric default units", metric_units),
+        Step("a rotary table to its motion profile", rotary_axis_to_its_motion_profile),
+        Step("a rotative trapeze inserted", rotative_trapeze_inserted),
+        Step("the rotary profile's picture enlarged", rotative_picture_enlarged),
+        Step("a refused phase changes nothing", rotative_phase_refused),
+        Step("a CAM table chosen in the browser", rotative_cam_group_inserted),
+        Step("the rotary profile saved and reopened", rotative_profile_saved_and_reopened),
+        Step("next from the rotary profile", rotative_profile_next),
+        Step("the rotary profile in German", rotative_profile_in_german),
+        Step("English again", english_again),
+        Step("exit button", exit_button),
+    ],
     "motorsearch": [
         Step("start page", start_page),
         Step("metric default units", metric_units),
@@ -225,6 +252,17 @@ PARTS = {
         Step("a narrow inertia ratio finds no drive, and why", motor_filter_inertia_ratio_narrowed),
         Step("the defaults restored", motor_filter_defaults_restored),
         Step("the asynchronous motors chosen and searched", motor_filter_asynchronous_family),
+        Step("exit button", exit_button),
+    ],
+    "preferredtypes": [
+        Step("start page", start_page),
+        Step("metric default units", metric_units),
+        Step("the start page's preferred types", preferred_types_opened),
+        Step("a motor family chosen refills the lists", preferred_types_family_refills),
+        Step("the road's motor and controller preferred and applied", preferred_types_road_types_added),
+        Step("the preferred types after the program started again", preferred_types_after_the_restart),
+        Step("the preferred types saved to and loaded from a file", preferred_types_own_file),
+        Step("the road's axis searched with the preferred types", preferred_types_road_search),
         Step("exit button", exit_button),
     ],
     "road": [
@@ -267,16 +305,23 @@ PARTS = {
         Step("back to the search with the same drive", details_back),
         Step("exit button", exit_button),
     ],
+    "flycut-winder": [
+        Step("start page", start_page),
+        Step("metric default units", metric_units),
+        Step("a belt axis with the flying cut-off to its page", fc_axis_to_its_page),
+        Step("the cycle of a given cut length", fc_preset_cycle),
+        Step("a cut length too short for the cycle", fc_cut_length_too_short),
+        Step("the shortest cut length", fc_shortest_cycle),
+        Step("the given cut length again", fc_preset_cycle_again),
+        Step("the motor search of the flying cut-off", fc_motor_search),
+        Step("the flying cut-off saved and reopened", fc_saved_and_reopened),
+        Step("a winder's winding profile", winder_profile),
+        Step("exit button", exit_button),
+    ],
     "kinds": [
         Step("start page", start_page),
         Step("metric default units", metric_units),
         *mechanics_kind_steps(),
-        Step("exit button", exit_button),
-    ],
-    "winder": [
-        Step("start page", start_page),
-        Step("metric default units", metric_units),
-        Step("a winder's winding profile", winder_profile),
         Step("exit button", exit_button),
     ],
 }
@@ -288,7 +333,7 @@ def write_result(work, text):
 
 
 # What a part changes in its copy of the program folder before the program starts.
-PART_PREPARATIONS = {"server": switch_to_server_mode}
+PART_PREPARATIONS = {"server": switch_to_server_mode, "preferredtypes": as_a_new_user}
 
 
 def run_walk(program_folder, work, screenshots, part=None):

@@ -474,6 +474,98 @@ class WinderProfilePage:
         self.browser.click("Cancel")
 
 
+class FlyingCutOffPage:
+    """The motion profile of a flying cut-off: the phases of its cycle with the picture and the jerk
+    limit, and two tabs that calculate the cycle, "Given cut length" and "Shortest cut length".
+    The fields of the two tabs share their labels; only the tab shown is visible, so a label names
+    the field of the tab shown."""
+
+    HEADING = "Motion profile of the flying cut-off"
+    TABLE = "MOTION_PHASE_FLYING_CUTOFF"
+    PRESET = "Given cut length"
+    OPTIMISATION = "Shortest cut length"
+    FIELDS = "*.DLGDATA.DLGVARS.IDD_MOTION_PROFILE_FLYING_CUTOFF."
+
+    def __init__(self, walk):
+        self.walk = walk
+        self.browser = walk.browser
+
+    def check(self):
+        self.browser.assert_title(self.HEADING + " - Mekasto")
+        self.browser.assert_heading(self.HEADING)
+
+    def tab(self, name):
+        self.browser.click(name)
+        self.check()
+
+    def phases(self):
+        """The table's rows: [kind, distance, time, acceleration, start speed, end speed] as shown."""
+        return self.browser.read_table(self.TABLE)
+
+    def enter(self, quantity, value, unit=None):
+        """Types the value of the quantity on the tab shown; with a unit, chooses it beside it."""
+        if unit is not None:
+            self.browser.choose(quantity, unit)
+        self.browser.type_into(quantity, value)
+
+    def choose(self, choice, option):
+        """A choice of the tab shown; the shape of the return stroke and its given value send the
+        page at once, so that it shows the fields they need."""
+        sends = choice in ("Shape of the return stroke", "Given value of the return stroke")
+        self.browser.choose(choice, option, navigates=sends)
+        if sends:
+            self.check()
+
+    def chosen(self, choice):
+        return self.browser.read_value(choice)
+
+    def result(self, quantity):
+        return number_in(self.browser.read_value(quantity), quantity)
+
+    def unit_of(self, quantity):
+        """The unit chosen beside the quantity's field on the tab shown."""
+        choices = [choice for choice in self.browser.driver.find_elements("css selector", "select[aria-label]")
+                   if choice.get_attribute("aria-label") == quantity and choice.is_displayed()]
+        expect(len(choices) == 1, f"'{quantity}' has {len(choices)} unit choices shown")
+        return choices[0].find_element("css selector", "option:checked").text.strip()
+
+    def show_tab(self):
+        """Scrolls the tab shown into the window, where a user reads its inputs and results."""
+        self.browser.driver.execute_script(
+            "document.getElementById('flying-cutoff-tabs').scrollIntoView({block: 'start'});")
+
+    def shown(self, variable):
+        """Whether the field of the page variable is on the page (its tab shown or not)."""
+        return bool(self.browser.driver.find_elements("name", self.FIELDS + variable))
+
+    def calculate(self, button):
+        self.browser.click(button)
+        self.check()
+
+    def message(self):
+        return self.browser.read_text("profile-message")
+
+    def picture(self):
+        return self.browser.driver.find_element("id", "MOTION_PROFILE_IMAGE").get_attribute("src")
+
+
+class RotativeProfilePage(MotionProfilePage):
+    """The motion-profile page of a rotary axis: the linear page's layout in angles, rotary speeds
+    and angular accelerations, without the limitation of jerk; its CAM tab takes the file of a CAM
+    table from the browser. A refusal shows on the page's own message line."""
+
+    HEADING = "Motion profile of the rotary axis"
+    FIELDS = "*.DLGDATA.DLGVARS.IDD_MOTION_PROFILE_ROTATIVE."
+
+    def check(self):
+        self.browser.assert_title("Motion profile of the rotary axis - Mekasto")
+        self.browser.assert_heading(self.HEADING)
+
+    def choose_cam_file(self, path):
+        """Types the file's path into the CAM tab's file field, as a user picks the file."""
+        self.browser.choose_file(self.FIELDS + "CAM_FILE", path)
+
+
 class LanguagesPage:
     def __init__(self, walk):
         self.browser = walk.browser
@@ -522,6 +614,77 @@ class OtherSettingsPage:
 
     def max_search_results(self):
         return self.browser.read_value("Maximum number of search results")
+
+
+class PreferredTypesPage:
+    """The preferred types: six conditions that narrow the catalogue, the motors and drive
+    controllers that match them, the user's preferred types with the switch that makes every
+    motor search keep to them, their files, Apply and Cancel."""
+
+    HEADING = "Preferred types"
+    ACTUAL = "Matching motors and drive controllers"
+    PREFERRED = "Motors, then drive controllers"
+    USE = "Use preferred types"
+    CONDITIONS = ("Kind of motor", "Motor cooling", "Motor family", "Drive family", "Frame size",
+                  "Supply unit", "Mains voltage")
+
+    def __init__(self, walk):
+        self.walk = walk
+        self.browser = walk.browser
+
+    def open(self):
+        """From the start page's settings."""
+        Navigation(self.walk).go("Start")
+        self.browser.click("Preferred types")
+        self.check()
+
+    def check(self):
+        self.browser.assert_title("Preferred types - Mekasto")
+        self.browser.assert_heading(self.HEADING)
+
+    def condition(self, label):
+        return self.browser.read_value(label)
+
+    def conditions(self):
+        return {label: self.condition(label) for label in self.CONDITIONS}
+
+    def choose(self, label, option):
+        """A condition changed: the page comes back with the lists below it filled anew."""
+        self.browser.choose(label, option, navigates=True)
+        self.check()
+
+    def actual(self):
+        return self.browser.options(self.ACTUAL)
+
+    def preferred(self):
+        return self.browser.options(self.PREFERRED)
+
+    def add(self, *types):
+        """The types chosen together in the catalogue's list, then added."""
+        for type_code in types:
+            self.browser.choose(self.ACTUAL, type_code)
+        self.browser.click("Add to the preferred types")
+        self.check()
+
+    def remove(self, *types):
+        for type_code in types:
+            self.browser.choose(self.PREFERRED, type_code)
+        self.browser.click("Remove from the preferred types")
+        self.check()
+
+    def use(self, on):
+        self.browser.set_checked(self.USE, on, navigates=True)
+        self.check()
+
+    def in_use(self):
+        return self.browser.read_value(self.USE) == "true"
+
+    def message(self):
+        found = self.browser.driver.find_elements("id", "message")
+        return found[0].text.strip() if found else ""
+
+    def apply(self):
+        self.browser.click("Apply")
 
 
 class AddressesPage:
