@@ -116,14 +116,16 @@ void CWinApp::WatchDescriptor(int descriptor, std::function<void()> onReadable) 
 }
 
 void CWinApp::UnwatchDescriptor(int descriptor) {
-  {
-    std::lock_guard<std::mutex> lock(m_queueLock);
-    if (std::erase_if(m_watches,
-                      [descriptor](const CWatch& watch) { return watch.descriptor == descriptor; }) == 0) {
-      return;
-    }
+  std::unique_lock<std::mutex> lock(m_queueLock);
+  if (std::erase_if(m_watches,
+                    [descriptor](const CWatch& watch) { return watch.descriptor == descriptor; }) == 0) {
+    return;
   }
   m_watchWakeup->Signal();
+  // A poll that still holds the descriptor keeps its open file alive (and a lock on it) after a
+  // close; the caller may close it the moment this returns, so the running round is waited for.
+  const unsigned long long round = m_pollRound;
+  m_pollDone.wait(lock, [this, round] { return !m_inPoll || m_pollRound != round || m_stopWatching; });
 }
 
 void CWinApp::StartWatching() {
@@ -142,8 +144,16 @@ void CWinApp::WatchDescriptors() {
       for (const CWatch& watch : m_watches) {
         if (!watch.ready) entries.push_back(pollfd{watch.descriptor, POLLIN, 0});
       }
+      ++m_pollRound;
+      m_inPoll = true;
     }
-    if (poll(entries.data(), entries.size(), -1) < 0) continue;  // EINTR: poll again
+    const int polled = poll(entries.data(), entries.size(), -1);
+    {
+      std::lock_guard<std::mutex> lock(m_queueLock);
+      m_inPoll = false;
+    }
+    m_pollDone.notify_all();
+    if (polled < 0) continue;  // EINTR: poll again
     if (entries[0].revents != 0) m_watchWakeup->Drain();
     bool marked = false;
     {

@@ -96,7 +96,8 @@ public:
   // Calls onReadable on the loop's thread while the descriptor is readable (see the file comment),
   // replacing a watch of the same descriptor. The descriptor must stay open until it is unwatched.
   void WatchDescriptor(int descriptor, std::function<void()> onReadable);
-  // Ends the watch of the descriptor; a mark already set for it is dropped.
+  // Ends the watch of the descriptor; a mark already set for it is dropped. Returns once the
+  // watching thread no longer polls it, so the caller may close it at once.
   void UnwatchDescriptor(int descriptor);
   // The nested run of the file comment.
   [[nodiscard]] bool RunUntil(const std::function<bool()>& done);
@@ -144,6 +145,10 @@ private:
   std::unique_ptr<CPollWakeup> m_watchWakeup;
   std::thread m_watcher;
   bool m_stopWatching = false;
+  // The watcher's rounds: an unwatch waits for the poll that may still hold the descriptor.
+  unsigned long long m_pollRound = 0;
+  bool m_inPoll = false;
+  std::condition_variable m_pollDone;
   CLoopClock m_steadyClock;
   CLoopClock* m_clock = &m_steadyClock;
   std::vector<std::string> m_arguments;
