@@ -146,6 +146,42 @@ TEST_F(CMarloEngineTest, ASilentDriveIsAskedSixTimesThenGivenUp) {
   }
 }
 
+TEST_F(CMarloEngineTest, ALineDeadForSomeTelegramsIsBridgedByResendsAndDeadForGoodIsGivenUp) {
+  struct CCase {
+    const char* name;
+    int deadFrom;
+    int deadFor;
+    std::vector<long long> sendTimes;
+    bool aborted;
+  };
+  const CCase cases[] = {
+      {"dead for the first two", 1, 2, {0, 3000, 6000}, false},
+      {"dead from the second on for good", 2, 0, {0, 0, 3000, 6000, 9000, 12000, 15000}, true},
+  };
+  for (const CCase& testCase : cases) {
+    SCOPED_TRACE(testCase.name);
+    CTempFolder caseFolder("marlo-engine-dead");
+    CMarloEngineLoop caseLoop;
+    ASSERT_TRUE(caseLoop.drive.Open());
+    const std::string ini = caseFolder.PathOf("MARLO.INI");
+    std::ofstream(ini) << "[DEVICES]\nCOM2=" << caseLoop.drive.GetPortPath() << "\n";
+    caseLoop.engine.SettingsFile = ini;
+    caseLoop.engine.LoadSettings();
+    caseLoop.engine.OpenPort(true, 1);
+    caseLoop.drive.Drive().deadFrom = testCase.deadFrom;
+    caseLoop.drive.Drive().deadFor = testCase.deadFor;
+    // With a dead line from the second telegram, the first error reset is answered at 0 and a
+    // second one is sent after it, as a window would.
+    for (int run = 0; run < (testCase.deadFrom > 1 ? 2 : 1); ++run) {
+      caseLoop.engine.CommandCode = 19;
+      caseLoop.engine.ExecuteCommand();
+      ASSERT_TRUE(caseLoop.RunUntil([&] { return caseLoop.engine.CommandCode == 0; }));
+    }
+    EXPECT_EQ(caseLoop.drive.TelegramTimes(), testCase.sendTimes);
+    EXPECT_EQ(caseLoop.engine.Aborted, testCase.aborted);
+  }
+}
+
 TEST_F(CMarloEngineTest, ADriveAtAnotherRateHearsNothingAndTheCommandIsGivenUp) {
   Start();
   loop.drive.Drive().speed = 19200;
