@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "firmware-tool/MarloLimits.h"
 #include "firmware-tool/tools/CSimulatedDrive.h"
 #include "foundation/files/CIniFile.h"
 #include "foundation/text/CLunexStringList.h"
@@ -31,8 +32,6 @@
 
 namespace {
 
-// A run is bounded: a test that forgets to stop the drive does not leave it serving for ever.
-constexpr int kMaxDriveSimSeconds = 3600;
 constexpr int kDriveSimPollMs = 20;
 
 using SimClock = std::chrono::steady_clock;
