@@ -69,7 +69,9 @@ protected:
   void Start(const std::string& extra = "", bool debug = false) {
     ASSERT_TRUE(loop.drive.Open());
     std::ofstream(IniPath()) << "[DEVICES]\nCOM2=" << loop.drive.GetPortPath() << "\n" << extra;
-    if (debug) ASSERT_TRUE(loop.log.OpenLog(folder.PathOf("Marlo.prt")));
+    if (debug) {
+      ASSERT_TRUE(loop.log.OpenLog(folder.PathOf("Marlo.prt")));
+    }
     loop.engine.SettingsFile = IniPath();
     loop.engine.LoadSettings();
     loop.engine.OpenPort(true, 1);
