@@ -1,7 +1,7 @@
 // CElementsDrawingHelper.h - the drawing of a mechanics controller's arrangement for its page.
 //
 // The chain's picture is not drawn: no library draws the element kinds' pictures at their
-// connection points yet (only the rotary knife's arrangement has a drawing, CArrangementDrawingHelper),
+// connection points yet (only the rotary knife's arrangement has a drawing, CKnifeArrangementSketch),
 // so the page shows its empty picture. The connection elements are laid out in one fixed row:
 // element i (chain index) stands in the rectangle starting kFirstLeft + i * kPitch, kTop, of
 // kWidth by kHeight pixels.

@@ -9,7 +9,7 @@
 #include "mechanics/axis/IApplicationShell.h"
 #include "mechanics/framework/MechanicsStoreNames.h"
 #include "mechanics/framework/PageUtilities.h"
-#include "mechanics/rotaryknife/CArrangementDrawingHelper.h"
+#include "mechanics/rotaryknife/CKnifeArrangementSketch.h"
 
 namespace {
 
@@ -170,11 +170,11 @@ bool RotaryKnifeArrangement::GetImageTitles(CLunexStringList& titles) const {
 }
 
 bool RotaryKnifeArrangement::GetImageAreas(std::vector<ElementRectangle>& areas) const {
-  return CArrangementDrawingHelper(GetPictureParts()).GetClickableRectangles(m_expanded, areas);
+  return CKnifeArrangementSketch(GetPictureParts()).GetClickableRectangles(m_expanded, areas);
 }
 
 void RotaryKnifeArrangement::WriteMechanicsImage(const CLunexString& page) const {
-  const CArrangementDrawingHelper drawing(GetPictureParts());
+  const CKnifeArrangementSketch drawing(GetPictureParts());
   const CLunexString file = MakeTempPngFileName();
   const bool drawn = !file.IsEmpty() && drawing.DrawToPng(file, m_expanded);
   SetStoreText(MechanicsVariableKey(page, "MECHANICS_IMAGE"),

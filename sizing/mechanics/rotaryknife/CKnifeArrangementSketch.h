@@ -1,4 +1,4 @@
-// CArrangementDrawingHelper.h - the picture of a rotary knife's arrangement, composed from its
+// CKnifeArrangementSketch.h - the picture of a rotary knife's arrangement, composed from its
 // parts ("M1", "W1", "M2" ... "G4").
 //
 // Every part has a fixed place on a kPictureWidth x kPictureHeight picture: the knife roller W1
@@ -16,13 +16,13 @@
 #include "foundation/text/CLunexString.h"
 #include "mechanics/controllers/CElementsDrawingHelper.h"
 
-class CArrangementDrawingHelper {
+class CKnifeArrangementSketch {
 public:
   static constexpr int kPictureWidth = 624;
   static constexpr int kPictureHeight = 184;
 
   // The names of the parts present, as RotaryKnifeArrangement::GetPictureParts gives them.
-  explicit CArrangementDrawingHelper(std::vector<CLunexString> parts);
+  explicit CKnifeArrangementSketch(std::vector<CLunexString> parts);
 
   // Draws the expanded or collapsed picture as a PNG at the path; false (logged) when it cannot
   // be drawn or written.
