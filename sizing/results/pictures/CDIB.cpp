@@ -235,6 +235,23 @@ void CDIB::DrawTo(CRgbRaster& surface, int left, int top, int width, int height)
   }
 }
 
+void CDIB::StretchTo(CRgbRaster& surface, int left, int top, int width, int height) const {
+  if (m_bitmap == nullptr || width <= 0 || height <= 0) return;
+  FIBITMAP* scaled = FreeImage_Rescale(m_bitmap, width, height, FILTER_BILINEAR);
+  if (scaled == nullptr) return;
+  for (int row = 0; row < height; ++row) {
+    const BYTE* line = FreeImage_GetScanLine(scaled, height - 1 - row);
+    for (int column = 0; column < width; ++column) {
+      const BYTE* pixel = line + column * 4;
+      surface.SetPixel(left + column, top + row,
+                       static_cast<uint32_t>(pixel[FI_RGBA_RED]) |
+                           static_cast<uint32_t>(pixel[FI_RGBA_GREEN]) << 8 |
+                           static_cast<uint32_t>(pixel[FI_RGBA_BLUE]) << 16);
+    }
+  }
+  FreeImage_Unload(scaled);
+}
+
 bool CDIB::CopyFrom(const CRgbRaster& surface) {
   if (m_bitmap == nullptr || surface.GetWidth() != m_width || surface.GetHeight() != m_height) return false;
   for (int y = 0; y < m_height; ++y) {

@@ -61,6 +61,9 @@ public:
   // Draws the bitmap stretched (nearest pixel) into the rectangle of the surface; transparent
   // pixels are left out.
   void DrawTo(CRgbRaster& surface, int left, int top, int width, int height) const;
+  // Draws the bitmap into the rectangle of the surface, scaled smoothly (bilinear), transparent
+  // pixels included; nothing for an empty rectangle or bitmap.
+  void StretchTo(CRgbRaster& surface, int left, int top, int width, int height) const;
   // The surface's pixels into the bitmap (sizes must match); false otherwise.
   [[nodiscard]] bool CopyFrom(const CRgbRaster& surface);
 
