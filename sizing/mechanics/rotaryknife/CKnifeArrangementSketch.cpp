@@ -229,7 +229,7 @@ void DrawArrangementPart(cairo_t* cr, const ArrangementPlace& place, bool presen
 // The places a check box fills, each outlined once while switched off: the couplings and the
 // gear of the other sides repeat the check boxes K1, K2 and G1 of M1's side.
 bool IsOfferedPlace(std::string_view part) {
-  for (const char* offered : {"M2", "M3", "M4", "W2", "WK1", "WK2", "K11", "K12", "G1"}) {
+  for (const char* offered : CKnifeArrangementSketch::kOfferedParts) {
     if (part == offered) return true;
   }
   return false;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "foundation/files/CPathFinder.h"
 #include "foundation/log/QNLogTrace.h"
 #include "mechanics/axis/IApplicationShell.h"
 #include "results/pictures/CDIB.h"
@@ -23,7 +24,14 @@ bool ReadArrangementPart(const CLunexString& name, ArrangementPart& part) {
   IApplicationShell* shell = GetApplicationShell();
   if (shell == nullptr) return false;
   part.name = name;
-  return shell->GetBitmapInfo(part.bitmap, part.x, part.y, part.width, part.height, name);
+  if (!shell->GetBitmapInfo(part.bitmap, part.x, part.y, part.width, part.height, name)) return false;
+  // The rows name files below the program's folders; a name no folder holds is read as it is
+  // (and then most likely does not load, which leaves the part's place empty).
+  CLunexString found;
+  if (CPathFinder* finder = GetApplicationPathFinder();
+      finder != nullptr && finder->FindFileInPaths(part.bitmap, found, 1, nullptr))
+    part.bitmap = found;
+  return true;
 }
 
 // Copies the part's bitmap unscaled into its rectangle; a bitmap that does not load leaves the
