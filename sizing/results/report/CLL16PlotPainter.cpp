@@ -9,6 +9,8 @@
 #include "motion/chart/CMKQNDrawingHelper.h"
 #include "motion/chart/CPointHost.h"
 #include "results/details/CDetailsChart.h"
+#include "results/details/CDetailsDrawingHelper.h"
+#include "results/details/DetailsCurveStyles.h"
 #include "selection-client/motor-selection/CDetailsAssistent.h"
 
 namespace {
@@ -20,6 +22,19 @@ constexpr ChartColor kCpmCurveColor = 0x00FF00;
 // A printer's text output draws without clipping to its rectangle.
 constexpr int kReportTextNoClip = 0x100;
 constexpr int kReportAxisDivisions = 11;
+
+// Hands the points to the painter as a curve or point set of the style, the width replaced by
+// the given one (a marker size for sets).
+template <class Curve>
+void HandReportCurve(CLL16PlotPainter& painter, const CDetailsAssistent::CurvePointList& points,
+                     const char* id, const SDetailsCurveStyle& style, int width) {
+  if (points.empty()) return;
+  std::vector<std::pair<double, double>> pairs;
+  for (const CDetailsAssistent::SCurvePoint& point : points) pairs.emplace_back(point.x, point.y);
+  Curve curve;
+  CMKQNDrawingHelper::SetCurvePoints(pairs, curve, style.line, style.fill, style.kind, width);
+  painter.SetCurve(id, &curve);
+}
 
 }  // namespace
 
@@ -114,14 +129,67 @@ void CLL16PlotPainter::DrawCpmDiagram(const ChartRect& rect, IChartCanvas& canva
   RenderChart(rect, canvas);
 }
 
+void CLL16PlotPainter::DrawCharacteristicLines(const ChartRect& rect, IChartCanvas& canvas,
+                                               CDetailsAssistent* assistant) {
+  if (assistant == nullptr) return;
+  ApplyDiagramSettings(rect, canvas);
+  RemoveAllCurves();
+  Settings().ownsCurves = true;
+  Axis(1).titleAlignment = "CENTER";
+  Axis(2).titleAlignment = "TOP";
+  CLunexString xLabel, yLabel;
+  assistant->GetAxisLabels(xLabel, yLabel, false);
+  if (!xLabel.IsEmpty()) {
+    Axis(1).title = xLabel;
+    Settings().bottomMargin = 4;
+  }
+  if (!yLabel.IsEmpty()) Axis(2).title = yLabel;
+  const int markerSize = rect.Height() * 6 / 200;
+  const int effectiveSize = rect.Height() * 10 / 200;
+
+  CDetailsDrawingHelper helper(assistant);
+  CDetailsAssistent::CurvePointList lines[4];
+  if (helper.GetCharacteristicCurves(lines[0], lines[1], lines[2], lines[3], false)) {
+    for (int column = 0; column < 4; ++column) {
+      const SDetailsCurveStyle& style = kDetailsLineStyles[column];
+      HandReportCurve<CPointCurve>(*this, lines[column], style.id, style, style.width);
+    }
+  }
+  CDetailsAssistent::CurvePointList points;
+  // The reduced short-time curve before the reduced continuous one.
+  for (const SDetailsCurveOfKind& reduced : {kDetailsReducedCurves[1], kDetailsReducedCurves[0]}) {
+    if (CDetailsDrawingHelper::GetCurveKind(reduced.kind, *assistant, false, points))
+      HandReportCurve<CPointCurve>(*this, points, reduced.style.id, reduced.style, reduced.style.width);
+  }
+  if (assistant->IsDirectSelection()) {
+    for (const SDetailsCurveOfKind& set : kDetailsDirectSelectionSets) {
+      if (CDetailsDrawingHelper::GetCurveKind(set.kind, *assistant, false, points))
+        HandReportCurve<CPointSet>(*this, points, set.style.id, set.style, markerSize);
+    }
+  } else {
+    const SDetailsCurveOfKind& working = kDetailsFullSearchSets[0];
+    if (CDetailsDrawingHelper::GetCurveKind(working.kind, *assistant, false, points))
+      HandReportCurve<CPointSet>(*this, points, working.style.id, working.style, markerSize);
+    const SDetailsCurveOfKind& effective = kDetailsFullSearchSets[1];
+    if (CDetailsDrawingHelper::GetCurveKind(effective.kind, *assistant, false, points))
+      HandReportCurve<CPointSet>(*this, points, "SET_EFFECTIVE_POINT", effective.style, effectiveSize);
+  }
+  AutoScale();
+  RenderChart(rect, canvas);
+}
+
 bool CLL16PlotPainter::PaintDrawingVariable(const CLunexString& variable, IChartCanvas& canvas,
                                             const ChartRect& rect, CAxisDesignController* axis) {
   if (axis == nullptr) return false;
   auto* selection = dynamic_cast<IMotorSelection*>(axis->GetMotorSelectionController());
+  CDetailsAssistent* assistant = selection != nullptr ? selection->GetDetailsAssistant() : nullptr;
+  if (assistant == nullptr) return false;
   if (variable == "DRAWING_LEGEND_CHARACTERISTIC_LINE") {
-    CDetailsAssistent* assistant = selection != nullptr ? selection->GetDetailsAssistant() : nullptr;
-    if (assistant == nullptr) return false;
     assistant->DrawCurveLegend(canvas, rect);
+    return true;
+  }
+  if (variable == "DRAWING_CHARACTERISTIC_LINE") {
+    DrawCharacteristicLines(rect, canvas, assistant);
     return true;
   }
   return false;

@@ -13,6 +13,7 @@
 #include "motion/chart/CMKQNChart.h"
 
 class CAxisDesignController;
+class CDetailsAssistent;
 
 class CLL16PlotPainter : public CMKQNChart {
 public:
@@ -33,6 +34,10 @@ public:
   void ApplyDiagramSettings(const ChartRect& rect, IChartCanvas& canvas);
   // Paints the chart into the rectangle.
   void RenderChart(const ChartRect& rect, IChartCanvas& canvas);
+  // The speed-torque diagram of the assistant's drive: its characteristic lines, reduced curves
+  // and working points as on the details page, the markers sized for the rectangle; nothing
+  // without an assistant.
+  void DrawCharacteristicLines(const ChartRect& rect, IChartCanvas& canvas, CDetailsAssistent* assistant);
   // The cuts-per-minute diagram of the (format length, cuts per minute) points; nothing without
   // points.
   void DrawCpmDiagram(const ChartRect& rect, IChartCanvas& canvas,

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "motion/chart/CPointHost.h"
+#include "selection-client/motor-selection/CDetailsAssistent.h"
 
 namespace {
 
@@ -32,6 +33,57 @@ private:
 };
 
 const ChartRect kReportRect{0, 0, 500, 400};
+
+// A family's assistant without a drive: its axis texts, reduced curves and points as given.
+class CReportTestAssistent : public CDetailsAssistent {
+public:
+  void GetAxisLabels(CLunexString& xLabel, CLunexString& yLabel, bool) override {
+    xLabel = "Speed [1/min]";
+    yLabel = "Torque [Nm]";
+  }
+  bool GetReducedKBCurve(CurvePointList& points, bool) override { return Give(reducedShortTime, points); }
+  bool GetReducedContCurve(CurvePointList& points, bool) override { return Give(reducedContinuous, points); }
+  bool GetWorkingPoints(CurvePointList& points, bool) override { return Give(workingPoints, points); }
+  bool GetEffectivePoint(CurvePointList& points, bool) override { return Give(effectivePoint, points); }
+
+  CurvePointList reducedShortTime, reducedContinuous, workingPoints, effectivePoint;
+
+private:
+  static bool Give(const CurvePointList& source, CurvePointList& points) {
+    points = source;
+    return !points.empty();
+  }
+};
+
+TEST(CLL16PlotPainterTest, CharacteristicLinesWithMarkersForTheRectangle) {
+  CReportTestAssistent assistant;
+  assistant.reducedShortTime = {{0, 10}, {3000, 6}};
+  assistant.workingPoints = {{1000, 4}, {2000, 5}};
+  assistant.effectivePoint = {{1500, 4.5}};
+  CLL16PlotPainter painter;
+  CPrinterRecordingCanvas canvas(kReportRect, kChartTextMappingMode);
+  painter.DrawCharacteristicLines(kReportRect, canvas, &assistant);
+
+  // The empty reduced continuous curve is left out.
+  std::vector<std::string> keys;
+  for (const auto& [key, curve] : painter.GetCurves()) keys.push_back(key);
+  EXPECT_EQ(keys,
+            (std::vector<std::string>{"3_CURVE_REDUCED_KB", "SET_EFFECTIVE_POINT", "SET_WORKING_POINTS"}));
+  // Markers 400 * 6 / 200 and, for the effective point, 400 * 10 / 200.
+  EXPECT_EQ(painter.GetCurves().at("SET_WORKING_POINTS")->m_style.width, 12);
+  EXPECT_EQ(painter.GetCurves().at("SET_EFFECTIVE_POINT")->m_style.width, 20);
+  EXPECT_EQ(painter.GetCurves().at("3_CURVE_REDUCED_KB")->m_style.width, 1);
+  EXPECT_EQ(painter.Axis(1).title, "Speed [1/min]");
+  EXPECT_EQ(painter.Axis(2).title, "Torque [Nm]");
+  EXPECT_EQ(painter.Settings().bottomMargin, 4);
+  EXPECT_EQ(painter.Settings().xTickLength, 5);
+  EXPECT_FALSE(canvas.GetCalls().empty());
+
+  CPrinterRecordingCanvas untouched(kReportRect, kChartTextMappingMode);
+  CLL16PlotPainter none;
+  none.DrawCharacteristicLines(kReportRect, untouched, nullptr);
+  EXPECT_TRUE(untouched.GetCalls().empty());
+}
 
 TEST(CLL16PlotPainterTest, PrepareChartLaysTheChartOutForTheRectangle) {
   CLL16PlotPainter painter;
