@@ -3,8 +3,20 @@
 // characteristic lines draw alike.
 #pragma once
 
-#include "results/details/CDetailsDrawingHelper.h"
 #include "results/details/DetailsCurveColors.h"
+
+// The curve kinds a family answers: working points of a full search (0), the effective point
+// (1), the direct selection's working points against the maximum, short-time and continuous
+// characteristic (2 to 4), the reduced short-time (5) and reduced continuous curve (6).
+enum EDetailsCurveKind : int {
+  kCurveWorkingPoints = 0,
+  kCurveEffectivePoint = 1,
+  kCurveDirectMaximum = 2,
+  kCurveDirectShortTime = 3,
+  kCurveDirectContinuous = 4,
+  kCurveReducedShortTime = 5,
+  kCurveReducedContinuous = 6,
+};
 
 // Pen styles and marker kinds of the curve styles.
 inline constexpr int kDetailsSolidPen = 0;
