@@ -17,6 +17,7 @@
 #include "mechanics/framework/TechvalueStore.h"
 #include "motion/profile/CMotionProfile.h"
 #include "profiles/assistants/RangeMessage.h"
+#include "profiles/internal/ProfileReportTables.h"
 #include "profiles/internal/SinglePhaseEntry.h"
 #include "profiles/phase/CRotativeMotionPhase.h"
 #include "results/legends/DiagramLegends.h"
@@ -358,11 +359,7 @@ void CStandardRotativeController::WritePhaseTable(ReportRows& rows) const {
   for (int i = 0; i < profile.GetPhaseCount(); ++i) {
     const auto* phase = dynamic_cast<const CRotativeMotionPhase*>(profile.GetPhase(i));
     if (phase == nullptr) continue;
-    const bool up = phase->IsDirectionUp();
-    CLunexString first = Translate(phase->GetPhaseType()) + "/" +
-                         Translate(slope ? (up ? "direction up" : "direction down")
-                                         : (up ? "direction forward" : "direction back"));
-    if (!phase->GetName().IsEmpty()) first += "\n" + Utf8ToAnsi(phase->GetName(), true);
+    const CLunexString first = ProfileReportPhaseHeading(*phase, slope);
     const double endSpeed = phase->GetEndSpeed().GetValue("65");
     rows.push_back({first, RotativeNumber("70", RotativeValue(phase->GetAngle(), "70")),
                     RotativeNumber("16", RotativeValue(phase->GetTime(), "16")),
@@ -385,14 +382,7 @@ void CStandardRotativeController::WriteTableTitles(ReportRows& rows) {
 }
 
 bool CStandardRotativeController::WriteReportTable(const CLunexString& title, ReportRows& rows) const {
-  if (title == "Motion Profile Total") {
-    WriteTotalsTable(rows);
-  } else if (title == "Title Motion Profile") {
-    WriteTableTitles(rows);
-  } else if (title == "Motion Profile") {
-    WritePhaseTable(rows);
-  } else {
-    return false;
-  }
-  return true;
+  return WriteProfileReportTable(title, rows,
+                                 {[this](ReportRows& table) { WriteTotalsTable(table); }, &WriteTableTitles,
+                                  [this](ReportRows& table) { WritePhaseTable(table); }});
 }
