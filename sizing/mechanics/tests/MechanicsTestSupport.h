@@ -19,7 +19,7 @@
 
 // The invented unit table: unit ids as the sizing code names them, each in a dimension of ours.
 // Base units convert with factor 1; "114" is read as "36" (any unit); "169" is our kg·cm²; "21"
-// is m/min, in whose time unit "64" counts revolutions.
+// is m/min, in whose time unit "64" counts revolutions; "65" counts revolutions per second.
 inline constexpr const char* kMechanicsTestDimensions =
     "CREATE TABLE QNTR_DIMENSIONS (QNCR_ID TEXT, QNCR_UNITID TEXT, QNCR_US INTEGER, QNCR_SI INTEGER, "
     "QNCR_BASE INTEGER, QNCR_CONVERTFACTOR REAL, QNCR_CONVERTCONSTANT REAL);"
@@ -46,6 +46,7 @@ inline constexpr const char* kMechanicsTestDimensions =
     "INSERT INTO QNTR_DIMENSIONS VALUES ('JERK', '61', 0, 1, 1, 1, 0);"
     "INSERT INTO QNTR_DIMENSIONS VALUES ('ANGULAR_SPEED', '63', 1, 1, 1, 1, 0);"
     "INSERT INTO QNTR_DIMENSIONS VALUES ('ANGULAR_SPEED', '64', 1, 1, 0, 0.10471975511965977, 0);"
+    "INSERT INTO QNTR_DIMENSIONS VALUES ('ANGULAR_SPEED', '65', 0, 1, 0, 6.283185307179586, 0);"
     "INSERT INTO QNTR_DIMENSIONS VALUES ('INERTIA', '69', 0, 1, 1, 1, 0);"
     "INSERT INTO QNTR_DIMENSIONS VALUES ('INERTIA', '169', 0, 1, 0, 0.0001, 0);"
     "INSERT INTO QNTR_DIMENSIONS VALUES ('ANGLE', '70', 1, 1, 1, 1, 0);"

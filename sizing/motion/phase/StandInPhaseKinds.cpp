@@ -3,4 +3,5 @@
 
 CStandInLinearMotionPhase::CStandInLinearMotionPhase() : CStandInMotionPhase(GetMotionPhaseKindNames(1)) {}
 
-CRotativeMotionPhase::CRotativeMotionPhase() : CStandInMotionPhase(GetMotionPhaseKindNames(2)) {}
+CStandInRotativeMotionPhase::CStandInRotativeMotionPhase()
+    : CStandInMotionPhase(GetMotionPhaseKindNames(2)) {}

@@ -2,9 +2,10 @@
 // linear and the rotative kind, and the phases that the class table creates until the profile
 // editors register their own.
 //
-// A linear phase of the profile editors replaces CStandInLinearMotionPhase through the class
-// table (RegisterMotionPhaseKind); code of the motion core creates every phase through that
-// table and never names a concrete class of another library.
+// The phases of the profile editors replace CStandInLinearMotionPhase and
+// CStandInRotativeMotionPhase through the class table (RegisterMotionPhaseKind); code of the
+// motion core creates every phase through that table and never names a concrete class of
+// another library.
 #pragma once
 
 #include "motion/phase/CStandInMotionPhase.h"
@@ -16,8 +17,8 @@ public:
 };
 
 // A phase of a rotary axis (angles in "70", speeds in "63").
-class CRotativeMotionPhase : public CStandInMotionPhase {
+class CStandInRotativeMotionPhase : public CStandInMotionPhase {
 public:
-  CRotativeMotionPhase();
-  [[nodiscard]] AMotionPhase* Clone() const override { return new CRotativeMotionPhase(*this); }
+  CStandInRotativeMotionPhase();
+  [[nodiscard]] AMotionPhase* Clone() const override { return new CStandInRotativeMotionPhase(*this); }
 };

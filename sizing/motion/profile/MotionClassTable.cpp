@@ -25,7 +25,7 @@ struct PhaseKindEntry {
 };
 constexpr PhaseKindEntry kPhaseKinds[] = {
     {1, "LINEAR_MOTION_PHASE", &CreateTablePhase<CStandInLinearMotionPhase>},
-    {2, "ROTATIVE_MOTION_PHASE", &CreateTablePhase<CRotativeMotionPhase>},
+    {2, "ROTATIVE_MOTION_PHASE", &CreateTablePhase<CStandInRotativeMotionPhase>},
 };
 
 // In the order the ids are compared; a null entry is an id whose assistant is not built yet.

@@ -31,7 +31,7 @@ TEST_F(CMotionPhaseTest, ANewPhaseHoldsTheBaseValues) {
   EXPECT_EQ(phase.GetTime()->GetValue("16"), 0);
   EXPECT_EQ(phase.GetData().GetText("ID_VERSION"), "MP_04T05");
   EXPECT_EQ(phase.GetKind(), 1);
-  EXPECT_EQ(CRotativeMotionPhase().GetKind(), 2);
+  EXPECT_EQ(CStandInRotativeMotionPhase().GetKind(), 2);
 }
 
 TEST_F(CMotionPhaseTest, LoadingAnOtherVersionResetsTheLaw) {

@@ -47,7 +47,7 @@ TEST_F(CProfileEvaluationTest, PlainRecordsFollowThePhasesFromTheStarter) {
   // Up to 1 m/s in 0.5 s (a 2, s 0.25), then braking at 2 m/s² to rest (t 0.5, s 0.25).
   profile.InsertPhase(MakeSolvedPhase("STARTER", 0.5, 0, 1, 0, 0), -1);
   profile.InsertPhase(MakeSolvedPhase("BRAKE", 0, 0.25, -1, 2, 1), -1);
-  profile.InsertPhase(std::make_unique<CRotativeMotionPhase>(), -1);
+  profile.InsertPhase(std::make_unique<CStandInRotativeMotionPhase>(), -1);
   std::vector<CPhaseTechnicalValues> records;
   ASSERT_TRUE(CMotionProfile::EvaluatePhaseValues(records, &profile));
   ASSERT_EQ(records.size(), 2u);
@@ -73,7 +73,7 @@ TEST_F(CProfileEvaluationTest, PlainRecordsFollowThePhasesFromTheStarter) {
   EXPECT_EQ(GetMaxPhaseAcceleration(records).GetValue("81"), 0);
 
   CMotionProfile rotative;
-  rotative.InsertPhase(std::make_unique<CRotativeMotionPhase>(), -1);
+  rotative.InsertPhase(std::make_unique<CStandInRotativeMotionPhase>(), -1);
   EXPECT_FALSE(CMotionProfile::EvaluatePhaseValues(records, &rotative));
   EXPECT_TRUE(records.empty());
   EXPECT_FALSE(CMotionProfile::EvaluatePhaseValues(records, nullptr));

@@ -40,7 +40,7 @@ CLunexString StoreText(const CLunexString& key) {
 // A rotary phase first, then up 0.2 m accelerating to 2 m/s and back down to standstill.
 CMotionProfile MakeKnifeProfile() {
   CMotionProfile profile;
-  profile.InsertPhase(std::make_unique<CRotativeMotionPhase>(), -1);
+  profile.InsertPhase(std::make_unique<CStandInRotativeMotionPhase>(), -1);
   auto up = MakeLinearTestPhase("ACCELERATE", true, 0.2, 0.2, 2);
   const CQNTechvalue a("81", 10);
   up->SetAcceleration(&a);

@@ -20,6 +20,7 @@
 #include "motion/solver/CMotionPhaseTechnicalCalculator.h"
 #include "motion/solver/PhaseKinematics.h"
 #include "profiles/assistants/RangeMessage.h"
+#include "profiles/internal/SinglePhaseEntry.h"
 #include "profiles/phase/CLinearMotionPhase.h"
 #include "results/legends/DiagramLegends.h"
 
@@ -206,29 +207,9 @@ bool CIntermediateLinearController::CheckPhaseResult(double startSpeed, double e
 
 namespace {
 
-// What the single-phase tab gives for a new phase: its type, law, name and direction, which of
-// time, distance, end speed and acceleration the user checked, and the values, in the
-// calculation units.
-struct SLinearPhaseEntry {
-  CLunexString type;
-  CLunexString law;
-  CLunexString name;
-  bool up = false;
-  bool timeGiven = false;
-  bool distanceGiven = false;
-  bool speedGiven = false;
-  bool accelerationGiven = false;
-  double force = 0;
-  double mass = 0;
-  double time = 0;
-  double distance = 0;
-  double endSpeed = 0;
-  double acceleration = 0;
-};
-
 // The tab's choice below base; false, with the message on page 0, when the checked values do
-// not fit the type: a ramp or a starter needs two, a constant, wait or other motion one.
-bool ReadLinearPhaseChoice(const CLunexString& base, SLinearPhaseEntry& entry) {
+// not fit the type.
+bool ReadLinearPhaseChoice(const CLunexString& base, SinglePhaseEntry& entry) {
   const auto text = [&base](const char* key) { return GetStoreText(JoinStoreKey(base, key)); };
   entry.type = text("PHASETYPE");
   entry.law = text("MOTION_LAW");
@@ -236,19 +217,9 @@ bool ReadLinearPhaseChoice(const CLunexString& base, SLinearPhaseEntry& entry) {
   entry.distanceGiven = text("PHASE_DISTANCE_CHECKED") == "true";
   entry.speedGiven = text("ENDSPEED_CHECKED") == "true";
   entry.accelerationGiven = text("PHASE_ACCELERATION_CHECKED") == "true";
-  const int given =
-      int(entry.timeGiven) + int(entry.distanceGiven) + int(entry.speedGiven) + int(entry.accelerationGiven);
-  const CLunexString& type = entry.type;
-  if ((AMotionPhase::IsAccelerateType(type) || AMotionPhase::IsBrakeType(type) ||
-       AMotionPhase::IsStarterType(type)) &&
-      given != 2) {
-    SetPageErrorMessage(0, GetAppText("MSG_AssistentTriangleValuesChecked"));
-    return false;
-  }
-  if ((AMotionPhase::IsConstantType(type) || AMotionPhase::IsWaitType(type) ||
-       AMotionPhase::IsOtherMotionType(type)) &&
-      given != 1) {
-    SetPageErrorMessage(0, GetAppText("MSG_AssistentPhaseValuesChecked"));
+  const CLunexString countFault = CheckGivenValueCount(entry);
+  if (!countFault.IsEmpty()) {
+    SetPageErrorMessage(0, GetAppText(countFault));
     return false;
   }
   entry.up = text("DIRECTION") == "UP";
@@ -259,7 +230,7 @@ bool ReadLinearPhaseChoice(const CLunexString& base, SLinearPhaseEntry& entry) {
 // The force, the mass and the checked values below base; the message id of the first value
 // that is refused, else empty. The first refusal names the fault: a refused force lets the
 // force and the mass be read, but no checked value after it.
-CLunexString ReadLinearPhaseValues(const CLunexString& base, SLinearPhaseEntry& entry) {
+CLunexString ReadLinearPhaseValues(const CLunexString& base, SinglePhaseEntry& entry) {
   CLunexString rejection;
   entry.force = ReadLinearPageValue(JoinStoreKey(base, "FEED_FORCE"), "33");
   if (AMotionPhase::IsOtherMotionType(entry.type) && entry.force > 0) {
@@ -267,7 +238,7 @@ CLunexString ReadLinearPhaseValues(const CLunexString& base, SLinearPhaseEntry& 
   } else if (entry.force < 0) {
     rejection = "MSG_FEED_FORCE_NEGATIVE";
   }
-  entry.mass = ReadLinearPageValue(JoinStoreKey(base, "ADDITIONAL_MASS"), "28");
+  entry.additional = ReadLinearPageValue(JoinStoreKey(base, "ADDITIONAL_MASS"), "28");
 
   if (entry.timeGiven && rejection.IsEmpty()) {
     entry.time = ReadLinearPageValue(JoinStoreKey(base, "TIME"), "16");
@@ -290,94 +261,7 @@ CLunexString ReadLinearPhaseValues(const CLunexString& base, SLinearPhaseEntry& 
   return rejection;
 }
 
-// The speed the phase starts from, given the previous phase's end speed: a wait or other motion
-// that meets a moving axis becomes CONSTANT (else it ends at rest); a starter opens the profile
-// at its end speed, and elsewhere runs on as CONSTANT with one check fewer; the first phase of
-// an edited profile starts at rest. A constant phase ends at its start speed. opensProfile says
-// whether the phase is the profile's first; it is asked only for a starter.
-template <class OpensProfile>
-double SettleLinearPhaseStart(SLinearPhaseEntry& entry, const CQNTechvalue& startSpeed, bool editing,
-                              int index, OpensProfile&& opensProfile) {
-  double vStart = startSpeed.GetValue("20");
-  if (!std::isfinite(vStart)) vStart = 0;
-  if (AMotionPhase::IsWaitType(entry.type) || AMotionPhase::IsOtherMotionType(entry.type)) {
-    if (vStart > 0) {
-      entry.type = "CONSTANT";
-    } else {
-      entry.endSpeed = 0;
-    }
-  } else if (AMotionPhase::IsStarterType(entry.type)) {
-    if (opensProfile()) {
-      vStart = entry.endSpeed;
-    } else {
-      // A starter can only open a profile; elsewhere it runs on at the speed it meets.
-      entry.type = "CONSTANT";
-      if (entry.distanceGiven) {
-        entry.distanceGiven = false;
-      } else if (entry.speedGiven) {
-        entry.speedGiven = false;
-      }
-    }
-  } else if (editing && index == 0 && vStart > 0) {
-    vStart = 0;
-  }
-  if (AMotionPhase::IsConstantType(entry.type)) entry.endSpeed = vStart;
-  return vStart;
-}
-
-// Completes the entry's time, distance, end speed and acceleration through the phase solver.
-void SolveLinearPhase(SLinearPhaseEntry& entry, double vStart) {
-  PhaseKinematics record;
-  record.law = entry.law;
-  record.timeChecked = entry.timeGiven;
-  record.distanceChecked = entry.distanceGiven;
-  record.speedChecked = entry.speedGiven;
-  record.accelerationChecked = entry.accelerationGiven;
-  record.time = entry.time;
-  record.distance = entry.distance;
-  record.speed = entry.endSpeed;
-  record.acceleration = entry.acceleration;
-  const CMotionPhaseTechnicalCalculator calculator(true);
-  // A solution the solver cannot complete leaves values that the result check refuses or that
-  // the phase's own calculation completes; either way the solver's answer adds nothing here.
-  if (AMotionPhase::IsStarterType(entry.type)) {
-    (void)calculator.SolveConstantPhase(record);
-  } else {
-    (void)calculator.SolveAccelerationPhase(record, vStart, AMotionPhase::IsBrakeType(entry.type));
-  }
-  entry.time = record.time;
-  entry.distance = record.distance;
-  entry.endSpeed = record.speed;
-  entry.acceleration = record.acceleration;
-}
-
-// The type the solved values make: a ramp that goes the other way becomes the other ramp, with
-// the acceleration's sign to match; a phase without acceleration that is no wait, other motion
-// or starter becomes CONSTANT.
-void CorrectLinearPhaseType(SLinearPhaseEntry& entry, double vStart) {
-  CLunexString& type = entry.type;
-  double& acceleration = entry.acceleration;
-  if (AMotionPhase::IsAccelerateType(type)) {
-    if (acceleration < 0) {
-      type = "BRAKE";
-    } else if (vStart > entry.endSpeed) {
-      type = "BRAKE";
-      if (acceleration > 0) acceleration = -acceleration;
-    }
-  } else if (AMotionPhase::IsBrakeType(type)) {
-    if (acceleration > 0) {
-      type = "ACCELERATE";
-    } else if (vStart < entry.endSpeed) {
-      type = "ACCELERATE";
-      if (acceleration < 0) acceleration = -acceleration;
-    }
-  } else if (CompareWithTolerance(5, acceleration, 0) == 0 && !AMotionPhase::IsWaitType(type) &&
-             !AMotionPhase::IsOtherMotionType(type) && !AMotionPhase::IsStarterType(type)) {
-    type = "CONSTANT";
-  }
-}
-
-std::unique_ptr<CLinearMotionPhase> BuildLinearPhase(const SLinearPhaseEntry& entry) {
+std::unique_ptr<CLinearMotionPhase> BuildLinearPhase(const SinglePhaseEntry& entry) {
   auto phase = std::make_unique<CLinearMotionPhase>();
   phase->SetName(entry.name);
   phase->SetPhaseType(entry.type);
@@ -387,7 +271,7 @@ std::unique_ptr<CLinearMotionPhase> BuildLinearPhase(const SLinearPhaseEntry& en
   phase->SetSpeedChecked(entry.speedGiven);
   phase->SetAccelerationChecked(entry.accelerationGiven);
   const CQNTechvalue accelerationValue("81", entry.acceleration), distanceValue("3", entry.distance),
-      massValue("28", entry.mass), endSpeedValue("20", entry.endSpeed), forceValue("33", entry.force),
+      massValue("28", entry.additional), endSpeedValue("20", entry.endSpeed), forceValue("33", entry.force),
       timeValue("16", entry.time);
   phase->SetAcceleration(&accelerationValue);
   phase->SetDistance(&distanceValue);
@@ -405,21 +289,21 @@ AMotionPhase* CIntermediateLinearController::CreatePhaseFromDialog(const CLunexS
                                                                    const CQNTechvalue& startSpeed, int index,
                                                                    bool editing) {
   const CLunexString base = GetDialogBase(session);
-  SLinearPhaseEntry entry;
+  SinglePhaseEntry entry;
   if (!ReadLinearPhaseChoice(base, entry)) return nullptr;
   const CLunexString rejection = ReadLinearPhaseValues(base, entry);
   if (!rejection.IsEmpty()) {
     SetPageErrorMessage(0, GetAppText(rejection));
     return nullptr;
   }
-  const double vStart = SettleLinearPhaseStart(entry, startSpeed, editing, index, [&] {
-    return editing ? index <= 0 : GetMotionProfile().GetPhaseCount() == 0;
-  });
-  SolveLinearPhase(entry, vStart);
+  // Only a starter asks whether it opens the profile.
+  const bool opensProfile = editing ? index <= 0 : GetMotionProfile().GetPhaseCount() == 0;
+  const double vStart = SettlePhaseStart(entry, startSpeed.GetValue("20"), editing, index, opensProfile);
+  SolvePhaseEntry(entry, vStart, true);
   if (!CheckPhaseResult(vStart, entry.endSpeed, entry.time, entry.distance, entry.timeGiven,
                         entry.distanceGiven, entry.accelerationGiven))
     return nullptr;
-  CorrectLinearPhaseType(entry, vStart);
+  CorrectPhaseEntryType(entry, vStart);
   return BuildLinearPhase(entry).release();
 }
 

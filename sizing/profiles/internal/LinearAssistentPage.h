@@ -1,5 +1,7 @@
-// LinearAssistentPage.h - what the linear assistants share: their page keys, the phases they
-// generate and the way they report a refusal.
+// LinearAssistentPage.h - what the linear and the rotative assistants share: their page keys,
+// the phases they generate and the way they report a refusal. The two kinds differ only in the
+// page (the linear or the rotative profile page, whose error line is page 0 or 1) and in the
+// names of distance (angle), acceleration and loads (feed force and mass, torque and inertia).
 #pragma once
 
 #include <memory>
@@ -9,10 +11,13 @@
 
 class AMotionPhase;
 class ALinearMotionProfileAssistent;
+class ARotativeMotionProfileAssistent;
 struct PhaseKinematics;
 
-// The page variable "DLGDATA.DLGVARS.IDD_MOTION_PROFILE.<name><suffix>" without the root.
+// The page variable "DLGDATA.DLGVARS.IDD_MOTION_PROFILE.<name><suffix>" without the root; the
+// rotative one below "DLGDATA.DLGVARS.IDD_MOTION_PROFILE_ROTATIVE.".
 CLunexString LinearAssistentKey(const char* name, const char* suffix);
+CLunexString RotativeAssistentKey(const char* name, const char* suffix);
 
 // Name, law, direction, feed force and additional mass between the block and the page.
 void ReadLinearAssistentCommon(ALinearMotionProfileAssistent& assistent, const CLunexString& root,
@@ -26,6 +31,16 @@ void ReadLinearAssistentGivenValues(ALinearMotionProfileAssistent& assistent, co
                                     const char* suffix);
 void WriteLinearAssistentGivenValues(const ALinearMotionProfileAssistent& assistent, const CLunexString& root,
                                      const char* suffix);
+// The same for a rotative assistant: torque and additional inertia; time, angle, angular
+// acceleration and speed.
+void ReadRotativeAssistentCommon(ARotativeMotionProfileAssistent& assistent, const CLunexString& root,
+                                 const char* suffix);
+void WriteRotativeAssistentCommon(const ARotativeMotionProfileAssistent& assistent, const CLunexString& root,
+                                  const char* suffix);
+void ReadRotativeAssistentGivenValues(ARotativeMotionProfileAssistent& assistent, const CLunexString& root,
+                                      const char* suffix);
+void WriteRotativeAssistentGivenValues(const ARotativeMotionProfileAssistent& assistent,
+                                       const CLunexString& root, const char* suffix);
 
 // The flags a generated phase receives.
 struct GeneratedPhaseFlags {
@@ -42,12 +57,23 @@ std::unique_ptr<AMotionPhase> MakeGeneratedPhase(const ALinearMotionProfileAssis
                                                  double acceleration, double endSpeed,
                                                  GeneratedPhaseFlags flags);
 
+// A new rotative phase of the assistant's name, law, direction, torque and additional inertia
+// with the type and the values (time "16", angle "70", angular acceleration "85", end speed "63").
+std::unique_ptr<AMotionPhase> MakeGeneratedRotativePhase(const ARotativeMotionProfileAssistent& assistent,
+                                                         const char* type, double time, double angle,
+                                                         double acceleration, double endSpeed,
+                                                         GeneratedPhaseFlags flags);
+
 // A refused input: one log line with the message id and, when asked, the text as the linear
 // profile page's error message. Answers false.
 bool RefuseLinearAssistent(const char* assistent, const CLunexString& messageId, const CLunexString& text,
                            bool showMessages);
 // RefuseLinearAssistent with the translation of the message id.
 bool RefuseLinearAssistent(const char* assistent, const CLunexString& messageId, bool showMessages);
+// The same on the rotative profile page's error line.
+bool RefuseRotativeAssistent(const char* assistent, const CLunexString& messageId, const CLunexString& text,
+                             bool showMessages);
+bool RefuseRotativeAssistent(const char* assistent, const CLunexString& messageId, bool showMessages);
 
 // The checks the three assistants share, in their order: a negative feed force, then the given
 // distance, time, acceleration and speed that are not above 0 ("MSG_FEED_FORCE_NEGATIVE",
@@ -55,3 +81,5 @@ bool RefuseLinearAssistent(const char* assistent, const CLunexString& messageId,
 // the first failure, empty when there is none.
 CLunexString CheckFeedForce(const ALinearMotionProfileAssistent& assistent);
 CLunexString CheckGivenValuesPositive(const PhaseKinematics& record);
+// "MSG_FEED_TORQUE_NEGATIVE" for a torque below 0 ("37"), else empty.
+CLunexString CheckTorque(const ARotativeMotionProfileAssistent& assistent);

@@ -22,23 +22,11 @@
 #include "motion/solver/PhaseKinematics.h"
 #include "profiles/ProfilesLimits.h"
 #include "profiles/calculators/CLineTechnicalCalculator.h"
+#include "profiles/internal/PhaseCompletion.h"
 
 namespace {
 
 constexpr const char* kLinearPageVariables = "DLGDATA.DLGVARS.IDD_MOTION_PROFILE.";
-
-double NumberOrZero(const CQNTechvalue* value, const char* unit) {
-  return value != nullptr ? value->GetValue(unit) : 0;
-}
-
-// A working value: 0 in the unit of the stored value it will replace.
-CQNTechvalue WorkingValue(const CQNTechvalue* stored, const char* fallbackUnit) {
-  return CQNTechvalue(stored != nullptr ? stored->GetUnit() : CLunexString(fallbackUnit), 0);
-}
-
-bool IsRestingType(const CLunexString& type) {
-  return AMotionPhase::IsWaitType(type) || AMotionPhase::IsOtherMotionType(type);
-}
 
 void WriteLinearPageText(const CLunexString& key, const CLunexString& text) {
   // The page variables lie below the session's own node; writing a text there succeeds.
@@ -48,30 +36,6 @@ void WriteLinearPageText(const CLunexString& key, const CLunexString& text) {
 void WriteLinearPageValue(const CLunexString& key, const CQNTechvalue* value) {
   // A value the block does not define writes nothing, as the page then has nothing to show.
   (void)WriteTechvalueToStore(value, key);
-}
-
-CLunexString TraceValueLine(const char* label, const CQNTechvalue* value) {
-  std::ostringstream line;
-  line << label;
-  if (value != nullptr) {
-    line << value->GetValue("") << " [" << GetAppText(value->GetUnitText()) << "]";
-  }
-  return CLunexString(line.str().c_str());
-}
-
-// A sampled value of the phase in unit: query asks the line calculator of pointCount points
-// with the phase's completed record, its start values in the calculation units (a null value
-// counts as 0) and its phase type.
-template <class Query>
-CQNTechvalue SampledLineValue(const CLinearMotionPhase& phase, const char* unit, int pointCount,
-                              const CQNTechvalue* startTime, const CQNTechvalue* startPosition,
-                              const CQNTechvalue* startSpeed, Query&& query) {
-  PhaseKinematics record;
-  phase.GetKinematics(record);
-  const CLineTechnicalCalculator calculator(true, pointCount);
-  return CQNTechvalue(unit, std::invoke(std::forward<Query>(query), calculator, record,
-                                        NumberOrZero(startTime, "16"), NumberOrZero(startPosition, "3"),
-                                        NumberOrZero(startSpeed, "20"), phase.GetPhaseType()));
 }
 
 }  // namespace
@@ -143,7 +107,7 @@ CQNTechvalue CLinearMotionPhase::GetLawAcceleration(const CQNTechvalue* startTim
                                   double time, double position, double speed, const CLunexString& type) {
     return calculator.GetBoundaryAcceleration(record, time, position, speed, type, slowEnd);
   };
-  return SampledLineValue(*this, "81", kPeakValuePointCount, startTime, startPosition, startSpeed, boundary);
+  return SampledPhaseValue(*this, "81", kPeakValuePointCount, startTime, startPosition, startSpeed, boundary);
 }
 
 CQNTechvalue CLinearMotionPhase::GetEffectiveAcceleration(const CQNTechvalue* startSpeed) const {
@@ -157,36 +121,36 @@ CQNTechvalue CLinearMotionPhase::GetEffectiveAcceleration(const CQNTechvalue* st
 CQNTechvalue CLinearMotionPhase::GetAverageSpeed(const CQNTechvalue* startTime,
                                                  const CQNTechvalue* startPosition,
                                                  const CQNTechvalue* startSpeed) const {
-  return SampledLineValue(*this, "20", kAverageSpeedPointCount, startTime, startPosition, startSpeed,
-                          &CLineTechnicalCalculator::GetAverageSpeed);
+  return SampledPhaseValue(*this, "20", kAverageSpeedPointCount, startTime, startPosition, startSpeed,
+                           &CLineTechnicalCalculator::GetAverageSpeed);
 }
 
 CQNTechvalue CLinearMotionPhase::GetSpeedForTMax(const CQNTechvalue* startTime,
                                                  const CQNTechvalue* startPosition,
                                                  const CQNTechvalue* startSpeed) const {
-  return SampledLineValue(*this, "20", kPeakValuePointCount, startTime, startPosition, startSpeed,
-                          &CLineTechnicalCalculator::GetSpeedAtMaxTorque);
+  return SampledPhaseValue(*this, "20", kPeakValuePointCount, startTime, startPosition, startSpeed,
+                           &CLineTechnicalCalculator::GetSpeedAtMaxTorque);
 }
 
 CQNTechvalue CLinearMotionPhase::GetSpeedForPMax(const CQNTechvalue* startTime,
                                                  const CQNTechvalue* startPosition,
                                                  const CQNTechvalue* startSpeed) const {
-  return SampledLineValue(*this, "20", kPeakValuePointCount, startTime, startPosition, startSpeed,
-                          &CLineTechnicalCalculator::GetSpeedAtMaxPower);
+  return SampledPhaseValue(*this, "20", kPeakValuePointCount, startTime, startPosition, startSpeed,
+                           &CLineTechnicalCalculator::GetSpeedAtMaxPower);
 }
 
 CQNTechvalue CLinearMotionPhase::GetAccelerationForPMax(const CQNTechvalue* startTime,
                                                         const CQNTechvalue* startPosition,
                                                         const CQNTechvalue* startSpeed) const {
-  return SampledLineValue(*this, "81", kPeakValuePointCount, startTime, startPosition, startSpeed,
-                          &CLineTechnicalCalculator::GetAccelerationAtMaxPower);
+  return SampledPhaseValue(*this, "81", kPeakValuePointCount, startTime, startPosition, startSpeed,
+                           &CLineTechnicalCalculator::GetAccelerationAtMaxPower);
 }
 
 CQNTechvalue CLinearMotionPhase::GetAccelerationForTMax(const CQNTechvalue* startTime,
                                                         const CQNTechvalue* startPosition,
                                                         const CQNTechvalue* startSpeed) const {
-  return SampledLineValue(*this, "81", kPeakValuePointCount, startTime, startPosition, startSpeed,
-                          &CLineTechnicalCalculator::GetAccelerationAtMaxTorque);
+  return SampledPhaseValue(*this, "81", kPeakValuePointCount, startTime, startPosition, startSpeed,
+                           &CLineTechnicalCalculator::GetAccelerationAtMaxTorque);
 }
 
 bool CLinearMotionPhase::Calculate(const CQNTechvalue* startSpeed) {
@@ -194,94 +158,7 @@ bool CLinearMotionPhase::Calculate(const CQNTechvalue* startSpeed) {
     QNLogTrace::GetInstance().GetStream() << "CLinearMotionPhase::Calculate(): no start speed\n";
     return false;
   }
-  if (IsCAMImportLaw()) return true;
-
-  CQNTechvalue time = WorkingValue(GetTime(), "16");
-  CQNTechvalue endSpeed = WorkingValue(m_data.GetTechvalue("ID_END_SPEED"), "20");
-  CQNTechvalue acceleration = WorkingValue(GetAccelerationValue(), "81");
-  CQNTechvalue distance = WorkingValue(GetDistance(), "3");
-  bool success = true;
-
-  const double startInOwnUnit = startSpeed->GetValue("");
-  const double u = startSpeed->GetValue("20");
-  if (IsRestingType(GetPhaseType()) && startInOwnUnit != 0) {
-    SetPhaseType("CONSTANT");
-  } else if (IsConstant() && CompareWithTolerance(kProfileCompareDigits, startInOwnUnit, 0) == 0) {
-    SetPhaseType("WAIT");
-  }
-
-  const CLunexString type = GetPhaseType();
-  const bool timeGiven = m_data.GetFlag("ID_TIME_CHECKED");
-  const bool distanceGiven = m_data.GetFlag("ID_DISTANCE_CHECKED");
-  if (IsRestingType(type)) {
-    if (GetTime() != nullptr) time = *GetTime();
-  } else if (IsConstantType(type)) {
-    endSpeed = CQNTechvalue(endSpeed.GetUnit(), startSpeed->GetValue(endSpeed.GetUnit()));
-    if (timeGiven) {
-      if (GetTime() != nullptr) time = *GetTime();
-      if (distanceGiven && GetDistance() != nullptr) {
-        distance = *GetDistance();
-      } else {
-        distance = CQNTechvalue("3", time.GetValue("16") * u);
-      }
-    } else if (distanceGiven) {
-      if (GetDistance() != nullptr) distance = *GetDistance();
-      if (u > 0) {
-        time = CQNTechvalue("16", distance.GetValue("3") / u);
-      } else if (GetTime() != nullptr) {
-        time = *GetTime();
-      }
-    }
-  } else {
-    if (timeGiven && GetTime() != nullptr) time = *GetTime();
-    if (distanceGiven && GetDistance() != nullptr) distance = *GetDistance();
-    if (m_data.GetFlag("ID_SPEED_CHECKED") && m_data.GetTechvalue("ID_END_SPEED") != nullptr) {
-      endSpeed = *m_data.GetTechvalue("ID_END_SPEED");
-    }
-    if (m_data.GetFlag("ID_ACCELERATION_CHECKED") && GetAccelerationValue() != nullptr) {
-      acceleration = *GetAccelerationValue();
-    }
-    PhaseKinematics record;
-    GetKinematics(record);
-    record.time = time.GetValue("16");
-    record.distance = distance.GetValue("3");
-    record.speed = endSpeed.GetValue("20");
-    record.acceleration = acceleration.GetValue("81");
-    const CMotionPhaseTechnicalCalculator solver(true);
-    success = IsStarterType(type) ? solver.SolveConstantPhase(record)
-                                  : solver.SolveAccelerationPhase(record, u, IsBrakeType(type));
-    distance = CQNTechvalue("3", record.distance);
-    time = CQNTechvalue("16", record.time);
-    endSpeed = CQNTechvalue("20", record.speed);
-    acceleration = CQNTechvalue("81", record.acceleration);
-  }
-
-  if (success) {
-    SetDistance(&distance);
-    SetTime(&time);
-    SetAcceleration(&acceleration);
-    SetEndSpeed(&endSpeed);
-  }
-
-  // The corrections judge the working values, also after a rejected solution.
-  const double a = acceleration.GetValue("81");
-  const auto isFixedType = [this] { return IsWait() || IsOtherMotion() || IsStarter(); };
-  if (a < 0 && IsAccelerate()) {
-    SetPhaseType("BRAKE");
-  } else if (a > 0 && IsBrake()) {
-    SetPhaseType("ACCELERATE");
-  } else if (CompareWithTolerance(kProfileCompareDigits, a, 0) == 0 && !isFixedType()) {
-    SetPhaseType("CONSTANT");
-  }
-  const double v = endSpeed.GetValue("20");
-  if (CompareWithTolerance(kProfileCompareDigits, v, u) == 0 && !isFixedType()) SetPhaseType("CONSTANT");
-  if (IsAccelerate() && u > v) SetPhaseType("BRAKE");
-  if (IsBrake() && u < v) SetPhaseType("ACCELERATE");
-  if (!success) {
-    QNLogTrace::GetInstance().GetStream() << "CLinearMotionPhase::Calculate(): the given values of phase \""
-                                          << GetName() << "\" admit no motion; its values are kept\n";
-  }
-  return success;
+  return CompletePhaseValues(*this, *startSpeed, "", "CLinearMotionPhase::Calculate()");
 }
 
 void CLinearMotionPhase::WriteToDialog(const CLunexString& root) const {
@@ -322,13 +199,13 @@ void CLinearMotionPhase::Trace(CLunexStringList& report) const {
   // Adding to a list always succeeds.
   (void)report.Add(CLunexString(" Phase Type: ") + GetPhaseType() +
                    (IsDirectionUp() ? " (direction up) " : " (direction down) "));
-  (void)report.Add(TraceValueLine("\tTime: ", GetTime()));
-  (void)report.Add(TraceValueLine("\tDistance: ", GetDistance()));
-  (void)report.Add(TraceValueLine("\tEnd Speed: ", m_data.GetTechvalue("ID_END_SPEED")));
-  (void)report.Add(TraceValueLine("\tAcceleration: ", GetAccelerationValue()));
-  (void)report.Add(TraceValueLine("\tJerk: ", &GetJerk()));
-  (void)report.Add(TraceValueLine("\tFeed Force: ", GetFeedForce()));
-  (void)report.Add(TraceValueLine("\tAdditional Mass: ", GetAdditionalMass()));
+  (void)report.Add(TracePhaseValueLine("\tTime: ", GetTime()));
+  (void)report.Add(TracePhaseValueLine("\tDistance: ", GetDistance()));
+  (void)report.Add(TracePhaseValueLine("\tEnd Speed: ", m_data.GetTechvalue("ID_END_SPEED")));
+  (void)report.Add(TracePhaseValueLine("\tAcceleration: ", GetAccelerationValue()));
+  (void)report.Add(TracePhaseValueLine("\tJerk: ", &GetJerk()));
+  (void)report.Add(TracePhaseValueLine("\tFeed Force: ", GetFeedForce()));
+  (void)report.Add(TracePhaseValueLine("\tAdditional Mass: ", GetAdditionalMass()));
   (void)report.Add("");
 }
 

@@ -16,6 +16,7 @@
 #include "profiles/editor/CFlyingCutOffController.h"
 #include "profiles/editor/CStandardLinearController.h"
 #include "profiles/winder/CWinderController.h"
+#include "profiles/editor/CStandardRotativeController.h"
 #include "selection-client/direct-selection/CDirectSelectionController.h"
 #include "shell/app/AOstryHaldorDriveHandler.h"
 #include "shell/app/ControllerFactories.h"
@@ -103,6 +104,7 @@ bool CMekastoCatalog::RegisterControllerFactories() {
   RegisterLinearProfileControllers();
   RegisterWinderProfileControllers();
   RegisterFlyingCutOffController();
+  RegisterRotativeProfileControllers();
   InstallProfileReportWriters();
   return true;
 }

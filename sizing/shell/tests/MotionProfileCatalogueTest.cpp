@@ -1,7 +1,7 @@
-// MotionProfileCatalogueTest.cpp - the motion-profile page of a linear axis in the built sizing
-// catalogue: its templates, every text they and the profile editors show in both languages, the
-// report texts that are patterns fit the values the report gives them, the units of the page's
-// fields, and the law choices as the page shows them.
+// MotionProfileCatalogueTest.cpp - the motion-profile pages of a linear and a rotary axis in the
+// built sizing catalogue: their templates, every text they and the profile editors show in both languages,
+// the report texts that are patterns fit the values the report gives them, the units of the page's fields,
+// and the law choices as the page shows them.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -123,20 +123,64 @@ TEST(MotionProfileCatalogueTest, EveryTextOfThePageAndItsEditorIsThereInBothLang
   ExpectInBothLanguages(keys);
 }
 
-// The page posts its fields under store paths below the session ("*.") alone: none names an
+TEST(MotionProfileCatalogueTest, EveryTextOfTheRotativePageAndItsEditorIsThereInBothLanguages) {
+  const auto templates = CatalogueTemplates({"IDD_MOTION_PROFILE_ROTATIVE"});
+  ASSERT_EQ(templates.count("IDD_MOTION_PROFILE_ROTATIVE"), 1u);
+  ASSERT_EQ(templates.count("IDD_MOTION_PROFILE_ROTATIVE_IMAGE"), 1u);
+  std::set<std::string> keys = TemplateTextKeys(templates);
+  // The headings of its phase table, the picture's axes and legend, the rotative editor's and
+  // assistants' messages and the report's rotative titles.
+  for (const char* key : {"COL_MP_ANGLE",
+                          "COL_MP_ANGULAR_ACCELERATION",
+                          "COL_MP_ROTATIVE_START_SPEED",
+                          "COL_MP_ROTATIVE_END_SPEED",
+                          "COL_MP_INERTIA",
+                          "COL_MP_TORQUE",
+                          "IDC_WINKEL_LABEL",
+                          "IDC_DREHZAHL_LABEL",
+                          "IDC_DREHBESCHLEUNIGUNG_LABEL",
+                          "IDC_WINKEL_CHECK_LABEL",
+                          "IDC_DREHZAHL_CHECK_LABEL",
+                          "IDC_DREHBESCHLEUNIGUNG_CHECK_LABEL",
+                          "MSG_NegativeEndSpeedRotative",
+                          "MSG_NegativeAngle",
+                          "MSG_NO_TORQUE_ON_OTHER",
+                          "MSG_FEED_TORQUE_NEGATIVE",
+                          "MSG_NO_ANGLE",
+                          "MSG_NO_ROTATIVE_END_SPEED",
+                          "MSG_NO_AngularAcceleration",
+                          "MSG_NO_ANGULAR_ACCELERATION",
+                          "MSG_NO_ROTATIVE_VELOCITY",
+                          "MSG_NO_VELOCITY",
+                          "ERROR_CAM_BAD_FORMAT",
+                          "ERROR_INVALID_PARAMETER",
+                          "MPTitle Angle",
+                          "MPTitle AngularAcceleration",
+                          "MPTitle Start Velocity",
+                          "MPTitle End Velocity",
+                          "MPTitle Total Inertia",
+                          "MPTitle Processing Torque"}) {
+    keys.insert(key);
+  }
+  ExpectInBothLanguages(keys);
+}
+
+// Each page posts its fields under store paths below the session ("*.") alone: none names an
 // absolute path or a script assignment, which the submit refuses unless the catalogue lists it.
-// An application's page posts its own variables; all but the winder's also those of the linear
-// profile.
+// A page (with its enlarged picture) posts its own variables; the linear page's application pages
+// (all but the winder's and the rotary axis's) also those of the linear profile.
 TEST(MotionProfileCatalogueTest, ThePagePostsOnlySessionPaths) {
   const std::regex posted(R"re((?:id|name)="(\*[^"]*)")re");
   int fields = 0;
   for (const auto& [dialog, text] : CatalogueTemplates({"IDD_MOTION_PROFILE"})) {
-    const std::string own = "*.DLGDATA.DLGVARS." + dialog + ".";
-    const bool sharesLinear = dialog != "IDD_MOTION_PROFILE_WINDER";
+    // An enlarged picture belongs to its page.
+    std::string page = dialog;
+    if (page.size() > 6 && page.compare(page.size() - 6, 6, "_IMAGE") == 0) page.resize(page.size() - 6);
+    const bool sharesLinear = page != "IDD_MOTION_PROFILE_WINDER" && page != "IDD_MOTION_PROFILE_ROTATIVE";
     for (std::sregex_iterator it(text.begin(), text.end(), posted), end; it != end; ++it) {
       const std::string name = (*it)[1];
       EXPECT_TRUE((sharesLinear && name.rfind("*.DLGDATA.DLGVARS.IDD_MOTION_PROFILE.", 0) == 0) ||
-                  name.rfind(own, 0) == 0)
+                  name.rfind("*.DLGDATA.DLGVARS." + page + ".", 0) == 0)
           << dialog << ": " << name;
       ++fields;
     }
@@ -175,7 +219,13 @@ TEST(MotionProfileCatalogueTest, ThePatternTextsFitTheirValues) {
       {"MSG_AssistentRangeAcceleration", "sss"},
       {"MSG_AssistentRangeVelocity", "ssss"},
       {"MSG_AssistentRangeTime", "sss"},
-      {"MSG_AssistentRangeDistance", "ssss"}};
+      {"MSG_AssistentRangeDistance", "ssss"},
+      {"MSG_NegativeEndSpeedAngularAcceleration", "s"},
+      {"MSG_NegativeEndSpeedAngle", "s"},
+      {"MSG_AssistentRangeAngularAcceleration", "sss"},
+      {"MSG_AssistentRangeRotativeVelocity", "ssss"},
+      {"MSG_AssistentRangeTimeRotative", "sss"},
+      {"MSG_AssistentRangeAngle", "ssss"}};
   for (const auto& [key, shape] : patterns) {
     SCOPED_TRACE(key);
     const auto found = texts.find(key);
@@ -197,7 +247,8 @@ TEST(MotionProfileCatalogueTest, TheFieldsOfThePageHaveTheirUnits) {
   std::map<std::string, std::pair<std::string, std::string>> defaults;
   for (const CatalogueRow& row : QueryCatalogue("SELECT DIMENSION, METRICS, BRITISH FROM DEFAULT_UNITS"))
     defaults[row[0]] = {row[1], row[2]};
-  for (const char* dimension : {"4", "25", "18", "2", "5", "7", "8"}) {
+  // The rotative page's angle, speed, angular acceleration, torque and inertia.
+  for (const char* dimension : {"4", "25", "18", "2", "5", "7", "8", "22", "19", "28", "9", "21"}) {
     SCOPED_TRACE(dimension);
     ASSERT_EQ(defaults.count(dimension), 1u) << "no default units";
     EXPECT_EQ(unitsOf[dimension].count(defaults[dimension].first), 1u) << "the metric unit is not of it";
@@ -422,4 +473,24 @@ TEST(MotionProfileCatalogueTest, TheFlyingCutOffPageShowsTheBackFieldsOfItsRetur
     // The tab the controller names is the one posted back.
     EXPECT_NE(html.find("value=\"OPTIMIERUNG_MINDESTABSTAND\""), std::string::npos) << scope.LogText();
   }
+}
+
+// The rotative page's CAM tab posts its file with the form as the linear one does, under its own
+// page's file field.
+TEST(MotionProfileCatalogueTest, TheRotativeCAMTabPostsItsFileWithTheForm) {
+  CHostTestScope scope;
+  const CCataloguePageRenderer renderer("IDD_MOTION_PROFILE_ROTATIVE");
+  ASSERT_FALSE(HasFailure()) << scope.LogText();
+  ASSERT_TRUE(CQNSStore::SetString("SN1.TEMP.MP_TAB_CAM_IMPORT", "current"));
+  const std::string html = renderer.Render("SN1");
+  const std::regex form(R"re(<form class="dialog"[^>]* enctype="multipart/form-data"[^>]*>)re");
+  EXPECT_TRUE(std::regex_search(html, form)) << html;
+  const std::regex file(
+      R"re(<input type="file" name="\*\.DLGDATA\.DLGVARS\.IDD_MOTION_PROFILE_ROTATIVE\.CAM_FILE" accept="\.xml,text/xml,application/xml")re");
+  EXPECT_TRUE(std::regex_search(html, file)) << html;
+  for (const char* field :
+       {"IDC_EINFUEGEN_CAM_IMPORT_BUTTON", "IDD_MOTION_PROFILE_ROTATIVE.TIME_CAM_IMPORT",
+        "IDD_MOTION_PROFILE_ROTATIVE.ANGLE_CAM_IMPORT", "IDD_MOTION_PROFILE_ROTATIVE.TORQUE_CAM_IMPORT"})
+    EXPECT_NE(html.find(field), std::string::npos) << field;
+  EXPECT_EQ(html.find("IDD_MOTION_PROFILE.CAM_FILE"), std::string::npos);
 }

@@ -63,6 +63,7 @@ TEST_F(CSizingUnitsCatalogueTest, EveryUnitTheFormulasReadConvertsWithItsFactor)
       {"55", 1},
       {"63", 1},
       {"64", 2 * std::numbers::pi / 60},
+      {"65", 2 * std::numbers::pi},
       {"69", 1},
       {"70", 1},
       {"71", std::numbers::pi / 180},
@@ -74,6 +75,7 @@ TEST_F(CSizingUnitsCatalogueTest, EveryUnitTheFormulasReadConvertsWithItsFactor)
       {"87", 1},
       {"93", 1},
       {"99", 1},
+      {"120", 1},
       {"310", 1},
       {"311", 1000},
       {"322", 0.001},
@@ -89,6 +91,9 @@ TEST_F(CSizingUnitsCatalogueTest, EveryUnitTheFormulasReadConvertsWithItsFactor)
   // Within a dimension the formulas' own ids convert to the units the pages show.
   EXPECT_DOUBLE_EQ(CQNTechvalue("47", 1500).GetValue("311"), 1.5);
   EXPECT_DOUBLE_EQ(CQNTechvalue("17", 250).GetValue("322"), 250);
+  // One revolution per second is 60 per minute; the rotative page's speeds are "65".
+  EXPECT_NEAR(CQNTechvalue("65", 1).GetValue("64"), 60, 1e-9);
+  EXPECT_NEAR(CQNTechvalue("63", std::numbers::pi).GetValue("65"), 0.5, 1e-12);
 }
 
 // A motor's "tMmax" is given in ms: 1000 is one second, not 1000.

@@ -91,6 +91,10 @@ from mekasto_walk_winder import winder_profile  # noqa: E402
 from mekasto_walk_flycut import (fc_axis_to_its_page, fc_cut_length_too_short, fc_motor_search,  # noqa: E402
                                  fc_preset_cycle, fc_preset_cycle_again, fc_saved_and_reopened,
                                  fc_shortest_cycle)
+from mekasto_walk_rotative import (rotary_axis_to_its_motion_profile, rotative_cam_group_inserted,  # noqa: E402
+                                   rotative_phase_refused, rotative_picture_enlarged, rotative_profile_in_german,
+                                   rotative_profile_next, rotative_profile_saved_and_reopened,
+                                   rotative_trapeze_inserted)
 from mekasto_walk_details import (details_back, details_curve_redrawn, details_curve_unticked,  # noqa: E402
                                   details_opened, details_power_picture, details_power_tab,
                                   details_torque_picture)
@@ -197,6 +201,20 @@ PARTS = {
         Step("the motion profile in German", motion_profile_in_german),
         Step("numbers with the decimal comma", motion_profile_numbers_with_the_decimal_comma),
         Step("the mechanics take the decimal comma", mechanics_take_the_decimal_comma),
+        Step("English again", english_again),
+        Step("exit button", exit_button),
+    ],
+    "rotative-profile": [
+        Step("start page", start_page),
+        Step("metric default units", metric_units),
+        Step("a rotary table to its motion profile", rotary_axis_to_its_motion_profile),
+        Step("a rotative trapeze inserted", rotative_trapeze_inserted),
+        Step("the rotary profile's picture enlarged", rotative_picture_enlarged),
+        Step("a refused phase changes nothing", rotative_phase_refused),
+        Step("a CAM table chosen in the browser", rotative_cam_group_inserted),
+        Step("the rotary profile saved and reopened", rotative_profile_saved_and_reopened),
+        Step("next from the rotary profile", rotative_profile_next),
+        Step("the rotary profile in German", rotative_profile_in_german),
         Step("English again", english_again),
         Step("exit button", exit_button),
     ],

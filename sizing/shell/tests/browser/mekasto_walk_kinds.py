@@ -6,7 +6,8 @@ from typing import Optional
 
 from mekasto_walk_common import Step, expect, near
 from mekasto_walk_pages import (ApplicationSelectionPage, MechanicsKindPage, MechanicsPage,
-                                MotionProfilePage, Navigation, ProjectListPage, WinderProfilePage)
+                                MotionProfilePage, Navigation, ProjectListPage, RotativeProfilePage,
+                                WinderProfilePage)
 
 
 # ---- The mechanics kinds, each reached through the application page ----
@@ -78,9 +79,9 @@ MECHANICS_CASES = [
 def mechanics_kind_page(walk, case):
     """From the project list: a new axis of the case's kind and profile, its mechanics page (with
     the case's check box ticked, which brings its lines), the typed values kept after "Apply" and
-    the load at the motor shaft it shows; "Next" leads to the motion profile of a linear axis with
-    the standard profile and to the winder's winding profile (whose "Back" returns), and for any
-    other stays on the page and says that the motion profile is not there yet. A page with an arrangement picture (the rotary knife's) shows it without
+    the load at the motor shaft it shows; "Next" leads to the motion profile of a linear or rotary
+    axis with the standard profile and to the winder's winding profile (whose "Back" returns), and
+    for any other stays on the page and says that the motion profile is not there yet. A page with an arrangement picture (the rotary knife's) shows it without
     areas at first; the part ticked appears as an area, and a click on it selects it."""
     Navigation(walk).go("Project organisation")
     ProjectListPage(walk).new_axis()
@@ -118,10 +119,11 @@ def mechanics_kind_page(walk, case):
         shown = page.value(group, quantity)
         expect(near(shown[0], number), f"'{quantity}' shows {shown}, not {number:g}")
     page.next()
-    profile_pages = {"Standard profile, linear": MotionProfilePage, "Winding profile": WinderProfilePage}
+    profile_pages = {"Standard profile, linear": MotionProfilePage, "Standard profile, rotary": RotativeProfilePage,
+                     "Winding profile": WinderProfilePage}
     if case.profile in profile_pages:
-        # The standard profile of a linear axis and the winder's profile have their pages; "Back"
-        # there returns.
+        # The standard profiles of linear and rotary axes and the winder's profile have their
+        # pages; "Back" there returns.
         profile_pages[case.profile](walk).check()
         walk.browser.click("Back")
         walk.browser.assert_heading(case.heading)

@@ -547,6 +547,21 @@ class FlyingCutOffPage:
 
     def picture(self):
         return self.browser.driver.find_element("id", "MOTION_PROFILE_IMAGE").get_attribute("src")
+class RotativeProfilePage(MotionProfilePage):
+    """The motion-profile page of a rotary axis: the linear page's layout in angles, rotary speeds
+    and angular accelerations, without the limitation of jerk; its CAM tab takes the file of a CAM
+    table from the browser. A refusal shows on the page's own message line."""
+
+    HEADING = "Motion profile of the rotary axis"
+    FIELDS = "*.DLGDATA.DLGVARS.IDD_MOTION_PROFILE_ROTATIVE."
+
+    def check(self):
+        self.browser.assert_title("Motion profile of the rotary axis - Mekasto")
+        self.browser.assert_heading(self.HEADING)
+
+    def choose_cam_file(self, path):
+        """Types the file's path into the CAM tab's file field, as a user picks the file."""
+        self.browser.choose_file(self.FIELDS + "CAM_FILE", path)
 
 
 class LanguagesPage:
