@@ -79,6 +79,8 @@ void CRotaryKnifeCAMTableData::ReadFromDialog(const CLunexString& root) {
 
 void CRotaryKnifeCAMTableData::WriteToDialog(const CLunexString& root) {
   WriteDisplayOptions(root);
+  WriteKnifePhaseTypes(root, kCAMNode, m_minProfile, true);
+  WriteKnifePhaseTypes(root, kCAMNode, m_maxProfile, false);
   WriteRotaryKnifeValues(m_data, root, kCAMNode, kCAMValues);
   const CLunexString node = JoinStoreKey(root, kCAMNode);
   for (const bool minimal : {true, false}) {

@@ -252,6 +252,8 @@ void CRotaryKnifeMotionPhaseData::ReadFromDialog(const CLunexString& root) {
 
 void CRotaryKnifeMotionPhaseData::WriteToDialog(const CLunexString& root) {
   WriteDisplayOptions(root);
+  WriteKnifePhaseTypes(root, kMotionPhaseNode, m_minProfile, true);
+  WriteKnifePhaseTypes(root, kMotionPhaseNode, m_maxProfile, false);
   WriteRotaryKnifeValues(m_data, root, kMotionPhaseNode, kMotionPhaseValues);
   m_data.WriteStringToStore(root, CLunexString(kMotionPhaseNode) + ".MOTION_LAW", "ID_MOTION_LAW");
 }

@@ -5,6 +5,7 @@
 #include "catalogue/units/UnitFormatTable.h"
 #include "mechanics/axis/IApplicationShell.h"
 #include "mechanics/framework/PageUtilities.h"
+#include "motion/profile/CMotionProfile.h"
 #include "motion/special/ABaseRotaryKnifeData.h"
 
 namespace {
@@ -67,4 +68,17 @@ int KnifeCount(const ABaseRotaryKnifeData& data) {
 CLunexString KnifeReportValue(const CMotionPhaseData& data, const char* name) {
   const CQNTechvalue* value = data.GetTechvalue(name);
   return value != nullptr ? FormatTechValueText(*value, GetUnitFormatTable(), true, false) : CLunexString();
+}
+
+void WriteKnifePhaseTypes(const CLunexString& root, const CLunexString& node, const CMotionProfile& profile,
+                          bool minimal) {
+  const CLunexString base =
+      JoinStoreKey(root, node + (minimal ? ".MIN_MOTION_PROFILE" : ".MAX_MOTION_PROFILE"));
+  for (int index = 0; index < profile.GetPhaseCount(); ++index) {
+    const AMotionPhase* phase = profile.GetPhase(index);
+    if (phase == nullptr || phase->GetKind() != 1) continue;
+    CLunexString row;
+    row.Format("%s[%d]", base.c_str(), index);
+    SetStoreText(JoinStoreKey(row, "TYPE"), GetAppText(phase->GetPhaseType()));
+  }
 }

@@ -9,6 +9,7 @@
 #include "motion/phase/AMotionPhase.h"
 
 class ABaseRotaryKnifeData;
+class CMotionProfile;
 
 // The page of the knife's profile and the enlarged picture.
 inline constexpr const char* kRotaryKnifeDialog = "IDD_MOTION_PROFILE_ROTARY_KNIFE";
@@ -38,5 +39,9 @@ CPQCalc KnifeCircle(const ABaseRotaryKnifeData& data);
 CPQCalc KnifeCutArc(const CPQCalc& circle, double angleDegrees);
 // The number of knives of the data's mechanics.
 int KnifeCount(const ABaseRotaryKnifeData& data);
+// The kind of each phase of the side's profile into its row of the phase table below root.node,
+// beside the numbers the base writes.
+void WriteKnifePhaseTypes(const CLunexString& root, const CLunexString& node, const CMotionProfile& profile,
+                          bool minimal);
 // The value formatted with its unit, as the report prints it.
 CLunexString KnifeReportValue(const CMotionPhaseData& data, const char* name);
