@@ -6,7 +6,7 @@ tables chosen in its file fields, the profile saved and reopened with both tabs,
 import math
 import os
 
-from mekasto_walk_common import expect, fetch, near
+from mekasto_walk_common import expect, fetch, near, png_size
 from mekasto_walk_pages import (ApplicationSelectionPage, KnifeProfilePage, MechanicsKindPage, Navigation,
                                 ProjectListPage, open_project, save_project)
 
@@ -106,6 +106,23 @@ def knife_cut_calculated(walk):
     check_pictures(walk, page, "BEWEGUNGSPHASE")
     show(walk, "BEWEGUNGSPHASE_MIN", "knife-shortest-format")
     show(walk, "BEWEGUNGSPHASE_MAX", "knife-longest-format")
+
+
+def knife_picture_enlarged(walk):
+    """The longest format's magnifier shows its picture at 795 x 490; its button leads back to
+    the page with both formats' phases."""
+    page = KnifeProfilePage(walk)
+    walk.browser.click("Enlarge the longest format's picture")
+    walk.browser.assert_title("Motion profile of the rotary knife, enlarged - Mekasto")
+    picture = walk.browser.driver.find_element("id", "MOTION_PROFILE_BIG_IMAGE").get_attribute("src")
+    expect(not picture.endswith("leer.gif"), f"the enlarged picture is '{picture}'")
+    kind, body = fetch(picture)
+    expect(kind.startswith("image/png") and png_size(body) == (795, 490),
+           f"the enlarged picture is {kind} of {png_size(body)} pixels")
+    show(walk, "MOTION_PROFILE_BIG_IMAGE", "knife-enlarged-picture")
+    walk.browser.click("Back to the motion profile")
+    page.check()
+    check_slow_return(page.phases("BEWEGUNGSPHASE", "MAX"), "MAX")
 
 
 def knife_angle_refused(walk):
