@@ -59,7 +59,8 @@ void RegisterRotaryKnifeController() {
 
 CMPRotaryKnifeController::CMPRotaryKnifeController() {
   CreateTabDefault();
-  m_motionPhase.SetDefaults();
+  // A new page computes with the law its law list preselects, not with none.
+  m_motionPhase.GetData().AddPlainValue("ID_MOTION_LAW", CVariant(kLawLinear));
 }
 
 CMPRotaryKnifeController::CMPRotaryKnifeController(const CMPRotaryKnifeController& other)
