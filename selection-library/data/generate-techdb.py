@@ -30,11 +30,11 @@ import techdb_families
 VERSION = 2
 DESCRIPTION_GERMAN = ("Erfundene Beispieldaten zum Ausprobieren: Servomotoren SMP (Flansch 40 bis 185 mm), "
                       "Regelgeräte DQS (2 bis 100 A), Versorgungen DQV (5 bis 30 kW); Asynchronmotoren ASM, "
-                      "Hauptspindelmotoren SPQ, Torquemotoren QRV, Synchronmotoren ZRK, Linearmotoren RVJ, "
+                      "Hauptspindelmotoren SPQ, Torquemotoren QRV, Synchronmotoren ZRK, Linearmotoren RVJ und YVN, "
                       "Hochgeschwindigkeitsspindeln HSM mit Regelgeräten DQC und GVZ; kein Produkt eines Herstellers.")
 DESCRIPTION_ENGLISH = ("Invented sample data for trying the program: servo motors SMP (flange 40 to 185 mm), "
                        "drive controllers DQS (2 to 100 A), supplies DQV (5 to 30 kW); asynchronous motors ASM, "
-                       "main-spindle motors SPQ, torque motors QRV, synchronous motors ZRK, linear motors RVJ, "
+                       "main-spindle motors SPQ, torque motors QRV, synchronous motors ZRK, linear motors RVJ and YVN, "
                        "high-speed spindles HSM with drive controllers DQC and GVZ; no maker's product.")
 
 # The DC bus the motors are wound for: the smaller and the larger voltage of the servo curves.

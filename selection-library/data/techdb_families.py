@@ -171,6 +171,34 @@ LINEAR = {
     },
 }
 
+# The list status of the linear motors YVN, under their own product group as RVJ's.
+YVN_STATUS_TDID = 181
+YVN_STATUS_SQL = """INSERT INTO TECHDATDEFINITIONMASTER (TDID, PRODUKTGRUPPE, DATENART, ZUSATZKOMPONENTE) VALUES
+  (181, 'YVN', 'Motordaten', 'N/A');
+INSERT INTO TECHDATDETAILDATEN (TDID, LFDNR, NAME, SYMBOL, EINHEIT, NKS, SERCOSID, DEFINITION, DEFINITION_E,
+    HFOLGE, UFOLGE, ABHAENGIGVONFELDNUMMER, TYPENSCHLUESSEL, VORNNET, Auswahldaten) VALUES
+  (181, 1, 'AWL-Status', NULL, NULL, '-', NULL, 'AWL-Status', 'AWL-Status', 90, 1, '1', 'YVN___1', 'X', 'X'),
+  (181, 2, 'AWL-Sonder', NULL, NULL, '-', NULL, 'Sonderprodukt', 'Special product', 90, 2, '1', 'YVN___2', 'X', NULL);
+"""
+
+# Liquid-cooled linear motors YVN (servo list of the linear motors), from YVN200A, whose figures
+# are RVJ200A's at 540 V: 1000 N at 10 A, 2000 N from 20 A, 100 and 200 m/min, 4.2 kg primary and
+# 2.6 kg secondary per segment, 200 mm long, 0.5 kW loss under water, 1800 N attraction. The sizes
+# grow in width (frame) and length letter like RVJ's; none is YVN200A, which stays the fixture's.
+YVN = {
+    "name": "YVN",
+    "data": "YVN{frame}{length}-____",
+    "listed": "YVN{frame}{length}-0100",
+    "sizes": [("100", "A", 0.5), ("100", "B", 0.75), ("150", "A", 1.0), ("200", "B", 1.5),
+              ("300", "A", 2.0), ("300", "B", 3.0)],
+    "items": {
+        170: {1: (TORQUE, 2000), 2: (TORQUE, 1000), 3: (CURRENT, 20), 4: (CURRENT, 10), 5: (RESISTANCE, 2),
+              6: (FIXED, 540), 7: (FIXED, 100), 8: (FIXED, 200), 9: (FIXED, 32), 10: (MASS, 4.2),
+              11: (MASS, 2.6), 12: (FIXED, 200), 13: (TORQUE, 0.5), 14: (TORQUE, 1800)},
+        YVN_STATUS_TDID: {1: (FIXED, "AKTIV"), 2: (FIXED, "0")},
+    },
+}
+
 # High-speed spindle motors HSM (main, S1 and servo lists of the high-speed spindles), from
 # HSM160B: 20 Nm at its rated q-current 20 A (1 Nm/A), 40 Nm from 50 A, 18000 min-1 (20000
 # min-1 mechanically) in field weakening, with a braking resistance of 12 ohm that holds the
@@ -190,7 +218,7 @@ HIGH_SPEED = {
     },
 }
 
-FAMILIES = [ASYNC, SPINDLE, TORQUE_MOTORS, FURTHER, LINEAR, HIGH_SPEED]
+FAMILIES = [ASYNC, SPINDLE, TORQUE_MOTORS, FURTHER, LINEAR, YVN, HIGH_SPEED]
 
 # Controller ladders: the worked controller's data-set code, its class, the pattern of a class's
 # data set and listed code, and the classes of the ladder (each its continuous current at 4 kHz).
@@ -276,7 +304,7 @@ def listed_controllers():
 # alternative class as it does for the servo range. The single-axis inverters are named by their
 # first five characters.
 SERVO_COMBINATIONS = [("ASM", "DQC", "DQ-Kompakt"), ("QRV", "DQC", "DQ-Kompakt"), ("HSM", "GVZ01", "GV-Spindel")]
-LINEAR_COMBINATIONS = [("RVJ", "DQC")]
+LINEAR_COMBINATIONS = [("RVJ", "DQC"), ("YVN", "DQC")]
 ACCELERATION_CLASSES = ("400", "1,5")
 
 
@@ -290,7 +318,8 @@ def combination_sql():
 
 
 def generated_sql():
-    out = ["", "-- ==== the further motor families, written by techdb_families.py ====", "", LINEAR_STATUS_SQL]
+    out = ["", "-- ==== the further motor families, written by techdb_families.py ====", "", LINEAR_STATUS_SQL,
+           YVN_STATUS_SQL]
     listed = []
     for family in FAMILIES:
         motors = family_motors(family)

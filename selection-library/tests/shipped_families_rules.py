@@ -141,6 +141,16 @@ def families(database):
               and value(m, 170, 6) <= bus else
               f"{m[170][16]}/{m[170][17]} m/min at 750 V against {m[170][7]}/{m[170][8]} at {m[170][6]} V"),
          ]},
+        {"name": "linear motors YVN", "glob": "YVN[0-9][0-9][0-9]?-____", "exclude": ("YVN200A",),
+         "sizes": 6, "grows": (170, 10), "rules": [
+             ("the peak force lies within the force constant times the peak current", peak_rule(1, 2, 4, 3, 170)),
+             ("the speed at peak force lies below the rated speed",
+              lambda m: "" if value(m, 170, 7) < value(m, 170, 8) else f"v {m[170][7]} / {m[170][8]} m/min"),
+             ("the rated loss and the attraction grow with the force",
+              lambda m: "" if within(value(m, 170, 13) / value(m, 170, 2), 0.0005, 0.02)
+              and within(value(m, 170, 14) / value(m, 170, 2), 1.8, 0.02) else
+              f"PV {m[170][13]} kW and FA {m[170][14]} N at {m[170][2]} N"),
+         ]},
         {"name": "high-speed spindles HSM", "glob": "HSM[0-9][0-9][0-9]?-____-_", "exclude": ("HSM120A", "HSM160B"),
          "sizes": 6, "grows": (43, 164), "rules": [
              ("the peak torque lies within the torque constant times the peak current", peak_rule(14, 160, 70, 71, 43)),
@@ -210,7 +220,8 @@ def check_families(database):
 LISTED_CODES = [
     ("ASM", re.compile(r"^ASM[0-9]{3}[A-C]-[0-9]{4}-0$")), ("SPQ", re.compile(r"^SPQ[0-9]{3}[BD]-[0-9]{4}-0$")),
     ("QRV", re.compile(r"^QRV[0-9]{3}[AB]-[0-9]{4}-0$")), ("ZRK", re.compile(r"^ZRK[0-9]{3}[AB]-[0-9]{4}-0$")),
-    ("RVJ", re.compile(r"^RVJ[0-9]{3}[AB]-[0-9]{4}$")), ("HSM", re.compile(r"^HSM[0-9]{3}[AB]-[0-9]{4}-0$")),
+    ("RVJ", re.compile(r"^RVJ[0-9]{3}[AB]-[0-9]{4}$")), ("YVN", re.compile(r"^YVN[0-9]{3}[AB]-[0-9]{4}$")),
+    ("HSM", re.compile(r"^HSM[0-9]{3}[AB]-[0-9]{4}-0$")),
     ("DQC", re.compile(r"^DQC[0-9]{3}-[0-9]-[A-Z]{2}$")), ("GVZ", re.compile(r"^GVZ01-[0-9]{3}-NN$")),
 ]
 ROLES = {"Kit2.K": "QRV", "Kit2.S": "XWG", "Kit2.P": "QRP", "Motor.Linear": "RVJ", "Motor.Further3": "ZRK",
@@ -238,6 +249,7 @@ BREAKS = [
     ("XWG170A-____-_", 43, 68, "the voltage at the maximum speed"),
     ("ZRK100A-____-_", 43, 831, "the peak torque lies within"),
     ("RVJ120A-____", 170, 1, "the peak force lies within"),
+    ("YVN150A-____", 170, 13, "the rated loss and the attraction grow"),
     ("HSM125A-____-_", 43, 164, "is not heavier than"),
 ]
 

@@ -109,6 +109,12 @@ bool ABaseFilter::SetDefaults() {
   return true;
 }
 
+void ABaseFilter::SetLinearMotorDefaults() {
+  const CFilterDefaults& defaults = GetSelectionCatalogueData().linearDefaults;
+  SetCommonDefaults(kLinearMotorFamily, defaults.driveFamily, defaults.controllerType);
+  m_cooling = "Fluessigkeit";
+}
+
 bool ABaseFilter::WriteFields(const CLunexString& path, bool withBrake) {
   for (const CField& field : kFields) {
     const CLunexString key = JoinStoreKey(path, field.key);

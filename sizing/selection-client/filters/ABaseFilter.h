@@ -185,6 +185,9 @@ protected:
   // The defaults the linear filters share with the others before their own.
   void SetCommonDefaults(const CLunexString& motorFamily, const CLunexString& driveFamily,
                          const CLunexString& controllerType);
+  // The common defaults of the linear motor filters: the linear family, liquid cooling and the
+  // catalogue's drive family and controller type for it.
+  void SetLinearMotorDefaults();
 
   CHoldingBrakeOption m_brakeOption;
   CLunexString m_accelerationTime;

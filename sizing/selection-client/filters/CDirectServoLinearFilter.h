@@ -1,12 +1,13 @@
 // CDirectServoLinearFilter.h - the direct selection's filter of linear motors.
 //
-// Besides the common choices it holds the enclosure ("KAPSELUNG": "S" or "T") and the mounting
-// ("MONTAGE"). The enclosure is one letter of the motor type code, so a found motor's code shows
-// the chosen enclosure. Its parameter block is marked as a direct selection like the other three
-// families' blocks, so the library runs the same search for all four lists.
+// Besides the common choices it holds the enclosure and the mounting of linear motors
+// (CLinearMotorChoices.h), as the motor search's filter does. Its parameter block is marked as a
+// direct selection like the other three families' blocks, so the library runs the same search for
+// all four lists.
 #pragma once
 
 #include "selection-client/filters/ABaseDirectFilter.h"
+#include "selection-client/filters/CLinearMotorChoices.h"
 
 class CDirectServoLinearFilter : public ABaseDirectFilter {
 public:
@@ -26,22 +27,17 @@ public:
                                     bool weightMoment) override;
   // The direct selection's block with the mounting as Motormontage.
   CCorvaneParameters FillParameters() const override;
-  // A code of the linear family longer than 15 characters gets the enclosure "S" or "T" at
-  // position 14; any other code or enclosure leaves it unchanged.
-  void AdaptTypeCode(CLunexString& typeCode) const override;
+  // The enclosure "S" or "T" into a long code of the linear family.
+  void AdaptTypeCode(CLunexString& typeCode) const override { m_choices.AdaptTypeCode(typeCode); }
   // The common reset, then the enclosure and mounting page values.
   [[nodiscard]] bool ResetDialog(const CLunexString& basePath) override;
   // The common defaults with the linear family "YVN", liquid cooling, the catalogue's linear drive
   // family and controller type, no enclosure and mounting "B".
   [[nodiscard]] bool SetDefaults() override;
 
-  const CLunexString& GetEnclosure() const { return m_enclosure; }
-  const CLunexString& GetMounting() const { return m_mounting; }
+  const CLunexString& GetEnclosure() const { return m_choices.GetEnclosure(); }
+  const CLunexString& GetMounting() const { return m_choices.GetMounting(); }
 
 private:
-  void ReadOwnFields(const CLunexString& path);
-  void WriteOwnFields(const CLunexString& path) const;
-
-  CLunexString m_enclosure;
-  CLunexString m_mounting;
+  CLinearMotorChoices m_choices;
 };

@@ -9,6 +9,7 @@
 
 #include "catalogue/store/CQNSStore.h"
 #include "selection-client/filters/CDirectServoLinearFilter.h"
+#include "selection-client/filters/CServoLinearFilter.h"
 #include "selection-client/tests/FilterTestSupport.h"
 
 namespace {
@@ -75,29 +76,43 @@ TEST_F(ABaseDirectFilterTest, LinearEnclosureGoesIntoLongCodesOfTheFamily) {
     const char* adapted;
   };
   const SCase cases[] = {
-      {"T", "YVN010-ABCDEFGSX", "YVN010-ABCDEFGTX"}, {"S", "YVN010-ABCDEFGTXY", "YVN010-ABCDEFGSXY"},
-      {"T", "YVN010-ABCDEFGS", "YVN010-ABCDEFGS"},   {"ALLE", "YVN010-ABCDEFGSX", "YVN010-ABCDEFGSX"},
-      {"", "YVN010-ABCDEFGSX", "YVN010-ABCDEFGSX"},  {"T", "QBR010-ABCDEFGSX", "QBR010-ABCDEFGSX"},
+      {"T", "YVN010-ABCDEFGSX", "YVN010-ABCDEFGTX"},    {"S", "YVN010-ABCDEFGTXY", "YVN010-ABCDEFGSXY"},
+      {"S", "YVN0123456789ABC", "YVN0123456789ASC"},    {"T", "YVN010-ABCDEFGS", "YVN010-ABCDEFGS"},
+      {"ALLE", "YVN010-ABCDEFGSX", "YVN010-ABCDEFGSX"}, {"", "YVN010-ABCDEFGSX", "YVN010-ABCDEFGSX"},
+      {"T", "QBR010-ABCDEFGSX", "QBR010-ABCDEFGSX"},
   };
-  CDirectServoLinearFilter filter;
-  for (const SCase& testCase : cases) {
-    SCOPED_TRACE(std::string(testCase.enclosure) + " " + testCase.code);
-    SetPage(DirectPage("LINEAR"), "KAPSELUNG", testCase.enclosure);
-    ASSERT_TRUE(filter.ReadDialog(kBase));
-    CLunexString code = testCase.code;
-    filter.AdaptTypeCode(code);
-    EXPECT_EQ(testCase.adapted, code);
-  }
-  SetPage(DirectPage("LINEAR"), "MONTAGE", "C");
-  ASSERT_TRUE(filter.ReadDialog(kBase));
-  EXPECT_EQ("C", filter.FillParameters().GetMounting());
+  // The direct selection's filter and the motor search's filter share these rules.
+  const std::unique_ptr<ABaseFilter> filters[] = {std::make_unique<CDirectServoLinearFilter>(),
+                                                  std::make_unique<CServoLinearFilter>()};
+  for (const std::unique_ptr<ABaseFilter>& filter : filters) {
+    const CLunexString page = filter->GetPagePath(kBase);
+    SCOPED_TRACE(page);
+    for (const SCase& testCase : cases) {
+      SCOPED_TRACE(std::string(testCase.enclosure) + " " + testCase.code);
+      SetPage(page, "KAPSELUNG", testCase.enclosure);
+      ASSERT_TRUE(filter->ReadDialog(kBase));
+      CLunexString code = testCase.code;
+      filter->AdaptTypeCode(code);
+      EXPECT_EQ(testCase.adapted, code);
+    }
+    SetPage(page, "MONTAGE", "C");
+    ASSERT_TRUE(filter->ReadDialog(kBase));
+    EXPECT_EQ("C", filter->FillParameters().GetMounting());
 
-  const CLunexString record = Page("RECORD");
-  ASSERT_TRUE(filter.Save(record));
-  CDirectServoLinearFilter loaded;
-  ASSERT_TRUE(loaded.Load(record));
-  EXPECT_EQ("C", loaded.GetMounting());
-  EXPECT_EQ("T", loaded.GetEnclosure());
+    const CLunexString record = Page("RECORD");
+    ASSERT_TRUE(filter->Save(record));
+    const std::unique_ptr<ABaseFilter> loaded(filter->Clone());
+    SetPage(record, "MONTAGE", "A");
+    SetPage(record, "KAPSELUNG", "S");
+    ASSERT_TRUE(loaded->Load(record));
+    CLunexString code = "YVN010-ABCDEFGTX";
+    loaded->AdaptTypeCode(code);
+    EXPECT_EQ("YVN010-ABCDEFGSX", code) << "the loaded enclosure";
+    EXPECT_EQ("A", loaded->FillParameters().GetMounting());
+    ASSERT_TRUE(filter->Save(record));
+    ASSERT_TRUE(loaded->Load(record));
+    EXPECT_EQ("C", loaded->FillParameters().GetMounting()) << "the saved mounting";
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "selection-client/corvane/CCorvaneWorker.h"
 #include "selection-client/filters/ABaseDirectFilter.h"
 #include "selection-client/filters/CDirectServoLinearFilter.h"
+#include "selection-client/filters/CServoLinearFilter.h"
 #include "selection-client/tests/CorvaneTestEnvironment.h"
 #include "selection-client/tests/FilterTestSupport.h"
 
@@ -147,16 +149,21 @@ TEST_F(ABaseFilterControlsTest, ADriveFamilyChangeRenewsWhatDependsOnIt) {
 }
 
 TEST_F(ABaseFilterControlsTest, EnclosureIsAChoiceOnlyForTheLinearFamily) {
-  CDirectServoLinearFilter linear;
-  ASSERT_TRUE(linear.Init("CDirectSelectionController", "LINEAR"));
-  const CLunexString linearPage = CLunexString(kBase) + ".DLGDATA.DLGVARS.IDD_DIRECT_SELECTION.LINEAR";
-  ASSERT_TRUE(linear.FillControls(kBase, false));
-  EXPECT_EQ((std::vector<std::string>{"S", "T"}), ComboIds(linearPage, "KAPSELUNG"));
-  EXPECT_EQ("Sealed", ClientStoreText(linearPage + ".KAPSELUNG_COMBO.KAPSELUNG_ITEMS[0].text"));
-  EXPECT_EQ("false", ClientStoreText(linearPage + ".KAPSELUNG_COMBO_DISABLED"));
-  EXPECT_EQ("S", linear.GetEnclosure());
-  EXPECT_EQ((std::vector<std::string>{"A", "B"}), ComboIds(linearPage, "MONTAGE"));
-  EXPECT_EQ("B", linear.GetMounting());
+  // The direct selection's filter and the motor search's filter offer the same choices.
+  const std::unique_ptr<ABaseFilter> filters[] = {std::make_unique<CDirectServoLinearFilter>(),
+                                                  std::make_unique<CServoLinearFilter>()};
+  for (const std::unique_ptr<ABaseFilter>& linear : filters) {
+    const CLunexString linearPage = linear->GetPagePath(kBase);
+    SCOPED_TRACE(linearPage);
+    ASSERT_TRUE(linear->Init("CMotorSelectionController", "LINEAR"));
+    ASSERT_TRUE(linear->FillControls(kBase, false));
+    EXPECT_EQ((std::vector<std::string>{"S", "T"}), ComboIds(linearPage, "KAPSELUNG"));
+    EXPECT_EQ("Sealed", ClientStoreText(linearPage + ".KAPSELUNG_COMBO.KAPSELUNG_ITEMS[0].text"));
+    EXPECT_EQ("false", ClientStoreText(linearPage + ".KAPSELUNG_COMBO_DISABLED"));
+    EXPECT_EQ("S", ClientStoreText(linearPage + ".KAPSELUNG"));
+    EXPECT_EQ((std::vector<std::string>{"A", "B"}), ComboIds(linearPage, "MONTAGE"));
+    EXPECT_EQ("B", linear->FillParameters().GetMounting());
+  }
 
   CLunexString enclosure = "T";
   m_filter.FillEnclosureCombo(enclosure, m_page);
@@ -166,6 +173,34 @@ TEST_F(ABaseFilterControlsTest, EnclosureIsAChoiceOnlyForTheLinearFamily) {
   m_filter.FillMountingCombo(mounting, m_page);
   EXPECT_EQ("true", ClientStoreText(m_page + ".MONTAGE_COMBO_DISABLED"))
       << "the rotary rows have no mounting";
+}
+
+TEST_F(ABaseFilterControlsTest, ALinearCombosChangeRenewsTheChoicesThatDependOnIt) {
+  struct SCase {
+    const char* control;
+    bool enclosureRenewed;
+    bool mountingRenewed;
+  };
+  const SCase cases[] = {
+      {"IDC_MOTORFAMILIE_COMBO", true, true},
+      {"IDC_KUEHLART_MOTOR_COMBO", true, true},
+      {"IDC_ANTRIEBSFAMILIE_COMBO", false, true},
+      {"IDC_TAKTFREQUENZ_COMBO", false, false},
+  };
+  const std::unique_ptr<ABaseFilter> filters[] = {std::make_unique<CDirectServoLinearFilter>(),
+                                                  std::make_unique<CServoLinearFilter>()};
+  for (const std::unique_ptr<ABaseFilter>& linear : filters) {
+    const CLunexString linearPage = linear->GetPagePath(kBase);
+    ASSERT_TRUE(linear->Init("CMotorSelectionController", "LINEAR"));
+    for (const SCase& testCase : cases) {
+      SCOPED_TRACE(linearPage + " " + testCase.control);
+      ABaseFilter::ClearCombo(linearPage, "KAPSELUNG");
+      ABaseFilter::ClearCombo(linearPage, "MONTAGE");
+      (void)linear->OnComboChanged(kBase, testCase.control, false);  // the common answer is not the point
+      EXPECT_EQ(testCase.enclosureRenewed, CQNSStore::Exists(linearPage + ".KAPSELUNG_COMBO"));
+      EXPECT_EQ(testCase.mountingRenewed, CQNSStore::Exists(linearPage + ".MONTAGE_COMBO"));
+    }
+  }
 }
 
 TEST_F(ABaseFilterControlsTest, TranslatedLabelsThatAreNoFormatsShowTheirValuesAfterTheText) {

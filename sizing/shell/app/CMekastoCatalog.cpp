@@ -11,6 +11,7 @@
 #include "mechanics/axis/ControllerRegistries.h"
 #include "mechanics/controllers/MechanicsControllerKinds.h"
 #include "mechanics/framework/PageUtilities.h"
+#include "motor-search/linear-drive/CLinearDriveControllers.h"
 #include "motor-search/linear/LinearLoadMechanismControllers.h"
 #include "profiles/ProfileClasses.h"
 #include "profiles/editor/CFlyingCutOffController.h"
@@ -97,6 +98,7 @@ bool CMekastoCatalog::RegisterControllerFactories() {
   RegisterStandInControllers(EControllerKind::MotorSelection, GetMotorSelectionControllerRegistry());
   RegisterControllerClass(GetMotorSelectionControllerRegistry(), CDirectSelectionController::kRuntimeClass);
   RegisterLinearLoadControllers();
+  RegisterLinearDriveControllers();
   RegisterStandInControllers(EControllerKind::Mechanics, GetMechanicsControllerRegistry());
   RegisterMechanicsControllers();
   RegisterProfileClasses();

@@ -18,6 +18,7 @@
 #include "motion/assistants/AMotionProfileAssistent.h"
 #include "motion/phase/AMotionPhase.h"
 #include "motion/profile/MotionClassTable.h"
+#include "motor-search/linear-drive/CLinearDriveControllers.h"
 #include "motor-search/linear/CLinearLoadController.h"
 #include "platform/tests/support/TempFolder.h"
 #include "profiles/assistants/CLinearCAMImportAssistent.h"
@@ -96,6 +97,23 @@ TEST(CMekastoCatalogTest, TheLinearLoadControllersReplaceTheirStandIns) {
        {"BeltAndPulley", "RackAndPinion", "RollFeed", "RotatingNut", "RotatingSpindle"})
     EXPECT_EQ(registry.count(std::string("CIntermediate") + mechanism + "Controller"), 0u) << mechanism;
   EXPECT_EQ(registry.count("CLinearLoadController"), 0u);
+}
+
+// Only the two linear-drive names make linear-drive controllers; their abstract base is no name.
+TEST(CMekastoCatalogTest, TheLinearDriveControllersReplaceTheirStandIns) {
+  ASSERT_TRUE(CMekastoCatalog().RegisterControllerFactories());
+  const ControllerRegistry& registry = GetMotorSelectionControllerRegistry();
+  int linearDrive = 0;
+  for (const char* name : GetMotorSelectionControllerNames()) {
+    const std::string text = name;
+    const bool expected =
+        text == "CLinearLoadLinearDriveController" || text == "CFlyingCutOffLinearDriveController";
+    const std::unique_ptr<CObject> created = registry.at(name)->create();
+    EXPECT_EQ(dynamic_cast<CIntermediateLinearDriveController*>(created.get()) != nullptr, expected) << name;
+    linearDrive += expected ? 1 : 0;
+  }
+  EXPECT_EQ(linearDrive, 2);
+  EXPECT_EQ(registry.count("CIntermediateLinearDriveController"), 0u);
 }
 
 TEST(CMekastoCatalogTest, TheProfileEditorsReplaceTheMotionStandIns) {

@@ -165,10 +165,10 @@ TEST(MotionProfileCatalogueTest, EveryTextOfTheRotativePageAndItsEditorIsThereIn
   ExpectInBothLanguages(keys);
 }
 
-// Each page posts its fields under store paths below the session ("*.") alone: none names an
-// absolute path or a script assignment, which the submit refuses unless the catalogue lists it.
-// A page (with its enlarged picture) posts its own variables; the linear page's application pages
-// (all but the winder's and the rotary axis's) also those of the linear profile.
+// Each page posts its fields under store paths below the session ("*.") and its own dialog
+// variables alone (the flying cut-off's also those of the linear profile, which holds its phase
+// table): none names an absolute path or a script assignment, which the submit refuses unless the
+// catalogue lists it.
 TEST(MotionProfileCatalogueTest, ThePagePostsOnlySessionPaths) {
   const std::regex posted(R"re((?:id|name)="(\*[^"]*)")re");
   int fields = 0;
@@ -176,7 +176,7 @@ TEST(MotionProfileCatalogueTest, ThePagePostsOnlySessionPaths) {
     // An enlarged picture belongs to its page.
     std::string page = dialog;
     if (page.size() > 6 && page.compare(page.size() - 6, 6, "_IMAGE") == 0) page.resize(page.size() - 6);
-    const bool sharesLinear = page != "IDD_MOTION_PROFILE_WINDER" && page != "IDD_MOTION_PROFILE_ROTATIVE";
+    const bool sharesLinear = page == "IDD_MOTION_PROFILE_FLYING_CUTOFF";
     for (std::sregex_iterator it(text.begin(), text.end(), posted), end; it != end; ++it) {
       const std::string name = (*it)[1];
       EXPECT_TRUE((sharesLinear && name.rfind("*.DLGDATA.DLGVARS.IDD_MOTION_PROFILE.", 0) == 0) ||

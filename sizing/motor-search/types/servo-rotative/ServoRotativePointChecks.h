@@ -1,14 +1,15 @@
-// ServoRotativePointChecks.h - the working points of a rotary drive judged against its
-// continuous ("Md"), short-time ("MKB") and maximum ("Mmax") torque curves.
+// ServoRotativePointChecks.h - the working points of a servo drive judged against its continuous,
+// short-time and maximum curves: for rotary motors "Md", "MKB" and "Mmax" (torques over speed),
+// for linear motors "Fd", "FKB" and "FMax" (forces over velocity).
 //
-// Every tester of a rotary servo motor judges its continuous, short-time and maximum points with
-// these checks. A point is a speed in 1/min and a torque in Nm; it finds its curve row by its
+// Every servo tester judges its continuous, short-time and maximum points with these checks, each
+// family with its curve names and flags (SPointCheckCurves). A point finds its curve row by its
 // speed key (CWorkingPointsData::FormatSpeedKey), so every speed below 0.01 is judged at the
 // smallest speed the library was sent. Unlike the direct selection's own point check, no point
-// passes unjudged: a torque or curve value that is not a number fails with category 1 flag 0x20,
-// and a short-time or maximum point without its row fails the test itself (category 2 flag
-// 0x10), each with a log line naming the speed key. Each check returns true for pass; on failure
-// it sets one reason for the drive under test in the report and returns false.
+// passes unjudged: a value or curve value that is not a number fails with the family's
+// category 1 flag, and a short-time or maximum point without its row fails the test itself
+// (category 2 flag 0x10), each with a log line naming the speed key. Each check returns true for
+// pass; on failure it sets one reason for the drive under test in the report and returns false.
 #pragma once
 
 #include "selection-client/search/ABaseTechnicalTester.h"
@@ -16,7 +17,7 @@
 class CSearchReport;
 class CWorkingPointsData;
 
-// Failure flags of the curve checks: category 3 (technical limits) unless named otherwise.
+// Failure flags of the rotary curve checks: category 3 (technical limits) unless named otherwise.
 inline constexpr unsigned kReasonNoContinuousPoint = 0x1;
 inline constexpr unsigned kReasonMaximumAboveCurve = 0x1;
 inline constexpr unsigned kReasonContinuousCurveMissing = 0x2;
@@ -27,14 +28,44 @@ inline constexpr unsigned kReasonTestFailed = 0x10;
 // Category 1: a torque (not a start-point torque) that is not a number.
 inline constexpr unsigned kReasonInvalidTorque = 0x20;
 
-// The continuous points against "Md" with the factor: an empty list fails with 0x1, a point
-// whose speed has no "Md" with 0x2, a point whose torque x factor is above "Md" with 0x4.
+// What one family's checks judge against and report. The empty continuous list fails with
+// kReasonNoContinuousPoint and a maximum point above its curve with kReasonMaximumAboveCurve, a
+// continuous point above its curve with kReasonContinuousAboveCurve, in every family.
+struct SPointCheckCurves {
+  const char* family;  // names the family in the log lines
+  const char* continuousCurve;
+  const char* shortTimeCurve;
+  const char* maximumCurve;
+  unsigned continuousCurveMissing;  // category 3: a continuous point without its row
+  unsigned shortTimeAboveCurve;     // category 3
+  unsigned invalidValue;            // category 1: a value or curve value that is not a number
+};
+
+inline constexpr SPointCheckCurves kRotaryPointCurves = {
+    "Servo rotative",    "Md", "MKB", "Mmax", kReasonContinuousCurveMissing, kReasonShortTimeAboveCurve,
+    kReasonInvalidTorque};
+
+// The continuous points against the continuous curve with the factor: an empty list fails with
+// 0x1, a point whose speed has no row with the family's flag, a point whose value x factor is
+// above the curve with 0x4.
+[[nodiscard]] bool CheckContinuousPoints(CSearchReport& report, const CWorkingPointsData& table,
+                                         const SpeedValuePoints& points, double factor,
+                                         const SPointCheckCurves& curves);
+// The short-time points against the short-time curve with the factor (the family's flag above
+// it); points whose speed and value are both at or below 0 are not judged.
+[[nodiscard]] bool CheckShortTimePoints(CSearchReport& report, const CWorkingPointsData& table,
+                                        const SpeedValuePoints& points, double factor,
+                                        const SPointCheckCurves& curves);
+// The maximum points against the maximum curve with the factor (0x1 above it), skipping as the
+// short-time check.
+[[nodiscard]] bool CheckMaximumPoints(CSearchReport& report, const CWorkingPointsData& table,
+                                      const SpeedValuePoints& points, double factor,
+                                      const SPointCheckCurves& curves);
+
+// The rotary checks: the three above with kRotaryPointCurves.
 [[nodiscard]] bool CheckContinuous(CSearchReport& report, const CWorkingPointsData& table,
                                    const SpeedValuePoints& points, double factor);
-// The short-time points against "MKB" with the factor (0x8 above it); points whose speed and
-// torque are both at or below 0 are not judged.
 [[nodiscard]] bool CheckShortTime(CSearchReport& report, const CWorkingPointsData& table,
                                   const SpeedValuePoints& points, double factor);
-// The maximum points against "Mmax" with the factor (0x1 above it), skipping as CheckShortTime.
 [[nodiscard]] bool CheckMaximum(CSearchReport& report, const CWorkingPointsData& table,
                                 const SpeedValuePoints& points, double factor);

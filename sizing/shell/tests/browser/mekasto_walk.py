@@ -87,6 +87,8 @@ from mekasto_walk_road import (road_axis_mechanics, road_back_from_the_report, r
                                road_jerk_limit_raises_the_required_torque, road_next, road_phases_typed,
                                road_saved_and_reopened, road_search)
 from mekasto_walk_kinds import mechanics_kind_steps  # noqa: E402
+from mekasto_walk_linear import (linear_motor_axis_mechanics, linear_motor_next,  # noqa: E402
+                                 linear_motor_phases_typed, linear_motor_saved_and_reopened, linear_motor_search)
 from mekasto_walk_winder import winder_profile  # noqa: E402
 from mekasto_walk_flycut import (fc_axis_to_its_page, fc_cut_length_too_short, fc_motor_search,  # noqa: E402
                                  fc_preset_cycle, fc_preset_cycle_again, fc_saved_and_reopened,
@@ -291,6 +293,16 @@ PARTS = {
         Step("the page of why no drive was found", road_failure_report_read),
         Step("back from the report to the search", road_back_from_the_report),
         Step("a jerk limit raises the torque the axis requires", road_jerk_limit_raises_the_required_torque),
+        Step("exit button", exit_button),
+    ],
+    "linearmotor": [
+        Step("start page", start_page),
+        Step("metric default units", metric_units),
+        Step("a new project's linear-motor axis on its mechanics page", linear_motor_axis_mechanics),
+        Step("the motion profile typed phase by phase", linear_motor_phases_typed),
+        Step("the linear motor search of the axis", linear_motor_search),
+        Step("the linear motor taken into the project list", linear_motor_next),
+        Step("the project saved and reopened", linear_motor_saved_and_reopened),
         Step("exit button", exit_button),
     ],
     "details": [

@@ -547,6 +547,8 @@ class FlyingCutOffPage:
 
     def picture(self):
         return self.browser.driver.find_element("id", "MOTION_PROFILE_IMAGE").get_attribute("src")
+
+
 class RotativeProfilePage(MotionProfilePage):
     """The motion-profile page of a rotary axis: the linear page's layout in angles, rotary speeds
     and angular accelerations, without the limitation of jerk; its CAM tab takes the file of a CAM
@@ -841,6 +843,8 @@ class MechanicsKindPage(MechanicsPage):
 # The belt-and-pulley axis of the mechanics steps: a 50 mm pulley of 0.0001 kg m^2 moving 10 kg
 # on a horizontal axis without friction, efficiency 0.9.
 BELT = "Linear axis: belt and pulley"
+# The axis that a linear motor moves directly.
+LINEAR_MOTOR = "Linear axis: linear motor"
 
 
 # ---- The motor search of the linear axis ----
@@ -947,6 +951,32 @@ class MotorSearchPage:
         """The head row, then the drive rows, as lists of cell texts, in one pass of the page."""
         return self.browser.wait_for(
             lambda: self.browser.driver.execute_script(self.TABLE_SCRIPT, self.TABLE) or None, "no result table")
+
+
+class LinearMotorSearchPage(MotorSearchPage):
+    """The motor search of an axis that a linear motor moves directly: the speeds and forces the
+    axis requires of a linear motor, the moved motor mass they include, the linear filter and
+    the result table, whose first row is the requirement itself."""
+
+    # The required values and the units their labels name.
+    UNITS = {"AVERAGE_SPEED": "m/min", "MAXIMUM_SPEED": "m/min", "EFFECTIVE_FORCE": "N", "MAXIMUM_FORCE": "N",
+             "ASSUMED_MOTOR_MASS": "kg"}
+
+    CAPTION_SCRIPT = ("const shown = document.getElementById(arguments[0]);"
+                      " const caption = shown ? shown.parentElement.querySelector('.caption') : null;"
+                      " return caption ? caption.innerText.trim() : null;")
+
+    def check(self):
+        super().check()
+        expect(self.browser.driver.find_elements("id", "MAXIMUM_FORCE"), "the motor search shows no peak force")
+        # Linear motors have no details page yet: no button leads to one.
+        expect(not [b for b in self.browser.driver.find_elements("tag name", "button") if b.text.strip() == "Details"],
+               "the page offers a details page")
+
+    def label(self, element):
+        """The label a user reads beside a required value."""
+        return self.browser.wait_for(lambda: self.browser.driver.execute_script(self.CAPTION_SCRIPT, element),
+                                     f"no label of '{element}'")
 
 
 # The button of the search page that opens the page of why no drive was found.

@@ -236,9 +236,10 @@ def check_axis_motor(walk):
     expect(axes[0][-1] == walk.taken_motor, f"the project's axis shows {axes[0]}, not the motor {walk.taken_motor}")
 
 
-def saved_and_reopened_to_the_motor_search(walk):
+def saved_and_reopened_to_the_motor_search(walk, mechanics=BELT, search_page=None):
     """Saves the project, opens a new one and then the saved one again, whose list shows the axis
-    with the taken motor; the axis edited again, its pages followed to the motor search."""
+    with the taken motor; the axis edited again, its pages (the mechanics of the kind given)
+    followed to the motor search (its page object, the rotary one by default)."""
     projects = ProjectListPage(walk)
     saved = "Axis with a drive"
     expect(save_project(walk, saved), "saving a project without a file asked for no name")
@@ -252,11 +253,11 @@ def saved_and_reopened_to_the_motor_search(walk):
     check_axis_motor(walk)
     projects.edit_axis("1 unnamed")
     ApplicationSelectionPage(walk).next()
-    MechanicsPage(walk).check(BELT)
+    MechanicsPage(walk).check(mechanics)
     walk.browser.click("Next")
     MotionProfilePage(walk).check()
     walk.browser.click("Next")
-    page = MotorSearchPage(walk)
+    page = (search_page or MotorSearchPage)(walk)
     page.check()
     return page
 

@@ -16,7 +16,7 @@ INSERT INTO DLG_IN_VARS VALUES ('IDD_MOTORSEARCH_ROTATIVE', 'LEGEND_CONTENT', ''
 
 -- The columns of a list that holds only the simulated drive (the requirement, before a search),
 -- by list and search mode (DIRECT, FULL or ALL).
-CREATE TABLE SIMULATED_DRIVE_HEADERS (TYPE TEXT, SEARCH_MODE TEXT, HEADER_TEXT TEXT);
+CREATE TABLE IF NOT EXISTS SIMULATED_DRIVE_HEADERS (TYPE TEXT, SEARCH_MODE TEXT, HEADER_TEXT TEXT);
 INSERT INTO SIMULATED_DRIVE_HEADERS VALUES ('ROTATIVE', 'ALL', 'Motor');
 
 -- The digit of a motor's type code that says whether it has a holding brake, by motor type
@@ -194,7 +194,7 @@ INSERT INTO Logik_SR
         UNION ALL SELECT 'HSM', 'GV-Spindel', 'FVS540', 'GVZ', '12') AS family,
     (SELECT '400' AS ms UNION ALL SELECT '1,5') AS class;
 -- The linear list's filter: the linear motors "RVJ" (list kind 9) on "DQC" and "FVS540".
-CREATE TABLE Logik_SL (motorkuehlart TEXT, motorkuehlart_zahl TEXT, motorkurztype TEXT, Antriebsfamilie TEXT,
+CREATE TABLE IF NOT EXISTS Logik_SL (motorkuehlart TEXT, motorkuehlart_zahl TEXT, motorkurztype TEXT, Antriebsfamilie TEXT,
   Versorgung TEXT, Spannung TEXT, Taktfrequenz TEXT, ms TEXT, K TEXT, Regelgeraet TEXT,
   Typenschluesseloption TEXT, anbauart TEXT, Listenart TEXT, Anordnung TEXT);
 INSERT INTO Logik_SL
