@@ -54,14 +54,14 @@ CMotionProfile MakeFormatProfile(double formatLength, double speed) {
 }  // namespace
 
 const CRuntimeClass CRotaryKnifeProfileBase::kRuntimeClass = {"CMPRotaryKnifeController", 1,
-                                                               &CreateRotaryKnifeProfileController};
+                                                              &CreateRotaryKnifeProfileController};
 const CRuntimeClass CMPRotaryKnifeRotaryKnifeController::kRuntimeClass = {
     "CMPRotaryKnifeRotaryKnifeController", 1, &CreateRotaryKnifeMotorSelection};
 
 void CRotaryKnifeProfileBase::SetProcessValues(const CQNTechvalue& cuttingAngle,
-                                                const CQNTechvalue& minFormatLength,
-                                                const CQNTechvalue& maxFormatLength,
-                                                const CQNTechvalue& materialSpeed) {
+                                               const CQNTechvalue& minFormatLength,
+                                               const CQNTechvalue& maxFormatLength,
+                                               const CQNTechvalue& materialSpeed) {
   m_cuttingAngle = cuttingAngle;
   m_minFormatLength = minFormatLength;
   m_maxFormatLength = maxFormatLength;
