@@ -14,3 +14,5 @@ inline constexpr int kProfileCompareDigits = 5;
 // instants of peak acceleration and power.
 inline constexpr int kAverageSpeedPointCount = 100;
 inline constexpr int kPeakValuePointCount = 10;
+// A rotary knife's mechanics counts as changed when a diameter differs in this many digits.
+inline constexpr int kKnifeMechanicsCompareDigits = 5;

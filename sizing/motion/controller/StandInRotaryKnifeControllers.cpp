@@ -27,7 +27,7 @@ bool AStandInProfileController::OnDialogEvent(bool& handled, const CLunexString&
 namespace {
 
 std::unique_ptr<CObject> CreateRotaryKnifeProfileController() {
-  return std::make_unique<CMPRotaryKnifeController>();
+  return std::make_unique<CRotaryKnifeProfileBase>();
 }
 
 std::unique_ptr<CObject> CreateRotaryKnifeMotorSelection() {
@@ -53,15 +53,15 @@ CMotionProfile MakeFormatProfile(double formatLength, double speed) {
 
 }  // namespace
 
-const CRuntimeClass CMPRotaryKnifeController::kRuntimeClass = {"CMPRotaryKnifeController", 1,
-                                                               &CreateRotaryKnifeProfileController};
+const CRuntimeClass CRotaryKnifeProfileBase::kRuntimeClass = {"CMPRotaryKnifeController", 1,
+                                                              &CreateRotaryKnifeProfileController};
 const CRuntimeClass CMPRotaryKnifeRotaryKnifeController::kRuntimeClass = {
     "CMPRotaryKnifeRotaryKnifeController", 1, &CreateRotaryKnifeMotorSelection};
 
-void CMPRotaryKnifeController::SetProcessValues(const CQNTechvalue& cuttingAngle,
-                                                const CQNTechvalue& minFormatLength,
-                                                const CQNTechvalue& maxFormatLength,
-                                                const CQNTechvalue& materialSpeed) {
+void CRotaryKnifeProfileBase::SetProcessValues(const CQNTechvalue& cuttingAngle,
+                                               const CQNTechvalue& minFormatLength,
+                                               const CQNTechvalue& maxFormatLength,
+                                               const CQNTechvalue& materialSpeed) {
   m_cuttingAngle = cuttingAngle;
   m_minFormatLength = minFormatLength;
   m_maxFormatLength = maxFormatLength;
@@ -76,7 +76,7 @@ void CMPRotaryKnifeRotaryKnifeController::SetDrive(bool selected, bool valid, Ro
 
 double CMPRotaryKnifeRotaryKnifeController::GetMaxMaterialSpeed(
     bool minimalFormat, double formatLength, double startSpeed,
-    CMPRotaryKnifeController* profileController) const {
+    CRotaryKnifeProfileBase* profileController) const {
   if (profileController == nullptr || !m_driveSelected || !m_driveValid || !m_limit) return -1;
   double speed = startSpeed;
   while (true) {

@@ -1,7 +1,7 @@
 // StandInRotaryKnifeControllers.h - the rotary knife's controllers as far as its process data
-// reads them, until the profile editors and the motor search bring theirs: the motion-profile
-// controller with the sized values and the two profiles of its active knife data, and the
-// motor-selection controller with the search for the highest material speed its drive manages.
+// reads them: the base of the motion-profile controller with the sized values and the two
+// profiles, and, until the motor search brings its own, the motor-selection controller with the
+// search for the highest material speed its drive manages.
 //
 // Neither has a page: no event is handled, no report section written. The drive of the
 // motor-selection stand-in is described by whether one is selected and valid and by the highest
@@ -40,28 +40,34 @@ private:
   CMotionProfile m_profile;
 };
 
-class CMPRotaryKnifeController : public AStandInProfileController {
+// The rotary knife's motion-profile controller as the motion core reads it: the sized values the
+// knife's process data reads and the two profiles the motor search tries formats in. By itself
+// it holds the values it is given; the knife's profile page derives from it and answers from its
+// active input mode. Its class name is the page's, so that a project or a test without the page
+// still gets a controller of the name.
+class CRotaryKnifeProfileBase : public AStandInProfileController {
 public:
   static const CRuntimeClass kRuntimeClass;
 
   const CRuntimeClass* GetRuntimeClass() const override { return &kRuntimeClass; }
-  [[nodiscard]] CBaseController* Clone() const override { return new CMPRotaryKnifeController(*this); }
+  [[nodiscard]] CBaseController* Clone() const override { return new CRotaryKnifeProfileBase(*this); }
   CLunexString GetProfileKind() const override { return "ROTARY_KNIFE"; }
   CLunexString GetDialogVarsPath() const override {
     return "DLGDATA.DLGVARS.IDD_MOTION_PROFILE_ROTARY_KNIFE";
   }
 
-  // The active knife data's cutting angle, format lengths and material speed: the sized values
-  // the knife's process data reads.
-  const CQNTechvalue& GetCuttingAngle() const noexcept { return m_cuttingAngle; }
-  const CQNTechvalue& GetMinFormatLength() const noexcept { return m_minFormatLength; }
-  const CQNTechvalue& GetMaxFormatLength() const noexcept { return m_maxFormatLength; }
-  const CQNTechvalue& GetMaterialSpeed() const noexcept { return m_materialSpeed; }
+  // The cutting angle, format lengths and material speed the profiles were sized for.
+  virtual CQNTechvalue GetCuttingAngle() const { return m_cuttingAngle; }
+  virtual CQNTechvalue GetMinFormatLength() const { return m_minFormatLength; }
+  virtual CQNTechvalue GetMaxFormatLength() const { return m_maxFormatLength; }
+  virtual CQNTechvalue GetMaterialSpeed() const { return m_materialSpeed; }
   void SetProcessValues(const CQNTechvalue& cuttingAngle, const CQNTechvalue& minFormatLength,
                         const CQNTechvalue& maxFormatLength, const CQNTechvalue& materialSpeed);
-  // The minimal- or maximal-format profile of the active knife data.
-  const CMotionProfile& GetMotionProfile(bool minimal) const { return minimal ? m_minProfile : m_maxProfile; }
-  void CopyMotionProfile(const CMotionProfile& profile, bool minimal) {
+  // The minimal- or maximal-format profile.
+  virtual const CMotionProfile& GetMotionProfile(bool minimal) const {
+    return minimal ? m_minProfile : m_maxProfile;
+  }
+  virtual void CopyMotionProfile(const CMotionProfile& profile, bool minimal) {
     (minimal ? m_minProfile : m_maxProfile) = profile;
   }
 
@@ -107,7 +113,7 @@ public:
   // the profile controller (minimal or maximal format) and tests the drive; while it fails the
   // speed falls by 5 %, and once it is 0 within 10^-4 the answer is 0.
   double GetMaxMaterialSpeed(bool minimalFormat, double formatLength, double startSpeed,
-                             CMPRotaryKnifeController* profileController) const;
+                             CRotaryKnifeProfileBase* profileController) const;
   void SetDrive(bool selected, bool valid, RotaryKnifeDriveLimit limit);
 
 private:

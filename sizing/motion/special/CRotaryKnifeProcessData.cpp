@@ -35,7 +35,7 @@ CQNTechvalue HeldCopy(const CBaseData& data, const char* name) {
 // Probes the format lengths of one side with the profile controller's profile of that side
 // restored afterwards; appends the points with a speed above 0.
 void ProbeMaterialSpeeds(const CMPRotaryKnifeRotaryKnifeController& motorSelection,
-                         CMPRotaryKnifeController& profileController, bool minimalFormat,
+                         CRotaryKnifeProfileBase& profileController, bool minimalFormat,
                          const double (&lengths)[4], double startSpeed, CurvePoints& points) {
   const CMotionProfile saved = profileController.GetMotionProfile(minimalFormat);
   for (const double length : lengths) {
@@ -133,21 +133,24 @@ void CRotaryKnifeProcessData::Update(CAxisDesignController* axis, CDrive* drive)
 
 void CRotaryKnifeProcessData::LoadFromMotionProfile() {
   if (m_axis == nullptr || m_drive == nullptr) return;
-  const auto* controller =
-      dynamic_cast<const CMPRotaryKnifeController*>(m_axis->GetMotionProfileController());
+  const auto* controller = dynamic_cast<const CRotaryKnifeProfileBase*>(m_axis->GetMotionProfileController());
   if (controller == nullptr) return;
+  const CQNTechvalue cuttingAngle = controller->GetCuttingAngle();
+  const CQNTechvalue minFormatLength = controller->GetMinFormatLength();
+  const CQNTechvalue maxFormatLength = controller->GetMaxFormatLength();
+  const CQNTechvalue materialSpeed = controller->GetMaterialSpeed();
   CRotaryKnifeProcessData sized;
-  sized.SetCuttingAngle(&controller->GetCuttingAngle());
-  sized.SetMinFormatLength(&controller->GetMinFormatLength(), true);
-  sized.SetMaxFormatLength(&controller->GetMaxFormatLength(), true);
-  sized.SetMaterialSpeed(&controller->GetMaterialSpeed(), true);
+  sized.SetCuttingAngle(&cuttingAngle);
+  sized.SetMinFormatLength(&minFormatLength, true);
+  sized.SetMaxFormatLength(&maxFormatLength, true);
+  sized.SetMaterialSpeed(&materialSpeed, true);
   Assign(sized);
 }
 
 bool CRotaryKnifeProcessData::ComputeCpmCurve(CurvePoints& points) const {
   points.clear();
   if (m_axis == nullptr) return false;
-  auto* profileController = dynamic_cast<CMPRotaryKnifeController*>(m_axis->GetMotionProfileController());
+  auto* profileController = dynamic_cast<CRotaryKnifeProfileBase*>(m_axis->GetMotionProfileController());
   const auto* motorSelection =
       dynamic_cast<const CMPRotaryKnifeRotaryKnifeController*>(m_axis->GetMotorSelectionController());
   if (profileController == nullptr || motorSelection == nullptr) return false;

@@ -105,12 +105,12 @@ class CRotaryKnifeAxisTest : public CMechanicsUnitTablesTest {
 protected:
   void SetUp() override {
     CMechanicsUnitTablesTest::SetUp();
-    RegisterControllerClass(GetMotionProfileControllerRegistry(), CMPRotaryKnifeController::kRuntimeClass);
+    RegisterControllerClass(GetMotionProfileControllerRegistry(), CRotaryKnifeProfileBase::kRuntimeClass);
     RegisterControllerClass(GetMotorSelectionControllerRegistry(),
                             CMPRotaryKnifeRotaryKnifeController::kRuntimeClass);
     ASSERT_TRUE(m_axis.CreateControllers("", "CMPRotaryKnifeController",
                                          "CMPRotaryKnifeRotaryKnifeController", false));
-    m_profiles = dynamic_cast<CMPRotaryKnifeController*>(m_axis.GetMotionProfileController());
+    m_profiles = dynamic_cast<CRotaryKnifeProfileBase*>(m_axis.GetMotionProfileController());
     m_motor = dynamic_cast<CMPRotaryKnifeRotaryKnifeController*>(m_axis.GetMotorSelectionController());
     ASSERT_NE(m_profiles, nullptr);
     ASSERT_NE(m_motor, nullptr);
@@ -147,7 +147,7 @@ protected:
 
   CAxisDesignController m_axis;
   CDrive m_drive;
-  CMPRotaryKnifeController* m_profiles = nullptr;
+  CRotaryKnifeProfileBase* m_profiles = nullptr;
   CMPRotaryKnifeRotaryKnifeController* m_motor = nullptr;
   std::vector<CpmProbe> m_probes;
 };

@@ -196,7 +196,7 @@ TEST_F(RotaryKnifeRecordsTest, TheCacheAndRecordTracesCarryTheirPrefix) {
 }
 
 TEST_F(RotaryKnifeRecordsTest, BothFormatProfilesAreReadTheMinimalFirst) {
-  CMPRotaryKnifeController knife;
+  CRotaryKnifeProfileBase knife;
   knife.CopyMotionProfile(MakeOnePhaseProfile(), true);
   CRotaryKnifeTechnicalSearchData data;
   CSearchReport report;
@@ -214,7 +214,7 @@ TEST_F(RotaryKnifeRecordsTest, BothFormatProfilesAreReadTheMinimalFirst) {
   EXPECT_EQ(1u, data.GetFormatData(true).PhaseValues.size()) << "read again, not appended";
   EXPECT_EQ(2u, data.GetFormatData(false).PhaseValues.size());
 
-  CMPRotaryKnifeController empty;
+  CRotaryKnifeProfileBase empty;
   CSearchReport none;
   EXPECT_FALSE(data.TraceMotionProfile(&empty, none)) << "no minimal profile";
   EXPECT_EQ(0, none.GetLines().GetSize());

@@ -137,7 +137,7 @@ TEST_F(WinderRecordsTest, TheProfileTimesComeFromAWinderControllerOnly) {
   EXPECT_DOUBLE_EQ(5, data.tBrems.GetValue("16"));
   EXPECT_EQ(0, report.GetLines().GetSize()) << "the report is not written";
 
-  const CMPRotaryKnifeController knife;
+  const CRotaryKnifeProfileBase knife;
   CWinderTechnicalSearchData other;
   other.tBeschl.SetValue("16", 2);
   other.tBrems.SetValue("16", 3);

@@ -94,7 +94,7 @@ protected:
     CFilterTest::SetUp();
     ASSERT_FALSE(HasFatalFailure());
     RegisterControllerClass(GetMechanicsControllerRegistry(), CRackAndPinionController::kRuntimeClass);
-    RegisterControllerClass(GetMotionProfileControllerRegistry(), CMPRotaryKnifeController::kRuntimeClass);
+    RegisterControllerClass(GetMotionProfileControllerRegistry(), CRotaryKnifeProfileBase::kRuntimeClass);
     RegisterControllerClass(GetMotorSelectionControllerRegistry(), CScriptedMotorSelection::kRuntimeClass);
     RegisterControllerClass(GetMotorSelectionControllerRegistry(), CDirectSelectionController::kRuntimeClass);
     m_previousTmpFiles = GetApplicationTmpFiles();

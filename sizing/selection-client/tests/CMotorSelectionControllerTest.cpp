@@ -86,7 +86,7 @@ protected:
 
   CSearchTestServices m_searchServices;
   CRackAndPinionController m_mechanics;
-  CMPRotaryKnifeController m_profile;
+  CRotaryKnifeProfileBase m_profile;
   CScriptedMotorSelection m_controller;
   CSearchReport m_report;
 };
@@ -437,7 +437,7 @@ TEST_F(CMotorSelectionControllerTest, ACopyIsIndependentOfItsSource) {
 
 TEST_F(CMotorSelectionControllerTest, TheAxisPairsItsControllersAndTheMassIsTheMechanics) {
   RegisterControllerClass(GetMechanicsControllerRegistry(), CRackAndPinionController::kRuntimeClass);
-  RegisterControllerClass(GetMotionProfileControllerRegistry(), CMPRotaryKnifeController::kRuntimeClass);
+  RegisterControllerClass(GetMotionProfileControllerRegistry(), CRotaryKnifeProfileBase::kRuntimeClass);
   RegisterControllerClass(GetMotorSelectionControllerRegistry(), CScriptedMotorSelection::kRuntimeClass);
   CAxisDesignController axis;
   ASSERT_TRUE(axis.CreateControllers("CRackAndPinionController", "CMPRotaryKnifeController",

@@ -102,7 +102,7 @@ protected:
 
   CFinishingServices m_services;
   CRackAndPinionController m_mechanics;
-  CMPRotaryKnifeController m_profile;
+  CRotaryKnifeProfileBase m_profile;
   CPageController m_controller;
 };
 

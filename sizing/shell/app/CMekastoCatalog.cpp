@@ -17,6 +17,7 @@
 #include "profiles/editor/CFlyingCutOffController.h"
 #include "profiles/editor/CStandardLinearController.h"
 #include "profiles/editor/CStandardRotativeController.h"
+#include "profiles/rotaryknife/CMPRotaryKnifeController.h"
 #include "profiles/winder/CWinderController.h"
 #include "selection-client/direct-selection/CDirectSelectionController.h"
 #include "shell/app/AOstryHaldorDriveHandler.h"
@@ -107,6 +108,7 @@ bool CMekastoCatalog::RegisterControllerFactories() {
   RegisterWinderProfileControllers();
   RegisterFlyingCutOffController();
   RegisterRotativeProfileControllers();
+  RegisterRotaryKnifeController();
   InstallProfileReportWriters();
   return true;
 }

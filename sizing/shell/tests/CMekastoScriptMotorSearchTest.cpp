@@ -46,7 +46,7 @@ protected:
 
   CSearchTestServices m_services;
   CRackAndPinionController m_mechanics;
-  CMPRotaryKnifeController m_profile;
+  CRotaryKnifeProfileBase m_profile;
   CScriptedMotorSelection m_controller;
   CMekastoScriptMotorSearch m_adapter{m_controller};
 };

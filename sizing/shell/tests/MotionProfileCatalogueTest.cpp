@@ -494,3 +494,86 @@ TEST(MotionProfileCatalogueTest, TheRotativeCAMTabPostsItsFileWithTheForm) {
     EXPECT_NE(html.find(field), std::string::npos) << field;
   EXPECT_EQ(html.find("IDD_MOTION_PROFILE.CAM_FILE"), std::string::npos);
 }
+
+// The rotary knife's page: every text it, its two input modes and the CAM loader show in both
+// languages, the default units of its quantities (angle, length, speed), and the CAM tab's two
+// file fields posted with the form, one per format.
+TEST(MotionProfileCatalogueTest, TheRotaryKnifePageHasItsTextsUnitsAndFileFields) {
+  const auto templates = CatalogueTemplates({"IDD_MOTION_PROFILE_ROTARY_KNIFE"});
+  ASSERT_EQ(templates.count("IDD_MOTION_PROFILE_ROTARY_KNIFE"), 1u);
+  ASSERT_EQ(templates.count("IDD_MOTION_PROFILE_ROTARY_KNIFE_IMAGE"), 1u);
+  std::set<std::string> keys = TemplateTextKeys(templates);
+  for (const char* key : {"ERROR_ROTARY_KNIFE_POSITIV_CUTTING_ANGLE",
+                          "ERROR_ROTARY_KNIFE_CUTTING_ANGLE_TOO_BIG",
+                          "ERROR_ROTARY_KNIFE_POSITIVE_MATERIAL_SPEED",
+                          "ERROR_ROTARY_KNIFE_POSITIVE_MIN_FORMATLENGTH",
+                          "ERROR_ROTARY_KNIFE_POSITIVE_MAX_FORMATLENGTH",
+                          "ERROR_ROTARY_KNIFE_SSCHNITT_BIGGER_FMIN",
+                          "ERROR_ROTARY_KNIFE_SSCHNITT_BIGGER_FMAX",
+                          "ERROR_ROTARY_KNIFE_SGESAMT_BIGGER_SMESSER",
+                          "ERROR_CAM_BOTH_PROFILES",
+                          "ERROR_CAM_ROLLER_DIAMETER_CHANGED",
+                          "ERROR_CAM_ROLLER_DIAMETER",
+                          "ERROR_CAM_CUTTING_ANGLE",
+                          "ERROR_CAM_BAD_FORMAT",
+                          "ERROR_CAM_FILE_NOT_EXISTS",
+                          "ERROR_CAM_FILE_TOO_LARGE",
+                          "ERROR_CAM_NOT_ENOUGH_LINES",
+                          "ERROR_CAM_TOO_MANY_LINES",
+                          "ERROR_CAM_READ",
+                          "Cutting Angle Min",
+                          "Cutting Angle Max",
+                          "MSG_ResetFullProfile",
+                          "MSG_STEP_NOT_AVAILABLE",
+                          "COL_MP_TYPE",
+                          "COL_MP_DISTANCE",
+                          "COL_MP_TIME",
+                          "COL_MP_ACCELERATION",
+                          "COL_MP_START_SPEED",
+                          "COL_MP_END_SPEED",
+                          "ACCELERATE",
+                          "CONSTANT",
+                          "BRAKE",
+                          "WAIT",
+                          "LAW_LINEAR",
+                          "LAW_POLYNOM_5",
+                          "LAW_BESTEHORN_SINE"}) {
+    keys.insert(key);
+  }
+  ExpectInBothLanguages(keys);
+
+  for (const char* dimension : {"2", "5", "22"}) {
+    SCOPED_TRACE(dimension);
+    EXPECT_EQ(QueryCatalogue(std::string("SELECT COUNT(*) FROM DEFAULT_UNITS WHERE DIMENSION = '") +
+                             dimension + "'"),
+              std::vector<CatalogueRow>({{"1"}}));
+  }
+
+  CHostTestScope scope;
+  const CCataloguePageRenderer renderer("IDD_MOTION_PROFILE_ROTARY_KNIFE");
+  ASSERT_FALSE(HasFailure()) << scope.LogText();
+  ASSERT_TRUE(CQNSStore::SetString("SN1.DLGDATA.DLGVARS.IDD_MOTION_PROFILE_ROTARY_KNIFE.MOTION_PROFILE_TAB",
+                                   "CAMBUILDER"));
+  ASSERT_TRUE(
+      CQNSStore::SetString("SN1.DLGDATA.DLGVARS.IDD_MOTION_PROFILE_ROTARY_KNIFE.CAM_DISABLED", "false"));
+  renderer.BuildDialogVariables("SN1");
+  const std::string html = renderer.Render("SN1");
+  EXPECT_TRUE(
+      std::regex_search(html, std::regex(R"re(<form class="dialog"[^>]* enctype="multipart/form-data")re")));
+  for (const char* side : {"MIN", "MAX"}) {
+    const std::string field =
+        std::string(
+            R"re(<input type="file" name="\*\.DLGDATA\.DLGVARS\.IDD_MOTION_PROFILE_ROTARY_KNIFE\.CAM\.)re") +
+        side + R"re(\.CAM_FILE")re";
+    EXPECT_TRUE(std::regex_search(html, std::regex(field))) << side;
+    EXPECT_NE(html.find(std::string("IDC_CAM_") + side + "_EINLESEN_BUTTON"), std::string::npos) << side;
+  }
+  EXPECT_NE(html.find("value=\"CAMBUILDER\""), std::string::npos);
+  // With more than one knife the CAM tab is not offered.
+  ASSERT_TRUE(
+      CQNSStore::SetString("SN1.DLGDATA.DLGVARS.IDD_MOTION_PROFILE_ROTARY_KNIFE.CAM_DISABLED", "true"));
+  renderer.BuildDialogVariables("SN1");
+  const std::string single = renderer.Render("SN1");
+  EXPECT_EQ(single.find("CAM.MIN.CAM_FILE"), std::string::npos);
+  EXPECT_NE(single.find("value=\"BEWEGUNGSPHASE\""), std::string::npos);
+}

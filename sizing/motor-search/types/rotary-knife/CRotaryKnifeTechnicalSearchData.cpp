@@ -97,7 +97,7 @@ void CRotaryKnifeTechnicalSearchData::TraceGlobalValues(CSearchReport& report) c
 
 bool CRotaryKnifeTechnicalSearchData::TraceMotionProfile(const CBaseController* profileController,
                                                          CSearchReport& report) {
-  const auto* knife = dynamic_cast<const CMPRotaryKnifeController*>(profileController);
+  const auto* knife = dynamic_cast<const CRotaryKnifeProfileBase*>(profileController);
   if (knife == nullptr) return false;
   return ReadKnifeFormatProfile(m_minimal, knife->GetMotionProfile(true), true, report) &&
          ReadKnifeFormatProfile(m_maximal, knife->GetMotionProfile(false), false, report);

@@ -97,6 +97,9 @@ from mekasto_walk_rotative import (rotary_axis_to_its_motion_profile, rotative_c
                                    rotative_phase_refused, rotative_picture_enlarged, rotative_profile_in_german,
                                    rotative_profile_next, rotative_profile_saved_and_reopened,
                                    rotative_trapeze_inserted)
+from mekasto_walk_knife import (knife_angle_refused, knife_axis_to_its_profile, knife_cam_tables,  # noqa: E402
+                               knife_cut_calculated, knife_next, knife_picture_enlarged,
+                               knife_saved_and_reopened)
 from mekasto_walk_details import (details_back, details_curve_redrawn, details_curve_unticked,  # noqa: E402
                                   details_opened, details_power_picture, details_power_tab,
                                   details_torque_picture)
@@ -218,6 +221,18 @@ PARTS = {
         Step("next from the rotary profile", rotative_profile_next),
         Step("the rotary profile in German", rotative_profile_in_german),
         Step("English again", english_again),
+        Step("exit button", exit_button),
+    ],
+    "rotary-knife": [
+        Step("start page", start_page),
+        Step("metric default units", metric_units),
+        Step("a rotary knife to its profile", knife_axis_to_its_profile),
+        Step("the knife's cut calculated", knife_cut_calculated),
+        Step("the knife's picture enlarged", knife_picture_enlarged),
+        Step("a cutting angle refused", knife_angle_refused),
+        Step("the knife's CAM tables chosen in the browser", knife_cam_tables),
+        Step("the knife's profile saved and reopened", knife_saved_and_reopened),
+        Step("next from the knife's profile", knife_next),
         Step("exit button", exit_button),
     ],
     "motorsearch": [

@@ -5,7 +5,7 @@ from dataclasses import dataclass
 from typing import Optional
 
 from mekasto_walk_common import Step, expect, near
-from mekasto_walk_pages import (ApplicationSelectionPage, MechanicsKindPage, MechanicsPage,
+from mekasto_walk_pages import (ApplicationSelectionPage, KnifeProfilePage, MechanicsKindPage, MechanicsPage,
                                 MotionProfilePage, Navigation, ProjectListPage, RotativeProfilePage,
                                 WinderProfilePage)
 
@@ -120,7 +120,7 @@ def mechanics_kind_page(walk, case):
         expect(near(shown[0], number), f"'{quantity}' shows {shown}, not {number:g}")
     page.next()
     profile_pages = {"Standard profile, linear": MotionProfilePage, "Standard profile, rotary": RotativeProfilePage,
-                     "Winding profile": WinderProfilePage}
+                     "Winding profile": WinderProfilePage, "Cutting profile of the knife": KnifeProfilePage}
     if case.profile in profile_pages:
         # The standard profiles of linear and rotary axes and the winder's profile have their
         # pages; "Back" there returns.

@@ -584,6 +584,52 @@ class RotativeProfilePage(MotionProfilePage):
         self.browser.choose_file(self.FIELDS + "CAM_FILE", path)
 
 
+class KnifeProfilePage:
+    """The rotary knife's profile page: two tabs (the motion from the cut, the CAM tables), each
+    with the shortest and the longest format side by side, every format with its message, phase
+    table, the motor's requirements and its picture."""
+
+    HEADING = "Motion profile of the rotary knife"
+    FIELDS = "*.DLGDATA.DLGVARS.IDD_MOTION_PROFILE_ROTARY_KNIFE."
+
+    def __init__(self, walk):
+        self.walk = walk
+        self.browser = walk.browser
+
+    def check(self):
+        self.browser.assert_title("Motion profile of the rotary knife - Mekasto")
+        self.browser.assert_heading(self.HEADING)
+
+    def shown_tab(self):
+        """The text of the tab shown."""
+        tabs = self.browser.driver.find_elements("css selector", "#rotary-knife-tabs .current")
+        return tabs[0].text.strip() if tabs else ""
+
+    def enter_duty(self, angle, shortest, longest, speed):
+        """The motion-phase tab's values in °, m and m/s, with the linear law."""
+        for quantity, value, unit in (("Cutting angle", angle, "°"), ("Shortest format length", shortest, "m"),
+                                      ("Longest format length", longest, "m"),
+                                      ("Highest material speed", speed, "m/s")):
+            self.browser.choose(quantity, unit)
+            self.browser.type_into(quantity, value)
+        self.browser.choose("Motion law", "Linear (constant acceleration)")
+
+    def phases(self, node, side):
+        """The rows of a format's phase table: [kind, distance, time, acceleration, start speed,
+        end speed] as shown."""
+        return self.browser.read_table(f"{node}_{side}_PHASES")
+
+    def side_message(self, node, side):
+        return self.browser.read_text(f"{node}_{side}_MESSAGE")
+
+    def picture(self, element):
+        return self.browser.driver.find_element("id", element).get_attribute("src")
+
+    def choose_cam_file(self, side, path):
+        """Types the file's path into the format's file field, as a user picks the file."""
+        self.browser.choose_file(self.FIELDS + f"CAM.{side}.CAM_FILE", path)
+
+
 class LanguagesPage:
     def __init__(self, walk):
         self.browser = walk.browser
