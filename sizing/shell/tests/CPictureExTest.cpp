@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "shell/ShellLimits.h"
-#include "shell/pictures/CDIB.h"
+#include "results/pictures/CDIB.h"
 #include "shell/pictures/GifBlocks.h"
 #include "shell/tests/GifTestSupport.h"
 
