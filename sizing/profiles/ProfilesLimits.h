@@ -14,3 +14,7 @@ inline constexpr int kProfileCompareDigits = 5;
 // instants of peak acceleration and power.
 inline constexpr int kAverageSpeedPointCount = 100;
 inline constexpr int kPeakValuePointCount = 10;
+
+// The most intervals a roll feed's feed table is divided into, whatever the setting says: the
+// table is rebuilt on every calculation, and a project file can hold any number.
+inline constexpr int kMaxRollFeedTableIntervals = 1000;

@@ -25,24 +25,24 @@ constexpr StrokeValue kStrokeValues[] = {
     {"ID_STROKE_RATE", "31", nullptr},
 };
 
-CQNTechvalue HeldOrZero(const CMotionPhaseData& data, const char* name, const char* unit) {
+CQNTechvalue StrokeHeldOrZero(const CMotionPhaseData& data, const char* name, const char* unit) {
   const CQNTechvalue* value = data.GetTechvalue(name);
   return value != nullptr ? *value : CQNTechvalue(unit, 0);
 }
 
-bool IsAbove0(const CMotionPhaseData& data, const char* name, const char* unit) {
+bool StrokeIsAbove0(const CMotionPhaseData& data, const char* name, const char* unit) {
   const CQNTechvalue* value = data.GetTechvalue(name);
   return value != nullptr && CPQCalc(value->GetValue(unit)) > 0;
 }
 
-CLunexString ReportValue(const CMotionPhaseData& data, const char* name) {
+CLunexString StrokeReportValue(const CMotionPhaseData& data, const char* name) {
   const CQNTechvalue* value = data.GetTechvalue(name);
   return value != nullptr ? FormatTechValueText(*value, GetUnitFormatTable(), true, false) : CLunexString();
 }
 
 // The number of the technical value under name becomes number in unit; a value the block lacks
 // is created.
-void DefineValue(CMotionPhaseData& data, const char* name, const CLunexString& unit, double number) {
+void DefineStrokeValue(CMotionPhaseData& data, const char* name, const CLunexString& unit, double number) {
   if (data.GetTechvalue(name) == nullptr) {
     data.AddTechvalue(name, new CQNTechvalue(unit, number));
     return;
@@ -67,7 +67,7 @@ CRollFeedMotionProfileData::CRollFeedMotionProfileData(const CRollFeedMotionProf
 
 void CRollFeedMotionProfileData::SetOwnDefaults() {
   for (const StrokeValue& value : kStrokeValues) {
-    DefineValue(m_data, value.name, DefaultUnitOf(value.dimension), 0);
+    DefineStrokeValue(m_data, value.name, DefaultUnitOf(value.dimension), 0);
   }
   m_data.AddPlainValue("ID_MOTION_LAW", CVariant(kLawLinear));
 }
@@ -79,11 +79,11 @@ void CRollFeedMotionProfileData::SetDefaults() {
 
 bool CRollFeedMotionProfileData::Validate(CLunexString& message) {
   if (!ARollFeedBaseData::Validate(message)) return false;
-  if (!IsAbove0(m_data, "ID_VELOCITY", "20")) {
+  if (!StrokeIsAbove0(m_data, "ID_VELOCITY", "20")) {
     message = Translate("ERROR_ROLL_FEED_POSITIVE_VELOCITY");
     return false;
   }
-  if (!IsAbove0(m_data, "ID_ACCELERATION", "81")) {
+  if (!StrokeIsAbove0(m_data, "ID_ACCELERATION", "81")) {
     message = Translate("ERROR_ROLL_FEED_POSITIVE_ACCELERATION");
     return false;
   }
@@ -97,8 +97,8 @@ bool CRollFeedMotionProfileData::Load(const CLunexString& node) {
   if (const CQNTechvalue* single = m_data.GetTechvalue("ID_FEED_LENGTH")) {
     const CLunexString unit = single->GetUnit();
     const double length = single->GetValue(unit);
-    DefineValue(m_data, "ID_MAX_FEED_LENGTH", unit, length);
-    DefineValue(m_data, "ID_MIN_FEED_LENGTH", unit, 0);
+    DefineStrokeValue(m_data, "ID_MAX_FEED_LENGTH", unit, length);
+    DefineStrokeValue(m_data, "ID_MIN_FEED_LENGTH", unit, 0);
   }
   m_data.RemoveValue("ID_FEED_LENGTH");
   return loaded;
@@ -127,9 +127,9 @@ bool CRollFeedMotionProfileData::CreateMotionProfile(CMotionProfile& profile, CL
   message.clear();
   if (!Validate(message)) return false;
   const CLunexString law = GetMotionLaw();
-  const CQNTechvalue v = HeldOrZero(m_data, "ID_VELOCITY", "20");
-  const CQNTechvalue a = HeldOrZero(m_data, "ID_ACCELERATION", "81");
-  const CQNTechvalue length = HeldOrZero(m_data, "ID_MAX_FEED_LENGTH", "3");
+  const CQNTechvalue v = StrokeHeldOrZero(m_data, "ID_VELOCITY", "20");
+  const CQNTechvalue a = StrokeHeldOrZero(m_data, "ID_ACCELERATION", "81");
+  const CQNTechvalue length = StrokeHeldOrZero(m_data, "ID_MAX_FEED_LENGTH", "3");
   const CQNTechvalue transient = GetTransientTime();
 
   const CQNTechvalue rampTime = CalculateAccelerationTime(a, v, law);
@@ -156,7 +156,7 @@ bool CRollFeedMotionProfileData::CreateMotionProfile(CMotionProfile& profile, CL
   AddWaitPhase(phases, transient, law);
   const bool byAngle = IsFeedAngleSelected();
   const CQNTechvalue cycleShare =
-      HeldOrZero(m_data, byAngle ? "ID_FEED_ANGLE" : "ID_FEED_TIME", byAngle ? "71" : "16");
+      StrokeHeldOrZero(m_data, byAngle ? "ID_FEED_ANGLE" : "ID_FEED_TIME", byAngle ? "71" : "16");
   const CQNTechvalue rate = CalculateStrokeRate(cycleShare, moveTime, transient, byAngle);
   m_data.SetDouble("ID_STROKE_RATE", rate.GetValue("99"), "99");
   AddWaitPhase(phases, CalculateWaitTime(rate, moveTime, transient), law);
@@ -177,33 +177,33 @@ bool CRollFeedMotionProfileData::GetReportRows(std::vector<CLunexStringList>& ro
   };
   const bool byAngle = IsFeedAngleSelected();
   add(Translate(byAngle ? "VALUE_FEED_ANGLE" : "VALUE_FEED_TIME"),
-      ReportValue(m_data, byAngle ? "ID_FEED_ANGLE" : "ID_FEED_TIME"),
-      Translate("IDC_MIN_VORSCHUBLAENGE_LABEL"), ReportValue(m_data, "ID_MIN_FEED_LENGTH"));
-  add(Translate("IDC_MAX_VORSCHUBLAENGE_LABEL"), ReportValue(m_data, "ID_MAX_FEED_LENGTH"),
-      Translate("IDC_HUBZAHL_LABEL"), ReportValue(m_data, "ID_STROKE_RATE"));
-  add(Translate("IDC_AUSREGELZEIT_LABEL"), ReportValue(m_data, "ID_TRANSIENT_TIME"), "", "");
+      StrokeReportValue(m_data, byAngle ? "ID_FEED_ANGLE" : "ID_FEED_TIME"),
+      Translate("IDC_MIN_VORSCHUBLAENGE_LABEL"), StrokeReportValue(m_data, "ID_MIN_FEED_LENGTH"));
+  add(Translate("IDC_MAX_VORSCHUBLAENGE_LABEL"), StrokeReportValue(m_data, "ID_MAX_FEED_LENGTH"),
+      Translate("IDC_HUBZAHL_LABEL"), StrokeReportValue(m_data, "ID_STROKE_RATE"));
+  add(Translate("IDC_AUSREGELZEIT_LABEL"), StrokeReportValue(m_data, "ID_TRANSIENT_TIME"), "", "");
   return true;
 }
 
 bool CRollFeedMotionProfileData::GetParameters(Parameters& parameters) const {
   parameters.angleSelected = IsFeedAngleSelected();
   parameters.law = GetMotionLaw();
-  parameters.maxLength = HeldOrZero(m_data, "ID_MAX_FEED_LENGTH", "3");
-  parameters.minLength = HeldOrZero(m_data, "ID_MIN_FEED_LENGTH", "3");
-  parameters.feedTime = HeldOrZero(m_data, "ID_FEED_TIME", "16");
-  parameters.feedAngle = HeldOrZero(m_data, "ID_FEED_ANGLE", "71");
+  parameters.maxLength = StrokeHeldOrZero(m_data, "ID_MAX_FEED_LENGTH", "3");
+  parameters.minLength = StrokeHeldOrZero(m_data, "ID_MIN_FEED_LENGTH", "3");
+  parameters.feedTime = StrokeHeldOrZero(m_data, "ID_FEED_TIME", "16");
+  parameters.feedAngle = StrokeHeldOrZero(m_data, "ID_FEED_ANGLE", "71");
   parameters.transientTime = GetTransientTime();
   parameters.velocity = GetVelocity();
-  parameters.acceleration = HeldOrZero(m_data, "ID_ACCELERATION", "81");
+  parameters.acceleration = StrokeHeldOrZero(m_data, "ID_ACCELERATION", "81");
   return true;
 }
 
 CQNTechvalue CRollFeedMotionProfileData::GetTransientTime() const {
-  return HeldOrZero(m_data, "ID_TRANSIENT_TIME", "16");
+  return StrokeHeldOrZero(m_data, "ID_TRANSIENT_TIME", "16");
 }
 
 CQNTechvalue CRollFeedMotionProfileData::GetVelocity() const {
-  return HeldOrZero(m_data, "ID_VELOCITY", "20");
+  return StrokeHeldOrZero(m_data, "ID_VELOCITY", "20");
 }
 
 CLunexString CRollFeedMotionProfileData::GetMotionLaw() const { return m_data.GetText("ID_MOTION_LAW"); }
@@ -219,19 +219,19 @@ void CRollFeedMotionProfileData::ApplyEstimate(const CQNTechvalue& feedTime, con
                                                const CQNTechvalue& velocity,
                                                const CQNTechvalue& acceleration) {
   const auto take = [this](const char* name, const CQNTechvalue& value) {
-    DefineValue(m_data, name, value.GetUnit(), value.GetValue(value.GetUnit()));
+    DefineStrokeValue(m_data, name, value.GetUnit(), value.GetValue(value.GetUnit()));
   };
   take("ID_FEED_TIME", feedTime);
   take("ID_FEED_ANGLE", feedAngle);
   take("ID_TRANSIENT_TIME", transientTime);
   take("ID_VELOCITY", velocity);
   take("ID_ACCELERATION", acceleration);
-  const CPQCalc currentMax(HeldOrZero(m_data, "ID_MAX_FEED_LENGTH", "3").GetValue("3"));
+  const CPQCalc currentMax(StrokeHeldOrZero(m_data, "ID_MAX_FEED_LENGTH", "3").GetValue("3"));
   take("ID_MIN_FEED_LENGTH", feedLength);
   // The table then runs from the estimated length up to twice that.
   if (!(CPQCalc(feedLength.GetValue("3")) < currentMax)) {
-    DefineValue(m_data, "ID_MAX_FEED_LENGTH", feedLength.GetUnit(),
-                2 * feedLength.GetValue(feedLength.GetUnit()));
+    DefineStrokeValue(m_data, "ID_MAX_FEED_LENGTH", feedLength.GetUnit(),
+                      2 * feedLength.GetValue(feedLength.GetUnit()));
   }
   m_data.AddPlainValue("ID_SELECTION_TA",
                        CVariant(feedTimeSelected ? "VALUE_FEED_TIME" : "VALUE_FEED_ANGLE"));

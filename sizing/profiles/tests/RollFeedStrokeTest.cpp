@@ -10,61 +10,19 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <memory>
 #include <vector>
 
 #include "catalogue/store/CQNSStore.h"
 #include "foundation/text/CLunexStringList.h"
-#include "mechanics/axis/CApplicationShellStandIn.h"
 #include "motion/laws/MotionLaws.h"
 #include "motion/profile/CMotionProfile.h"
 #include "profiles/assistants/CRollFeedAssistents.h"
 #include "profiles/phase/CLinearMotionPhase.h"
-#include "profiles/tests/ProfilesTestSupport.h"
+#include "profiles/tests/RollFeedTestSupport.h"
 
-namespace {
-
-constexpr double kWorkedTolerance = 1e-12;
-
-struct StrokePhase {
-  const char* type;
-  double time, distance;
-};
-
-void ExpectStrokePhases(const CMotionProfile& profile, const std::vector<StrokePhase>& expected) {
-  ASSERT_EQ(profile.GetPhaseCount(), static_cast<int>(expected.size()));
-  for (int i = 0; i < profile.GetPhaseCount(); ++i) {
-    SCOPED_TRACE(i);
-    const auto* phase = dynamic_cast<const CLinearMotionPhase*>(profile.GetPhase(i));
-    ASSERT_NE(phase, nullptr);
-    const StrokePhase& want = expected[static_cast<size_t>(i)];
-    EXPECT_EQ(phase->GetPhaseType(), want.type);
-    EXPECT_NEAR(phase->GetTime()->GetValue("16"), want.time, kWorkedTolerance);
-    EXPECT_NEAR(phase->GetDistance()->GetValue("3"), want.distance, kWorkedTolerance);
-    EXPECT_TRUE(phase->IsDirectionUp());
-    EXPECT_EQ(phase->GetMotionLaw(), kLawLinear);
-  }
-}
-
-}  // namespace
-
-class CRollFeedStrokeTest : public CProfilesTest {
+class CRollFeedStrokeTest : public CRollFeedTest {
 protected:
-  void SetUp() override {
-    CProfilesTest::SetUp();
-    m_shell = std::make_unique<CApplicationShellStandIn>(
-        m_folder.PathOf("shell.db"),
-        std::map<CLunexString, CLunexString>{
-            {"2", "3"}, {"4", "16"}, {"5", "20"}, {"22", "71"}, {"25", "81"}, {"31", "99"}});
-    SetApplicationShell(m_shell.get());
-  }
-  void TearDown() override {
-    SetApplicationShell(nullptr);
-    m_shell.reset();
-    CProfilesTest::TearDown();
-  }
-
   // The worked stroke over 1 m with the feed angle 90.
   static void SetWorkedStroke(CRollFeedMotionProfileData& data) {
     CMotionPhaseData& values = data.GetData();
@@ -76,8 +34,6 @@ protected:
     values.SetDouble("ID_FEED_ANGLE", 90, "71");
     values.SetDouble("ID_FEED_TIME", 0.5, "16");
   }
-
-  std::unique_ptr<CApplicationShellStandIn> m_shell;
 };
 
 TEST_F(CRollFeedStrokeTest, TheStrokeBecomesTheFeedTheSettlingAndTheRestOfTheCycle) {
@@ -86,7 +42,7 @@ TEST_F(CRollFeedStrokeTest, TheStrokeBecomesTheFeedTheSettlingAndTheRestOfTheCyc
     double length, transient, angle;
     bool byTime;
     double strokeRate;
-    std::vector<StrokePhase> phases;
+    std::vector<RollFeedPhase> phases;
   } cases[] = {
       {"trapeze by the feed angle",
        1,
@@ -148,8 +104,8 @@ TEST_F(CRollFeedStrokeTest, TheStrokeBecomesTheFeedTheSettlingAndTheRestOfTheCyc
     CLunexString message = "stale";
     ASSERT_TRUE(data.CreateMotionProfile(profile, message));
     EXPECT_EQ(message, "");
-    ExpectStrokePhases(profile, c.phases);
-    EXPECT_NEAR(data.GetData().GetDouble("ID_STROKE_RATE", "99"), c.strokeRate, kWorkedTolerance);
+    ExpectRollFeedPhases(profile, c.phases);
+    EXPECT_NEAR(data.GetData().GetDouble("ID_STROKE_RATE", "99"), c.strokeRate, kRollFeedTolerance);
   }
 }
 
@@ -249,7 +205,7 @@ TEST_F(CRollFeedStrokeTest, TheFeedAssistentsAndTheTrianglePeak) {
   ASSERT_TRUE(trapeze.CreateFeedPhases(phases, &metre, &trapezeTime, &speed, false));
   ASSERT_EQ(phases.size(), 3u);
   EXPECT_NEAR(CLinearMotionPhase::GetAccelerationValue(phases[0]->GetData())->GetValue("81"), 4,
-              kWorkedTolerance);
+              kRollFeedTolerance);
   // Too fast for the distance in the time: refused, nothing appended.
   const CQNTechvalue tooFast("20", 3);
   EXPECT_FALSE(trapeze.CreateFeedPhases(phases, &metre, &trapezeTime, &tooFast, false));
@@ -261,13 +217,13 @@ TEST_F(CRollFeedStrokeTest, TheFeedAssistentsAndTheTrianglePeak) {
   const CQNTechvalue quarter("3", 0.25), triangleTime("16", 0.5);
   ASSERT_TRUE(triangle.CreateFeedPhases(phases, &quarter, &triangleTime));
   ASSERT_EQ(phases.size(), 2u);
-  EXPECT_NEAR(phases[0]->GetEndSpeed().GetValue("20"), 1, kWorkedTolerance);
+  EXPECT_NEAR(phases[0]->GetEndSpeed().GetValue("20"), 1, kRollFeedTolerance);
 
   // 1 m in 0.45 s: 2·1/0.45 m/s at the peak, 4·1/0.45² m/s².
   double peakSpeed = -1, peakAcceleration = -1;
   GetTriangleSpeedAndAcceleration(peakSpeed, peakAcceleration, kLawLinear, 0.45, 1);
-  EXPECT_NEAR(peakSpeed, 4.444444444444445, kWorkedTolerance);
-  EXPECT_NEAR(peakAcceleration, 19.753086419753085, kWorkedTolerance);
+  EXPECT_NEAR(peakSpeed, 4.444444444444445, kRollFeedTolerance);
+  EXPECT_NEAR(peakAcceleration, 19.753086419753085, kRollFeedTolerance);
 }
 
 TEST_F(CRollFeedStrokeTest, TheReportRowsTellTheCycleInputs) {
