@@ -15,6 +15,7 @@
 #include "motor-search/linear/LinearLoadMechanismControllers.h"
 #include "profiles/ProfileClasses.h"
 #include "profiles/editor/CFlyingCutOffController.h"
+#include "profiles/editor/CRollFeedIntermittedController.h"
 #include "profiles/editor/CStandardLinearController.h"
 #include "profiles/editor/CStandardRotativeController.h"
 #include "profiles/winder/CWinderController.h"
@@ -106,6 +107,7 @@ bool CMekastoCatalog::RegisterControllerFactories() {
   RegisterLinearProfileControllers();
   RegisterWinderProfileControllers();
   RegisterFlyingCutOffController();
+  RegisterRollFeedController();
   RegisterRotativeProfileControllers();
   InstallProfileReportWriters();
   return true;
