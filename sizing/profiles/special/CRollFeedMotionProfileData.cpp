@@ -22,7 +22,8 @@ struct StrokeValue {
 constexpr StrokeValue kStrokeValues[] = {
     {"ID_ACCELERATION", "25", "ACCELERATION"},
     {"ID_VELOCITY", "5", "SPEED"},
-    {"ID_STROKE_RATE", "31", nullptr},
+    // The page shows the stroke rate of the last build; it never posts it back.
+    {"ID_STROKE_RATE", "31", "STROKE_RATE"},
 };
 
 CQNTechvalue StrokeHeldOrZero(const CMotionPhaseData& data, const char* name, const char* unit) {
@@ -109,7 +110,9 @@ void CRollFeedMotionProfileData::ReadFromDialog(const CLunexString& root) {
   const CLunexString node = GetDialogNode();
   for (const StrokeValue& value : kStrokeValues) {
     // A value the page did not post keeps its number.
-    if (value.key != nullptr) (void)m_data.ReadTechvalueFromStore(root, node + "." + value.key, value.name);
+    if (CLunexString(value.name) != "ID_STROKE_RATE") {
+      (void)m_data.ReadTechvalueFromStore(root, node + "." + value.key, value.name);
+    }
   }
   (void)m_data.ReadStringFromStore(root, node + ".MOTION_LAW", "ID_MOTION_LAW");
 }
@@ -118,7 +121,7 @@ void CRollFeedMotionProfileData::WriteToDialog(const CLunexString& root) {
   ARollFeedBaseData::WriteToDialog(root);
   const CLunexString node = GetDialogNode();
   for (const StrokeValue& value : kStrokeValues) {
-    if (value.key != nullptr) m_data.WriteTechvalueToStore(root, node + "." + value.key, value.name);
+    m_data.WriteTechvalueToStore(root, node + "." + value.key, value.name);
   }
   m_data.WriteStringToStore(root, node + ".MOTION_LAW", "ID_MOTION_LAW");
 }
