@@ -126,6 +126,12 @@ void CRollFeedFeedTableData::Calculate(const CLunexString& session, const CQNTec
   ClearTable(session);
   m_data.SetTechvalue("ID_MIN_FEED_LENGTH", &minLength);
   m_data.SetTechvalue("ID_MAX_FEED_LENGTH", &maxLength);
+  // Without a velocity and an acceleration no stroke can be made: the assistants would refuse
+  // every row, each into the log.
+  if (!(CPQCalc(velocity.GetValue("20")) > 0) || !(CPQCalc(acceleration.GetValue("81")) > 0)) {
+    m_version = kCurrentVersion;
+    return;
+  }
   const int intervals = GetRowCountSetting(session);
   // Only a division into at least one interval has a step.
   const CQNTechvalue step =

@@ -446,7 +446,9 @@ TEST(MotionProfileCatalogueTest, TheRollFeedPageHasItsTextsAndUnits) {
                           "COL_RF_RATE",
                           "COL_RF_SPEED",
                           "COL_RF_ACCELERATION",
-                          "COL_RF_PROFILE"}) {
+                          "COL_RF_PROFILE",
+                          "LABEL_VORSCHUB",
+                          "LABEL_HUBZAHL"}) {
     keys.insert(key);
   }
   ExpectInBothLanguages(keys);

@@ -73,3 +73,6 @@ INSERT INTO QNTR_DICTIONARY VALUES ('ERROR_ROLL_FEED_POSITIVE_VELOCITY', 'Bitte 
 INSERT INTO QNTR_DICTIONARY VALUES ('ERROR_ROLL_FEED_POSITIVE_ACCELERATION', 'Bitte eine Beschleunigung größer als 0 eingeben.', 'Please enter an acceleration greater than 0.');
 INSERT INTO QNTR_DICTIONARY VALUES ('ERROR_ROLL_FEED_POSITIVE_STROKE_RATE', 'Bitte eine Hubzahl größer als 0 eingeben.', 'Please enter a stroke rate greater than 0.');
 INSERT INTO QNTR_DICTIONARY VALUES ('ERROR_ROLL_FEED_CYCLE_TIME_SMALLER_PRESSING_TIME', 'Der Takt ist kürzer als die Zeit für den Vorschub: Bitte eine kleinere Hubzahl, einen kleineren Vorschubwinkel oder eine kürzere Presszeit eingeben.', 'The cycle is shorter than the time for the feed: please enter a smaller stroke rate, a smaller feed angle or a shorter pressing time.');
+-- The feed diagram's axis titles; it draws the feed length in m over the stroke rate per minute.
+INSERT INTO QNTR_DICTIONARY VALUES ('LABEL_VORSCHUB', 'Vorschublänge [m]', 'Feed length [m]');
+INSERT INTO QNTR_DICTIONARY VALUES ('LABEL_HUBZAHL', 'Hubzahl [1/min]', 'Stroke rate [1/min]');
