@@ -16,3 +16,7 @@ inline constexpr int kAverageSpeedPointCount = 100;
 inline constexpr int kPeakValuePointCount = 10;
 // A rotary knife's mechanics counts as changed when a diameter differs in this many digits.
 inline constexpr int kKnifeMechanicsCompareDigits = 5;
+
+// The most intervals a roll feed's feed table is divided into, whatever the setting says: the
+// table is rebuilt on every calculation, and a project file can hold any number.
+inline constexpr int kMaxRollFeedTableIntervals = 1000;

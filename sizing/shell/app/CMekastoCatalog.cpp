@@ -15,6 +15,7 @@
 #include "motor-search/linear/LinearLoadMechanismControllers.h"
 #include "profiles/ProfileClasses.h"
 #include "profiles/editor/CFlyingCutOffController.h"
+#include "profiles/editor/CRollFeedIntermittedController.h"
 #include "profiles/editor/CStandardLinearController.h"
 #include "profiles/editor/CStandardRotativeController.h"
 #include "profiles/rotaryknife/CMPRotaryKnifeController.h"
@@ -107,6 +108,7 @@ bool CMekastoCatalog::RegisterControllerFactories() {
   RegisterLinearProfileControllers();
   RegisterWinderProfileControllers();
   RegisterFlyingCutOffController();
+  RegisterRollFeedController();
   RegisterRotativeProfileControllers();
   RegisterRotaryKnifeController();
   InstallProfileReportWriters();

@@ -176,7 +176,8 @@ TEST(MotionProfileCatalogueTest, ThePagePostsOnlySessionPaths) {
     // An enlarged picture belongs to its page.
     std::string page = dialog;
     if (page.size() > 6 && page.compare(page.size() - 6, 6, "_IMAGE") == 0) page.resize(page.size() - 6);
-    const bool sharesLinear = page == "IDD_MOTION_PROFILE_FLYING_CUTOFF";
+    const bool sharesLinear =
+        page == "IDD_MOTION_PROFILE_FLYING_CUTOFF" || page == "IDD_MOTION_PROFILE_ROLL_FEED";
     for (std::sregex_iterator it(text.begin(), text.end(), posted), end; it != end; ++it) {
       const std::string name = (*it)[1];
       EXPECT_TRUE((sharesLinear && name.rfind("*.DLGDATA.DLGVARS.IDD_MOTION_PROFILE.", 0) == 0) ||
@@ -415,6 +416,50 @@ TEST(MotionProfileCatalogueTest, TheFlyingCutOffPageHasItsTextsAndUnits) {
             std::vector<CatalogueRow>({{"99", "99"}}));
   EXPECT_EQ(QueryCatalogue("SELECT EN FROM QNTR_UNIT_TRANSLATIONS WHERE QNCR_CODE = '99'"),
             std::vector<CatalogueRow>({{"1/min"}}));
+}
+
+TEST(MotionProfileCatalogueTest, TheRollFeedPageHasItsTextsAndUnits) {
+  const auto templates = CatalogueTemplates({"IDD_MOTION_PROFILE_ROLL_FEED"});
+  ASSERT_EQ(templates.count("IDD_MOTION_PROFILE_ROLL_FEED"), 1u);
+  ASSERT_EQ(templates.count("IDD_MOTION_PROFILE_ROLL_FEED_IMAGE"), 1u);
+  std::set<std::string> keys = TemplateTextKeys(templates);
+  // The texts the roll feed's blocks translate for the page and the report.
+  for (const char* key : {"VALUE_FEED_ANGLE",
+                          "VALUE_FEED_TIME",
+                          "VALUE_TRIANGLE",
+                          "VALUE_TRAPEZ",
+                          "IDC_RASTER_LABEL",
+                          "ERROR_ROLL_FEED_POSITIVE_MAX_FEED_LENGTH",
+                          "ERROR_ROLL_FEED_POSITIVE_MIN_FEED_LENGTH",
+                          "ERROR_ROLL_FEED_MAX_FEED_LENGTH_BIGGER_MIN_FEED_LENGTH",
+                          "ERROR_ROLL_FEED_POSITIVE_TRANSIENT_TIME",
+                          "ERROR_ROLL_FEED_POSITIVE_FEED_ANGLE",
+                          "ERROR_ROLL_FEED_POSITIVE_PRESSING_TIME",
+                          "ERROR_ROLL_FEED_PRESSING_TIME_BIGGER_TRANSIENT_TIME",
+                          "ERROR_ROLL_FEED_POSITIVE_VELOCITY",
+                          "ERROR_ROLL_FEED_POSITIVE_ACCELERATION",
+                          "ERROR_ROLL_FEED_POSITIVE_STROKE_RATE",
+                          "ERROR_ROLL_FEED_CYCLE_TIME_SMALLER_PRESSING_TIME",
+                          "ERROR_ROLL_FEED_TABLE_ROWCOUNT_OUT_OF_BOUNDS",
+                          "COL_RF_LENGTH",
+                          "COL_RF_TIME",
+                          "COL_RF_RATE",
+                          "COL_RF_SPEED",
+                          "COL_RF_ACCELERATION",
+                          "COL_RF_PROFILE",
+                          "LABEL_VORSCHUB",
+                          "LABEL_HUBZAHL"}) {
+    keys.insert(key);
+  }
+  ExpectInBothLanguages(keys);
+  // The feed angle in degrees of the 360 of a cycle, the stroke rate per minute.
+  EXPECT_EQ(QueryCatalogue("SELECT METRICS FROM DEFAULT_UNITS WHERE DIMENSION = '22'"),
+            std::vector<CatalogueRow>({{"71"}}));
+  EXPECT_EQ(QueryCatalogue("SELECT METRICS FROM DEFAULT_UNITS WHERE DIMENSION = '31'"),
+            std::vector<CatalogueRow>({{"99"}}));
+  // Both tables have their columns.
+  EXPECT_EQ(QueryCatalogue("SELECT COUNT(*) FROM TABLE_COLUMNS WHERE table_id = 'FEED_TABLE'"),
+            std::vector<CatalogueRow>({{"6"}}));
 }
 
 // The flying cut-off's page as the program serves it after its controller wrote the flags: the

@@ -7,7 +7,7 @@ from typing import Optional
 from mekasto_walk_common import Step, expect, near
 from mekasto_walk_pages import (ApplicationSelectionPage, KnifeProfilePage, MechanicsKindPage, MechanicsPage,
                                 MotionProfilePage, Navigation, ProjectListPage, RotativeProfilePage,
-                                WinderProfilePage)
+                                WinderProfilePage, RollFeedPage)
 
 
 # ---- The mechanics kinds, each reached through the application page ----
@@ -120,10 +120,11 @@ def mechanics_kind_page(walk, case):
         expect(near(shown[0], number), f"'{quantity}' shows {shown}, not {number:g}")
     page.next()
     profile_pages = {"Standard profile, linear": MotionProfilePage, "Standard profile, rotary": RotativeProfilePage,
-                     "Winding profile": WinderProfilePage, "Cutting profile of the knife": KnifeProfilePage}
+                     "Winding profile": WinderProfilePage, "Cutting profile of the knife": KnifeProfilePage,
+                     "Intermittent feed": RollFeedPage}
     if case.profile in profile_pages:
-        # The standard profiles of linear and rotary axes and the winder's profile have their
-        # pages; "Back" there returns.
+        # The standard profiles of linear and rotary axes, the winder's and the roll feed's
+        # profiles have their pages; "Back" there returns.
         profile_pages[case.profile](walk).check()
         walk.browser.click("Back")
         walk.browser.assert_heading(case.heading)

@@ -567,6 +567,34 @@ class FlyingCutOffPage:
         return self.browser.driver.find_element("id", "MOTION_PROFILE_IMAGE").get_attribute("src")
 
 
+class RollFeedPage(FlyingCutOffPage):
+    """The motion profile of an intermittent roll feed: the phases of one feed stroke with its
+    picture, and three tabs: "Motion profile" calculates the feed, "Feed table" shows the same
+    movement for shorter lengths with a diagram, "Estimate the dynamics" proposes speed and
+    acceleration. The tabs share some labels; only the tab shown is visible."""
+
+    HEADING = "Motion profile of the intermittent feed"
+    TABLE = "MOTION_PHASE_ROLL_FEED"
+    PROFILE = "Motion profile"
+    FEED_TABLE = "Feed table"
+    ESTIMATE = "Estimate the dynamics"
+    FIELDS = "*.DLGDATA.DLGVARS.IDD_MOTION_PROFILE_ROLL_FEED."
+
+    def feed_rows(self):
+        """The feed table's rows: [length, time, stroke rate, peak speed, peak acceleration, shape]."""
+        return self.browser.read_table("FEED_TABLE")
+
+    def shown_tab(self):
+        return self.browser.driver.find_element("name", self.FIELDS + "MOTION_PROFILE_TAB").get_attribute("value")
+
+    def diagram(self):
+        return self.browser.driver.find_element("id", "VORSCHUBTABELLE_IMAGE").get_attribute("src")
+
+    def show_tab(self):
+        self.browser.driver.execute_script(
+            "document.getElementById('roll-feed-tabs').scrollIntoView({block: 'start'});")
+
+
 class RotativeProfilePage(MotionProfilePage):
     """The motion-profile page of a rotary axis: the linear page's layout in angles, rotary speeds
     and angular accelerations, without the limitation of jerk; its CAM tab takes the file of a CAM
