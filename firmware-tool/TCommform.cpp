@@ -16,8 +16,9 @@ namespace {
 // Command codes with handlers of their own here.
 constexpr uint8_t kCodeConnect = 2;
 constexpr uint8_t kCodeModuleHeader = 3;
-constexpr uint8_t kCodeErrorReset = 19;
 constexpr uint8_t kCodeCommPhase2 = 96;
+constexpr uint8_t kCodeCommPhase2Reset = 97;
+constexpr uint8_t kCodeCommPhase4Reset = 103;
 constexpr uint8_t kCodeBaudTest = 82;
 constexpr uint8_t kCodeBaudTestNext = 105;
 constexpr uint8_t kCodeFirmwareId = 119;
@@ -25,8 +26,6 @@ constexpr uint8_t kCodeSupportedBauds = 136;
 constexpr uint8_t kCodeReconnect = 153;
 constexpr uint8_t kCodeProbe = 224;
 
-constexpr uint8_t kSubConnect = 0x93;
-constexpr uint8_t kSubErrorReset = 0x9F;
 constexpr uint8_t kStatusUnsupported = 0xF0;
 constexpr int kErrorRetries = 5;
 constexpr int kTimeoutRetries = 5;
@@ -51,69 +50,79 @@ constexpr int kConnectAnswerBytes = 15;
 
 const char* const kPortNames[] = {"COM1", "COM2", "COM3", "COM4"};
 
-bool IsParameterCode(uint8_t code) {
+// The baud table: rate texts and the codes a baud request carries for them.
+constexpr int kBaudRates[] = {9600, 19200, 38400, 57600, 115200};
+
+// BaudCode: the rate code of a rate text; 0 for a text that names none.
+uint8_t BaudCodeOfText(const std::string& text) {
+  for (size_t i = 0; i < std::size(kBaudRates); ++i) {
+    if (text == std::to_string(kBaudRates[i])) return kMarloBaudCodes[i];
+  }
+  return 0;
+}
+
+// BaudCodeOfIndex: the indices 1 to 4 give 1, 2, 4, 8; any other index 0.
+uint8_t BaudCodeOfIndex(int index) {
+  return index >= 1 && index < static_cast<int>(std::size(kMarloBaudCodes)) ? kMarloBaudCodes[index] : 0;
+}
+
+// The index of a rate text in the baud table; 0 for a text that names none.
+int BaudIndexOfText(const std::string& text) {
+  for (size_t i = 0; i < std::size(kBaudRates); ++i) {
+    if (text == std::to_string(kBaudRates[i])) return static_cast<int>(i);
+  }
+  return 0;
+}
+
+void PutLongLE(uint8_t* at, uint32_t value) {
+  for (int i = 0; i < 4; ++i) at[i] = static_cast<uint8_t>(value >> (8 * i));
+}
+
+void PutLongBE(uint8_t* at, uint32_t value) {
+  for (int i = 0; i < 4; ++i) at[i] = static_cast<uint8_t>(value >> (8 * (3 - i)));
+}
+
+uint32_t LongLE(const uint8_t* at) {
+  uint32_t value = 0;
+  for (int i = 0; i < 4; ++i) value |= uint32_t{at[i]} << (8 * i);
+  return value;
+}
+
+// The line the protocol log gets before a code is sent; empty for codes without one.
+const char* StatusLineOfCode(uint8_t code) {
   switch (code) {
     case 96:
-    case 97:
+      return "Send Phase2";
     case 103:
+      return "Send Phase44";
     case 104:
-    case 134:
-    case 135:
-    case 181:
-    case 182:
-    case 183:
-      return true;
-    default:
-      return false;
-  }
-}
-
-uint8_t ServiceOfCode(uint8_t code) {
-  switch (code) {
-    case 32:
-    case 33:
-    case 48:
-    case 49:
-    case 64:
-    case 65:
-    case 101:
-    case 102:
-    case 105:
-      return 3;
+      return "Send Phase4";
     case 119:
+      return "Get FWA";
+    case 131:
+      return "Read_flash_t";
+    case 134:
+      return "Send Password";
+    case 135:
+      return "Send Password read";
     case 136:
-      return 0;
+      return "GetBaud";
+    case 179:
+      return "Send Reboot Test";
+    case 181:
+      return "Send Basis Parameter laden";
+    case 182:
+      return "Send Basis Parameter test";
     default:
-      return 2;
+      return "";
   }
 }
 
-int TimeoutTicksOfCode(uint8_t code, int probeTimeout) {
-  switch (code) {
-    case 2:
-    case 82:
-    case 96:
-    case 104:
-    case 105:
-    case 153:
-      return 5;
-    case 8:
-    case 18:
-    case 41:
-    case 51:
-    case 179:
-      return 500;
-    case 33:
-    case 49:
-    case 65:
-    case 102:
-      return 0;
-    case kCodeProbe:
-      return probeTimeout;
-    default:
-      return 30;
-  }
-}
+// Where a module record keeps its start address for the restart (code 51).
+constexpr size_t kRecordRestartAddressAt = 24;
+// Where a password telegram's characters begin: from here on the log shows no byte.
+constexpr int kPasswordAt = 17;
+constexpr int kMemoryReadMaxBytes = 230;
 
 // The speed of a rate text; the lowest speed, 110, for a text that names none.
 int SpeedOfBaudText(const std::string& text) {
@@ -241,41 +250,152 @@ void TCommform::ExecuteCommand() {
     CommandCode = 0;
     return;
   }
-  std::memset(m_tx, 0, sizeof(m_tx));
-  m_tx[0] = kTelegramStart;
-  if (IsParameterCode(CommandCode)) {
-    const uint8_t parameter[] = {
-        0x02, 0, 0, 0, 0, 0x8F, SenderAddress, ReceiverAddress, 0x3C, ReceiverAddress2, 0x00, 0xB7, 0x8F};
-    std::memcpy(m_tx, parameter, sizeof(parameter));
-  } else {
-    m_tx[kTelegramServiceAt] = ServiceOfCode(CommandCode);
-    m_tx[kTelegramSenderAt] = SenderAddress;
-    m_tx[kTelegramReceiverAt] = ReceiverAddress;
-    m_tx[8] = ReceiverAddress2;
-  }
-  switch (CommandCode) {
-    case kCodeConnect:
-    case kCodeReconnect:
-      m_tx[kCommandSubCommandAt] = kSubConnect;
-      ModuleCount = 0;
-      NextCommand = 0;
-      m_txLength = 10;
-      break;
-    case kCodeErrorReset:
-      m_tx[kCommandSubCommandAt] = kSubErrorReset;
-      NextCommand = 0;
-      m_txLength = 10;
-      break;
-    default:
-      // Code 0 sends nothing; the telegrams of the other codes are built by their own handlers.
-      return;
-  }
+  const std::optional<CMarloCommandCode> entry = FindMarloCommandCode(CommandCode);
+  if (!entry || !BuildTelegram(*entry)) return;
   m_tx[kTelegramLengthAt] = static_cast<uint8_t>(m_txLength - 8);
   m_tx[kTelegramLengthCopyAt] = static_cast<uint8_t>(m_txLength - 8);
   m_tx[kTelegramChecksumAt] = TelegramChecksum(m_tx, static_cast<size_t>(m_txLength));
+  const std::string_view statusLine = StatusLineOfCode(CommandCode);
+  if (!statusLine.empty()) m_log.LogStatus(statusLine);
   m_log.LogNewLine();
-  for (int i = 0; i < m_txLength; ++i) m_log.LogByte(false, m_tx[i]);
+  const bool secret = entry->handler == EMarloHandler::Password;
+  for (int i = 0; i < m_txLength; ++i) {
+    if (secret && i >= kPasswordAt) {
+      m_log.LogSecretByte();
+    } else {
+      m_log.LogByte(false, m_tx[i]);
+    }
+  }
   SendTelegram();
+}
+
+bool TCommform::BuildTelegram(const CMarloCommandCode& entry) {
+  std::memset(m_tx, 0, sizeof(m_tx));
+  m_tx[0] = kTelegramStart;
+  m_tx[kTelegramServiceAt] = entry.service;
+  m_tx[kTelegramSenderAt] = SenderAddress;
+  m_tx[kTelegramReceiverAt] = entry.handler == EMarloHandler::Probe ? ScanAddress : ReceiverAddress;
+  m_txLength = entry.length;
+  if (entry.layout == EMarloTemplate::Parameter) {
+    m_tx[8] = entry.selector;
+    m_tx[9] = ReceiverAddress2;
+    m_tx[11] = static_cast<uint8_t>(kDefaultParameterNumber & 0xFF);
+    m_tx[12] = static_cast<uint8_t>(kDefaultParameterNumber >> 8);
+  } else {
+    m_tx[8] = entry.handler == EMarloHandler::Probe ? ScanAddress : ReceiverAddress2;
+    m_tx[kCommandSubCommandAt] = entry.selector;
+  }
+  switch (CommandCode) {
+    case 1:
+    case 146:
+      m_tx[10] = ModuleType;
+      break;
+    case 145:
+      m_tx[10] = 1;
+      break;
+    case 2:
+    case 153:
+    case 224:
+      ModuleCount = 0;
+      NextCommand = 0;
+      break;
+    case 3: {
+      const uint32_t at = ModuleCount == 0 ? LongLE(ModuleWalkStart) : LongLE(Modules[ModuleCount - 1] + 12);
+      PutLongLE(m_tx + 10, at);
+      m_tx[14] = 200;
+      break;
+    }
+    case 83: {
+      const uint8_t* record = Modules[ModuleCount];
+      const uint16_t version = static_cast<uint16_t>(record[10] | (record[11] << 8));
+      PutLongLE(m_tx + 10, LongLE(record + 16) + LongLE(record + 20) - 6);
+      m_tx[14] = version == 1 ? 6 : version == 2 ? 32 : 0;
+      break;
+    }
+    case 19:
+      NextCommand = 0;
+      break;
+    case 32:
+    case 48:
+    case 64:
+    case 101:
+      m_tx[10] = BaudCodeOfText(TargetBaudText);
+      break;
+    case 41:
+      PutLongLE(m_tx + 10, MemAddress);
+      PutLongLE(m_tx + 14, MemLength);
+      break;
+    case 51:
+      PutLongBE(m_tx + 10, LongLE(Modules[0] + kRecordRestartAddressAt));
+      break;
+    case 104:
+    case 103:
+      m_tx[11] = 0x7F;
+      m_tx[12] = 0x00;
+      m_tx[13] = CommandCode == 104 ? 3 : 0;
+      break;
+    case 96:
+      m_tx[13] = 3;
+      break;
+    case 105:
+      BaudTestCounter = BaudTestRepeats;
+      m_log.LogText(std::to_string(BaudTestIndex) + "<>" + std::to_string(BaudIndexOfText(TargetBaudText)));
+      if (BaudIndexOfText(TargetBaudText) == BaudTestIndex % 16) {
+        m_tx[10] = 1;
+      } else {
+        m_tx[11] = 8;
+      }
+      m_tx[12] = BaudCodeOfIndex(BaudTestIndex % 16);
+      break;
+    case 131:
+    case 163:
+      PutLongLE(m_tx + 10, MemAddress);
+      m_tx[14] = CommandCode == 131
+                     ? static_cast<uint8_t>(MemLength & 0xFF)
+                     : static_cast<uint8_t>(std::min<uint32_t>(MemLength, kMemoryReadMaxBytes));
+      NextCommand = CommandCode == 131 ? 0 : 163;
+      break;
+    case 134: {
+      const size_t length = std::min(Password.size(), kMaxPasswordBytes);
+      m_tx[11] = 0x0B;
+      m_tx[12] = 0x01;
+      m_tx[13] = static_cast<uint8_t>(length);
+      m_tx[15] = static_cast<uint8_t>(kMaxPasswordBytes);
+      std::memcpy(m_tx + kPasswordAt, Password.data(), length);
+      m_txLength = static_cast<int>(kPasswordAt + length);
+      // The typed text lives only as long as it takes to send it.
+      std::fill(Password.begin(), Password.end(), '\0');
+      Password.clear();
+      break;
+    }
+    case 135:
+      m_tx[11] = 0x0B;
+      m_tx[12] = 0x01;
+      break;
+    case 181:
+      m_tx[11] = 0xFE;
+      m_tx[12] = 0x8F;
+      m_tx[13] = 3;
+      break;
+    case 182:
+      m_tx[11] = 0xFE;
+      m_tx[12] = 0x8F;
+      m_window.SetBusy(true);
+      break;
+    case 183:
+      m_tx[11] = 0xFE;
+      m_tx[12] = 0x8F;
+      break;
+    case 8:
+    case 17:
+    case 18:
+    case 21:
+      // Their addresses, lengths and data come from the image being programmed.
+      return false;
+    default:
+      break;
+  }
+  return m_txLength > 0;
 }
 
 void TCommform::SendTelegram() {
@@ -284,7 +404,10 @@ void TCommform::SendTelegram() {
   RxLength = 0;
   std::memset(RxBuffer, 0, sizeof(RxBuffer));
   Receiving = true;
-  const int ticks = TimeoutTicksOfCode(CommandCode, ProbeTimeout);
+  const std::optional<CMarloCommandCode> entry = FindMarloCommandCode(CommandCode);
+  const int ticks = !entry                                      ? 0
+                    : entry->timeoutTicks == kProbeTimeoutTicks ? ProbeTimeout
+                                                                : entry->timeoutTicks;
   if (ticks > 0) StartTimeout(ticks);
   // A write that gives up is answered by nothing: the time-out repeats the command.
   (void)m_port.Send(m_tx, static_cast<size_t>(m_txLength));
@@ -356,15 +479,74 @@ void TCommform::ReceiveData(const uint8_t* bytes, size_t count) {
 }
 
 void TCommform::HandleAnswer() {
-  switch (CommandCode) {
-    case kCodeConnect:
-    case kCodeReconnect:
+  const std::optional<CMarloCommandCode> entry = FindMarloCommandCode(CommandCode);
+  switch (entry ? entry->handler : EMarloHandler::Default) {
+    case EMarloHandler::Connect:
       HandleConnectAnswer();
+      break;
+    case EMarloHandler::ChecksumCompare:
+      HandleChecksumCompareAnswer();
+      break;
+    case EMarloHandler::FirmwareId:
+      HandleFirmwareIdAnswer();
+      break;
+    case EMarloHandler::ModeStatus:
+      HandleModeStatusAnswer();
+      break;
+    case EMarloHandler::PhaseFirst:
+      // The phase switches do not look at the status: the second half follows any answer.
+      TimeoutRetries = 0;
+      CommandCode = CommandCode == kCodeCommPhase2 ? kCodeCommPhase2Reset : kCodeCommPhase4Reset;
+      ExecuteCommand();
+      break;
+    case EMarloHandler::EndOnAnyAnswer:
+      if (CheckAnswerStatus() != 0) ShowDriveError();
+      CommandCode = 0;
+      break;
+    case EMarloHandler::RestartTest:
+      if (CheckAnswerStatus() != 0) {
+        ShowDriveError();
+        if (RetryAfterError()) ExecuteCommand();
+        return;
+      }
+      CommandCode = 0;
       break;
     default:
       HandleDefaultAnswer();
       break;
   }
+}
+
+void TCommform::HandleChecksumCompareAnswer() {
+  // Any answer ends the compare; only a good one says the checksums are equal.
+  ChecksumsEqual = CheckAnswerStatus() == 0;
+  if (!ChecksumsEqual) ShowDriveError();
+  CommandCode = 0;
+}
+
+void TCommform::HandleFirmwareIdAnswer() {
+  const uint8_t status = CheckAnswerStatus();
+  if (status == kStatusUnsupported) {
+    CommandCode = 0;
+    return;
+  }
+  if (status != 0) {
+    ShowDriveError();
+    if (RetryAfterError()) ExecuteCommand();
+    return;
+  }
+  const int end = std::min(RxLength, static_cast<int>(RxBuffer[kTelegramLengthAt]) + 8);
+  FirmwareId.clear();
+  for (int i = 11; i < end && RxBuffer[i] != '\r'; ++i) FirmwareId += static_cast<char>(RxBuffer[i]);
+  CommandCode = 0;
+}
+
+void TCommform::HandleModeStatusAnswer() {
+  // An error answer is no failure here: the caller reads the drive's state from DriveStatus.
+  const uint8_t status = CheckAnswerStatus();
+  DriveStatus =
+      status == 0 ? 0 : static_cast<int16_t>(RxBuffer[kAnswerErrorHighAt] << 8 | RxBuffer[kAnswerErrorLowAt]);
+  CommandCode = 0;
 }
 
 void TCommform::HandleConnectAnswer() {

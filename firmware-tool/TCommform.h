@@ -25,6 +25,8 @@
 #include <string>
 #include <string_view>
 
+#include "firmware-tool/MarloCommandCodes.h"
+#include "firmware-tool/MarloLimits.h"
 #include "firmware-tool/MarloTelegram.h"
 
 class CWinApp;
@@ -112,6 +114,21 @@ public:
   std::string PortText = "COM2";
   int ProbeTimeout = 3;
   int BaudTestRepeats = 20;
+  // What the codes' telegrams carry: the module kind of a mode switch, the range of a memory
+  // read or checksum compare, the receiver of a search probe, the rate of a baud test step.
+  uint8_t ModuleType = 0;
+  uint32_t MemAddress = 0;
+  uint32_t MemLength = 0;
+  uint8_t ScanAddress = 0;
+  int BaudTestIndex = 0;
+  int BaudTestCounter = 0;
+  // The password the user typed for code 134; cleared as soon as it is sent and never logged.
+  std::string Password;
+  // The module records read from the drive, ModuleCount of them.
+  uint8_t Modules[kMaxDriveModules][kDriveModuleRecordBytes] = {};
+  // Results of single commands: the checksum compare (41) and the firmware identification (119).
+  bool ChecksumsEqual = false;
+  std::string FirmwareId;
 
   // The bytes of the last telegram sent.
   const uint8_t* SentTelegram() const { return m_tx; }
@@ -125,6 +142,10 @@ private:
   void HandleAnswer();
   void HandleConnectAnswer();
   void HandleDefaultAnswer();
+  void HandleChecksumCompareAnswer();
+  void HandleFirmwareIdAnswer();
+  void HandleModeStatusAnswer();
+  [[nodiscard]] bool BuildTelegram(const CMarloCommandCode& entry);
   void OnTimeout();
   void RetryAfterTimeout();
   [[nodiscard]] uint8_t CheckAnswerStatus();

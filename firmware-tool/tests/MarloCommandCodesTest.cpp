@@ -1,0 +1,265 @@
+// MarloCommandCodesTest.cpp - the telegram every command code builds, and the answer handling of
+// the single commands, against the simulated drive on a pseudo-terminal pair.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <sstream>
+
+#include "firmware-tool/tests/MarloEngineFixture.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+std::string ReadText(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// One engine, port and drive for one case, with the protocol log open; the log is printed when
+// the case fails.
+class CCodeLine {
+public:
+  CTempFolder folder{"marlo-codes"};
+  CMarloEngineLoop loop;
+
+  CCodeLine() {
+    EXPECT_TRUE(loop.drive.Open());
+    const std::string ini = folder.PathOf("MARLO.INI");
+    std::ofstream(ini) << "[DEVICES]\nCOM2=" << loop.drive.GetPortPath() << "\n";
+    EXPECT_TRUE(loop.log.OpenLog(LogPath()));
+    loop.engine.SettingsFile = ini;
+    loop.engine.LoadSettings();
+    loop.engine.OpenPort(true, 1);
+  }
+  ~CCodeLine() {
+    loop.log.CloseLog();
+    if (::testing::Test::HasFailure()) std::cerr << "protocol log:\n" << ReadText(LogPath()) << "\n";
+  }
+  CCodeLine(const CCodeLine&) = delete;
+  CCodeLine& operator=(const CCodeLine&) = delete;
+
+  std::string LogPath() const { return folder.PathOf("Marlo.prt"); }
+
+  // Sends the code and waits until the drive has framed its telegram (or the command ended).
+  [[nodiscard]] bool SendFirst(uint8_t code) {
+    loop.drive.Drive().deadFrom = 1;  // heard, never answered
+    loop.engine.CommandCode = code;
+    loop.engine.ExecuteCommand();
+    return loop.RunUntil(
+        [this] { return !loop.drive.Drive().Received().empty() || loop.engine.CommandCode == 0; });
+  }
+
+  // Runs the code to its end.
+  [[nodiscard]] bool Run(uint8_t code) {
+    loop.engine.CommandCode = code;
+    loop.engine.ExecuteCommand();
+    return loop.RunUntil([this] { return loop.engine.CommandCode == 0; });
+  }
+
+  bool MemoHas(const std::string& line) const {
+    return std::find(loop.window.memo.begin(), loop.window.memo.end(), line) != loop.window.memo.end();
+  }
+};
+
+TEST(MarloCommandCodesTest, EachCodeBuildsItsTelegram) {
+  struct CCase {
+    const char* name;
+    uint8_t code;
+    std::function<void(TCommform&)> setUp;
+    Bytes telegram;  // the whole telegram, or its end when endOnly
+    bool endOnly = false;
+    size_t length = 0;  // checked when the bytes are only the end
+  };
+  const CCase cases[] = {
+      {"mode switch for firmware",
+       1,
+       [](TCommform& engine) { engine.ModuleType = 2; },
+       {0x02, 0x5A, 0x07, 0x07, 0x00, 0x02, 0x00, 0x01, 0x01, 0x90, 0x02, 0x00, 0x00, 0x00, 0x00}},
+      {"communication phase 2",
+       96,
+       [](TCommform&) {},
+       {0x02, 0xDA, 0x07, 0x07, 0x00, 0x8F, 0x00, 0x01, 0x3C, 0x01, 0x00, 0xB7, 0x8F, 0x03, 0x00}},
+      {"communication phase 4",
+       104,
+       [](TCommform&) {},
+       {0x02, 0xA1, 0x07, 0x07, 0x00, 0x8F, 0x00, 0x01, 0x3C, 0x01, 0x00, 0x7F, 0x00, 0x03, 0x00}},
+      {"request 38400",
+       32,
+       [](TCommform& engine) { engine.TargetBaudText = "38400"; },
+       {0x02, 0xE8, 0x04, 0x04, 0x00, 0x03, 0x00, 0x01, 0x01, 0x07, 0x02, 0x00}},
+      {"confirm of the rate change",
+       33,
+       [](TCommform&) {},
+       {0x02, 0xF6, 0x02, 0x02, 0x00, 0x03, 0x00, 0x01, 0x01, 0xFF}},
+      {"firmware identification",
+       119,
+       [](TCommform&) {},
+       {0x02, 0xF6, 0x02, 0x02, 0x00, 0x00, 0x00, 0x01, 0x01, 0x02}},
+      {"basic-parameter status poll",
+       182,
+       [](TCommform&) {},
+       {0x02, 0xC6, 0x07, 0x07, 0x00, 0x8F, 0x00, 0x01, 0x0C, 0x01, 0x00, 0xFE, 0x8F, 0x00, 0x00}},
+      {"read 6 bytes at 0x00012345",
+       131,
+       [](TCommform& engine) {
+         engine.MemAddress = 0x00012345;
+         engine.MemLength = 6;
+       },
+       {0x02, 0xEB, 0x07, 0x07, 0x00, 0x02, 0x00, 0x01, 0x01, 0x92, 0x45, 0x23, 0x01, 0x00, 0x06}},
+      {"restart at the first module's start address, high byte first",
+       51,
+       [](TCommform& engine) {
+         const uint8_t start[] = {0x45, 0x23, 0x01, 0x00};
+         std::copy(std::begin(start), std::end(start), engine.Modules[0] + 24);
+         engine.ModuleCount = 1;
+       },
+       {0x91, 0x00, 0x01, 0x23, 0x45},
+       true,
+       14},
+      {"a memory read into a file asks for 230 bytes at most",
+       163,
+       [](TCommform& engine) {
+         engine.MemAddress = 0x00100000;
+         engine.MemLength = 500;
+       },
+       {0x92, 0x00, 0x00, 0x10, 0x00, 230},
+       true,
+       15},
+      {"checksum compare over address and length, low byte first",
+       41,
+       [](TCommform& engine) {
+         engine.MemAddress = 0x00012345;
+         engine.MemLength = 0x00000400;
+       },
+       {0x97, 0x45, 0x23, 0x01, 0x00, 0x00, 0x04, 0x00, 0x00},
+       true,
+       18},
+      {"the module walk starts at the connect answer's address",
+       3,
+       [](TCommform& engine) {
+         const uint8_t start[] = {0x00, 0x40, 0x00, 0x00};
+         std::copy(std::begin(start), std::end(start), engine.ModuleWalkStart);
+         engine.ModuleCount = 0;
+       },
+       {0x92, 0x00, 0x40, 0x00, 0x00, 200},
+       true,
+       15},
+      {"the search probe goes to the scanned address",
+       224,
+       [](TCommform& engine) { engine.ScanAddress = 5; },
+       {0x02, 0x5B, 0x02, 0x02, 0x00, 0x02, 0x00, 0x05, 0x05, 0x93}},
+      {"baud test step to 38400 from 9600",
+       105,
+       [](TCommform& engine) {
+         engine.TargetBaudText = "9600";
+         engine.BaudTestIndex = 2;
+       },
+       {0x08, 0x00, 0x08, 0x02},
+       true,
+       13},
+      {"baud test step back to the rate it started from",
+       105,
+       [](TCommform& engine) {
+         engine.TargetBaudText = "38400";
+         engine.BaudTestIndex = 18;
+       },
+       {0x08, 0x01, 0x00, 0x02},
+       true,
+       13},
+  };
+  for (const CCase& testCase : cases) {
+    SCOPED_TRACE(testCase.name);
+    CCodeLine line;
+    testCase.setUp(line.loop.engine);
+    ASSERT_TRUE(line.SendFirst(testCase.code));
+    ASSERT_EQ(line.loop.drive.Drive().Received().size(), 1U);
+    const Bytes& sent = line.loop.drive.Drive().Received().front();
+    if (!testCase.endOnly) {
+      EXPECT_EQ(sent, testCase.telegram);
+      continue;
+    }
+    ASSERT_EQ(sent.size(), testCase.length);
+    EXPECT_EQ(Bytes(sent.end() - static_cast<std::ptrdiff_t>(testCase.telegram.size()), sent.end()),
+              testCase.telegram);
+  }
+}
+
+TEST(MarloCommandCodesTest, ThePasswordTelegramCarriesItsLengthAndNeverShowsInTheLog) {
+  CCodeLine line;
+  line.loop.engine.Password = "abc";
+  ASSERT_TRUE(line.SendFirst(134));
+  ASSERT_EQ(line.loop.drive.Drive().Received().size(), 1U);
+  const Bytes& sent = line.loop.drive.Drive().Received().front();
+  ASSERT_EQ(sent.size(), 20U);
+  EXPECT_EQ(sent[13], 3);
+  EXPECT_EQ(sent[15], 0x20);
+  EXPECT_EQ(Bytes(sent.begin() + 17, sent.end()), (Bytes{'a', 'b', 'c'}));
+  EXPECT_TRUE(line.loop.engine.Password.empty()) << "the typed text is kept nowhere";
+  line.loop.log.CloseLog();
+  const std::string log = ReadText(line.LogPath());
+  EXPECT_NE(log.find("<0B><01><03><00><20><00><**><**><**>"), std::string::npos) << log;
+  EXPECT_EQ(log.find("<61>"), std::string::npos) << log;
+}
+
+TEST(MarloCommandCodesTest, CodesOutsideTheTableSendNothing) {
+  for (const uint8_t code : {0, 4, 50, 200, 255}) {
+    SCOPED_TRACE(static_cast<int>(code));
+    CCodeLine line;
+    line.loop.engine.CommandCode = code;
+    line.loop.engine.ExecuteCommand();
+    EXPECT_EQ(line.loop.engine.SentLength(), 0);
+    EXPECT_FALSE(line.loop.engine.TimeoutArmed);
+  }
+}
+
+TEST(MarloCommandCodesTest, TheChecksumCompareEndsOnItsFirstAnswer) {
+  struct CCase {
+    const char* name;
+    std::vector<CDriveFault> faults;
+    bool equal;
+  };
+  const CCase cases[] = {
+      {"good answer", {}, true},
+      {"error answer", {CDriveFault{0x97, 0, EDriveFault::ErrorAnswer, 0x9003}}, false},
+  };
+  for (const CCase& testCase : cases) {
+    SCOPED_TRACE(testCase.name);
+    CCodeLine line;
+    line.loop.drive.Drive().faults = testCase.faults;
+    line.loop.engine.ChecksumsEqual = !testCase.equal;
+    line.loop.engine.MemAddress = 0x1000;
+    line.loop.engine.MemLength = 0x200;
+    ASSERT_TRUE(line.Run(41));
+    EXPECT_EQ(line.loop.engine.ChecksumsEqual, testCase.equal);
+    EXPECT_EQ(line.loop.drive.Drive().TelegramCount(), 1) << "never repeated";
+  }
+}
+
+TEST(MarloCommandCodesTest, PhaseSwitchesSendBothHalvesWhateverTheStatus) {
+  struct CCase {
+    uint8_t code;
+    uint8_t firstParameterLow;
+    bool errorAnswers;
+  };
+  const CCase cases[] = {{96, 0xB7, false}, {96, 0xB7, true}, {104, 0x7F, false}, {104, 0x7F, true}};
+  for (const CCase& testCase : cases) {
+    SCOPED_TRACE(std::to_string(testCase.code) +
+                 (testCase.errorAnswers ? " error answers" : " good answers"));
+    CCodeLine line;
+    // Parameter telegrams carry the receiver address where a command has its sub-command.
+    if (testCase.errorAnswers)
+      line.loop.drive.Drive().faults = {CDriveFault{0x01, 0, EDriveFault::ErrorAnswer, 0x9003}};
+    ASSERT_TRUE(line.Run(testCase.code));
+    const auto& received = line.loop.drive.Drive().Received();
+    ASSERT_EQ(received.size(), 2U);
+    EXPECT_EQ(received[0][11], testCase.firstParameterLow);
+    EXPECT_EQ(received[0][13], 3);
+    EXPECT_EQ(received[1][11], testCase.firstParameterLow);
+    EXPECT_EQ(received[1][13], 0);
+  }
+}
+
+}  // namespace
