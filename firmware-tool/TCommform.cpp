@@ -118,8 +118,24 @@ const char* StatusLineOfCode(uint8_t code) {
   }
 }
 
-// Where a module record keeps its start address for the restart (code 51).
+// A drive module record: the header's marker, version, next-header address, module start and
+// length, the restart address (code 51), the capability bits, and what is read from the
+// module's end: the stored CRC and additive checksum, then the history trailer.
+constexpr char kModuleMarker[] = "TOLVENAR";
+constexpr size_t kRecordVersionAt = 10;
+constexpr size_t kRecordNextHeaderAt = 12;
+constexpr size_t kRecordStartAt = 16;
+constexpr size_t kRecordLengthAt = 20;
 constexpr size_t kRecordRestartAddressAt = 24;
+constexpr size_t kRecordCapabilitiesAt = 120;
+constexpr size_t kRecordStoredCrcAt = 200;
+constexpr size_t kRecordHistoryAt = 206;
+constexpr size_t kHistoryTrailerBytes = 26;
+constexpr size_t kModuleEndChecksumBytes = 6;
+constexpr uint8_t kCodeModuleEnd = 83;
+constexpr size_t kAnswerDataAt = 11;
+constexpr int kTextWrongHeaderVersion = 7;
+constexpr int kTextReadHeader = 905;
 // Where a password telegram's characters begin: from here on the log shows no byte.
 constexpr int kPasswordAt = 17;
 constexpr int kMemoryReadMaxBytes = 230;
@@ -300,15 +316,20 @@ bool TCommform::BuildTelegram(const CMarloCommandCode& entry) {
       NextCommand = 0;
       break;
     case 3: {
-      const uint32_t at = ModuleCount == 0 ? LongLE(ModuleWalkStart) : LongLE(Modules[ModuleCount - 1] + 12);
+      if (ModuleCount >= static_cast<int>(kMaxDriveModules)) return false;
+      const uint32_t at =
+          ModuleCount == 0 ? LongLE(ModuleWalkStart) : LongLE(Modules[ModuleCount - 1] + kRecordNextHeaderAt);
       PutLongLE(m_tx + 10, at);
       m_tx[14] = 200;
       break;
     }
     case 83: {
+      if (ModuleCount >= static_cast<int>(kMaxDriveModules)) return false;
       const uint8_t* record = Modules[ModuleCount];
-      const uint16_t version = static_cast<uint16_t>(record[10] | (record[11] << 8));
-      PutLongLE(m_tx + 10, LongLE(record + 16) + LongLE(record + 20) - 6);
+      const uint16_t version =
+          static_cast<uint16_t>(record[kRecordVersionAt] | (record[kRecordVersionAt + 1] << 8));
+      PutLongLE(m_tx + 10,
+                LongLE(record + kRecordStartAt) + LongLE(record + kRecordLengthAt) - kModuleEndChecksumBytes);
       m_tx[14] = version == 1 ? 6 : version == 2 ? 32 : 0;
       break;
     }
@@ -484,6 +505,9 @@ void TCommform::HandleAnswer() {
     case EMarloHandler::Connect:
       HandleConnectAnswer();
       break;
+    case EMarloHandler::ModuleWalk:
+      HandleModuleWalkAnswer();
+      break;
     case EMarloHandler::ChecksumCompare:
       HandleChecksumCompareAnswer();
       break;
@@ -515,6 +539,60 @@ void TCommform::HandleAnswer() {
       HandleDefaultAnswer();
       break;
   }
+}
+
+void TCommform::HandleModuleWalkAnswer() {
+  if (CheckAnswerStatus() != 0) {
+    ShowDriveError();
+    if (RetryAfterError()) ExecuteCommand();
+    return;
+  }
+  if (ModuleCount >= static_cast<int>(kMaxDriveModules)) {
+    CommandCode = 0;
+    return;
+  }
+  uint8_t* record = Modules[ModuleCount];
+  const uint8_t* data = RxBuffer + kAnswerDataAt;
+  if (CommandCode == kCodeModuleHeader) {
+    const uint16_t version = static_cast<uint16_t>(data[kRecordVersionAt] | data[kRecordVersionAt + 1] << 8);
+    const bool marked = std::memcmp(data, kModuleMarker, sizeof(kModuleMarker) - 1) == 0;
+    // Version-1 headers say nothing of the drive's capabilities.
+    if (version == 1) std::memset(RxBuffer + kAnswerDataAt + kRecordCapabilitiesAt, 0, 4);
+    if (version != 1 && version != 2 && marked) m_window.AddMemoLine(Text(kTextWrongHeaderVersion));
+    std::memcpy(record, data, kDriveModuleRecordBytes);
+    if (marked) {
+      CommandCode = kCodeModuleEnd;
+      ExecuteCommand();
+      return;
+    }
+    // No header here: the chain ends with this record, counted and listed.
+    std::memset(record + kRecordStoredCrcAt, 0, 6);
+    ++ModuleCount;
+    m_window.AddMemoLine(Text(kTextReadHeader) + std::to_string(ModuleCount));
+    m_window.RefreshModuleList();
+    CommandCode = 0;
+    return;
+  }
+  const uint16_t version =
+      static_cast<uint16_t>(record[kRecordVersionAt] | record[kRecordVersionAt + 1] << 8);
+  std::memcpy(record + kRecordStoredCrcAt, data, 6);
+  if (version == 1) {
+    std::memset(record + kRecordHistoryAt, 0, kHistoryTrailerBytes);
+  } else if (version == 2) {
+    std::memcpy(record + kRecordHistoryAt, data + 6, kHistoryTrailerBytes);
+  }
+  ++ModuleCount;
+  m_window.AddMemoLine(Text(kTextReadHeader) + std::to_string(ModuleCount));
+  const bool more = LongLE(record + kRecordNextHeaderAt) != 0 &&
+                    std::memcmp(record, kModuleMarker, sizeof(kModuleMarker) - 1) == 0 &&
+                    ModuleCount < static_cast<int>(kMaxDriveModules);
+  if (more) {
+    CommandCode = kCodeModuleHeader;
+    ExecuteCommand();
+    return;
+  }
+  m_window.RefreshModuleList();
+  CommandCode = 0;
 }
 
 void TCommform::HandleChecksumCompareAnswer() {

@@ -142,6 +142,7 @@ private:
   void HandleAnswer();
   void HandleConnectAnswer();
   void HandleDefaultAnswer();
+  void HandleModuleWalkAnswer();
   void HandleChecksumCompareAnswer();
   void HandleFirmwareIdAnswer();
   void HandleModeStatusAnswer();

@@ -36,13 +36,18 @@ public:
   }
   ~CCodeLine() {
     loop.log.CloseLog();
-    if (::testing::Test::HasFailure()) std::cerr << "protocol log:\n" << ReadText(LogPath()) << "\n";
+    if (::testing::Test::HasFailure() && !m_failedBefore)
+      std::cerr << "protocol log:\n" << ReadText(LogPath()) << "\n";
   }
   CCodeLine(const CCodeLine&) = delete;
   CCodeLine& operator=(const CCodeLine&) = delete;
 
   std::string LogPath() const { return folder.PathOf("Marlo.prt"); }
 
+private:
+  bool m_failedBefore = ::testing::Test::HasFailure();
+
+public:
   // Sends the code and waits until the drive has framed its telegram (or the command ended).
   [[nodiscard]] bool SendFirst(uint8_t code) {
     loop.drive.Drive().deadFrom = 1;  // heard, never answered
@@ -263,3 +268,131 @@ TEST(MarloCommandCodesTest, PhaseSwitchesSendBothHalvesWhateverTheStatus) {
 }
 
 }  // namespace
+
+namespace {
+
+// A module header in the drive's memory at `at`, with its end: the stored CRC and additive
+// checksum, and for version 2 the history trailer after the module.
+struct CDriveModule {
+  uint32_t at;
+  uint16_t version;
+  uint32_t next;
+  uint32_t start;
+  uint32_t length;
+  uint8_t fill;  // the byte the header's free fields, checksums and trailer are made of
+};
+
+Bytes HeaderBytes(const CDriveModule& module) {
+  Bytes header(200, module.fill);
+  const char marker[] = "TOLVENAR";
+  std::copy(marker, marker + 8, header.begin());
+  const auto put = [&](size_t at, uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i)
+      header[at + static_cast<size_t>(i)] = static_cast<uint8_t>(value >> (8 * i));
+  };
+  put(10, module.version, 2);
+  put(12, module.next, 4);
+  put(16, module.start, 4);
+  put(20, module.length, 4);
+  header[120] = 0x02;  // the automatic baud test
+  return header;
+}
+
+// The 32 bytes from the module's last 6 on: CRC, additive checksum, date, checksums, comment.
+Bytes EndBytes(const CDriveModule& module) {
+  Bytes end(32);
+  for (size_t i = 0; i < end.size(); ++i) end[i] = static_cast<uint8_t>(module.fill + i + 1);
+  return end;
+}
+
+void StoreModule(CSimulatedDrive& drive, const CDriveModule& module) {
+  drive.Store(module.at, HeaderBytes(module));
+  drive.Store(module.start + module.length - 6, EndBytes(module));
+}
+
+}  // namespace
+
+TEST(MarloCommandCodesTest, TheModuleWalkReadsEachHeaderAndItsEnd) {
+  CCodeLine line;
+  CSimulatedDrive& drive = line.loop.drive.Drive();
+  const CDriveModule modules[] = {
+      {0x1000, 2, 0x2000, 0x10000, 0x400, 0x11},
+      {0x2000, 1, 0x3000, 0x20000, 0x800, 0x22},
+      {0x3000, 3, 0, 0x30000, 0x100, 0x33},
+  };
+  for (const CDriveModule& module : modules) StoreModule(drive, module);
+  drive.moduleWalkStart = 0x1000;
+  ASSERT_TRUE(line.Run(2));
+  ASSERT_TRUE(line.Run(3));
+
+  const auto& received = drive.Received();
+  ASSERT_EQ(received.size(), 7U);
+  // Header reads of 200 bytes at the chain's addresses, each followed by the read of its end:
+  // 32 bytes for version 2, 6 for version 1, none for a version it does not know.
+  const uint32_t readAt[] = {0x1000, 0x103FA, 0x2000, 0x207FA, 0x3000, 0x300FA};
+  const uint8_t readLength[] = {200, 32, 200, 6, 200, 0};
+  for (size_t i = 0; i < 6; ++i) {
+    SCOPED_TRACE(i);
+    const Bytes& telegram = received[i + 1];
+    EXPECT_EQ(telegram[9], 0x92);
+    EXPECT_EQ(uint32_t{telegram[10]} | uint32_t{telegram[11]} << 8 | uint32_t{telegram[12]} << 16 |
+                  uint32_t{telegram[13]} << 24,
+              readAt[i]);
+    EXPECT_EQ(telegram[14], readLength[i]);
+  }
+  ASSERT_EQ(line.loop.engine.ModuleCount, 3);
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    const uint8_t* record = line.loop.engine.Modules[i];
+    const Bytes header = HeaderBytes(modules[i]);
+    const Bytes end = EndBytes(modules[i]);
+    Bytes expectedHead(header.begin(), header.end());
+    Bytes expectedTail(32, 0);
+    if (modules[i].version == 1) {
+      std::fill(expectedHead.begin() + 120, expectedHead.begin() + 124, 0);
+      std::copy(end.begin(), end.begin() + 6, expectedTail.begin());
+    } else if (modules[i].version == 2) {
+      expectedTail = end;
+    }  // an unknown version's end is read with length 0: nothing comes back, all stays 0
+    EXPECT_EQ(Bytes(record, record + 200), expectedHead);
+    EXPECT_EQ(Bytes(record + 200, record + 232), expectedTail);
+  }
+  const auto& memo = line.loop.window.memo;
+  for (const char* text : {"Lese Header 1", "Lese Header 2", "Lese Header 3", "Falsche Headerversion"}) {
+    EXPECT_TRUE(line.MemoHas(text)) << text;
+  }
+  EXPECT_LT(std::find(memo.begin(), memo.end(), "Lese Header 2"),
+            std::find(memo.begin(), memo.end(), "Falsche Headerversion"));
+  EXPECT_EQ(line.loop.window.moduleListRefreshes, 1);
+}
+
+TEST(MarloCommandCodesTest, TheModuleWalkEndsAtAnEmptyHeaderOrAtTheRecordLimit) {
+  struct CCase {
+    const char* name;
+    int headers;
+    int records;
+    int telegrams;
+  };
+  // An empty chain: the first read finds no marker, and that record is counted.
+  const CCase cases[] = {{"empty chain", 0, 1, 1}, {"201 headers", 201, 200, 400}};
+  for (const CCase& testCase : cases) {
+    SCOPED_TRACE(testCase.name);
+    CCodeLine line;
+    CSimulatedDrive& drive = line.loop.drive.Drive();
+    for (int i = 0; i < testCase.headers; ++i) {
+      const uint32_t at = 0x1000 + 0x100 * static_cast<uint32_t>(i);
+      StoreModule(drive, {at, 2, at + 0x100, 0x100000 + 0x1000 * static_cast<uint32_t>(i), 0x800, 0x40});
+    }
+    drive.moduleWalkStart = 0x1000;
+    ASSERT_TRUE(line.Run(2));
+    ASSERT_TRUE(line.Run(3));
+    EXPECT_EQ(line.loop.engine.ModuleCount, testCase.records);
+    EXPECT_EQ(drive.TelegramCount(), testCase.telegrams + 1);
+    EXPECT_TRUE(line.MemoHas("Lese Header " + std::to_string(testCase.records)));
+    const uint8_t* last = line.loop.engine.Modules[testCase.records - 1];
+    if (testCase.headers == 0) {
+      EXPECT_EQ(Bytes(last, last + 8), Bytes(8, 0xFF)) << "no marker";
+      EXPECT_EQ(Bytes(last + 200, last + 206), Bytes(6, 0)) << "no stored checksums";
+    }
+  }
+}
