@@ -6,6 +6,7 @@
 
 #include "firmware-tool/MarloProtocolLog.h"
 #include "firmware-tool/MarloStrings.h"
+#include "firmware-tool/THex2bin.h"
 #include "foundation/files/CIniFile.h"
 #include "foundation/files/Utf8Conv.h"
 #include "platform/framework/CWinApp.h"
@@ -136,9 +137,17 @@ constexpr uint8_t kCodeModuleEnd = 83;
 constexpr size_t kAnswerDataAt = 11;
 constexpr int kTextWrongHeaderVersion = 7;
 constexpr int kTextReadHeader = 905;
+constexpr int kTextDone = 603;
+constexpr int kTextReadAddress = 727;
+constexpr uint8_t kCodeReturnBaud = 48;
+constexpr uint8_t kCodeLeave = 51;
+constexpr int kWaitConfirmMs = 100;
+constexpr int kWaitChangeBaudMs = 300;
+constexpr int kWaitAfterBaudMs = 1000;
+constexpr uint8_t kCodeMemoryRead = 163;
 // Where a password telegram's characters begin: from here on the log shows no byte.
 constexpr int kPasswordAt = 17;
-constexpr int kMemoryReadMaxBytes = 230;
+constexpr uint32_t kMemoryReadMaxBytes = 230;
 
 // The speed of a rate text; the lowest speed, 110, for a text that names none.
 int SpeedOfBaudText(const std::string& text) {
@@ -168,7 +177,7 @@ TCommform::TCommform(CWinApp& loop, ISerialPort& port, IMarloEngineWindow& windo
     : m_loop(loop), m_port(port), m_window(window), m_log(log) {}
 
 TCommform::~TCommform() {
-  m_loop.KillTimer(kTimerTimeout);
+  for (const unsigned id : {kTimerTimeout, kTimerWait100, kTimerChangeBaud, kTimerWait}) m_loop.KillTimer(id);
   PauseReception();
 }
 
@@ -197,6 +206,7 @@ void TCommform::LoadSettings() {
   m_device = DeviceOfPort(PortText);
   m_speed = SpeedOfBaudText(BaudText);
   const std::string panel = " " + PortText + ", " + BaudText;
+  m_portPanel = panel;
   m_window.SetPortPanel(panel);
   m_window.AddMemoLine(panel);
 }
@@ -271,6 +281,8 @@ void TCommform::ExecuteCommand() {
   m_tx[kTelegramLengthAt] = static_cast<uint8_t>(m_txLength - 8);
   m_tx[kTelegramLengthCopyAt] = static_cast<uint8_t>(m_txLength - 8);
   m_tx[kTelegramChecksumAt] = TelegramChecksum(m_tx, static_cast<size_t>(m_txLength));
+  if (CommandCode == kCodeMemoryRead)
+    m_window.ReplaceLastMemoLine(Text(kTextReadAddress) + FormatMarloHex8(MemAddress));
   const std::string_view statusLine = StatusLineOfCode(CommandCode);
   if (!statusLine.empty()) m_log.LogStatus(statusLine);
   m_log.LogNewLine();
@@ -283,6 +295,7 @@ void TCommform::ExecuteCommand() {
     }
   }
   SendTelegram();
+  if (entry->handler == EMarloHandler::BaudConfirm) m_loop.SetTimer(kTimerChangeBaud, kWaitChangeBaudMs);
 }
 
 bool TCommform::BuildTelegram(const CMarloCommandCode& entry) {
@@ -339,8 +352,26 @@ bool TCommform::BuildTelegram(const CMarloCommandCode& entry) {
     case 32:
     case 48:
     case 64:
-    case 101:
+    case 101: {
       m_tx[10] = BaudCodeOfText(TargetBaudText);
+      const size_t comma = m_portPanel.find(',');
+      if (comma != std::string::npos) m_portPanel.resize(comma + 1);
+      m_portPanel += TargetBaudText;
+      m_window.SetPortPanel(m_portPanel);
+      NextCommand = static_cast<uint8_t>(CommandCode + 1);
+      break;
+    }
+    case 33:
+      NextCommand = AfterBaudCommand;
+      break;
+    case 49:
+      NextCommand = AutoProgram ? kCodeLeave : AfterBaudCommand;
+      break;
+    case 65:
+      NextCommand = kCodeLeave;
+      break;
+    case 102:
+      NextCommand = 0;
       break;
     case 41:
       PutLongLE(m_tx + 10, MemAddress);
@@ -446,6 +477,17 @@ void TCommform::StopTimeout() {
 }
 
 bool TCommform::OnTimer(unsigned id) {
+  switch (id) {
+    case kTimerWait100:
+    case kTimerWait:
+      ExecuteCommand();
+      return true;
+    case kTimerChangeBaud:
+      ChangePortSpeed();
+      return true;
+    default:
+      break;
+  }
   if (id != kTimerTimeout) return false;
   if (!TimeoutArmed) return true;
   if (--TimeoutCounter > 0) {
@@ -507,6 +549,12 @@ void TCommform::HandleAnswer() {
       break;
     case EMarloHandler::ModuleWalk:
       HandleModuleWalkAnswer();
+      break;
+    case EMarloHandler::MemoryRead:
+      HandleMemoryReadAnswer();
+      break;
+    case EMarloHandler::BaudRequest:
+      HandleBaudRequestAnswer();
       break;
     case EMarloHandler::ChecksumCompare:
       HandleChecksumCompareAnswer();
@@ -593,6 +641,80 @@ void TCommform::HandleModuleWalkAnswer() {
   }
   m_window.RefreshModuleList();
   CommandCode = 0;
+}
+
+void TCommform::HandleMemoryReadAnswer() {
+  if (CheckAnswerStatus() != 0) {
+    // A read never repeats an error answer: the file would get a gap or a block twice.
+    ShowDriveError();
+    CommandCode = 0;
+    return;
+  }
+  MemAddress += kMemoryReadMaxBytes;
+  m_window.AdvanceGauge();
+  MemLength = MemLength < kMemoryReadMaxBytes ? 0 : MemLength - kMemoryReadMaxBytes;
+  const int dataBytes = static_cast<int>(RxBuffer[kTelegramLengthAt]) - 3;
+  bool written = true;
+  if (Image != nullptr && dataBytes > 0) {
+    written = Image->WriteImageStep(1, RxBuffer + kAnswerDataAt, static_cast<size_t>(dataBytes));
+  }
+  if (!written) {
+    CommandCode = 0;
+    return;
+  }
+  if (MemLength > 0) {
+    ExecuteCommand();
+    return;
+  }
+  if (ReadModuleIndex >= 0) {
+    while (ReadModuleIndex < ModuleCount &&
+           std::memcmp(Modules[ReadModuleIndex], kModuleMarker, sizeof(kModuleMarker) - 1) != 0) {
+      ++ReadModuleIndex;
+    }
+    if (ReadModuleIndex < ModuleCount) {
+      m_window.SaveDriveModule(ReadModuleIndex);
+      return;
+    }
+  }
+  m_window.AddMemoLine(Text(kTextDone));
+  // A file that cannot be put in place is no read that succeeded.
+  if (Image != nullptr && !Image->WriteImageStep(2)) m_window.AddMemoLine(Image->GetLastMessage());
+  m_window.ShowGauge(false);
+  ReturnToStandardBaud(0);
+}
+
+void TCommform::ReturnToStandardBaud(uint8_t afterBaudCommand) {
+  AfterBaudCommand = afterBaudCommand;
+  TargetBaudText = BaudText;
+  AtDownloadBaud = false;
+  CommandCode = kCodeReturnBaud;
+  ExecuteCommand();
+}
+
+void TCommform::HandleBaudRequestAnswer() {
+  if (CheckAnswerStatus() != 0) {
+    ShowDriveError();
+    if (RetryAfterError()) ExecuteCommand();
+    return;
+  }
+  CommandCode = NextCommand;
+  m_loop.SetTimer(kTimerWait100, kWaitConfirmMs);
+}
+
+void TCommform::ChangePortSpeed() {
+  const std::optional<CMarloCommandCode> entry = FindMarloCommandCode(CommandCode);
+  if (!entry || entry->handler != EMarloHandler::BaudConfirm) return;
+  Disconnect();
+  // The drive was sent the rate code of the text; the port follows that code (a text the
+  // table does not know was sent as code 0, 9600).
+  const uint8_t code = BaudCodeOfText(TargetBaudText);
+  for (size_t i = 0; i < std::size(kMarloBaudCodes); ++i) {
+    if (kMarloBaudCodes[i] == code) m_speed = kBaudRates[i];
+  }
+  ConnectLine();
+  Connected = m_port.IsConnected();
+  CommandCode = NextCommand;
+  m_loop.SetTimer(kTimerWait, kWaitAfterBaudMs);
 }
 
 void TCommform::HandleChecksumCompareAnswer() {

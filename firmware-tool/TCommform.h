@@ -30,6 +30,7 @@
 #include "firmware-tool/MarloTelegram.h"
 
 class CWinApp;
+class THex2bin;
 class ISerialPort;
 class CMarloProtocolLog;
 
@@ -45,21 +46,30 @@ public:
   virtual ~IMarloEngineWindow() = default;
   virtual void AddMemoLine(std::string_view text) = 0;
   virtual void AppendToLastMemoLine(std::string_view text) = 0;
+  virtual void ReplaceLastMemoLine(std::string_view text) = 0;
   virtual void SetPortPanel(std::string_view text) = 0;
   virtual void ShowWarningPanel(bool visible) = 0;
   virtual void ShowGauge(bool visible) = 0;
+  virtual void AdvanceGauge() = 0;
   virtual void RefreshModuleList() = 0;
   virtual void SetBusy(bool busy) = 0;
   // The connected notice, shown modally; it closes itself after three seconds.
   virtual void ShowConnectedNotice(std::string_view caption) = 0;
   // The main window's connect-and-read-modules, after a reconnect (code 153).
   virtual void ConnectAndReadModules() = 0;
+  // Saving the drive module of that index during a read into a file.
+  virtual void SaveDriveModule(int index) = 0;
 };
 
 class TCommform {
 public:
   // The loop's timer ids the engine uses; the application's OnTimer hands them to OnTimer.
   static constexpr unsigned kTimerTimeout = 0xC0001;
+  // The rate change's three waits: the confirm after the request's answer (Timerwait100), the
+  // port's new speed after the confirm (TimerAendernBaud), the next command after that (Timerwait).
+  static constexpr unsigned kTimerWait100 = 0xC0002;
+  static constexpr unsigned kTimerChangeBaud = 0xC0003;
+  static constexpr unsigned kTimerWait = 0xC0004;
 
   TCommform(CWinApp& loop, ISerialPort& port, IMarloEngineWindow& window, CMarloProtocolLog& log);
   ~TCommform();
@@ -128,6 +138,14 @@ public:
   uint8_t Modules[kMaxDriveModules][kDriveModuleRecordBytes] = {};
   // Results of single commands: the checksum compare (41) and the firmware identification (119).
   bool ChecksumsEqual = false;
+  // The image a memory read writes into (its output begun by the caller), and the next drive
+  // module the main window saves during a read (-1: a single range).
+  THex2bin* Image = nullptr;
+  int ReadModuleIndex = -1;
+  // The sequence's state around a rate change.
+  uint8_t AfterBaudCommand = 0;
+  bool AtDownloadBaud = false;
+  bool AutoProgram = false;
   std::string FirmwareId;
 
   // The bytes of the last telegram sent.
@@ -143,6 +161,10 @@ private:
   void HandleConnectAnswer();
   void HandleDefaultAnswer();
   void HandleModuleWalkAnswer();
+  void HandleMemoryReadAnswer();
+  void ReturnToStandardBaud(uint8_t afterBaudCommand);
+  void HandleBaudRequestAnswer();
+  void ChangePortSpeed();
   void HandleChecksumCompareAnswer();
   void HandleFirmwareIdAnswer();
   void HandleModeStatusAnswer();
@@ -168,4 +190,5 @@ private:
   bool m_evenParity = true;
   int m_speed = 9600;
   std::string m_device;
+  std::string m_portPanel;
 };

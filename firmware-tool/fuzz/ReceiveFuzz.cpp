@@ -52,6 +52,9 @@ class CReceiveFuzzWindow : public IMarloEngineWindow {
 public:
   void AddMemoLine(std::string_view /*text*/) override {}
   void AppendToLastMemoLine(std::string_view /*text*/) override {}
+  void ReplaceLastMemoLine(std::string_view /*text*/) override {}
+  void AdvanceGauge() override {}
+  void SaveDriveModule(int /*index*/) override {}
   void SetPortPanel(std::string_view /*text*/) override {}
   void ShowWarningPanel(bool /*visible*/) override {}
   void ShowGauge(bool /*visible*/) override {}

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "firmware-tool/THex2bin.h"
 #include "firmware-tool/tests/MarloEngineFixture.h"
 
 namespace {
@@ -394,5 +395,137 @@ TEST(MarloCommandCodesTest, TheModuleWalkEndsAtAnEmptyHeaderOrAtTheRecordLimit) 
       EXPECT_EQ(Bytes(last, last + 8), Bytes(8, 0xFF)) << "no marker";
       EXPECT_EQ(Bytes(last + 200, last + 206), Bytes(6, 0)) << "no stored checksums";
     }
+  }
+}
+
+TEST(MarloCommandCodesTest, TheFirmwareIdentificationIsReadUpToTheLineEnd) {
+  struct CCase {
+    const char* name;
+    std::vector<CDriveFault> faults;
+    std::string id;
+    int telegrams;
+    size_t memoLines;  // added by the command
+  };
+  const CCase cases[] = {
+      {"good answer", {}, "FW 12.3", 1, 0},
+      {"not supported: ends silently", {CDriveFault{0x02, 0, EDriveFault::StatusF0, 0}}, "", 1, 0},
+      {"an error answer is shown and asked once more",
+       {CDriveFault{0x02, 0, EDriveFault::ErrorAnswer, 0x9003}},
+       "",
+       2,
+       3},
+  };
+  for (const CCase& testCase : cases) {
+    SCOPED_TRACE(testCase.name);
+    CCodeLine line;
+    line.loop.drive.Drive().firmwareId = "FW 12.3";
+    line.loop.drive.Drive().faults = testCase.faults;
+    const size_t before = line.loop.window.memo.size();
+    ASSERT_TRUE(line.Run(119));
+    EXPECT_EQ(line.loop.engine.FirmwareId, testCase.id);
+    EXPECT_EQ(line.loop.drive.Drive().TelegramCount(), testCase.telegrams);
+    EXPECT_EQ(line.loop.window.memo.size() - before, testCase.memoLines);
+  }
+}
+
+TEST(MarloCommandCodesTest, AMemoryReadFillsTheFileBlockByBlockThenReturnsToTheStandardRate) {
+  struct CCase {
+    const char* name;
+    std::vector<CDriveFault> faults;
+    bool done;
+  };
+  const CCase cases[] = {
+      {"clean line", {}, true},
+      {"a block answer with a dropped byte is read again",
+       {CDriveFault{0x92, 2, EDriveFault::DropByte, 20}},
+       true},
+      {"an error answer ends the read", {CDriveFault{0x92, 2, EDriveFault::ErrorAnswer, 0x9003}}, false},
+  };
+  for (const CCase& testCase : cases) {
+    SCOPED_TRACE(testCase.name);
+    CCodeLine line;
+    CSimulatedDrive& drive = line.loop.drive.Drive();
+    Bytes memory(500);
+    for (size_t i = 0; i < memory.size(); ++i) memory[i] = static_cast<uint8_t>(i * 7 + 3);
+    drive.Store(0x20000, memory);
+    drive.faults = testCase.faults;
+    THex2bin image;
+    const std::string path = line.folder.PathOf("read.IBF");
+    image.ImageName = path;
+    ASSERT_TRUE(image.WriteImageStep(0));
+    const std::string headerBytes(image.Header().View());
+    line.loop.engine.Image = &image;
+    line.loop.engine.MemAddress = 0x20000;
+    line.loop.engine.MemLength = 500;
+    // The return request waits for its confirm 100 ms after its answer; the read ends there.
+    line.loop.engine.CommandCode = 163;
+    line.loop.engine.ExecuteCommand();
+    ASSERT_TRUE(line.loop.RunUntil(
+        [&] { return line.loop.engine.CommandCode == 0 || line.loop.engine.CommandCode == 49; }));
+
+    std::vector<std::pair<uint32_t, int>> reads;
+    for (const Bytes& telegram : drive.Received()) {
+      if (telegram[9] != 0x92) continue;
+      reads.emplace_back(uint32_t{telegram[10]} | uint32_t{telegram[11]} << 8 | uint32_t{telegram[12]} << 16,
+                         telegram[14]);
+    }
+    const bool sawDone = line.MemoHas("Fertig ");
+    EXPECT_EQ(sawDone, testCase.done);
+    const Bytes& last = drive.Received().back();
+    if (!testCase.done) {
+      EXPECT_EQ(reads.size(), 2U) << "no block after the error answer";
+      EXPECT_EQ(last[9], 0x92);
+      continue;
+    }
+    const std::vector<std::pair<uint32_t, int>> clean = {{0x20000, 230}, {0x200E6, 230}, {0x201CC, 40}};
+    auto expected = clean;
+    if (!testCase.faults.empty()) expected.insert(expected.begin() + 2, clean[1]);
+    EXPECT_EQ(reads, expected);
+    EXPECT_EQ(last[5], 3);
+    EXPECT_EQ(last[9], 7) << "the return request";
+    EXPECT_EQ(last[10], 0) << "to 9600";
+    const std::string file = ReadText(path);
+    ASSERT_EQ(file.size(), headerBytes.size() + memory.size());
+    EXPECT_EQ(Bytes(file.begin() + static_cast<std::ptrdiff_t>(headerBytes.size()), file.end()), memory);
+  }
+}
+
+TEST(MarloCommandCodesTest, ARateChangeConfirmsThenMovesThePortThenGoesOn) {
+  struct CCase {
+    const char* name;
+    bool confirmHeard;
+  };
+  for (const CCase& testCase : {CCase{"drive follows", true}, CCase{"drive misses the confirm", false}}) {
+    SCOPED_TRACE(testCase.name);
+    CCodeLine line;
+    CSimulatedDrive& drive = line.loop.drive.Drive();
+    if (!testCase.confirmHeard) {
+      drive.deadFrom = 2;
+      drive.deadFor = 1;
+    }
+    line.loop.engine.TargetBaudText = "38400";
+    line.loop.engine.AfterBaudCommand = 19;
+    ASSERT_TRUE(line.Run(32));
+
+    const auto& times = line.loop.drive.TelegramTimes();
+    const auto& received = drive.Received();
+    ASSERT_GE(received.size(), 2U);
+    EXPECT_EQ(received[1][9], 0xFF) << "the confirm";
+    EXPECT_EQ(line.loop.port.GetSettings().speed, 38400);
+    EXPECT_EQ(line.loop.window.portPanel, " COM2,38400");
+    if (!testCase.confirmHeard) {
+      // At the old rate the drive hears nothing of what follows: the error reset is given up.
+      EXPECT_EQ(drive.speed, 9600);
+      EXPECT_EQ(received.size(), 2U);
+      EXPECT_TRUE(line.loop.engine.Aborted);
+      continue;
+    }
+    EXPECT_EQ(drive.speed, 38400);
+    ASSERT_EQ(received.size(), 3U);
+    EXPECT_EQ(received[2][9], 0x9F) << "the command after the change";
+    EXPECT_GE(times[1] - times[0], 100);
+    EXPECT_LT(times[1] - times[0], 150) << "the confirm follows the answer by 100 ms";
+    EXPECT_EQ(times[2] - times[1], 1300) << "port 300 ms after the confirm, the next command 1 s later";
+    EXPECT_FALSE(line.loop.engine.Aborted);
   }
 }

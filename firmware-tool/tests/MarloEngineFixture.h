@@ -24,12 +24,20 @@ public:
   std::vector<std::string> notices;
   int moduleListRefreshes = 0;
   int connectAndReads = 0;
+  int gaugeSteps = 0;
+  std::vector<int> savedModules;
 
   void AddMemoLine(std::string_view text) override { memo.emplace_back(text); }
   void AppendToLastMemoLine(std::string_view text) override {
     if (memo.empty()) memo.emplace_back();
     memo.back() += text;
   }
+  void ReplaceLastMemoLine(std::string_view text) override {
+    if (memo.empty()) memo.emplace_back();
+    memo.back() = text;
+  }
+  void AdvanceGauge() override { ++gaugeSteps; }
+  void SaveDriveModule(int index) override { savedModules.push_back(index); }
   void SetPortPanel(std::string_view text) override { portPanel = text; }
   void ShowWarningPanel(bool /*visible*/) override {}
   void ShowGauge(bool /*visible*/) override {}

@@ -7,6 +7,27 @@ namespace {
 
 constexpr uint8_t kSubConnect = 0x93;
 constexpr uint8_t kSubReadMemory = 0x92;
+constexpr uint8_t kSubBaudRequest = 7;
+constexpr uint8_t kSubFirmwareId = 2;
+constexpr uint8_t kSubBaudConfirm = 0xFF;
+
+// The speed of a rate code of a request; 0 for a code that names none.
+int SpeedOfBaudCode(uint8_t code) {
+  switch (code) {
+    case 0:
+      return 9600;
+    case 1:
+      return 19200;
+    case 2:
+      return 38400;
+    case 4:
+      return 57600;
+    case 8:
+      return 115200;
+    default:
+      return 0;
+  }
+}
 constexpr uint8_t kErrorStatus = 5;
 constexpr uint8_t kUnsupportedStatus = 0xF0;
 constexpr size_t kOversizeBytes = 300;
@@ -78,6 +99,12 @@ void CSimulatedDrive::Handle(const std::vector<uint8_t>& telegram) {
   const int occurrence = ++m_bySubCommand[subCommand];
   if (deadFrom > 0 && m_telegrams >= deadFrom && (deadFor == 0 || m_telegrams < deadFrom + deadFor)) return;
   if (telegram[kTelegramReceiverAt] != address) return;
+  if (subCommand == kSubBaudConfirm) {
+    if (requestedSpeed != 0) speed = requestedSpeed;
+    requestedSpeed = 0;
+    return;
+  }
+  if (subCommand == kSubBaudRequest && telegram.size() > 10) requestedSpeed = SpeedOfBaudCode(telegram[10]);
 
   std::vector<uint8_t> answer = Answer(telegram);
   const CDriveFault* fault = FaultFor(subCommand, occurrence);
@@ -146,6 +173,9 @@ std::vector<uint8_t> CSimulatedDrive::Answer(const std::vector<uint8_t>& telegra
   std::vector<uint8_t> data = {0, subCommand, 0};
   if (subCommand == kSubConnect) {
     PutLongLE(data, moduleWalkStart);
+  } else if (subCommand == kSubFirmwareId && telegram[kTelegramServiceAt] == 0) {
+    data.insert(data.end(), firmwareId.begin(), firmwareId.end());
+    data.push_back('\r');
   } else if (subCommand == kSubReadMemory && telegram.size() >= 15) {
     const uint32_t at = LongLE(telegram, 10);
     for (uint32_t i = 0; i < telegram[14]; ++i) {

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <string>
 #include <vector>
 
 enum class EDriveParity { Even, None, Either };
@@ -68,6 +69,10 @@ public:
   // telegrams (0: for good).
   int deadFrom = 0;
   int deadFor = 0;
+  // The rate a request asked for; the drive moves to it on the confirm, and only then.
+  int requestedSpeed = 0;
+  // The text the firmware identification (sub-command 2) is answered with, ended by a CR.
+  std::string firmwareId;
 
   // Takes bytes from the line.
   void Feed(const uint8_t* bytes, size_t count);
