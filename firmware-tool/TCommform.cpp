@@ -48,6 +48,7 @@ constexpr int kTextWrongChecksum = 750;
 constexpr int kStatusBytes = 9;
 constexpr int kErrorAnswerBytes = 12;
 constexpr int kConnectAnswerBytes = 15;
+constexpr int kBasicStatusAnswerBytes = 12;
 
 const char* const kPortNames[] = {"COM1", "COM2", "COM3", "COM4"};
 
@@ -141,9 +142,21 @@ constexpr int kTextDone = 603;
 constexpr int kTextReadAddress = 727;
 constexpr uint8_t kCodeReturnBaud = 48;
 constexpr uint8_t kCodeLeave = 51;
+constexpr uint8_t kCodePassword = 134;
+constexpr uint8_t kCodePasswordCheck = 135;
+constexpr uint8_t kCodeBasicLoad = 181;
+constexpr uint8_t kCodeBasicStatus = 182;
+constexpr uint8_t kCodeBasicEnd = 183;
+constexpr uint8_t kBasicLoaded = 3;
+constexpr uint8_t kBasicRunning = 7;
+constexpr uint8_t kBasicFailed = 15;
+constexpr int kTextWrongPassword = 260;
+constexpr int kTextBasicLoaded = 261;
+constexpr int kTextBasicFailed = 262;
 constexpr int kWaitConfirmMs = 100;
 constexpr int kWaitChangeBaudMs = 300;
 constexpr int kWaitAfterBaudMs = 1000;
+constexpr int kWaitStatusPollMs = 1000;
 constexpr uint8_t kCodeMemoryRead = 163;
 // Where a password telegram's characters begin: from here on the log shows no byte.
 constexpr int kPasswordAt = 17;
@@ -535,6 +548,8 @@ void TCommform::ReceiveData(const uint8_t* bytes, size_t count) {
     needed = kErrorAnswerBytes;
   } else if (!error && (CommandCode == kCodeConnect || CommandCode == kCodeReconnect)) {
     needed = kConnectAnswerBytes;
+  } else if (!error && CommandCode == kCodeBasicStatus) {
+    needed = kBasicStatusAnswerBytes;
   }
   if (RxLength < needed) return;
   StopTimeout();
@@ -555,6 +570,12 @@ void TCommform::HandleAnswer() {
       break;
     case EMarloHandler::BaudRequest:
       HandleBaudRequestAnswer();
+      break;
+    case EMarloHandler::Password:
+    case EMarloHandler::PasswordCheck:
+    case EMarloHandler::BasicLoad:
+    case EMarloHandler::BasicStatus:
+      HandleBasicParameterAnswer();
       break;
     case EMarloHandler::ChecksumCompare:
       HandleChecksumCompareAnswer();
@@ -715,6 +736,55 @@ void TCommform::ChangePortSpeed() {
   Connected = m_port.IsConnected();
   CommandCode = NextCommand;
   m_loop.SetTimer(kTimerWait, kWaitAfterBaudMs);
+}
+
+void TCommform::HandleBasicParameterAnswer() {
+  if (CheckAnswerStatus() != 0) {
+    // Loading basic parameters never repeats a step the drive refused.
+    ShowDriveError();
+    if (CommandCode == kCodeBasicStatus) m_window.SetBusy(false);
+    CommandCode = 0;
+    return;
+  }
+  switch (CommandCode) {
+    case kCodePassword:
+      CommandCode = kCodePasswordCheck;
+      break;
+    case kCodePasswordCheck: {
+      const int datL = RxBuffer[kTelegramLengthAt];
+      if (std::memcmp(RxBuffer + datL + 4, "***", 3) == 0) {
+        m_window.AddMemoLine(Text(kTextWrongPassword));
+        CommandCode = 0;
+        return;
+      }
+      CommandCode = kCodeBasicLoad;
+      break;
+    }
+    case kCodeBasicLoad:
+      CommandCode = kCodeBasicStatus;
+      break;
+    default: {
+      const uint8_t status = RxBuffer[kAnswerDataAt];
+      if (status == kBasicRunning) {
+        m_loop.SetTimer(kTimerWait, kWaitStatusPollMs);
+        return;
+      }
+      m_window.SetBusy(false);
+      if (status == 0) {
+        CommandCode = 0;
+        return;
+      }
+      // A status the drive does not document is a failed load too, and ends the command.
+      m_window.AddMemoLine(Text(status == kBasicLoaded ? kTextBasicLoaded : kTextBasicFailed));
+      if (status != kBasicLoaded && status != kBasicFailed) {
+        CommandCode = 0;
+        return;
+      }
+      CommandCode = kCodeBasicEnd;
+      break;
+    }
+  }
+  ExecuteCommand();
 }
 
 void TCommform::HandleChecksumCompareAnswer() {

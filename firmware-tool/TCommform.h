@@ -164,6 +164,7 @@ private:
   void HandleMemoryReadAnswer();
   void ReturnToStandardBaud(uint8_t afterBaudCommand);
   void HandleBaudRequestAnswer();
+  void HandleBasicParameterAnswer();
   void ChangePortSpeed();
   void HandleChecksumCompareAnswer();
   void HandleFirmwareIdAnswer();

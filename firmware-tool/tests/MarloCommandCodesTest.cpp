@@ -529,3 +529,58 @@ TEST(MarloCommandCodesTest, ARateChangeConfirmsThenMovesThePortThenGoesOn) {
     EXPECT_FALSE(line.loop.engine.Aborted);
   }
 }
+
+TEST(MarloCommandCodesTest, BasicParametersLoadAfterTheRightPassword) {
+  struct CCase {
+    const char* name;
+    std::string typed;
+    std::vector<uint8_t> statuses;
+    const char* text;                 // the line the load ends with; empty: none of the three
+    std::vector<uint8_t> codes;       // the parameter numbers' low bytes sent, in order, after 134
+    std::vector<long long> pollGaps;  // between the status polls, in ms
+  };
+  const CCase cases[] = {
+      {"wrong password", "xyz", {3}, "Falsches Passwort", {0x0B}, {}},
+      {"still running, then loaded",
+       "abc",
+       {7, 3},
+       "Basisparameter erfolgreich geladen",
+       {0x0B, 0xFE, 0xFE, 0xFE, 0xFE},
+       {1000}},
+      {"load failed", "abc", {15}, "Fehler beim Laden Basisparameter", {0x0B, 0xFE, 0xFE, 0xFE}, {}},
+      {"a status the drive does not document ends the load",
+       "abc",
+       {9},
+       "Fehler beim Laden Basisparameter",
+       {0x0B, 0xFE, 0xFE},
+       {}},
+      {"nothing to load", "abc", {0}, "", {0x0B, 0xFE, 0xFE}, {}},
+  };
+  for (const CCase& testCase : cases) {
+    SCOPED_TRACE(testCase.name);
+    CCodeLine line;
+    CSimulatedDrive& drive = line.loop.drive.Drive();
+    drive.password = "abc";
+    drive.basicStatuses = testCase.statuses;
+    line.loop.engine.Password = testCase.typed;
+    ASSERT_TRUE(line.Run(134));
+    EXPECT_FALSE(line.loop.window.busy) << "the window is free again";
+
+    const auto& received = drive.Received();
+    ASSERT_GE(received.size(), 1U);
+    std::vector<uint8_t> codes;
+    std::vector<long long> polls;
+    for (size_t i = 1; i < received.size(); ++i) {
+      codes.push_back(received[i][11]);
+      if (received[i][8] == 0x0C) polls.push_back(line.loop.drive.TelegramTimes()[i]);
+    }
+    EXPECT_EQ(codes, testCase.codes);
+    std::vector<long long> gaps;
+    for (size_t i = 1; i < polls.size(); ++i) gaps.push_back(polls[i] - polls[i - 1]);
+    EXPECT_EQ(gaps, testCase.pollGaps);
+    for (const char* text :
+         {"Falsches Passwort", "Basisparameter erfolgreich geladen", "Fehler beim Laden Basisparameter"}) {
+      EXPECT_EQ(line.MemoHas(text), std::string(text) == testCase.text) << text;
+    }
+  }
+}

@@ -25,6 +25,7 @@ public:
   int moduleListRefreshes = 0;
   int connectAndReads = 0;
   int gaugeSteps = 0;
+  bool busy = false;
   std::vector<int> savedModules;
 
   void AddMemoLine(std::string_view text) override { memo.emplace_back(text); }
@@ -42,7 +43,7 @@ public:
   void ShowWarningPanel(bool /*visible*/) override {}
   void ShowGauge(bool /*visible*/) override {}
   void RefreshModuleList() override { ++moduleListRefreshes; }
-  void SetBusy(bool /*busy*/) override {}
+  void SetBusy(bool isBusy) override { busy = isBusy; }
   void ShowConnectedNotice(std::string_view caption) override { notices.emplace_back(caption); }
   void ConnectAndReadModules() override { ++connectAndReads; }
 };

@@ -1,6 +1,8 @@
 // CSimulatedDrive.cpp - framing, answers and faults of the simulated drive.
 #include "firmware-tool/tools/CSimulatedDrive.h"
 
+#include <algorithm>
+
 #include "firmware-tool/MarloTelegram.h"
 
 namespace {
@@ -9,6 +11,13 @@ constexpr uint8_t kSubConnect = 0x93;
 constexpr uint8_t kSubReadMemory = 0x92;
 constexpr uint8_t kSubBaudRequest = 7;
 constexpr uint8_t kSubFirmwareId = 2;
+// Parameter telegrams: byte 8, the parameter number in bytes 11-12, the password from byte 17.
+constexpr uint8_t kParameterSelector = 0x3C;
+constexpr uint8_t kStatusPollSelector = 0x0C;
+constexpr uint8_t kServiceParameterWrite = 0x8F;
+constexpr uint16_t kPasswordParameter = 0x010B;
+constexpr uint16_t kBasicParameterCommand = 0x8FFE;
+constexpr size_t kPasswordAt = 17;
 constexpr uint8_t kSubBaudConfirm = 0xFF;
 
 // The speed of a rate code of a request; 0 for a code that names none.
@@ -168,7 +177,28 @@ void CSimulatedDrive::Handle(const std::vector<uint8_t>& telegram) {
   m_line.Write(answer);
 }
 
-std::vector<uint8_t> CSimulatedDrive::Answer(const std::vector<uint8_t>& telegram) const {
+std::vector<uint8_t> CSimulatedDrive::ParameterAnswer(const std::vector<uint8_t>& telegram) {
+  const uint16_t number = static_cast<uint16_t>(telegram[11] | telegram[12] << 8);
+  std::vector<uint8_t> data = {0, address, 0};
+  if (number == kPasswordParameter && telegram[kTelegramServiceAt] == kServiceParameterWrite) {
+    const size_t length = std::min<size_t>(telegram[13], telegram.size() - kPasswordAt);
+    m_passwordGiven.assign(telegram.begin() + kPasswordAt,
+                           telegram.begin() + static_cast<std::ptrdiff_t>(kPasswordAt + length));
+  } else if (number == kPasswordParameter) {
+    const std::string text = m_passwordGiven == password ? std::string(m_passwordGiven.size(), '#') : "***";
+    data.insert(data.end(), text.begin(), text.end());
+    data.push_back(0);
+  } else if (number == kBasicParameterCommand && telegram[8] == kStatusPollSelector &&
+             !basicStatuses.empty()) {
+    data.push_back(basicStatuses[std::min(m_statusPolls, basicStatuses.size() - 1)]);
+    ++m_statusPolls;
+  }
+  return BuildDriveTelegram(telegram[kTelegramServiceAt], address, telegram[kTelegramSenderAt], data);
+}
+
+std::vector<uint8_t> CSimulatedDrive::Answer(const std::vector<uint8_t>& telegram) {
+  if (telegram.size() >= 13 && (telegram[8] == kParameterSelector || telegram[8] == kStatusPollSelector))
+    return ParameterAnswer(telegram);
   const uint8_t subCommand = telegram.size() > kCommandSubCommandAt ? telegram[kCommandSubCommandAt] : 0;
   std::vector<uint8_t> data = {0, subCommand, 0};
   if (subCommand == kSubConnect) {

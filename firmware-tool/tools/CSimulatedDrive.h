@@ -73,6 +73,11 @@ public:
   int requestedSpeed = 0;
   // The text the firmware identification (sub-command 2) is answered with, ended by a CR.
   std::string firmwareId;
+  // Parameter telegrams: the password the drive takes (code 134 sends one, the password read
+  // answers "***" while it is wrong), and the basic-parameter command's statuses, one per status
+  // poll, the last one repeated.
+  std::string password;
+  std::vector<uint8_t> basicStatuses = {3};
 
   // Takes bytes from the line.
   void Feed(const uint8_t* bytes, size_t count);
@@ -87,11 +92,15 @@ public:
 
 private:
   void Handle(const std::vector<uint8_t>& telegram);
-  std::vector<uint8_t> Answer(const std::vector<uint8_t>& telegram) const;
+  std::vector<uint8_t> Answer(const std::vector<uint8_t>& telegram);
   const CDriveFault* FaultFor(uint8_t subCommand, int occurrence) const;
   bool Hears() const;
 
+  std::vector<uint8_t> ParameterAnswer(const std::vector<uint8_t>& telegram);
+
   IDriveLine& m_line;
+  std::string m_passwordGiven;
+  size_t m_statusPolls = 0;
   std::vector<uint8_t> m_frame;
   std::map<uint8_t, int> m_bySubCommand;
   int m_telegrams = 0;
