@@ -157,6 +157,13 @@ constexpr int kWaitConfirmMs = 100;
 constexpr int kWaitChangeBaudMs = 300;
 constexpr int kWaitAfterBaudMs = 1000;
 constexpr int kWaitStatusPollMs = 1000;
+constexpr int kWaitRetryMs = 1000;
+constexpr uint8_t kModuleTypePcCard = 16;
+constexpr const char* kAutoBaud = "Auto";
+constexpr const char* kFallbackBaud = "19200";
+constexpr int kTextAutoBaudUnsupported = 653;
+constexpr uint8_t kCapabilityBaudTest = 0x02;
+constexpr int kFastestSpeed = 115200;
 constexpr uint8_t kCodeMemoryRead = 163;
 // Where a password telegram's characters begin: from here on the log shows no byte.
 constexpr int kPasswordAt = 17;
@@ -391,6 +398,12 @@ bool TCommform::BuildTelegram(const CMarloCommandCode& entry) {
       PutLongLE(m_tx + 14, MemLength);
       break;
     case 51:
+      if (!DriveAnswered && ModuleCount == 0) {
+        // Nothing was ever heard of the drive: there is nothing to restart.
+        CommandCode = 0;
+        ClosePort(true);
+        return false;
+      }
       PutLongBE(m_tx + 10, LongLE(Modules[0] + kRecordRestartAddressAt));
       break;
     case 104:
@@ -570,6 +583,12 @@ void TCommform::HandleAnswer() {
       break;
     case EMarloHandler::BaudRequest:
       HandleBaudRequestAnswer();
+      break;
+    case EMarloHandler::ModeSwitch:
+      HandleModeSwitchAnswer();
+      break;
+    case EMarloHandler::Leave:
+      HandleLeaveAnswer();
       break;
     case EMarloHandler::Password:
     case EMarloHandler::PasswordCheck:
@@ -785,6 +804,54 @@ void TCommform::HandleBasicParameterAnswer() {
     }
   }
   ExecuteCommand();
+}
+
+void TCommform::HandleModeSwitchAnswer() {
+  if (CheckAnswerStatus() != 0) {
+    ShowDriveError();
+    if (RetryAfterError()) {
+      m_loop.SetTimer(kTimerWait, kWaitRetryMs);
+    } else if (ModuleType == kModuleTypePcCard) {
+      ClosePort(true);
+    }
+    return;
+  }
+  DriveAnswered = true;
+  const bool testable = ModuleCount > 0 && (Modules[0][kRecordCapabilitiesAt] & kCapabilityBaudTest) != 0;
+  if (DownloadBaudText == kAutoBaud && testable) {
+    // The automatic baud test is not run yet: a drive that supports it gets the safe rate.
+    DownloadBaudText = m_speed == kFastestSpeed ? std::to_string(kFastestSpeed) : kFallbackBaud;
+  }
+  // The drive is moved to the download rate from the standard one.
+  Disconnect();
+  m_speed = SpeedOfBaudText(BaudText);
+  if (DownloadBaudText == kAutoBaud) {
+    m_window.AddMemoLine(Text(kTextAutoBaudUnsupported));
+    DownloadBaudText = kFallbackBaud;
+  }
+  TargetBaudText = DownloadBaudText;
+  AtDownloadBaud = true;
+  ConnectLine();
+  Connected = m_port.IsConnected();
+  CommandCode = NextCommand;
+  m_loop.SetTimer(kTimerWait, kWaitAfterBaudMs);
+}
+
+void TCommform::HandleLeaveAnswer() {
+  if (CheckAnswerStatus() != 0) {
+    if (RetryAfterError()) {
+      ExecuteCommand();
+    } else {
+      ClosePort(true);
+    }
+    return;
+  }
+  ClosePort(true);
+  TargetBaudText = BaudText;
+  AtDownloadBaud = false;
+  m_speed = SpeedOfBaudText(BaudText);
+  CommandCode = 0;
+  if (AutoProgram) m_window.CloseMainWindow();
 }
 
 void TCommform::HandleChecksumCompareAnswer() {

@@ -59,6 +59,8 @@ public:
   virtual void ConnectAndReadModules() = 0;
   // Saving the drive module of that index during a read into a file.
   virtual void SaveDriveModule(int index) = 0;
+  // The main window's Close, after the drive was left in an automatic run.
+  virtual void CloseMainWindow() = 0;
 };
 
 class TCommform {
@@ -146,6 +148,7 @@ public:
   uint8_t AfterBaudCommand = 0;
   bool AtDownloadBaud = false;
   bool AutoProgram = false;
+  bool DriveAnswered = false;
   std::string FirmwareId;
 
   // The bytes of the last telegram sent.
@@ -165,6 +168,8 @@ private:
   void ReturnToStandardBaud(uint8_t afterBaudCommand);
   void HandleBaudRequestAnswer();
   void HandleBasicParameterAnswer();
+  void HandleModeSwitchAnswer();
+  void HandleLeaveAnswer();
   void ChangePortSpeed();
   void HandleChecksumCompareAnswer();
   void HandleFirmwareIdAnswer();

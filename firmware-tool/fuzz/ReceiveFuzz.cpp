@@ -55,6 +55,7 @@ public:
   void ReplaceLastMemoLine(std::string_view /*text*/) override {}
   void AdvanceGauge() override {}
   void SaveDriveModule(int /*index*/) override {}
+  void CloseMainWindow() override {}
   void SetPortPanel(std::string_view /*text*/) override {}
   void ShowWarningPanel(bool /*visible*/) override {}
   void ShowGauge(bool /*visible*/) override {}

@@ -584,3 +584,64 @@ TEST(MarloCommandCodesTest, BasicParametersLoadAfterTheRightPassword) {
     }
   }
 }
+
+TEST(MarloCommandCodesTest, AReadRunsAtTheDownloadRateAndComesBackToTheStandardRate) {
+  CCodeLine line;
+  CSimulatedDrive& drive = line.loop.drive.Drive();
+  Bytes memory(300);
+  for (size_t i = 0; i < memory.size(); ++i) memory[i] = static_cast<uint8_t>(255 - i);
+  drive.Store(0x8000, memory);
+  THex2bin image;
+  const std::string path = line.folder.PathOf("read.IBF");
+  image.ImageName = path;
+  ASSERT_TRUE(image.WriteImageStep(0));
+  const size_t headerBytes = image.Header().View().size();
+  TCommform& engine = line.loop.engine;
+  engine.Image = &image;
+  engine.DownloadBaudText = "38400";
+  engine.ModuleType = 2;
+  engine.NextCommand = 32;
+  engine.AfterBaudCommand = 163;
+  engine.MemAddress = 0x8000;
+  engine.MemLength = 300;
+  ASSERT_TRUE(line.Run(1));
+
+  // Mode switch, request and confirm, two reads at 38400, the return request and its confirm.
+  Bytes heard;
+  for (const Bytes& telegram : drive.Received()) heard.push_back(telegram[9]);
+  ASSERT_EQ(heard, (Bytes{0x90, 7, 0xFF, 0x92, 0x92, 7, 0xFF}));
+  EXPECT_EQ(drive.Received()[1][10], 2) << "to 38400";
+  EXPECT_EQ(drive.Received()[5][10], 0) << "back to 9600";
+  EXPECT_EQ(drive.speed, 9600);
+  EXPECT_EQ(line.loop.port.GetSettings().speed, 9600);
+  EXPECT_TRUE(line.MemoHas("Fertig "));
+  EXPECT_FALSE(engine.AtDownloadBaud);
+  const std::string file = ReadText(path);
+  ASSERT_EQ(file.size(), headerBytes + memory.size());
+  EXPECT_EQ(Bytes(file.begin() + static_cast<std::ptrdiff_t>(headerBytes), file.end()), memory);
+}
+
+TEST(MarloCommandCodesTest, LeavingRestartsAKnownDriveAndClosesThePort) {
+  struct CCase {
+    const char* name;
+    bool known;
+    bool autoProgram;
+    int telegrams;
+  };
+  const CCase cases[] = {
+      {"a drive never heard is not restarted", false, false, 0},
+      {"a known drive is restarted", true, false, 1},
+      {"an automatic run closes the main window", true, true, 1},
+  };
+  for (const CCase& testCase : cases) {
+    SCOPED_TRACE(testCase.name);
+    CCodeLine line;
+    line.loop.engine.DriveAnswered = testCase.known;
+    line.loop.engine.AutoProgram = testCase.autoProgram;
+    ASSERT_TRUE(line.Run(51));
+    EXPECT_EQ(line.loop.drive.Drive().TelegramCount(), testCase.telegrams);
+    EXPECT_FALSE(line.loop.port.IsConnected());
+    EXPECT_TRUE(line.MemoHas("Getrennt"));
+    EXPECT_EQ(line.loop.window.mainWindowCloses, testCase.autoProgram ? 1 : 0);
+  }
+}

@@ -26,6 +26,7 @@ public:
   int connectAndReads = 0;
   int gaugeSteps = 0;
   bool busy = false;
+  int mainWindowCloses = 0;
   std::vector<int> savedModules;
 
   void AddMemoLine(std::string_view text) override { memo.emplace_back(text); }
@@ -39,6 +40,7 @@ public:
   }
   void AdvanceGauge() override { ++gaugeSteps; }
   void SaveDriveModule(int index) override { savedModules.push_back(index); }
+  void CloseMainWindow() override { ++mainWindowCloses; }
   void SetPortPanel(std::string_view text) override { portPanel = text; }
   void ShowWarningPanel(bool /*visible*/) override {}
   void ShowGauge(bool /*visible*/) override {}
