@@ -2,6 +2,7 @@
 #include "firmware-tool/TCommform.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 
 #include "firmware-tool/MarloProtocolLog.h"
@@ -164,6 +165,32 @@ constexpr const char* kFallbackBaud = "19200";
 constexpr int kTextAutoBaudUnsupported = 653;
 constexpr uint8_t kCapabilityBaudTest = 0x02;
 constexpr int kFastestSpeed = 115200;
+constexpr uint8_t kCodeErase = 8;
+constexpr uint8_t kCodeProgram = 17;
+constexpr uint8_t kCodeChecksumTest = 18;
+constexpr uint8_t kCodeHistoryTrailer = 21;
+constexpr uint8_t kMemoryFlash = 4;
+constexpr uint8_t kNoModuleType = 255;
+constexpr uint32_t kEraseTrailerBytes = 25;
+constexpr size_t kRecordCurrentChecksumAt = 214;
+constexpr size_t kRecordPreviousChecksumAt = 218;
+constexpr size_t kRecordCommentAt = 222;
+constexpr size_t kCommentBytes = 10;
+constexpr int kTextErase = 722;
+constexpr int kTextChecksumTestOk = 723;
+constexpr int kTextProgramAddress = 724;
+constexpr int kTextTestChecksums = 725;
+constexpr int kTextChecksumTestFailed = 726;
+constexpr int kTextModuleProgrammed = 910;
+constexpr int kTextAllModulesProgrammed = 911;
+
+// Now as an OLE automation date: days since 30 December 1899, the time as the fraction.
+double OleDateNow() {
+  constexpr double kDaysFrom1899To1970 = 25569.0;
+  const auto seconds =
+      std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+  return kDaysFrom1899To1970 + seconds / 86400.0;
+}
 constexpr uint8_t kCodeMemoryRead = 163;
 // Where a password telegram's characters begin: from here on the log shows no byte.
 constexpr int kPasswordAt = 17;
@@ -396,6 +423,10 @@ bool TCommform::BuildTelegram(const CMarloCommandCode& entry) {
     case 41:
       PutLongLE(m_tx + 10, MemAddress);
       PutLongLE(m_tx + 14, MemLength);
+      m_window.AddMemoLine(Text(kTextTestChecksums));
+      m_log.LogStatus("Checksum : " +
+                      (Image != nullptr ? Image->Header().GetField(kHeaderAddressOffset) : std::string()) +
+                      FormatMarloHex8(MemLength));
       break;
     case 51:
       if (!DriveAnswered && ModuleCount == 0) {
@@ -468,8 +499,7 @@ bool TCommform::BuildTelegram(const CMarloCommandCode& entry) {
     case 17:
     case 18:
     case 21:
-      // Their addresses, lengths and data come from the image being programmed.
-      return false;
+      return BuildProgramTelegram();
     default:
       break;
   }
@@ -583,6 +613,9 @@ void TCommform::HandleAnswer() {
       break;
     case EMarloHandler::BaudRequest:
       HandleBaudRequestAnswer();
+      break;
+    case EMarloHandler::ChecksumTest:
+      HandleChecksumTestAnswer();
       break;
     case EMarloHandler::ModeSwitch:
       HandleModeSwitchAnswer();
@@ -852,6 +885,122 @@ void TCommform::HandleLeaveAnswer() {
   m_speed = SpeedOfBaudText(BaudText);
   CommandCode = 0;
   if (AutoProgram) m_window.CloseMainWindow();
+}
+
+bool TCommform::FindModule(int& index) {
+  index = -1;
+  if (Image == nullptr) return false;
+  const CMarloModuleHeader& header = Image->Header();
+  const uint32_t start = header.GetHexField(kHeaderStartAddress) + header.GetHexField(kHeaderAddressOffset);
+  for (int i = 0; i < ModuleCount; ++i) {
+    if (LongLE(Modules[i] + kRecordStartAt) == start) {
+      index = i;
+      break;
+    }
+  }
+  const std::string device = header.GetField(kHeaderDeviceType);
+  MemoryType = 0;
+  if (device.find("MEM_RAM") != std::string::npos) MemoryType = 2;
+  if (device.find("MEM_DPR") != std::string::npos) MemoryType = 3;
+  if (device.find("MEM_FLASH") != std::string::npos) MemoryType = kMemoryFlash;
+  PowerFail = header.GetField(kHeaderPowerFail).find("POWER FAIL") != std::string::npos;
+  const std::string kind = header.GetField(kHeaderKind);
+  ModuleType = kNoModuleType;
+  if (kind.find("Firmware") != std::string::npos) ModuleType = 2;
+  if (kind.find("Loader") != std::string::npos) ModuleType = 0;
+  if (kind.find("Boot-Kernel") != std::string::npos) ModuleType = 1;
+  return ModuleType != kNoModuleType;
+}
+
+bool TCommform::HasHistoryTrailer() const {
+  if (V1Mode || CurrentDriveModule < 0 || CurrentDriveModule >= ModuleCount) return false;
+  const uint8_t* record = Modules[CurrentDriveModule];
+  return (record[kRecordVersionAt] | record[kRecordVersionAt + 1] << 8) >= 2;
+}
+
+bool TCommform::BuildProgramTelegram() {
+  if (Image == nullptr) return false;
+  const CMarloModuleHeader& header = Image->Header();
+  const uint32_t offset = header.GetHexField(kHeaderAddressOffset);
+  const uint32_t start = offset + header.GetHexField(kHeaderStartAddress);
+  const uint32_t length = header.GetHexField(kHeaderDataLength);
+  switch (CommandCode) {
+    case kCodeErase:
+      // The erase covers the trailer's place too (one byte short of its 26, as drives expect).
+      PutLongLE(m_tx + 10, start);
+      PutLongLE(m_tx + 14, length + (HasHistoryTrailer() ? kEraseTrailerBytes : 0));
+      NextCommand = kCodeProgram;
+      m_window.AddMemoLine(Text(kTextErase));
+      m_window.AddMemoLine("");
+      m_log.LogStatus("Erase : " + header.GetField(kHeaderStartAddress) + header.GetField(kHeaderDataLength));
+      return true;
+    case kCodeProgram: {
+      // A repetition sends the block it repeats; only a fresh send takes the next one.
+      if (ErrorRetries == 0 && TimeoutRetries == 0) {
+        if (!Image->LoadImage(1, 0, true, MemoryType == kMemoryFlash)) {
+          CommandCode = HasHistoryTrailer() ? kCodeHistoryTrailer : kCodeChecksumTest;
+          m_window.ShowGauge(false);
+          const std::optional<CMarloCommandCode> next = FindMarloCommandCode(CommandCode);
+          return next && BuildTelegram(*next);
+        }
+        if (Image->GetBlockCounter() % 10 == 0) {
+          m_window.ReplaceLastMemoLine(Text(kTextProgramAddress) +
+                                       FormatMarloHex8(offset + Image->GetBlockAddress()));
+        }
+      }
+      const std::string_view block = Image->GetBlock();
+      PutLongLE(m_tx + 10, offset + Image->GetBlockAddress());
+      m_tx[14] = MemoryType;
+      std::memcpy(m_tx + 15, block.data(), block.size());
+      m_txLength = static_cast<int>(15 + block.size());
+      NextCommand = kCodeProgram;
+      return true;
+    }
+    case kCodeHistoryTrailer: {
+      uint8_t* record = Modules[CurrentDriveModule];
+      const double now = OleDateNow();
+      std::memcpy(record + kRecordHistoryAt, &now, sizeof(now));
+      if (CommentVisible) {
+        std::memset(record + kRecordCommentAt, 0, kCommentBytes);
+        std::memcpy(record + kRecordCommentAt, Comment.data(), std::min(Comment.size(), kCommentBytes));
+      }
+      if (std::memcmp(record + kRecordCurrentChecksumAt, record + kRecordStoredCrcAt, 4) != 0) {
+        std::memcpy(record + kRecordPreviousChecksumAt, record + kRecordCurrentChecksumAt, 4);
+        std::memcpy(record + kRecordCurrentChecksumAt, record + kRecordStoredCrcAt, 4);
+      }
+      PutLongLE(m_tx + 10, start + length);
+      m_tx[14] = MemoryType;
+      std::memcpy(m_tx + 15, record + kRecordHistoryAt, kHistoryTrailerBytes);
+      NextCommand = kCodeChecksumTest;
+      return true;
+    }
+    default:
+      PutLongLE(m_tx + 10, start);
+      PutLongLE(m_tx + 14, length);
+      m_window.AddMemoLine(Text(kTextTestChecksums));
+      m_log.LogStatus("Checksum : " + header.GetField(kHeaderAddressOffset) + FormatMarloHex8(length));
+      return true;
+  }
+}
+
+void TCommform::HandleChecksumTestAnswer() {
+  m_window.ShowWarningPanel(false);
+  if (CheckAnswerStatus() != 0) {
+    m_window.AddMemoLine(Text(kTextChecksumTestFailed));
+    ShowDriveError();
+    if (RetryAfterError()) ExecuteCommand();
+    return;
+  }
+  m_window.AddMemoLine(Text(kTextChecksumTestOk));
+  m_window.AddMemoLine(Text(kTextModuleProgrammed));
+  if (m_window.MarkSentModuleDone()) m_window.AddMemoLine(Text(kTextAllModulesProgrammed));
+  const uint32_t next = Image != nullptr ? Image->Header().GetHexField(kHeaderNextModule) : 0;
+  if (next != 0) {
+    CommandCode = 0;
+    m_window.ProgramNextModule(next);
+    return;
+  }
+  ReturnToStandardBaud(kCodeReconnect);
 }
 
 void TCommform::HandleChecksumCompareAnswer() {

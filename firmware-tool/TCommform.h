@@ -61,6 +61,10 @@ public:
   virtual void SaveDriveModule(int index) = 0;
   // The main window's Close, after the drive was left in an automatic run.
   virtual void CloseMainWindow() = 0;
+  // The send dialog marks the module just programmed done; true when every chosen module is.
+  virtual bool MarkSentModuleDone() = 0;
+  // Programming the next module of the same image file, from its file position.
+  virtual void ProgramNextModule(uint32_t filePosition) = 0;
 };
 
 class TCommform {
@@ -149,6 +153,19 @@ public:
   bool AtDownloadBaud = false;
   bool AutoProgram = false;
   bool DriveAnswered = false;
+  // Programming: the drive record the image matches (-1: none), the memory type and the flags
+  // FindModule sets, the switch "/V1", and the comment written into the history trailer when
+  // the main window shows its comment item.
+  int CurrentDriveModule = -1;
+  uint8_t MemoryType = 0;
+  bool PowerFail = false;
+  bool V1Mode = false;
+  bool CommentVisible = false;
+  std::string Comment;
+
+  // Matches the current image's header against the drive's module list (index -1: not found)
+  // and prepares the programming fields; false when the header names no known module kind.
+  [[nodiscard]] bool FindModule(int& index);
   std::string FirmwareId;
 
   // The bytes of the last telegram sent.
@@ -170,6 +187,9 @@ private:
   void HandleBasicParameterAnswer();
   void HandleModeSwitchAnswer();
   void HandleLeaveAnswer();
+  void HandleChecksumTestAnswer();
+  [[nodiscard]] bool HasHistoryTrailer() const;
+  [[nodiscard]] bool BuildProgramTelegram();
   void ChangePortSpeed();
   void HandleChecksumCompareAnswer();
   void HandleFirmwareIdAnswer();

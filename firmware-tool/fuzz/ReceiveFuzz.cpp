@@ -56,6 +56,8 @@ public:
   void AdvanceGauge() override {}
   void SaveDriveModule(int /*index*/) override {}
   void CloseMainWindow() override {}
+  bool MarkSentModuleDone() override { return false; }
+  void ProgramNextModule(uint32_t /*filePosition*/) override {}
   void SetPortPanel(std::string_view /*text*/) override {}
   void ShowWarningPanel(bool /*visible*/) override {}
   void ShowGauge(bool /*visible*/) override {}

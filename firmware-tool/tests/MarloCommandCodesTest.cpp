@@ -7,6 +7,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "firmware-tool/MarloChecksums.h"
 #include "firmware-tool/THex2bin.h"
 #include "firmware-tool/tests/MarloEngineFixture.h"
 
@@ -69,6 +70,17 @@ public:
     return std::find(loop.window.memo.begin(), loop.window.memo.end(), line) != loop.window.memo.end();
   }
 };
+
+// Module bytes of the given length whose last 6 start with the CRC-32 of the bytes before them.
+Bytes ModuleWithChecksum(size_t length, uint8_t seed = 1) {
+  Bytes module(length);
+  for (size_t i = 0; i < length - 6; ++i) module[i] = static_cast<uint8_t>(seed + i * 13);
+  uint32_t crc = 0;
+  EXPECT_TRUE(
+      ComputeMarloCrc(std::string_view(reinterpret_cast<const char*>(module.data()), length - 6), crc));
+  for (size_t i = 0; i < 4; ++i) module[length - 6 + i] = static_cast<uint8_t>(crc >> (8 * i));
+  return module;
+}
 
 TEST(MarloCommandCodesTest, EachCodeBuildsItsTelegram) {
   struct CCase {
@@ -224,23 +236,23 @@ TEST(MarloCommandCodesTest, CodesOutsideTheTableSendNothing) {
 TEST(MarloCommandCodesTest, TheChecksumCompareEndsOnItsFirstAnswer) {
   struct CCase {
     const char* name;
-    std::vector<CDriveFault> faults;
+    bool altered;  // a byte of the drive's module changed after its checksum
     bool equal;
   };
-  const CCase cases[] = {
-      {"good answer", {}, true},
-      {"error answer", {CDriveFault{0x97, 0, EDriveFault::ErrorAnswer, 0x9003}}, false},
-  };
-  for (const CCase& testCase : cases) {
+  for (const CCase& testCase :
+       {CCase{"the module holds its checksum", false, true}, CCase{"a byte changed", true, false}}) {
     SCOPED_TRACE(testCase.name);
     CCodeLine line;
-    line.loop.drive.Drive().faults = testCase.faults;
+    Bytes module = ModuleWithChecksum(0x200);
+    if (testCase.altered) module[17] ^= 0x40;
+    line.loop.drive.Drive().Store(0x1000, module);
     line.loop.engine.ChecksumsEqual = !testCase.equal;
     line.loop.engine.MemAddress = 0x1000;
     line.loop.engine.MemLength = 0x200;
     ASSERT_TRUE(line.Run(41));
     EXPECT_EQ(line.loop.engine.ChecksumsEqual, testCase.equal);
     EXPECT_EQ(line.loop.drive.Drive().TelegramCount(), 1) << "never repeated";
+    EXPECT_TRUE(line.MemoHas("Teste Prüfsummen"));
   }
 }
 

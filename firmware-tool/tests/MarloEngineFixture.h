@@ -27,6 +27,9 @@ public:
   int gaugeSteps = 0;
   bool busy = false;
   int mainWindowCloses = 0;
+  int modulesDone = 0;
+  int modulesChosen = 1;
+  std::vector<uint32_t> nextModules;
   std::vector<int> savedModules;
 
   void AddMemoLine(std::string_view text) override { memo.emplace_back(text); }
@@ -41,6 +44,8 @@ public:
   void AdvanceGauge() override { ++gaugeSteps; }
   void SaveDriveModule(int index) override { savedModules.push_back(index); }
   void CloseMainWindow() override { ++mainWindowCloses; }
+  bool MarkSentModuleDone() override { return ++modulesDone == modulesChosen; }
+  void ProgramNextModule(uint32_t filePosition) override { nextModules.push_back(filePosition); }
   void SetPortPanel(std::string_view text) override { portPanel = text; }
   void ShowWarningPanel(bool /*visible*/) override {}
   void ShowGauge(bool /*visible*/) override {}

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "firmware-tool/MarloChecksums.h"
 #include "firmware-tool/MarloTelegram.h"
 
 namespace {
@@ -11,6 +12,11 @@ constexpr uint8_t kSubConnect = 0x93;
 constexpr uint8_t kSubReadMemory = 0x92;
 constexpr uint8_t kSubBaudRequest = 7;
 constexpr uint8_t kSubFirmwareId = 2;
+constexpr uint8_t kSubErase = 0x94;
+constexpr uint8_t kSubProgram = 0x96;
+constexpr uint8_t kSubChecksum = 0x97;
+constexpr uint16_t kChecksumError = 0x9005;
+constexpr size_t kProgramDataAt = 15;
 // Parameter telegrams: byte 8, the parameter number in bytes 11-12, the password from byte 17.
 constexpr uint8_t kParameterSelector = 0x3C;
 constexpr uint8_t kStatusPollSelector = 0x0C;
@@ -113,9 +119,25 @@ void CSimulatedDrive::Handle(const std::vector<uint8_t>& telegram) {
     requestedSpeed = 0;
     return;
   }
+  if (subCommand == kSubErase && telegram.size() >= 18) {
+    const uint32_t at = LongLE(telegram, 10);
+    const uint32_t length = LongLE(telegram, 14);
+    for (uint32_t i = 0; i < length; ++i) memory[at + i] = 0xFF;
+  }
+  if (subCommand == kSubProgram && telegram.size() >= kProgramDataAt) {
+    const uint32_t at = LongLE(telegram, 10);
+    Store(at, std::vector<uint8_t>(telegram.begin() + kProgramDataAt, telegram.end()));
+    ++writesAt[at];
+  }
   if (subCommand == kSubBaudRequest && telegram.size() > 10) requestedSpeed = SpeedOfBaudCode(telegram[10]);
 
   std::vector<uint8_t> answer = Answer(telegram);
+  if (subCommand == kSubChecksum && telegram.size() >= 18 &&
+      !ChecksumHolds(LongLE(telegram, 10), LongLE(telegram, 14))) {
+    answer = BuildDriveTelegram(telegram[kTelegramServiceAt], address, telegram[kTelegramSenderAt],
+                                {kErrorStatus, subCommand, static_cast<uint8_t>(kChecksumError >> 8),
+                                 static_cast<uint8_t>(kChecksumError & 0xFF)});
+  }
   const CDriveFault* fault = FaultFor(subCommand, occurrence);
   if (fault == nullptr) {
     m_line.Write(answer);
@@ -175,6 +197,20 @@ void CSimulatedDrive::Handle(const std::vector<uint8_t>& telegram) {
       return;
   }
   m_line.Write(answer);
+}
+
+bool CSimulatedDrive::ChecksumHolds(uint32_t at, uint32_t length) const {
+  if (length < 6) return false;
+  std::string bytes;
+  for (uint32_t i = 0; i < length; ++i) {
+    const auto found = memory.find(at + i);
+    bytes.push_back(static_cast<char>(found != memory.end() ? found->second : 0xFF));
+  }
+  uint32_t crc = 0;
+  if (!ComputeMarloCrc(std::string_view(bytes).substr(0, length - 6), crc)) return false;
+  uint32_t stored = 0;
+  for (int i = 0; i < 4; ++i) stored |= uint32_t{static_cast<uint8_t>(bytes[length - 6 + i])} << (8 * i);
+  return stored == crc;
 }
 
 std::vector<uint8_t> CSimulatedDrive::ParameterAnswer(const std::vector<uint8_t>& telegram) {

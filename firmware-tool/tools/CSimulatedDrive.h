@@ -78,6 +78,10 @@ public:
   // poll, the last one repeated.
   std::string password;
   std::vector<uint8_t> basicStatuses = {3};
+  // Erase (0x94) sets a range to 0xFF, program (0x96) stores a block at its address, and the
+  // checksum test (0x97) passes when the range's last 6 bytes start with the CRC-32 (low byte
+  // first) of the bytes before them; a failed test is an error answer 9005.
+  std::map<uint32_t, int> writesAt;  // program telegrams applied, by address
 
   // Takes bytes from the line.
   void Feed(const uint8_t* bytes, size_t count);
@@ -96,6 +100,7 @@ private:
   const CDriveFault* FaultFor(uint8_t subCommand, int occurrence) const;
   bool Hears() const;
 
+  bool ChecksumHolds(uint32_t at, uint32_t length) const;
   std::vector<uint8_t> ParameterAnswer(const std::vector<uint8_t>& telegram);
 
   IDriveLine& m_line;
