@@ -2,6 +2,7 @@
 // the single commands, against the simulated drive on a pseudo-terminal pair.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -655,5 +656,109 @@ TEST(MarloCommandCodesTest, LeavingRestartsAKnownDriveAndClosesThePort) {
     EXPECT_FALSE(line.loop.port.IsConnected());
     EXPECT_TRUE(line.MemoHas("Getrennt"));
     EXPECT_EQ(line.loop.window.mainWindowCloses, testCase.autoProgram ? 1 : 0);
+  }
+}
+
+namespace {
+
+// An image file of one flash module of `length` bytes at 0x10000 whose last 6 bytes carry its
+// CRC; with erasedBlock, its second send block is all 0xFF.
+Bytes WriteFlashImage(const std::string& path, size_t length, bool erasedBlock) {
+  Bytes data(length);
+  for (size_t i = 0; i < length; ++i) data[i] = static_cast<uint8_t>(3 + i * 7);
+  if (erasedBlock) std::fill(data.begin() + 230, data.begin() + 460, 0xFF);
+  uint32_t crc = 0;
+  EXPECT_TRUE(ComputeMarloCrc(std::string_view(reinterpret_cast<const char*>(data.data()), length - 6), crc));
+  for (size_t i = 0; i < 4; ++i) data[length - 6 + i] = static_cast<uint8_t>(crc >> (8 * i));
+  char lengthText[9];
+  std::snprintf(lengthText, sizeof(lengthText), "%08zX", length);
+  std::string header(485, '\0');
+  const std::pair<size_t, std::string> fields[] = {
+      {0, "TOLVENAR"},   {18, "22"},        {22, "Test firmware"},  {106, "Firmware"},
+      {150, "00010000"}, {180, lengthText}, {280, "Little Endian"}, {302, "MEM_FLASH"},
+      {339, "00000000"}, {475, "00000000"}};
+  for (const auto& [offset, text] : fields) header.replace(offset, text.size(), text);
+  std::ofstream(path, std::ios::binary) << header << std::string(data.begin(), data.end());
+  return data;
+}
+
+uint32_t AddressOf(const Bytes& telegram) {
+  return uint32_t{telegram[10]} | uint32_t{telegram[11]} << 8 | uint32_t{telegram[12]} << 16 |
+         uint32_t{telegram[13]} << 24;
+}
+
+}  // namespace
+
+TEST(MarloCommandCodesTest, AModuleIsErasedProgrammedGivenItsTrailerAndTested) {
+  struct CCase {
+    const char* name;
+    bool v1Mode;
+    bool erasedBlock;
+    uint32_t eraseLength;
+    std::vector<uint32_t> blocks;  // the program telegrams' addresses, the trailer's included
+  };
+  constexpr uint32_t kLength = 600;
+  const CCase cases[] = {
+      {"version-2 drive module", false, false, kLength + 25, {0x10000, 0x100E6, 0x101CC, 0x10000 + kLength}},
+      {"the switch /V1", true, false, kLength, {0x10000, 0x100E6, 0x101CC}},
+      {"an all-0xFF flash block is not sent",
+       false,
+       true,
+       kLength + 25,
+       {0x10000, 0x101CC, 0x10000 + kLength}},
+  };
+  for (const CCase& testCase : cases) {
+    SCOPED_TRACE(testCase.name);
+    CCodeLine line;
+    CSimulatedDrive& drive = line.loop.drive.Drive();
+    StoreModule(drive, {0x1000, 2, 0, 0x10000, kLength, 0x50});
+    drive.moduleWalkStart = 0x1000;
+    ASSERT_TRUE(line.Run(2));
+    ASSERT_TRUE(line.Run(3));
+    ASSERT_EQ(line.loop.engine.ModuleCount, 1);
+
+    THex2bin image;
+    image.ImageName = line.folder.PathOf("fw.IBF");
+    const Bytes data = WriteFlashImage(image.ImageName, kLength, testCase.erasedBlock);
+    ASSERT_TRUE(image.LoadImage(0, 0));
+    TCommform& engine = line.loop.engine;
+    engine.Image = &image;
+    engine.V1Mode = testCase.v1Mode;
+    ASSERT_TRUE(engine.FindModule(engine.CurrentDriveModule));
+    EXPECT_EQ(engine.CurrentDriveModule, 0);
+    EXPECT_EQ(engine.MemoryType, 4);
+    EXPECT_EQ(engine.ModuleType, 2);
+    const size_t before = drive.Received().size();
+    ASSERT_TRUE(line.Run(8));
+
+    std::vector<Bytes> sent(drive.Received().begin() + static_cast<std::ptrdiff_t>(before),
+                            drive.Received().end());
+    ASSERT_GE(sent.size(), testCase.blocks.size() + 2);
+    EXPECT_EQ(sent[0][9], 0x94);
+    EXPECT_EQ(AddressOf(sent[0]), 0x10000U);
+    EXPECT_EQ(uint32_t{sent[0][14]} | uint32_t{sent[0][15]} << 8, testCase.eraseLength);
+    std::vector<uint32_t> blocks;
+    size_t at = 1;
+    for (; at < sent.size() && sent[at][9] == 0x96; ++at) blocks.push_back(AddressOf(sent[at]));
+    EXPECT_EQ(blocks, testCase.blocks);
+    if (!testCase.v1Mode) {
+      ASSERT_EQ(sent[at - 1].size(), 41U) << "the 26-byte history trailer";
+      // It starts with the date of now: days since 30 December 1899 (45658 is 1 January 2025).
+      double date = 0;
+      std::memcpy(&date, sent[at - 1].data() + 15, sizeof(date));
+      EXPECT_GT(date, 45658.0);
+      EXPECT_LT(date, 80000.0);
+    }
+    ASSERT_LT(at, sent.size());
+    EXPECT_EQ(sent[at][9], 0x97) << "the checksum test";
+    EXPECT_EQ(AddressOf(sent[at]), 0x10000U);
+    EXPECT_EQ(uint32_t{sent[at][14]} | uint32_t{sent[at][15]} << 8, kLength);
+    EXPECT_TRUE(line.MemoHas("Prüfsummen Test ok"));
+    EXPECT_TRUE(line.MemoHas("Modul erfolgreich programmiert"));
+    Bytes memory;
+    for (uint32_t i = 0; i < kLength; ++i)
+      memory.push_back(drive.memory.count(0x10000 + i) ? drive.memory.at(0x10000 + i) : 0xFF);
+    EXPECT_EQ(memory, data);
+    for (const auto& [address, writes] : drive.writesAt) EXPECT_EQ(writes, 1) << std::hex << address;
   }
 }
