@@ -762,3 +762,102 @@ TEST(MarloCommandCodesTest, AModuleIsErasedProgrammedGivenItsTrailerAndTested) {
     for (const auto& [address, writes] : drive.writesAt) EXPECT_EQ(writes, 1) << std::hex << address;
   }
 }
+
+// Telegrams before the second block: connect, header, its end, erase, first block.
+constexpr int kSecondBlockTelegram = 6;
+
+TEST(MarloCommandCodesTest, AFaultOnABlockSendsThatBlockAgainUntilTheModuleIsRight) {
+  struct CCase {
+    const char* name;
+    std::vector<CDriveFault> faults;
+    int deadFor;           // telegrams from the second block on that the line swallows
+    int secondBlockSends;  // how often the block at 0x100E6 went out
+    bool programmed;
+  };
+  const CCase cases[] = {
+      {"an answer with a dropped byte", {CDriveFault{0x96, 2, EDriveFault::DropByte, 4}}, -1, 2, true},
+      {"a wrong checksum", {CDriveFault{0x96, 2, EDriveFault::WrongChecksum, 0}}, -1, 2, true},
+      {"two error answers 9003",
+       {CDriveFault{0x96, 2, EDriveFault::ErrorAnswer, 0x9003},
+        CDriveFault{0x96, 3, EDriveFault::ErrorAnswer, 0x9003}},
+       -1,
+       3,
+       true},
+      {"the line dead for two sends", {}, 2, 3, true},
+      {"the line dead for good", {}, 0, 6, false},
+  };
+  constexpr uint32_t kLength = 600;
+  for (const CCase& testCase : cases) {
+    SCOPED_TRACE(testCase.name);
+    CCodeLine line;
+    CSimulatedDrive& drive = line.loop.drive.Drive();
+    StoreModule(drive, {0x1000, 2, 0, 0x10000, kLength, 0x50});
+    drive.moduleWalkStart = 0x1000;
+    ASSERT_TRUE(line.Run(2));
+    ASSERT_TRUE(line.Run(3));
+    THex2bin image;
+    image.ImageName = line.folder.PathOf("fw.IBF");
+    const Bytes data = WriteFlashImage(image.ImageName, kLength, false);
+    ASSERT_TRUE(image.LoadImage(0, 0));
+    TCommform& engine = line.loop.engine;
+    engine.Image = &image;
+    ASSERT_TRUE(engine.FindModule(engine.CurrentDriveModule));
+    drive.faults = testCase.faults;
+    if (testCase.deadFor >= 0) {
+      drive.deadFrom = kSecondBlockTelegram;
+      drive.deadFor = testCase.deadFor;
+    }
+    ASSERT_TRUE(line.Run(8));
+
+    int secondBlockSends = 0;
+    for (const Bytes& telegram : drive.Received()) {
+      if (telegram[9] != 0x96 || AddressOf(telegram) != 0x100E6) continue;
+      ++secondBlockSends;
+      EXPECT_EQ(Bytes(telegram.begin() + 15, telegram.end()), Bytes(data.begin() + 230, data.begin() + 460))
+          << "the same data";
+    }
+    EXPECT_EQ(secondBlockSends, testCase.secondBlockSends);
+    EXPECT_EQ(line.MemoHas("Modul erfolgreich programmiert"), testCase.programmed);
+    for (const auto& [address, writes] : drive.writesAt) EXPECT_LE(writes, 2) << std::hex << address;
+    if (!testCase.programmed) {
+      EXPECT_TRUE(line.MemoHas("Abbruch"));
+      EXPECT_TRUE(engine.Aborted);
+      EXPECT_EQ(drive.Received().back()[9], 0x96) << "nothing sent after the block given up";
+      continue;
+    }
+    Bytes memory;
+    for (uint32_t i = 0; i < kLength; ++i) memory.push_back(drive.memory.at(0x10000 + i));
+    EXPECT_EQ(memory, data);
+    const auto& memo = line.loop.window.memo;
+    EXPECT_LT(std::find(memo.begin(), memo.end(), "Prüfsummen Test ok"),
+              std::find(memo.begin(), memo.end(), "Modul erfolgreich programmiert"));
+  }
+}
+
+TEST(MarloCommandCodesTest, AChecksumTestTheDriveFailsNeverEndsAsProgrammed) {
+  CCodeLine line;
+  CSimulatedDrive& drive = line.loop.drive.Drive();
+  std::ofstream(line.loop.engine.SettingsFile, std::ios::app) << "[FEHLER]\n9005=Prüfsumme falsch\n";
+  StoreModule(drive, {0x1000, 2, 0, 0x10000, 600, 0x50});
+  drive.moduleWalkStart = 0x1000;
+  drive.brokenCell = 0x10000 + 300;
+  ASSERT_TRUE(line.Run(2));
+  ASSERT_TRUE(line.Run(3));
+  THex2bin image;
+  image.ImageName = line.folder.PathOf("fw.IBF");
+  (void)WriteFlashImage(image.ImageName, 600, false);
+  ASSERT_TRUE(image.LoadImage(0, 0));
+  TCommform& engine = line.loop.engine;
+  engine.Image = &image;
+  ASSERT_TRUE(engine.FindModule(engine.CurrentDriveModule));
+  ASSERT_TRUE(line.Run(8));
+
+  int tests = 0;
+  for (const Bytes& telegram : drive.Received()) tests += telegram[9] == 0x97 ? 1 : 0;
+  EXPECT_EQ(tests, 6) << "repeated like any error answer";
+  EXPECT_TRUE(line.MemoHas("Prüfsummen Test fehlerhaft"));
+  EXPECT_TRUE(line.MemoHas("Prüfsumme falsch"));
+  EXPECT_FALSE(line.MemoHas("Prüfsummen Test ok"));
+  EXPECT_FALSE(line.MemoHas("Modul erfolgreich programmiert"));
+  EXPECT_TRUE(line.MemoHas("Abbruch"));
+}

@@ -124,9 +124,16 @@ void CSimulatedDrive::Handle(const std::vector<uint8_t>& telegram) {
     const uint32_t length = LongLE(telegram, 14);
     for (uint32_t i = 0; i < length; ++i) memory[at + i] = 0xFF;
   }
-  if (subCommand == kSubProgram && telegram.size() >= kProgramDataAt) {
+  const CDriveFault* refusal = FaultFor(subCommand, occurrence);
+  const bool refused = refusal != nullptr &&
+                       (refusal->kind == EDriveFault::ErrorAnswer || refusal->kind == EDriveFault::StatusF0);
+  if (subCommand == kSubProgram && telegram.size() >= kProgramDataAt && !refused) {
     const uint32_t at = LongLE(telegram, 10);
     Store(at, std::vector<uint8_t>(telegram.begin() + kProgramDataAt, telegram.end()));
+    const auto end = static_cast<int64_t>(at + telegram.size() - kProgramDataAt);
+    if (brokenCell >= int64_t{at} && brokenCell < end) {
+      memory[static_cast<uint32_t>(brokenCell)] ^= 0xFF;
+    }
     ++writesAt[at];
   }
   if (subCommand == kSubBaudRequest && telegram.size() > 10) requestedSpeed = SpeedOfBaudCode(telegram[10]);

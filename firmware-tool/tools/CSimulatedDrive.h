@@ -82,6 +82,9 @@ public:
   // checksum test (0x97) passes when the range's last 6 bytes start with the CRC-32 (low byte
   // first) of the bytes before them; a failed test is an error answer 9005.
   std::map<uint32_t, int> writesAt;  // program telegrams applied, by address
+  // A memory cell that stores every byte written to it inverted (-1: none): the checksum test
+  // over it fails.
+  int64_t brokenCell = -1;
 
   // Takes bytes from the line.
   void Feed(const uint8_t* bytes, size_t count);
