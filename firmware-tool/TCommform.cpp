@@ -159,6 +159,9 @@ constexpr int kWaitChangeBaudMs = 300;
 constexpr int kWaitAfterBaudMs = 1000;
 constexpr int kWaitStatusPollMs = 1000;
 constexpr int kWaitRetryMs = 1000;
+// The quiet line before a repetition: two of the longest answers, 11 bits a byte with parity.
+constexpr int kQuietAnswers = 2;
+constexpr int kBitsPerByte = 11;
 constexpr uint8_t kModuleTypePcCard = 16;
 constexpr const char* kAutoBaud = "Auto";
 constexpr const char* kFallbackBaud = "19200";
@@ -224,7 +227,9 @@ TCommform::TCommform(CWinApp& loop, ISerialPort& port, IMarloEngineWindow& windo
     : m_loop(loop), m_port(port), m_window(window), m_log(log) {}
 
 TCommform::~TCommform() {
-  for (const unsigned id : {kTimerTimeout, kTimerWait100, kTimerChangeBaud, kTimerWait}) m_loop.KillTimer(id);
+  for (const unsigned id : {kTimerTimeout, kTimerWait100, kTimerChangeBaud, kTimerWait, kTimerQuiet}) {
+    m_loop.KillTimer(id);
+  }
   PauseReception();
 }
 
@@ -541,6 +546,10 @@ bool TCommform::OnTimer(unsigned id) {
     case kTimerChangeBaud:
       ChangePortSpeed();
       return true;
+    case kTimerQuiet:
+      m_draining = false;
+      ExecuteCommand();
+      return true;
     default:
       break;
   }
@@ -569,6 +578,12 @@ void TCommform::ReceiveData(const uint8_t* bytes, size_t count) {
       if (engine.m_port.IsConnected()) engine.ResumeReception();
     }
   } resume{*this};
+  if (m_draining) {
+    // Dropped, but logged: the log shows every byte the line carried.
+    for (size_t i = 0; i < count; ++i) m_log.LogByte(true, bytes[i]);
+    m_loop.SetTimer(kTimerQuiet, QuietLineMs());
+    return;
+  }
   if (!Receiving) return;
   for (size_t i = 0; i < count; ++i) {
     RxBuffer[RxLength] = bytes[i];
@@ -651,7 +666,7 @@ void TCommform::HandleAnswer() {
     case EMarloHandler::RestartTest:
       if (CheckAnswerStatus() != 0) {
         ShowDriveError();
-        if (RetryAfterError()) ExecuteCommand();
+        if (RetryAfterError()) Resend();
         return;
       }
       CommandCode = 0;
@@ -665,7 +680,7 @@ void TCommform::HandleAnswer() {
 void TCommform::HandleModuleWalkAnswer() {
   if (CheckAnswerStatus() != 0) {
     ShowDriveError();
-    if (RetryAfterError()) ExecuteCommand();
+    if (RetryAfterError()) Resend();
     return;
   }
   if (ModuleCount >= static_cast<int>(kMaxDriveModules)) {
@@ -767,7 +782,7 @@ void TCommform::ReturnToStandardBaud(uint8_t afterBaudCommand) {
 void TCommform::HandleBaudRequestAnswer() {
   if (CheckAnswerStatus() != 0) {
     ShowDriveError();
-    if (RetryAfterError()) ExecuteCommand();
+    if (RetryAfterError()) Resend();
     return;
   }
   CommandCode = NextCommand;
@@ -988,7 +1003,7 @@ void TCommform::HandleChecksumTestAnswer() {
   if (CheckAnswerStatus() != 0) {
     m_window.AddMemoLine(Text(kTextChecksumTestFailed));
     ShowDriveError();
-    if (RetryAfterError()) ExecuteCommand();
+    if (RetryAfterError()) Resend();
     return;
   }
   m_window.AddMemoLine(Text(kTextChecksumTestOk));
@@ -1018,7 +1033,7 @@ void TCommform::HandleFirmwareIdAnswer() {
   }
   if (status != 0) {
     ShowDriveError();
-    if (RetryAfterError()) ExecuteCommand();
+    if (RetryAfterError()) Resend();
     return;
   }
   const int end = std::min(RxLength, static_cast<int>(RxBuffer[kTelegramLengthAt]) + 8);
@@ -1037,7 +1052,7 @@ void TCommform::HandleModeStatusAnswer() {
 
 void TCommform::HandleConnectAnswer() {
   if (CheckAnswerStatus() != 0) {
-    if (RetryAfterError()) ExecuteCommand();
+    if (RetryAfterError()) Resend();
     return;
   }
   if (DriveStatus != 0) {
@@ -1060,7 +1075,7 @@ void TCommform::HandleConnectAnswer() {
 void TCommform::HandleDefaultAnswer() {
   if (CheckAnswerStatus() != 0) {
     ShowDriveError();
-    if (RetryAfterError()) ExecuteCommand();
+    if (RetryAfterError()) Resend();
     return;
   }
   CommandCode = NextCommand;
@@ -1174,5 +1189,21 @@ void TCommform::RetryAfterTimeout() {
     --TimeoutRetries;
   }
   if (ShowRetries) m_window.AddMemoLine(Text(kTextRetry));
-  ExecuteCommand();
+  Resend();
+}
+
+void TCommform::Resend() {
+  // Answers carry no sequence number: a late answer to the telegram given up would be taken
+  // for the answer to its repetition, and every answer after it would belong to the telegram
+  // before. So the repetition waits until the line has been quiet for two answers' time.
+  StopTimeout();
+  Receiving = false;
+  m_draining = true;
+  ResumeReception();
+  m_loop.SetTimer(kTimerQuiet, QuietLineMs());
+}
+
+int TCommform::QuietLineMs() const {
+  const int speed = m_speed > 0 ? m_speed : 1;
+  return (kQuietAnswers * static_cast<int>(kTelegramMaxBytes) * kBitsPerByte * 1000 + speed - 1) / speed;
 }

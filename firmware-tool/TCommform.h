@@ -76,6 +76,8 @@ public:
   static constexpr unsigned kTimerWait100 = 0xC0002;
   static constexpr unsigned kTimerChangeBaud = 0xC0003;
   static constexpr unsigned kTimerWait = 0xC0004;
+  // The quiet line a repetition waits for.
+  static constexpr unsigned kTimerQuiet = 0xC0005;
 
   TCommform(CWinApp& loop, ISerialPort& port, IMarloEngineWindow& window, CMarloProtocolLog& log);
   ~TCommform();
@@ -188,6 +190,8 @@ private:
   void HandleModeSwitchAnswer();
   void HandleLeaveAnswer();
   void HandleChecksumTestAnswer();
+  void Resend();
+  int QuietLineMs() const;
   [[nodiscard]] bool HasHistoryTrailer() const;
   [[nodiscard]] bool BuildProgramTelegram();
   void ChangePortSpeed();
@@ -217,4 +221,5 @@ private:
   int m_speed = 9600;
   std::string m_device;
   std::string m_portPanel;
+  bool m_draining = false;
 };

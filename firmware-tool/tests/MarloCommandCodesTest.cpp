@@ -784,6 +784,7 @@ TEST(MarloCommandCodesTest, AFaultOnABlockSendsThatBlockAgainUntilTheModuleIsRig
        3,
        true},
       {"the line dead for two sends", {}, 2, 3, true},
+      {"an answer after the time-out", {CDriveFault{0x96, 2, EDriveFault::Late, 3500}}, -1, 2, true},
       {"the line dead for good", {}, 0, 6, false},
   };
   constexpr uint32_t kLength = 600;
@@ -835,29 +836,43 @@ TEST(MarloCommandCodesTest, AFaultOnABlockSendsThatBlockAgainUntilTheModuleIsRig
 }
 
 TEST(MarloCommandCodesTest, AChecksumTestTheDriveFailsNeverEndsAsProgrammed) {
-  CCodeLine line;
-  CSimulatedDrive& drive = line.loop.drive.Drive();
-  std::ofstream(line.loop.engine.SettingsFile, std::ios::app) << "[FEHLER]\n9005=Prüfsumme falsch\n";
-  StoreModule(drive, {0x1000, 2, 0, 0x10000, 600, 0x50});
-  drive.moduleWalkStart = 0x1000;
-  drive.brokenCell = 0x10000 + 300;
-  ASSERT_TRUE(line.Run(2));
-  ASSERT_TRUE(line.Run(3));
-  THex2bin image;
-  image.ImageName = line.folder.PathOf("fw.IBF");
-  (void)WriteFlashImage(image.ImageName, 600, false);
-  ASSERT_TRUE(image.LoadImage(0, 0));
-  TCommform& engine = line.loop.engine;
-  engine.Image = &image;
-  ASSERT_TRUE(engine.FindModule(engine.CurrentDriveModule));
-  ASSERT_TRUE(line.Run(8));
+  struct CCase {
+    const char* name;
+    std::vector<CDriveFault> faults;
+  };
+  // A late answer to the trailer, the last telegram before the test: taken for the answer to its
+  // repetition, it would leave the engine one answer behind, and the repetition's good answer
+  // would pass for the test's.
+  const CCase cases[] = {
+      {"memory altered", {}},
+      {"memory altered and a late answer", {CDriveFault{0x96, 4, EDriveFault::Late, 3500}}}};
+  for (const CCase& testCase : cases) {
+    SCOPED_TRACE(testCase.name);
+    CCodeLine line;
+    CSimulatedDrive& drive = line.loop.drive.Drive();
+    std::ofstream(line.loop.engine.SettingsFile, std::ios::app) << "[FEHLER]\n9005=Prüfsumme falsch\n";
+    StoreModule(drive, {0x1000, 2, 0, 0x10000, 600, 0x50});
+    drive.moduleWalkStart = 0x1000;
+    drive.brokenCell = 0x10000 + 300;
+    ASSERT_TRUE(line.Run(2));
+    ASSERT_TRUE(line.Run(3));
+    THex2bin image;
+    image.ImageName = line.folder.PathOf("fw.IBF");
+    (void)WriteFlashImage(image.ImageName, 600, false);
+    ASSERT_TRUE(image.LoadImage(0, 0));
+    TCommform& engine = line.loop.engine;
+    engine.Image = &image;
+    ASSERT_TRUE(engine.FindModule(engine.CurrentDriveModule));
+    drive.faults = testCase.faults;
+    ASSERT_TRUE(line.Run(8));
 
-  int tests = 0;
-  for (const Bytes& telegram : drive.Received()) tests += telegram[9] == 0x97 ? 1 : 0;
-  EXPECT_EQ(tests, 6) << "repeated like any error answer";
-  EXPECT_TRUE(line.MemoHas("Prüfsummen Test fehlerhaft"));
-  EXPECT_TRUE(line.MemoHas("Prüfsumme falsch"));
-  EXPECT_FALSE(line.MemoHas("Prüfsummen Test ok"));
-  EXPECT_FALSE(line.MemoHas("Modul erfolgreich programmiert"));
-  EXPECT_TRUE(line.MemoHas("Abbruch"));
+    int tests = 0;
+    for (const Bytes& telegram : drive.Received()) tests += telegram[9] == 0x97 ? 1 : 0;
+    EXPECT_EQ(tests, 6) << "repeated like any error answer";
+    EXPECT_TRUE(line.MemoHas("Prüfsummen Test fehlerhaft"));
+    EXPECT_TRUE(line.MemoHas("Prüfsumme falsch"));
+    EXPECT_FALSE(line.MemoHas("Prüfsummen Test ok"));
+    EXPECT_FALSE(line.MemoHas("Modul erfolgreich programmiert"));
+    EXPECT_TRUE(line.MemoHas("Abbruch"));
+  }
 }
