@@ -840,12 +840,12 @@ TEST(MarloCommandCodesTest, AChecksumTestTheDriveFailsNeverEndsAsProgrammed) {
     const char* name;
     std::vector<CDriveFault> faults;
   };
-  // A late answer to the trailer, the last telegram before the test: taken for the answer to its
-  // repetition, it would leave the engine one answer behind, and the repetition's good answer
-  // would pass for the test's.
+  // A late answer to the trailer, the last telegram before the test, arriving while the test's
+  // own (slower) answer is awaited, would pass for the test's good answer.
   const CCase cases[] = {
       {"memory altered", {}},
-      {"memory altered and a late answer", {CDriveFault{0x96, 4, EDriveFault::Late, 3500}}}};
+      {"memory altered and a late answer",
+       {CDriveFault{0x96, 4, EDriveFault::Late, 3500}, CDriveFault{0x97, 0, EDriveFault::Late, 1000}}}};
   for (const CCase& testCase : cases) {
     SCOPED_TRACE(testCase.name);
     CCodeLine line;
