@@ -1135,9 +1135,12 @@ bool TCommform::RetryAfterError() {
     TargetBaudText = "19200";
     DownloadBaudText = "19200";
   }
+  const std::optional<CMarloCommandCode> entry = FindMarloCommandCode(CommandCode);
+  const bool baudRequest = entry && entry->handler == EMarloHandler::BaudRequest;
   CommandCode = 0;
-  // Switching back from the download rate (code 48) comes with the baud-rate commands; until
-  // then the link never leaves the standard rate and TargetBaudText stays empty.
+  // A link left at the download rate goes back to the standard one; a rate request given up
+  // does not ask again, or a drive refusing it would be asked for ever.
+  if (TargetBaudText == DownloadBaudText && !baudRequest) ReturnToStandardBaud(0);
   return false;
 }
 

@@ -876,3 +876,25 @@ TEST(MarloCommandCodesTest, AChecksumTestTheDriveFailsNeverEndsAsProgrammed) {
     EXPECT_TRUE(line.MemoHas("Abbruch"));
   }
 }
+
+TEST(MarloCommandCodesTest, ACommandGivenUpAtTheDownloadRateTakesTheLinkBack) {
+  CCodeLine line;
+  CSimulatedDrive& drive = line.loop.drive.Drive();
+  drive.faults = {CDriveFault{0x92, 0, EDriveFault::ErrorAnswer, 0x9003}};
+  TCommform& engine = line.loop.engine;
+  engine.DownloadBaudText = "57600";
+  engine.ModuleType = 2;
+  engine.NextCommand = 32;
+  engine.AfterBaudCommand = 131;
+  engine.MemAddress = 0x8000;
+  engine.MemLength = 6;
+  ASSERT_TRUE(line.Run(1));
+
+  Bytes heard;
+  for (const Bytes& telegram : drive.Received()) heard.push_back(telegram[9]);
+  EXPECT_EQ(heard, (Bytes{0x90, 7, 0xFF, 0x92, 0x92, 0x92, 0x92, 0x92, 0x92, 7, 0xFF}));
+  EXPECT_TRUE(line.MemoHas("Abbruch"));
+  EXPECT_EQ(drive.speed, 9600);
+  EXPECT_EQ(line.loop.port.GetSettings().speed, 9600);
+  EXPECT_FALSE(engine.AtDownloadBaud);
+}
