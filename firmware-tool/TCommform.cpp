@@ -1056,7 +1056,9 @@ void TCommform::HandleConnectAnswer() {
     return;
   }
   if (DriveStatus != 0) {
-    m_window.AppendToLastMemoLine(" " + Text(kTextConnected));
+    std::string connected(" ");
+    connected += Text(kTextConnected);
+    m_window.AppendToLastMemoLine(connected);
     m_window.SetBusy(false);
     m_window.ShowConnectedNotice(Text(kTextConnected));
   }

@@ -61,15 +61,16 @@ uint32_t LongLE(const std::vector<uint8_t>& telegram, size_t at) {
 
 std::vector<uint8_t> BuildDriveTelegram(uint8_t service, uint8_t sender, uint8_t receiver,
                                         const std::vector<uint8_t>& data) {
-  std::vector<uint8_t> telegram = {kTelegramStart,
-                                   0,
-                                   static_cast<uint8_t>(data.size()),
-                                   static_cast<uint8_t>(data.size()),
-                                   0,
-                                   service,
-                                   sender,
-                                   receiver};
-  telegram.insert(telegram.end(), data.begin(), data.end());
+  // Sized once and filled in place: the header, then the data behind it.
+  constexpr size_t kHeaderBytes = 8;
+  std::vector<uint8_t> telegram(kHeaderBytes + data.size());
+  telegram[0] = kTelegramStart;
+  telegram[2] = static_cast<uint8_t>(data.size());
+  telegram[3] = static_cast<uint8_t>(data.size());
+  telegram[5] = service;
+  telegram[6] = sender;
+  telegram[7] = receiver;
+  std::copy(data.begin(), data.end(), telegram.begin() + kHeaderBytes);
   telegram[kTelegramChecksumAt] = TelegramChecksum(telegram.data(), telegram.size());
   return telegram;
 }
@@ -151,8 +152,10 @@ void CSimulatedDrive::Handle(const std::vector<uint8_t>& telegram) {
     return;
   }
   const auto answerWith = [&](uint8_t status, std::vector<uint8_t> tail) {
-    std::vector<uint8_t> data = {status, subCommand};
-    data.insert(data.end(), tail.begin(), tail.end());
+    std::vector<uint8_t> data(2 + tail.size());
+    data[0] = status;
+    data[1] = subCommand;
+    std::copy(tail.begin(), tail.end(), data.begin() + 2);
     return BuildDriveTelegram(telegram[kTelegramServiceAt], address, telegram[kTelegramSenderAt], data);
   };
   switch (fault->kind) {

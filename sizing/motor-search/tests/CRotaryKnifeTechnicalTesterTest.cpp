@@ -74,7 +74,7 @@ struct SKnifeFormat {
   double mMax = 5, inertiaFactor = 1, mEff = 2;
   double nAvg = 250;      // 1/min
   double totalTime = 10;  // s
-  std::vector<SKnifePhase> phases{SKnifePhase()};
+  std::vector<SKnifePhase> phases = std::vector<SKnifePhase>(1);
 };
 
 // A drive and a knife that pass every step unless a case changes them.

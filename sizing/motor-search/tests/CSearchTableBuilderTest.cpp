@@ -179,8 +179,11 @@ TEST_F(CSearchTableBuilderTest, DescriptionSelectThatFailsGivesNothing) {
 // The node's path takes PROG_CONTEXT as its middle part; without drives the head stands alone;
 // the id prefix is the key without any "_CONTENT".
 TEST_F(CSearchTableBuilderTest, ContextPathAndIdPrefix) {
-  for (int column = 0; column < 3; ++column)
-    Set("SN1.CTX.LIST.HEADER[" + std::to_string(column) + "].TOOLTIP", "");
+  for (int column = 0; column < 3; ++column) {
+    std::string key("SN1.CTX.LIST.HEADER[");
+    key.append(std::to_string(column)).append("].TOOLTIP");
+    Set(key, "");
+  }
   const struct {
     const char* key;
     const char* prefix;

@@ -12,24 +12,6 @@ namespace {
 
 constexpr const char* kFlyingCutOffTrapezeName = "CFlyingCutOffTrapezeAssistent";
 
-struct TrapezeGivenFlags {
-  bool acceleration;
-  bool speed;
-  bool time;
-};
-
-bool RunTrapezeReturnStroke(CFlyingCutOffTrapezeAssistent& assistent,
-                            std::vector<std::unique_ptr<AMotionPhase>>& phases, TrapezeGivenFlags given) {
-  assistent.SetDirectionUp(false);
-  assistent.SetAccelerationChecked(given.acceleration);
-  assistent.SetSpeedChecked(given.speed);
-  assistent.SetTimeChecked(given.time);
-  assistent.SetDistanceChecked(true);
-  // The return stroke starts from standstill.
-  double startSpeed = 0;
-  return assistent.CreatePhases(phases, 0, startSpeed, true);
-}
-
 }  // namespace
 
 bool CFlyingCutOffTrapezeAssistent::CreateOptimisationReturnStroke(
@@ -38,7 +20,7 @@ bool CFlyingCutOffTrapezeAssistent::CreateOptimisationReturnStroke(
   SetNamedTechvalue(m_data, "ID_DISTANCE", &distance);
   SetNamedTechvalue(m_data, "ID_VELOCITY", &velocity);
   SetNamedTechvalue(m_data, "ID_ACCELERATION", &acceleration);
-  return RunTrapezeReturnStroke(*this, phases, {true, true, false});
+  return RunReturnStroke(*this, phases, {true, true, false});
 }
 
 bool CFlyingCutOffTrapezeAssistent::CreatePresetReturnStroke(
@@ -47,7 +29,7 @@ bool CFlyingCutOffTrapezeAssistent::CreatePresetReturnStroke(
   SetNamedTechvalue(m_data, "ID_DISTANCE", &distance);
   SetNamedTechvalue(m_data, "ID_TIME", &time);
   SetNamedTechvalue(m_data, byVelocity ? "ID_VELOCITY" : "ID_ACCELERATION", &value);
-  return RunTrapezeReturnStroke(*this, phases, {!byVelocity, byVelocity, true});
+  return RunReturnStroke(*this, phases, {!byVelocity, byVelocity, true});
 }
 
 bool CFlyingCutOffTrapezeAssistent::Validate(double startSpeed, bool showMessages) {

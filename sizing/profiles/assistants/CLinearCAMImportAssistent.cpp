@@ -8,6 +8,7 @@
 #include "motion/cam/CAMTableData.h"
 #include "motion/laws/MotionLaws.h"
 #include "motion/phase/AMotionPhase.h"
+#include "profiles/internal/CAMImportSteps.h"
 #include "profiles/internal/LinearAssistentPage.h"
 #include "profiles/phase/CLinearMotionPhase.h"
 
@@ -17,29 +18,19 @@ constexpr const char* kCAMImportSuffix = "_CAM_IMPORT";
 constexpr const char* kCAMImportName = "CLinearCAMImportAssistent";
 constexpr int kCAMImportPage = 0;
 
-CLunexString CAMImportNode(const CLunexString& node, const char* key) {
-  return node.IsEmpty() ? CLunexString(key) : node + "." + key;
-}
-
 }  // namespace
 
 bool CLinearCAMImportAssistent::Load(const CLunexString& node) {
   // The table decides whether the assistant has anything to build from; a block or a detailed
   // profile that was not stored keeps its defaults.
   (void)AMotionProfileAssistent::Load(node);
-  (void)m_detailedProfile.Load(CAMImportNode(node, "BIG_PROFILE"));
-  return m_camData.LoadFromStore(CAMImportNode(node, "CAM_DATA"));
+  return LoadCAMImportMembers(node, m_detailedProfile, m_camData);
 }
 
 bool CLinearCAMImportAssistent::Save(const CLunexString& node) {
   const bool blockSaved = AMotionProfileAssistent::Save(node);
-  const bool profileSaved = m_detailedProfile.Save(CAMImportNode(node, "BIG_PROFILE"));
-  if (!blockSaved || !profileSaved) {
-    QNLogTrace::GetInstance().GetStream()
-        << "CLinearCAMImportAssistent::Save(): the values or the detailed profile "
-        << "were not written below " << node << "\n";
-  }
-  return m_camData.SaveToStore(CAMImportNode(node, "CAM_DATA")) && blockSaved && profileSaved;
+  return SaveCAMImportMembers(node, blockSaved, m_detailedProfile, m_camData,
+                              "CLinearCAMImportAssistent::Save()");
 }
 
 void CLinearCAMImportAssistent::ReadFromDialog(const CLunexString& root) {
@@ -110,33 +101,12 @@ bool CLinearCAMImportAssistent::CreatePhases(std::vector<std::unique_ptr<AMotion
                                    CLinearMotionPhase::GetAdditionalMass(m_data),
                                    m_data.GetFlag("ID_DIRECTION_UP"));
   CLunexString errorText;
-  CMotionProfile working;
-  CMotionProfile detailed;
-  bool built = builder.BuildProfile(&working, errorText, *time, *distance, false) &&
-               builder.BuildProfile(&detailed, errorText, *time, *distance, true);
-  if (built) {
-    const CQNTechvalue tableStartSpeed = working.GetStartSpeed();
-    const bool hasStartSpeed = working.HasStartSpeed();
-    std::vector<std::unique_ptr<AMotionPhase>> moved;
-    built = working.TakePhases(true, moved);
-    if (built) {
-      m_detailedProfile = detailed;
-      for (auto& phase : moved) phases.push_back(std::move(phase));
-      startSpeed = hasStartSpeed ? tableStartSpeed.GetValue("20") : 0;
-    }
-  }
+  const bool built = BuildCAMImportPhases(builder, *time, *distance, phases, m_detailedProfile, startSpeed,
+                                          errorText, "CLinearCAMImportAssistent::CreatePhases()");
   if (!errorText.IsEmpty()) SetPageErrorMessage(kCAMImportPage, errorText);
-  if (!built) {
-    QNLogTrace::GetInstance().GetStream()
-        << "CLinearCAMImportAssistent::CreatePhases(): no phases from the table: " << errorText << "\n";
-  }
   return built;
 }
 
 void CLinearCAMImportAssistent::CreateFullPhases(std::vector<std::unique_ptr<AMotionPhase>>& phases) const {
-  phases.clear();
-  for (int i = 0; i < m_detailedProfile.GetPhaseCount(); ++i) {
-    const AMotionPhase* phase = m_detailedProfile.GetPhase(i);
-    if (phase != nullptr) phases.emplace_back(phase->Clone());
-  }
+  CopyCAMImportDetailedPhases(m_detailedProfile, phases);
 }

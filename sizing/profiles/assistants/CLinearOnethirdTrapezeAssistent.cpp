@@ -47,13 +47,12 @@ bool CLinearOnethirdTrapezeAssistent::CreatePhases(std::vector<std::unique_ptr<A
   if (!Validate(startSpeed, showMessages)) return false;
   PhaseKinematics record;
   GetKinematics(record);
-  const COneThirdTrapezeTechnicalCalculator calculator;
-  double third = 0, ramp = 0, constantDistance = 0, topSpeed = 0, acceleration = 0;
-  calculator.SplitPhase(record, startSpeed, third, ramp, constantDistance, topSpeed, acceleration);
-  const GeneratedPhaseFlags flags = {true, true, false, false};
-  phases.push_back(MakeGeneratedPhase(*this, "ACCELERATE", third, ramp, acceleration, topSpeed, flags));
-  phases.push_back(
-      MakeGeneratedPhase(*this, "CONSTANT", third, record.distance - 2 * ramp, 0, topSpeed, flags));
-  phases.push_back(MakeGeneratedPhase(*this, "BRAKE", third, ramp, -acceleration, startSpeed, flags));
+  AppendOneThirdTrapezePhases(
+      record, startSpeed,
+      [this](const char* type, double time, double distance, double acceleration, double endSpeed,
+             GeneratedPhaseFlags flags) {
+        return MakeGeneratedPhase(*this, type, time, distance, acceleration, endSpeed, flags);
+      },
+      phases);
   return true;
 }

@@ -9,6 +9,7 @@
 #include "motion/cam/CAMTableData.h"
 #include "motion/laws/MotionLaws.h"
 #include "profiles/assistants/CRotativeProfileAssistents.h"
+#include "profiles/internal/CAMImportSteps.h"
 #include "profiles/internal/LinearAssistentPage.h"
 
 namespace {
@@ -16,10 +17,6 @@ namespace {
 constexpr const char* kRotativeCAMSuffix = "_CAM_IMPORT";
 constexpr const char* kRotativeCAMName = "CRotativeCAMImportAssistent";
 constexpr int kRotativePage = 1;
-
-CLunexString RotativeCAMNode(const CLunexString& node, const char* key) {
-  return node.IsEmpty() ? CLunexString(key) : node + "." + key;
-}
 
 CLunexString RotativeCAMPageKey(const CLunexString& root, const char* name) {
   const CLunexString key = RotativeAssistentKey(name, kRotativeCAMSuffix);
@@ -32,19 +29,13 @@ bool CRotativeCAMImportAssistent::Load(const CLunexString& node) {
   // The table decides whether the assistant has anything to build from; a block or a detailed
   // profile that was not stored keeps its defaults.
   (void)AMotionProfileAssistent::Load(node);
-  (void)m_detailedProfile.Load(RotativeCAMNode(node, "BIG_PROFILE"));
-  return m_camData.LoadFromStore(RotativeCAMNode(node, "CAM_DATA"));
+  return LoadCAMImportMembers(node, m_detailedProfile, m_camData);
 }
 
 bool CRotativeCAMImportAssistent::Save(const CLunexString& node) {
   const bool blockSaved = AMotionProfileAssistent::Save(node);
-  const bool profileSaved = m_detailedProfile.Save(RotativeCAMNode(node, "BIG_PROFILE"));
-  if (!blockSaved || !profileSaved) {
-    QNLogTrace::GetInstance().GetStream()
-        << "CRotativeCAMImportAssistent::Save(): the values or the detailed "
-        << "profile were not written below " << node << "\n";
-  }
-  return m_camData.SaveToStore(RotativeCAMNode(node, "CAM_DATA")) && blockSaved && profileSaved;
+  return SaveCAMImportMembers(node, blockSaved, m_detailedProfile, m_camData,
+                              "CRotativeCAMImportAssistent::Save()");
 }
 
 void CRotativeCAMImportAssistent::ReadFromDialog(const CLunexString& root) {
@@ -104,33 +95,12 @@ bool CRotativeCAMImportAssistent::CreatePhases(std::vector<std::unique_ptr<AMoti
                                      m_data.GetTechvalue("ID_ADDITIONAL_INERTIA"),
                                      m_data.GetFlag("ID_DIRECTION_UP"));
   CLunexString errorText;
-  CMotionProfile working;
-  CMotionProfile detailed;
-  bool built = builder.BuildProfile(&working, errorText, *time, *angle, false) &&
-               builder.BuildProfile(&detailed, errorText, *time, *angle, true);
-  if (built) {
-    const CQNTechvalue tableStartSpeed = working.GetStartSpeed();
-    const bool hasStartSpeed = working.HasStartSpeed();
-    std::vector<std::unique_ptr<AMotionPhase>> moved;
-    built = working.TakePhases(true, moved);
-    if (built) {
-      m_detailedProfile = detailed;
-      for (auto& phase : moved) phases.push_back(std::move(phase));
-      startSpeed = hasStartSpeed ? tableStartSpeed.GetValue("63") : 0;
-    }
-  }
+  const bool built = BuildCAMImportPhases(builder, *time, *angle, phases, m_detailedProfile, startSpeed,
+                                          errorText, "CRotativeCAMImportAssistent::CreatePhases()");
   if (!errorText.IsEmpty()) SetPageErrorMessage(kRotativePage, errorText);
-  if (!built) {
-    QNLogTrace::GetInstance().GetStream()
-        << "CRotativeCAMImportAssistent::CreatePhases(): no phases from the table: " << errorText << "\n";
-  }
   return built;
 }
 
 void CRotativeCAMImportAssistent::CreateFullPhases(std::vector<std::unique_ptr<AMotionPhase>>& phases) const {
-  phases.clear();
-  for (int i = 0; i < m_detailedProfile.GetPhaseCount(); ++i) {
-    const AMotionPhase* phase = m_detailedProfile.GetPhase(i);
-    if (phase != nullptr) phases.emplace_back(phase->Clone());
-  }
+  CopyCAMImportDetailedPhases(m_detailedProfile, phases);
 }

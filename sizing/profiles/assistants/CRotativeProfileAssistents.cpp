@@ -202,14 +202,12 @@ bool CRotativeOnethirdTrapezeAssistent::CreatePhases(std::vector<std::unique_ptr
   if (!Validate(startSpeed, showMessages)) return false;
   PhaseKinematics record;
   GetKinematics(record);
-  const COneThirdTrapezeTechnicalCalculator calculator;
-  double third = 0, ramp = 0, constantAngle = 0, topSpeed = 0, acceleration = 0;
-  calculator.SplitPhase(record, startSpeed, third, ramp, constantAngle, topSpeed, acceleration);
-  const GeneratedPhaseFlags flags = {true, true, false, false};
-  phases.push_back(
-      MakeGeneratedRotativePhase(*this, "ACCELERATE", third, ramp, acceleration, topSpeed, flags));
-  phases.push_back(
-      MakeGeneratedRotativePhase(*this, "CONSTANT", third, record.distance - 2 * ramp, 0, topSpeed, flags));
-  phases.push_back(MakeGeneratedRotativePhase(*this, "BRAKE", third, ramp, -acceleration, startSpeed, flags));
+  AppendOneThirdTrapezePhases(
+      record, startSpeed,
+      [this](const char* type, double time, double distance, double acceleration, double endSpeed,
+             GeneratedPhaseFlags flags) {
+        return MakeGeneratedRotativePhase(*this, type, time, distance, acceleration, endSpeed, flags);
+      },
+      phases);
   return true;
 }

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "catalogue/objects/CVariant.h"
+#include "catalogue/store/CQNSStore.h"
 #include "catalogue/units/UnitFormatTable.h"
 #include "foundation/text/CLunexStringList.h"
 #include "mechanics/axis/ControllerRegistries.h"
@@ -12,6 +13,7 @@
 #include "motion/laws/MotionLaws.h"
 #include "motion/profile/CMotionProfile.h"
 #include "profiles/internal/FlyingCutoffBlock.h"
+#include "profiles/internal/ProfileReportTables.h"
 #include "profiles/phase/CLinearMotionPhase.h"
 
 namespace {
@@ -208,11 +210,7 @@ void CFlyingCutOffController::WritePhaseTable(ReportRows& rows) const {
   for (int i = 0; i < profile.GetPhaseCount(); ++i) {
     const auto* phase = dynamic_cast<const CLinearMotionPhase*>(profile.GetPhase(i));
     if (phase == nullptr) continue;
-    const bool up = phase->IsDirectionUp();
-    CLunexString first = Translate(phase->GetPhaseType()) + "/" +
-                         Translate(slope ? (up ? "direction up" : "direction down")
-                                         : (up ? "direction forward" : "direction back"));
-    if (!phase->GetName().IsEmpty()) first += "\n" + Utf8ToAnsi(phase->GetName(), true);
+    const CLunexString first = ProfileReportPhaseHeading(*phase, slope);
     const double endSpeed = phase->GetEndSpeed().GetValue("20");
     rows.push_back(
         {first, FlyingCutOffReportNumber("3", FlyingCutOffReportValue(phase->GetDistance(), "3")),
@@ -233,14 +231,7 @@ void CFlyingCutOffController::WriteTableTitles(ReportRows& rows) {
 }
 
 bool CFlyingCutOffController::WriteReportTable(const CLunexString& title, ReportRows& rows) const {
-  if (title == "Motion Profile Total") {
-    WriteTotalsTable(rows);
-  } else if (title == "Title Motion Profile") {
-    WriteTableTitles(rows);
-  } else if (title == "Motion Profile") {
-    WritePhaseTable(rows);
-  } else {
-    return false;
-  }
-  return true;
+  return WriteProfileReportTable(title, rows,
+                                 {[this](ReportRows& table) { WriteTotalsTable(table); }, &WriteTableTitles,
+                                  [this](ReportRows& table) { WritePhaseTable(table); }});
 }

@@ -87,14 +87,6 @@ CLunexString LinearDefaultUnit(const char* dimension) {
   return shell != nullptr ? shell->GetDefaultUnit(dimension) : CLunexString();
 }
 
-// The page's number at the key in the unit; 0 when the page did not post it.
-double ReadLinearPageValue(const CLunexString& key, const char* unit) {
-  CQNTechvalue value(unit, 0);
-  (void)ReadTechvalueFromStore(&value, key);
-  const double number = value.GetValue(unit);
-  return std::isfinite(number) ? number : 0;
-}
-
 // The message with one value: the translation as a pattern of one text, or plainly.
 CLunexString FormatOneValueMessage(const char* messageId, const CQNTechvalue& value) {
   return FormatRangeMessage(messageId, {value});
@@ -207,80 +199,28 @@ bool CIntermediateLinearController::CheckPhaseResult(double startSpeed, double e
 
 namespace {
 
+constexpr SinglePhaseTabKeys kLinearTabKeys = {1,
+                                               "PHASE_DISTANCE_CHECKED",
+                                               "PHASE_ACCELERATION_CHECKED",
+                                               "FEED_FORCE",
+                                               "ADDITIONAL_MASS",
+                                               "DISTANCE",
+                                               "ACCELERATION",
+                                               "MSG_NO_FORCE_ON_OTHER",
+                                               "MSG_FEED_FORCE_NEGATIVE",
+                                               "MSG_NO_DISTANCE",
+                                               "MSG_NO_END_SPEED",
+                                               "MSG_NO_ACCELERATION"};
+
 // The tab's choice below base; false, with the message on page 0, when the checked values do
 // not fit the type.
 bool ReadLinearPhaseChoice(const CLunexString& base, SinglePhaseEntry& entry) {
-  const auto text = [&base](const char* key) { return GetStoreText(JoinStoreKey(base, key)); };
-  entry.type = text("PHASETYPE");
-  entry.law = text("MOTION_LAW");
-  entry.timeGiven = text("TIME_CHECKED") == "true";
-  entry.distanceGiven = text("PHASE_DISTANCE_CHECKED") == "true";
-  entry.speedGiven = text("ENDSPEED_CHECKED") == "true";
-  entry.accelerationGiven = text("PHASE_ACCELERATION_CHECKED") == "true";
-  const CLunexString countFault = CheckGivenValueCount(entry);
+  const CLunexString countFault = ReadSinglePhaseChoice(base, kLinearTabKeys, entry);
   if (!countFault.IsEmpty()) {
     SetPageErrorMessage(0, GetAppText(countFault));
     return false;
   }
-  entry.up = text("DIRECTION") == "UP";
-  entry.name = text("NAME");
   return true;
-}
-
-// The force, the mass and the checked values below base; the message id of the first value
-// that is refused, else empty. The first refusal names the fault: a refused force lets the
-// force and the mass be read, but no checked value after it.
-CLunexString ReadLinearPhaseValues(const CLunexString& base, SinglePhaseEntry& entry) {
-  CLunexString rejection;
-  entry.force = ReadLinearPageValue(JoinStoreKey(base, "FEED_FORCE"), "33");
-  if (AMotionPhase::IsOtherMotionType(entry.type) && entry.force > 0) {
-    rejection = "MSG_NO_FORCE_ON_OTHER";
-  } else if (entry.force < 0) {
-    rejection = "MSG_FEED_FORCE_NEGATIVE";
-  }
-  entry.additional = ReadLinearPageValue(JoinStoreKey(base, "ADDITIONAL_MASS"), "28");
-
-  if (entry.timeGiven && rejection.IsEmpty()) {
-    entry.time = ReadLinearPageValue(JoinStoreKey(base, "TIME"), "16");
-    if (entry.time <= 0) rejection = "MSG_NO_TIME";
-  }
-  if (entry.distanceGiven && rejection.IsEmpty()) {
-    entry.distance = ReadLinearPageValue(JoinStoreKey(base, "DISTANCE"), "3");
-    if (entry.distance <= 0) rejection = "MSG_NO_DISTANCE";
-  }
-  if (entry.speedGiven && rejection.IsEmpty()) {
-    entry.endSpeed = ReadLinearPageValue(JoinStoreKey(base, "SPEED"), "20");
-    if (entry.endSpeed < 0) rejection = "MSG_NO_END_SPEED";
-  }
-  if (entry.accelerationGiven && rejection.IsEmpty()) {
-    entry.acceleration = ReadLinearPageValue(JoinStoreKey(base, "ACCELERATION"), "81");
-    if (entry.acceleration <= 0 && !AMotionPhase::IsWaitType(entry.type) &&
-        !AMotionPhase::IsConstantType(entry.type))
-      rejection = "MSG_NO_ACCELERATION";
-  }
-  return rejection;
-}
-
-std::unique_ptr<CLinearMotionPhase> BuildLinearPhase(const SinglePhaseEntry& entry) {
-  auto phase = std::make_unique<CLinearMotionPhase>();
-  phase->SetName(entry.name);
-  phase->SetPhaseType(entry.type);
-  phase->SetMotionLaw(entry.law);
-  phase->SetTimeChecked(entry.timeGiven);
-  phase->SetDistanceChecked(entry.distanceGiven);
-  phase->SetSpeedChecked(entry.speedGiven);
-  phase->SetAccelerationChecked(entry.accelerationGiven);
-  const CQNTechvalue accelerationValue("81", entry.acceleration), distanceValue("3", entry.distance),
-      massValue("28", entry.additional), endSpeedValue("20", entry.endSpeed), forceValue("33", entry.force),
-      timeValue("16", entry.time);
-  phase->SetAcceleration(&accelerationValue);
-  phase->SetDistance(&distanceValue);
-  phase->SetAdditionalMass(&massValue);
-  phase->SetEndSpeed(&endSpeedValue);
-  phase->SetDirectionUp(entry.up);
-  phase->SetFeedForce(&forceValue);
-  phase->SetTime(&timeValue);
-  return phase;
 }
 
 }  // namespace
@@ -291,7 +231,7 @@ AMotionPhase* CIntermediateLinearController::CreatePhaseFromDialog(const CLunexS
   const CLunexString base = GetDialogBase(session);
   SinglePhaseEntry entry;
   if (!ReadLinearPhaseChoice(base, entry)) return nullptr;
-  const CLunexString rejection = ReadLinearPhaseValues(base, entry);
+  const CLunexString rejection = ReadSinglePhaseValues(base, kLinearTabKeys, entry);
   if (!rejection.IsEmpty()) {
     SetPageErrorMessage(0, GetAppText(rejection));
     return nullptr;
@@ -304,7 +244,9 @@ AMotionPhase* CIntermediateLinearController::CreatePhaseFromDialog(const CLunexS
                         entry.distanceGiven, entry.accelerationGiven))
     return nullptr;
   CorrectPhaseEntryType(entry, vStart);
-  return BuildLinearPhase(entry).release();
+  auto phase = std::make_unique<CLinearMotionPhase>();
+  FillPhaseFromEntry(*phase, entry);
+  return phase.release();
 }
 
 // ---- The phase chain ----

@@ -7,6 +7,7 @@
 #include "mechanics/axis/ControllerRegistries.h"
 #include "mechanics/framework/PageUtilities.h"
 #include "motion/profile/CMotionProfile.h"
+#include "profiles/internal/ProfileReportTables.h"
 #include "profiles/phase/CLinearMotionPhase.h"
 
 namespace {
@@ -65,11 +66,7 @@ void CStandardLinearController::WritePhaseTable(ReportRows& rows) const {
   for (int i = 0; i < profile.GetPhaseCount(); ++i) {
     const auto* phase = dynamic_cast<const CLinearMotionPhase*>(profile.GetPhase(i));
     if (phase == nullptr) continue;
-    const bool up = phase->IsDirectionUp();
-    CLunexString first = Translate(phase->GetPhaseType()) + "/" +
-                         Translate(slope ? (up ? "direction up" : "direction down")
-                                         : (up ? "direction forward" : "direction back"));
-    if (!phase->GetName().IsEmpty()) first += "\n" + Utf8ToAnsi(phase->GetName(), true);
+    const CLunexString first = ProfileReportPhaseHeading(*phase, slope);
     const double endSpeed = phase->GetEndSpeed().GetValue("20");
     rows.push_back({first, LinearReportNumber("3", LinearReportValue(phase->GetDistance(), "3")),
                     LinearReportNumber("16", LinearReportValue(phase->GetTime(), "16")),
@@ -92,14 +89,7 @@ void CStandardLinearController::WriteTableTitles(ReportRows& rows) {
 }
 
 bool CStandardLinearController::WriteReportTable(const CLunexString& title, ReportRows& rows) const {
-  if (title == "Motion Profile Total") {
-    WriteTotalsTable(rows);
-  } else if (title == "Title Motion Profile") {
-    WriteTableTitles(rows);
-  } else if (title == "Motion Profile") {
-    WritePhaseTable(rows);
-  } else {
-    return false;
-  }
-  return true;
+  return WriteProfileReportTable(title, rows,
+                                 {[this](ReportRows& table) { WriteTotalsTable(table); }, &WriteTableTitles,
+                                  [this](ReportRows& table) { WritePhaseTable(table); }});
 }

@@ -17,6 +17,7 @@
 #include "mechanics/framework/TechvalueStore.h"
 #include "motion/profile/CMotionProfile.h"
 #include "profiles/assistants/RangeMessage.h"
+#include "profiles/internal/ProfileReportTables.h"
 #include "profiles/internal/SinglePhaseEntry.h"
 #include "profiles/phase/CRotativeMotionPhase.h"
 #include "results/legends/DiagramLegends.h"
@@ -24,6 +25,19 @@
 namespace {
 
 constexpr int kRotativeErrorPage = 1;
+
+constexpr SinglePhaseTabKeys kRotativeTabKeys = {2,
+                                                 "ANGLE_CHECKED",
+                                                 "ANGULAR_ACCELERATION_CHECKED",
+                                                 "TORQUE",
+                                                 "ADDITIONAL_INERTIA",
+                                                 "ANGLE",
+                                                 "ANGULAR_ACCELERATION",
+                                                 "MSG_NO_TORQUE_ON_OTHER",
+                                                 "MSG_FEED_TORQUE_NEGATIVE",
+                                                 "MSG_NO_ANGLE",
+                                                 "MSG_NO_ROTATIVE_END_SPEED",
+                                                 "MSG_NO_AngularAcceleration"};
 
 std::unique_ptr<CObject> CreateStandardRotativeController() {
   return std::make_unique<CStandardRotativeController>();
@@ -82,14 +96,6 @@ CLunexString RotativeDefaultUnit(const char* dimension) {
   return shell != nullptr ? shell->GetDefaultUnit(dimension) : CLunexString();
 }
 
-// The page's number at the key in the unit; 0 when the page did not post it.
-double ReadRotativePageValue(const CLunexString& key, const char* unit) {
-  CQNTechvalue value(unit, 0);
-  (void)ReadTechvalueFromStore(&value, key);
-  const double number = value.GetValue(unit);
-  return std::isfinite(number) ? number : 0;
-}
-
 // The number in the unit's display format, without unit text and without sign.
 CLunexString RotativeNumber(const char* unit, double value) {
   return FormatValueWithUnit(GetUnitFormatTable(), unit, false, false, value);
@@ -97,79 +103,6 @@ CLunexString RotativeNumber(const char* unit, double value) {
 
 double RotativeValue(const CQNTechvalue* value, const char* unit) {
   return value != nullptr ? value->GetValue(unit) : 0;
-}
-
-// The choice of the single-phase tab below base; the message id when the given values do not
-// fit the type, else empty.
-CLunexString ReadRotativePhaseChoice(const CLunexString& base, SinglePhaseEntry& entry) {
-  const auto text = [&base](const char* key) { return GetStoreText(JoinStoreKey(base, key)); };
-  entry.type = text("PHASETYPE");
-  entry.law = text("MOTION_LAW");
-  entry.timeGiven = text("TIME_CHECKED") == "true";
-  entry.distanceGiven = text("ANGLE_CHECKED") == "true";
-  entry.speedGiven = text("ENDSPEED_CHECKED") == "true";
-  entry.accelerationGiven = text("ANGULAR_ACCELERATION_CHECKED") == "true";
-  const CLunexString countFault = CheckGivenValueCount(entry);
-  if (!countFault.IsEmpty()) return countFault;
-  entry.up = text("DIRECTION") == "UP";
-  entry.name = text("NAME");
-  return "";
-}
-
-// The torque, the inertia and the given values below base, in the calculation units; the
-// message id of the first value that is refused, else empty. A refused torque lets the torque
-// and the inertia be read, but no given value after it.
-CLunexString ReadRotativePhaseValues(const CLunexString& base, SinglePhaseEntry& entry) {
-  CLunexString rejection;
-  entry.force = ReadRotativePageValue(JoinStoreKey(base, "TORQUE"), "37");
-  if (AMotionPhase::IsOtherMotionType(entry.type) && entry.force > 0) {
-    rejection = "MSG_NO_TORQUE_ON_OTHER";
-  } else if (entry.force < 0) {
-    rejection = "MSG_FEED_TORQUE_NEGATIVE";
-  }
-  entry.additional = ReadRotativePageValue(JoinStoreKey(base, "ADDITIONAL_INERTIA"), "69");
-
-  if (entry.timeGiven && rejection.IsEmpty()) {
-    entry.time = ReadRotativePageValue(JoinStoreKey(base, "TIME"), "16");
-    if (entry.time <= 0) rejection = "MSG_NO_TIME";
-  }
-  if (entry.distanceGiven && rejection.IsEmpty()) {
-    entry.distance = ReadRotativePageValue(JoinStoreKey(base, "ANGLE"), "70");
-    if (entry.distance <= 0) rejection = "MSG_NO_ANGLE";
-  }
-  if (entry.speedGiven && rejection.IsEmpty()) {
-    entry.endSpeed = ReadRotativePageValue(JoinStoreKey(base, "SPEED"), "63");
-    if (entry.endSpeed < 0) rejection = "MSG_NO_ROTATIVE_END_SPEED";
-  }
-  if (entry.accelerationGiven && rejection.IsEmpty()) {
-    entry.acceleration = ReadRotativePageValue(JoinStoreKey(base, "ANGULAR_ACCELERATION"), "85");
-    if (entry.acceleration <= 0 && !AMotionPhase::IsWaitType(entry.type) &&
-        !AMotionPhase::IsConstantType(entry.type))
-      rejection = "MSG_NO_AngularAcceleration";
-  }
-  return rejection;
-}
-
-std::unique_ptr<CRotativeMotionPhase> BuildRotativePhase(const SinglePhaseEntry& entry) {
-  auto phase = std::make_unique<CRotativeMotionPhase>();
-  phase->SetName(entry.name);
-  phase->SetPhaseType(entry.type);
-  phase->SetMotionLaw(entry.law);
-  phase->SetTimeChecked(entry.timeGiven);
-  phase->SetAngleChecked(entry.distanceGiven);
-  phase->SetSpeedChecked(entry.speedGiven);
-  phase->SetAngularAccelerationChecked(entry.accelerationGiven);
-  const CQNTechvalue acceleration("85", entry.acceleration), angle("70", entry.distance),
-      inertia("69", entry.additional), endSpeed("63", entry.endSpeed), torque("37", entry.force),
-      time("16", entry.time);
-  phase->SetAngularAcceleration(&acceleration);
-  phase->SetAngle(&angle);
-  phase->SetAdditionalInertia(&inertia);
-  phase->SetEndSpeed(&endSpeed);
-  phase->SetDirectionUp(entry.up);
-  phase->SetTorque(&torque);
-  phase->SetTime(&time);
-  return phase;
 }
 
 // The cell's number in the unit; a value above 0 preceded by "+" (up) or "-" (down) when signed.
@@ -272,8 +205,8 @@ AMotionPhase* CStandardRotativeController::CreatePhaseFromDialog(const CLunexStr
                                                                  bool editing) {
   const CLunexString base = GetDialogBase(session);
   SinglePhaseEntry entry;
-  CLunexString rejection = ReadRotativePhaseChoice(base, entry);
-  if (rejection.IsEmpty()) rejection = ReadRotativePhaseValues(base, entry);
+  CLunexString rejection = ReadSinglePhaseChoice(base, kRotativeTabKeys, entry);
+  if (rejection.IsEmpty()) rejection = ReadSinglePhaseValues(base, kRotativeTabKeys, entry);
   if (!rejection.IsEmpty()) {
     SetPageErrorMessage(kRotativeErrorPage, GetAppText(rejection));
     return nullptr;
@@ -286,7 +219,9 @@ AMotionPhase* CStandardRotativeController::CreatePhaseFromDialog(const CLunexStr
                         entry.distanceGiven, entry.accelerationGiven))
     return nullptr;
   CorrectPhaseEntryType(entry, vStart);
-  return BuildRotativePhase(entry).release();
+  auto phase = std::make_unique<CRotativeMotionPhase>();
+  FillPhaseFromEntry(*phase, entry);
+  return phase.release();
 }
 
 // ---- The phase chain ----
@@ -424,11 +359,7 @@ void CStandardRotativeController::WritePhaseTable(ReportRows& rows) const {
   for (int i = 0; i < profile.GetPhaseCount(); ++i) {
     const auto* phase = dynamic_cast<const CRotativeMotionPhase*>(profile.GetPhase(i));
     if (phase == nullptr) continue;
-    const bool up = phase->IsDirectionUp();
-    CLunexString first = Translate(phase->GetPhaseType()) + "/" +
-                         Translate(slope ? (up ? "direction up" : "direction down")
-                                         : (up ? "direction forward" : "direction back"));
-    if (!phase->GetName().IsEmpty()) first += "\n" + Utf8ToAnsi(phase->GetName(), true);
+    const CLunexString first = ProfileReportPhaseHeading(*phase, slope);
     const double endSpeed = phase->GetEndSpeed().GetValue("65");
     rows.push_back({first, RotativeNumber("70", RotativeValue(phase->GetAngle(), "70")),
                     RotativeNumber("16", RotativeValue(phase->GetTime(), "16")),
@@ -451,14 +382,7 @@ void CStandardRotativeController::WriteTableTitles(ReportRows& rows) {
 }
 
 bool CStandardRotativeController::WriteReportTable(const CLunexString& title, ReportRows& rows) const {
-  if (title == "Motion Profile Total") {
-    WriteTotalsTable(rows);
-  } else if (title == "Title Motion Profile") {
-    WriteTableTitles(rows);
-  } else if (title == "Motion Profile") {
-    WritePhaseTable(rows);
-  } else {
-    return false;
-  }
-  return true;
+  return WriteProfileReportTable(title, rows,
+                                 {[this](ReportRows& table) { WriteTotalsTable(table); }, &WriteTableTitles,
+                                  [this](ReportRows& table) { WritePhaseTable(table); }});
 }

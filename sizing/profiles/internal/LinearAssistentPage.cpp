@@ -6,6 +6,7 @@
 #include "foundation/log/QNLogTrace.h"
 #include "mechanics/framework/PageUtilities.h"
 #include "motion/assistants/AMotionProfileAssistent.h"
+#include "motion/solver/CMotionPhaseTechnicalCalculator.h"
 #include "motion/solver/PhaseKinematics.h"
 #include "profiles/phase/CLinearMotionPhase.h"
 #include "profiles/phase/CRotativeMotionPhase.h"
@@ -261,4 +262,28 @@ std::unique_ptr<AMotionPhase> MakeGeneratedRotativePhase(const ARotativeMotionPr
 CLunexString CheckTorque(const ARotativeMotionProfileAssistent& assistent) {
   const CQNTechvalue* torque = assistent.GetData().GetTechvalue("ID_TORQUE");
   return torque != nullptr && torque->GetValue("37") < 0 ? "MSG_FEED_TORQUE_NEGATIVE" : "";
+}
+
+void AppendOneThirdTrapezePhases(const PhaseKinematics& record, double startSpeed,
+                                 const GeneratedPhaseMaker& makePhase,
+                                 std::vector<std::unique_ptr<AMotionPhase>>& phases) {
+  const COneThirdTrapezeTechnicalCalculator calculator;
+  double third = 0, ramp = 0, constantDistance = 0, topSpeed = 0, acceleration = 0;
+  calculator.SplitPhase(record, startSpeed, third, ramp, constantDistance, topSpeed, acceleration);
+  const GeneratedPhaseFlags flags = {true, true, false, false};
+  phases.push_back(makePhase("ACCELERATE", third, ramp, acceleration, topSpeed, flags));
+  phases.push_back(makePhase("CONSTANT", third, record.distance - 2 * ramp, 0, topSpeed, flags));
+  phases.push_back(makePhase("BRAKE", third, ramp, -acceleration, startSpeed, flags));
+}
+
+bool RunReturnStroke(ALinearMotionProfileAssistent& assistent,
+                     std::vector<std::unique_ptr<AMotionPhase>>& phases, ReturnStrokeGivenFlags given) {
+  assistent.SetDirectionUp(false);
+  assistent.SetAccelerationChecked(given.acceleration);
+  assistent.SetSpeedChecked(given.speed);
+  assistent.SetTimeChecked(given.time);
+  assistent.SetDistanceChecked(true);
+  // The return stroke starts from standstill.
+  double startSpeed = 0;
+  return assistent.CreatePhases(phases, 0, startSpeed, true);
 }

@@ -1,9 +1,11 @@
 // LinearAssistentPage.h - what the linear and the rotative assistants share: their page keys,
-// the phases they generate and the way they report a refusal. The two kinds differ only in the
+// the phases they generate (the one-third trapeze's three among them), the flying cut-off's
+// return stroke and the way they report a refusal. The two kinds differ only in the
 // page (the linear or the rotative profile page, whose error line is page 0 or 1) and in the
 // names of distance (angle), acceleration and loads (feed force and mass, torque and inertia).
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -63,6 +65,32 @@ std::unique_ptr<AMotionPhase> MakeGeneratedRotativePhase(const ARotativeMotionPr
                                                          const char* type, double time, double angle,
                                                          double acceleration, double endSpeed,
                                                          GeneratedPhaseFlags flags);
+
+// Makes a generated phase of one kind from the type and the values (time, distance or angle,
+// acceleration, end speed in the kind's calculation units).
+using GeneratedPhaseMaker = std::function<std::unique_ptr<AMotionPhase>(
+    const char* type, double time, double distance, double acceleration, double endSpeed,
+    GeneratedPhaseFlags flags)>;
+
+// The one-third trapeze of the record from startSpeed: an ACCELERATE to the top speed, a
+// CONSTANT and a BRAKE back to startSpeed, a third of the time each, with time and distance
+// given; appended to phases.
+void AppendOneThirdTrapezePhases(const PhaseKinematics& record, double startSpeed,
+                                 const GeneratedPhaseMaker& makePhase,
+                                 std::vector<std::unique_ptr<AMotionPhase>>& phases);
+
+// The given values of a flying cut-off's return stroke besides its distance.
+struct ReturnStrokeGivenFlags {
+  bool acceleration;
+  bool speed;
+  bool time;
+};
+
+// The flying cut-off's return stroke: the assistant runs down with the distance and the flagged
+// values given, from standstill; its phases are appended. False as CreatePhases answers.
+[[nodiscard]] bool RunReturnStroke(ALinearMotionProfileAssistent& assistent,
+                                   std::vector<std::unique_ptr<AMotionPhase>>& phases,
+                                   ReturnStrokeGivenFlags given);
 
 // A refused input: one log line with the message id and, when asked, the text as the linear
 // profile page's error message. Answers false.

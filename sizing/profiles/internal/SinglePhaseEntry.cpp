@@ -4,7 +4,10 @@
 #include <cmath>
 
 #include "foundation/text/NumberText.h"
+#include "mechanics/framework/PageUtilities.h"
+#include "mechanics/framework/TechvalueStore.h"
 #include "motion/phase/AMotionPhase.h"
+#include "motion/phase/MotionPhaseKindNames.h"
 #include "motion/solver/CMotionPhaseTechnicalCalculator.h"
 #include "motion/solver/PhaseKinematics.h"
 #include "profiles/ProfilesLimits.h"
@@ -100,4 +103,85 @@ void CorrectPhaseEntryType(SinglePhaseEntry& entry, double vStart) {
              !AMotionPhase::IsStarterType(type)) {
     type = "CONSTANT";
   }
+}
+
+double ReadSinglePhasePageNumber(const CLunexString& key, const char* unit) {
+  CQNTechvalue value(unit, 0);
+  (void)ReadTechvalueFromStore(&value, key);
+  const double number = value.GetValue(unit);
+  return std::isfinite(number) ? number : 0;
+}
+
+CLunexString ReadSinglePhaseChoice(const CLunexString& base, const SinglePhaseTabKeys& keys,
+                                   SinglePhaseEntry& entry) {
+  const auto text = [&base](const char* key) { return GetStoreText(JoinStoreKey(base, key)); };
+  entry.type = text("PHASETYPE");
+  entry.law = text("MOTION_LAW");
+  entry.timeGiven = text("TIME_CHECKED") == "true";
+  entry.distanceGiven = text(keys.distanceChecked) == "true";
+  entry.speedGiven = text("ENDSPEED_CHECKED") == "true";
+  entry.accelerationGiven = text(keys.accelerationChecked) == "true";
+  const CLunexString countFault = CheckGivenValueCount(entry);
+  if (!countFault.IsEmpty()) return countFault;
+  entry.up = text("DIRECTION") == "UP";
+  entry.name = text("NAME");
+  return "";
+}
+
+CLunexString ReadSinglePhaseValues(const CLunexString& base, const SinglePhaseTabKeys& keys,
+                                   SinglePhaseEntry& entry) {
+  const MotionPhaseKindNames& names = GetMotionPhaseKindNames(keys.kind);
+  const auto number = [&base](const char* key, const char* unit) {
+    return ReadSinglePhasePageNumber(JoinStoreKey(base, key), unit);
+  };
+  CLunexString rejection;
+  entry.force = number(keys.force, names.forceUnit);
+  if (AMotionPhase::IsOtherMotionType(entry.type) && entry.force > 0) {
+    rejection = keys.forceOnOtherMotionMessage;
+  } else if (entry.force < 0) {
+    rejection = keys.negativeForceMessage;
+  }
+  entry.additional = number(keys.additional, names.additionalUnit);
+
+  if (entry.timeGiven && rejection.IsEmpty()) {
+    entry.time = number("TIME", names.timeUnit);
+    if (entry.time <= 0) rejection = "MSG_NO_TIME";
+  }
+  if (entry.distanceGiven && rejection.IsEmpty()) {
+    entry.distance = number(keys.distance, names.distanceUnit);
+    if (entry.distance <= 0) rejection = keys.noDistanceMessage;
+  }
+  if (entry.speedGiven && rejection.IsEmpty()) {
+    entry.endSpeed = number("SPEED", names.speedUnit);
+    if (entry.endSpeed < 0) rejection = keys.negativeEndSpeedMessage;
+  }
+  if (entry.accelerationGiven && rejection.IsEmpty()) {
+    entry.acceleration = number(keys.acceleration, names.accelerationUnit);
+    if (entry.acceleration <= 0 && !AMotionPhase::IsWaitType(entry.type) &&
+        !AMotionPhase::IsConstantType(entry.type))
+      rejection = keys.noAccelerationMessage;
+  }
+  return rejection;
+}
+
+void FillPhaseFromEntry(AMotionPhase& phase, const SinglePhaseEntry& entry) {
+  const MotionPhaseKindNames& names = GetMotionPhaseKindNames(phase.GetKind());
+  phase.SetName(entry.name);
+  phase.SetPhaseType(entry.type);
+  phase.SetMotionLaw(entry.law);
+  phase.SetTimeChecked(entry.timeGiven);
+  phase.SetDistanceChecked(entry.distanceGiven);
+  phase.SetSpeedChecked(entry.speedGiven);
+  phase.SetAccelerationChecked(entry.accelerationGiven);
+  const CQNTechvalue acceleration(names.accelerationUnit, entry.acceleration),
+      distance(names.distanceUnit, entry.distance), additional(names.additionalUnit, entry.additional),
+      endSpeed(names.speedUnit, entry.endSpeed), force(names.forceUnit, entry.force),
+      time(names.timeUnit, entry.time);
+  phase.SetAcceleration(&acceleration);
+  phase.SetDistance(&distance);
+  phase.SetAdditionalLoad(&additional);
+  phase.SetEndSpeed(&endSpeed);
+  phase.SetDirectionUp(entry.up);
+  phase.SetLoad(&force);
+  phase.SetTime(&time);
 }

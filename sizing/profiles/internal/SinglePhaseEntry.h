@@ -1,12 +1,15 @@
 // SinglePhaseEntry.h - what the linear and the rotative editors share when they build a phase
-// from the single-phase tab: the count of given values a type needs, the start the phase settles
-// on, its completion through the phase solver and the type its solved values make.
+// from the single-phase tab: the reading of the tab under the kind's keys, the count of given
+// values a type needs, the start the phase settles on, its completion through the phase solver,
+// the type its solved values make and the phase made from the entry.
 //
 // The entry holds the values in the kind's calculation units (distance or angle, acceleration or
 // angular acceleration); the rules are the same for both kinds.
 #pragma once
 
 #include "foundation/text/CLunexString.h"
+
+class AMotionPhase;
 
 struct SinglePhaseEntry {
   CLunexString type;
@@ -45,3 +48,39 @@ void SolvePhaseEntry(SinglePhaseEntry& entry, double vStart, bool linear);
 // the acceleration's sign to match; a phase without acceleration that is no wait, other motion
 // or starter becomes CONSTANT.
 void CorrectPhaseEntryType(SinglePhaseEntry& entry, double vStart);
+
+// The page keys and message ids of one kind's single-phase tab; the units come with the kind
+// (MotionPhaseKindNames).
+struct SinglePhaseTabKeys {
+  int kind;
+  const char* distanceChecked;
+  const char* accelerationChecked;
+  const char* force;
+  const char* additional;
+  const char* distance;
+  const char* acceleration;
+  const char* forceOnOtherMotionMessage;
+  const char* negativeForceMessage;
+  const char* noDistanceMessage;
+  const char* negativeEndSpeedMessage;
+  const char* noAccelerationMessage;
+};
+
+// The page's number at the key in the unit; 0 when the page did not post it or it is not finite.
+double ReadSinglePhasePageNumber(const CLunexString& key, const char* unit);
+
+// The tab's type, law and given flags below base, then direction and name; the message id of
+// CheckGivenValueCount when the given values do not fit the type (direction and name then
+// unread), else empty.
+CLunexString ReadSinglePhaseChoice(const CLunexString& base, const SinglePhaseTabKeys& keys,
+                                   SinglePhaseEntry& entry);
+
+// The load, the additional load and the given values below base, in the kind's calculation
+// units; the message id of the first value that is refused, else empty. A refused load lets the
+// load and the additional load be read, but no given value after it.
+CLunexString ReadSinglePhaseValues(const CLunexString& base, const SinglePhaseTabKeys& keys,
+                                   SinglePhaseEntry& entry);
+
+// Name, type, law, given flags, direction and values of the entry into the phase, in the units
+// of the phase's kind.
+void FillPhaseFromEntry(AMotionPhase& phase, const SinglePhaseEntry& entry);

@@ -23,20 +23,20 @@
 #include "profiles/ProfilesLimits.h"
 #include "profiles/calculators/CLineTechnicalCalculator.h"
 #include "profiles/internal/PhaseCompletion.h"
+#include "profiles/internal/PhaseKindForms.h"
 
 namespace {
 
-constexpr const char* kLinearPageVariables = "DLGDATA.DLGVARS.IDD_MOTION_PROFILE.";
+constexpr PhasePageKeys kLinearPageKeys = {"DLGDATA.DLGVARS.IDD_MOTION_PROFILE.",
+                                           "FEED_FORCE",
+                                           "ADDITIONAL_MASS",
+                                           "DISTANCE",
+                                           "PHASE_DISTANCE_CHECKED",
+                                           "ACCELERATION",
+                                           "PHASE_ACCELERATION_CHECKED"};
 
-void WriteLinearPageText(const CLunexString& key, const CLunexString& text) {
-  // The page variables lie below the session's own node; writing a text there succeeds.
-  (void)CQNSStore::SetString(key, text);
-}
-
-void WriteLinearPageValue(const CLunexString& key, const CQNTechvalue* value) {
-  // A value the block does not define writes nothing, as the page then has nothing to show.
-  (void)WriteTechvalueToStore(value, key);
-}
+constexpr PhaseTraceLabels kLinearTraceLabels = {
+    "\tDistance: ", "\tAcceleration: ", "\tFeed Force: ", "\tAdditional Mass: "};
 
 }  // namespace
 
@@ -75,10 +75,7 @@ const CQNTechvalue& CLinearMotionPhase::GetJerk() const {
   return jerk != nullptr ? *jerk : noJerk;
 }
 
-CQNTechvalue CLinearMotionPhase::GetEndSpeed() const {
-  const CQNTechvalue* endSpeed = m_data.GetTechvalue("ID_END_SPEED");
-  return endSpeed != nullptr ? *endSpeed : CQNTechvalue();
-}
+CQNTechvalue CLinearMotionPhase::GetEndSpeed() const { return GetHeldValueOrEmpty(*this, "ID_END_SPEED"); }
 
 CQNTechvalue CLinearMotionPhase::GetAcceleration() const {
   const CQNTechvalue* acceleration = GetAccelerationValue();
@@ -86,71 +83,51 @@ CQNTechvalue CLinearMotionPhase::GetAcceleration() const {
 }
 
 void CLinearMotionPhase::GetKinematics(PhaseKinematics& kinematics) const {
-  kinematics.law = GetMotionLaw();
-  kinematics.directionUp = IsDirectionUp();
-  kinematics.timeChecked = m_data.GetFlag("ID_TIME_CHECKED");
-  kinematics.distanceChecked = m_data.GetFlag("ID_DISTANCE_CHECKED");
-  kinematics.speedChecked = m_data.GetFlag("ID_SPEED_CHECKED");
-  kinematics.accelerationChecked = m_data.GetFlag("ID_ACCELERATION_CHECKED");
-  kinematics.time = Number("ID_TIME", "16");
-  kinematics.distance = Number("ID_DISTANCE", "3");
-  kinematics.speed = Number("ID_END_SPEED", "20");
-  kinematics.acceleration = Number("ID_ACCELERATION", "81");
-  kinematics.jerk = Number("ID_JERK", "61");
+  ReadKindKinematics(*this, kinematics);
 }
 
 CQNTechvalue CLinearMotionPhase::GetLawAcceleration(const CQNTechvalue* startTime,
                                                     const CQNTechvalue* startPosition,
                                                     const CQNTechvalue* startSpeed, bool slowEnd) const {
-  if (IsClosedFormLaw(GetMotionLaw())) return GetAcceleration();
-  const auto boundary = [slowEnd](const CLineTechnicalCalculator& calculator, const PhaseKinematics& record,
-                                  double time, double position, double speed, const CLunexString& type) {
-    return calculator.GetBoundaryAcceleration(record, time, position, speed, type, slowEnd);
-  };
-  return SampledPhaseValue(*this, "81", kPeakValuePointCount, startTime, startPosition, startSpeed, boundary);
+  return GetKindLawAcceleration(*this, startTime, startPosition, startSpeed, slowEnd);
 }
 
 CQNTechvalue CLinearMotionPhase::GetEffectiveAcceleration(const CQNTechvalue* startSpeed) const {
-  const CLunexString law = GetMotionLaw();
-  if (IsClosedFormLaw(law)) return GetAcceleration();
-  return CQNTechvalue("81",
-                      GetLawEffectiveAccelerationFactor(Number("ID_TIME", "16"), Number("ID_DISTANCE", "3"),
-                                                        NumberOrZero(startSpeed, "20"), law));
+  return GetKindEffectiveAcceleration(*this, startSpeed);
 }
 
 CQNTechvalue CLinearMotionPhase::GetAverageSpeed(const CQNTechvalue* startTime,
                                                  const CQNTechvalue* startPosition,
                                                  const CQNTechvalue* startSpeed) const {
-  return SampledPhaseValue(*this, "20", kAverageSpeedPointCount, startTime, startPosition, startSpeed,
-                           &CLineTechnicalCalculator::GetAverageSpeed);
+  return GetSampledKindValue(*this, ESampledPhaseValue::AverageSpeed, startTime, startPosition, startSpeed);
 }
 
 CQNTechvalue CLinearMotionPhase::GetSpeedForTMax(const CQNTechvalue* startTime,
                                                  const CQNTechvalue* startPosition,
                                                  const CQNTechvalue* startSpeed) const {
-  return SampledPhaseValue(*this, "20", kPeakValuePointCount, startTime, startPosition, startSpeed,
-                           &CLineTechnicalCalculator::GetSpeedAtMaxTorque);
+  return GetSampledKindValue(*this, ESampledPhaseValue::SpeedAtMaxTorque, startTime, startPosition,
+                             startSpeed);
 }
 
 CQNTechvalue CLinearMotionPhase::GetSpeedForPMax(const CQNTechvalue* startTime,
                                                  const CQNTechvalue* startPosition,
                                                  const CQNTechvalue* startSpeed) const {
-  return SampledPhaseValue(*this, "20", kPeakValuePointCount, startTime, startPosition, startSpeed,
-                           &CLineTechnicalCalculator::GetSpeedAtMaxPower);
+  return GetSampledKindValue(*this, ESampledPhaseValue::SpeedAtMaxPower, startTime, startPosition,
+                             startSpeed);
 }
 
 CQNTechvalue CLinearMotionPhase::GetAccelerationForPMax(const CQNTechvalue* startTime,
                                                         const CQNTechvalue* startPosition,
                                                         const CQNTechvalue* startSpeed) const {
-  return SampledPhaseValue(*this, "81", kPeakValuePointCount, startTime, startPosition, startSpeed,
-                           &CLineTechnicalCalculator::GetAccelerationAtMaxPower);
+  return GetSampledKindValue(*this, ESampledPhaseValue::AccelerationAtMaxPower, startTime, startPosition,
+                             startSpeed);
 }
 
 CQNTechvalue CLinearMotionPhase::GetAccelerationForTMax(const CQNTechvalue* startTime,
                                                         const CQNTechvalue* startPosition,
                                                         const CQNTechvalue* startSpeed) const {
-  return SampledPhaseValue(*this, "81", kPeakValuePointCount, startTime, startPosition, startSpeed,
-                           &CLineTechnicalCalculator::GetAccelerationAtMaxTorque);
+  return GetSampledKindValue(*this, ESampledPhaseValue::AccelerationAtMaxTorque, startTime, startPosition,
+                             startSpeed);
 }
 
 bool CLinearMotionPhase::Calculate(const CQNTechvalue* startSpeed) {
@@ -162,51 +139,11 @@ bool CLinearMotionPhase::Calculate(const CQNTechvalue* startSpeed) {
 }
 
 void CLinearMotionPhase::WriteToDialog(const CLunexString& root) const {
-  const CLunexString base =
-      root.IsEmpty() ? CLunexString(kLinearPageVariables) : root + "." + kLinearPageVariables;
-  WriteLinearPageText(base + "DIRECTION", IsDirectionUp() ? "UP" : "DOWN");
-  WriteLinearPageText(base + "NAME", GetName());
-  WriteLinearPageText(base + "PHASETYPE", GetPhaseType());
-  WriteLinearPageText(base + "MOTION_LAW", GetMotionLaw());
-  WriteLinearPageValue(base + "FEED_FORCE", GetFeedForce());
-  WriteLinearPageValue(base + "ADDITIONAL_MASS", GetAdditionalMass());
-
-  const auto writeGiven = [&base](const char* key, const char* checkedKey, bool given,
-                                  const CQNTechvalue* value) {
-    if (given) {
-      WriteLinearPageValue(base + key, value);
-      WriteLinearPageText(base + checkedKey, "true");
-    } else {
-      WriteLinearPageText(base + key, "0");
-      WriteLinearPageText(base + checkedKey, "false");
-    }
-  };
-  writeGiven("TIME", "TIME_CHECKED", m_data.GetFlag("ID_TIME_CHECKED"), GetTime());
-  writeGiven("DISTANCE", "PHASE_DISTANCE_CHECKED", m_data.GetFlag("ID_DISTANCE_CHECKED"), GetDistance());
-  writeGiven("SPEED", "ENDSPEED_CHECKED", m_data.GetFlag("ID_SPEED_CHECKED"),
-             m_data.GetTechvalue("ID_END_SPEED"));
-  // The page shows a braking phase's acceleration as a magnitude.
-  std::optional<CQNTechvalue> shownAcceleration;
-  if (GetAccelerationValue() != nullptr) {
-    shownAcceleration = *GetAccelerationValue();
-    if (IsBrake()) shownAcceleration->SetValue(-shownAcceleration->GetValue(""));
-  }
-  writeGiven("ACCELERATION", "PHASE_ACCELERATION_CHECKED", m_data.GetFlag("ID_ACCELERATION_CHECKED"),
-             shownAcceleration ? &*shownAcceleration : nullptr);
+  WritePhaseToPage(*this, kLinearPageKeys, root);
 }
 
 void CLinearMotionPhase::Trace(CLunexStringList& report) const {
-  // Adding to a list always succeeds.
-  (void)report.Add(CLunexString(" Phase Type: ") + GetPhaseType() +
-                   (IsDirectionUp() ? " (direction up) " : " (direction down) "));
-  (void)report.Add(TracePhaseValueLine("\tTime: ", GetTime()));
-  (void)report.Add(TracePhaseValueLine("\tDistance: ", GetDistance()));
-  (void)report.Add(TracePhaseValueLine("\tEnd Speed: ", m_data.GetTechvalue("ID_END_SPEED")));
-  (void)report.Add(TracePhaseValueLine("\tAcceleration: ", GetAccelerationValue()));
-  (void)report.Add(TracePhaseValueLine("\tJerk: ", &GetJerk()));
-  (void)report.Add(TracePhaseValueLine("\tFeed Force: ", GetFeedForce()));
-  (void)report.Add(TracePhaseValueLine("\tAdditional Mass: ", GetAdditionalMass()));
-  (void)report.Add("");
+  TracePhaseValues(*this, kLinearTraceLabels, GetJerk(), report);
 }
 
 namespace {

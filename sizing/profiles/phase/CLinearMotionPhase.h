@@ -83,7 +83,4 @@ public:
   // The span between the lowest and the highest position the linear phases of the list reach
   // from 0, in the application's default length unit; 0 without linear phases.
   static CQNTechvalue GetEffectiveTravel(const std::vector<std::unique_ptr<AMotionPhase>>& phases);
-
-private:
-  double Number(const char* name, const char* unit) const { return m_data.GetDouble(name, unit); }
 };

@@ -41,7 +41,9 @@ TEST(PreferredTypesCatalogueTest, ThePagePostsItsOwnVariablesAndRaisesEveryEvent
         "MOTORGROESSE_COMBO", "VERSORGUNG_COMBO", "VERSORGUNGSSPANNUNG_COMBO", "IDC_HINZUFUEGEN_BUTTON",
         "IDC_LOESCHEN_BUTTON", "IDC_VORZUGSTYPEN_BENUTZEN_CHECK", "IDC_VORZUGSTYPEN_LADEN_BUTTON",
         "IDC_VORZUGSTYPEN_SPEICHERN_BUTTON", "IDC_UEBERNEHMEN_BUTTON", "IDC_ABBRECHEN_BUTTON"}) {
-    EXPECT_NE(page.find("\"" + std::string(event) + "\""), std::string::npos) << event;
+    std::string quoted("\"");
+    quoted.append(event).append("\"");
+    EXPECT_NE(page.find(quoted), std::string::npos) << event;
   }
   EXPECT_NE(templates.at("IDD_MAIN").find("<button id=\"IDC_VORZUGSTYPEN\""), std::string::npos)
       << "the start page's settings lead to the page";

@@ -135,19 +135,13 @@ bool CServoLinearTechnicalTester::TestLoad(bool curvesOnly, const CServoLinearLo
 
 bool CServoLinearTechnicalTester::RequestWorkingPoints(CWorkingPointsData& table,
                                                        const CLunexString& speeds) {
-  const CCorvaneParameters parameters(m_drive->GetSettings());
-  const CLunexString motor = m_drive->GetMotor();
-  const CLunexString controller = m_drive->GetRegulator();
-  const CLunexString supply = m_drive->GetSupply();
-  return CCorvaneWorker::GetWorkingPointData(&table, &speeds, &parameters, &motor, &controller, &supply,
-                                             m_drive->GetListType());
+  return RequestServoWorkingPoints(*m_drive, table, speeds);
 }
 
 bool CServoLinearTechnicalTester::GetUtilization(double& continuousPercent, double& maximumPercent,
                                                  const SpeedPointLists& points,
                                                  const CWorkingPointsData& table) {
-  continuousPercent = GetMaxUtilization(table, points.continuous, "Fd");
-  maximumPercent = GetMaxUtilization(table, points.maximum, "FMax");
+  GetServoCurveUtilization(table, points, kLinearPointCurves, continuousPercent, maximumPercent);
   return true;
 }
 

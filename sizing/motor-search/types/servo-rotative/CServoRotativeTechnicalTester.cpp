@@ -131,19 +131,13 @@ bool CServoRotativeTechnicalTester::PrepareCurveChecks(bool& passed, char& optio
 
 bool CServoRotativeTechnicalTester::RequestWorkingPoints(CWorkingPointsData& table,
                                                          const CLunexString& speeds) {
-  const CCorvaneParameters parameters(m_drive->GetSettings());
-  const CLunexString motor = m_drive->GetMotor();
-  const CLunexString controller = m_drive->GetRegulator();
-  const CLunexString supply = m_drive->GetSupply();
-  return CCorvaneWorker::GetWorkingPointData(&table, &speeds, &parameters, &motor, &controller, &supply,
-                                             m_drive->GetListType());
+  return RequestServoWorkingPoints(*m_drive, table, speeds);
 }
 
 bool CServoRotativeTechnicalTester::GetUtilization(double& continuousPercent, double& maximumPercent,
                                                    const SpeedPointLists& points,
                                                    const CWorkingPointsData& table) {
-  continuousPercent = GetMaxUtilization(table, points.continuous, "Md");
-  maximumPercent = GetMaxUtilization(table, points.maximum, "Mmax");
+  GetServoCurveUtilization(table, points, kRotaryPointCurves, continuousPercent, maximumPercent);
   return true;
 }
 

@@ -6,6 +6,9 @@
 #include "foundation/log/QNLogTrace.h"
 #include "motion/evaluation/CFailureReasons.h"
 #include "motion/evaluation/CSearchReport.h"
+#include "selection-client/corvane/CCorvaneParameters.h"
+#include "selection-client/corvane/CCorvaneWorker.h"
+#include "selection-client/data/CDrive.h"
 #include "selection-client/data/CWorkingPointsData.h"
 
 namespace {
@@ -95,4 +98,21 @@ bool CheckShortTime(CSearchReport& report, const CWorkingPointsData& table, cons
 bool CheckMaximum(CSearchReport& report, const CWorkingPointsData& table, const SpeedValuePoints& points,
                   double factor) {
   return CheckMaximumPoints(report, table, points, factor, kRotaryPointCurves);
+}
+
+bool RequestServoWorkingPoints(const CDrive& drive, CWorkingPointsData& table, const CLunexString& speeds) {
+  const CCorvaneParameters parameters(drive.GetSettings());
+  const CLunexString motor = drive.GetMotor();
+  const CLunexString controller = drive.GetRegulator();
+  const CLunexString supply = drive.GetSupply();
+  return CCorvaneWorker::GetWorkingPointData(&table, &speeds, &parameters, &motor, &controller, &supply,
+                                             drive.GetListType());
+}
+
+void GetServoCurveUtilization(const CWorkingPointsData& table, const SpeedPointLists& points,
+                              const SPointCheckCurves& curves, double& continuousPercent,
+                              double& maximumPercent) {
+  continuousPercent =
+      ABaseTechnicalTester::GetMaxUtilization(table, points.continuous, curves.continuousCurve);
+  maximumPercent = ABaseTechnicalTester::GetMaxUtilization(table, points.maximum, curves.maximumCurve);
 }

@@ -2,8 +2,9 @@
 // short-time and maximum curves: for rotary motors "Md", "MKB" and "Mmax" (torques over speed),
 // for linear motors "Fd", "FKB" and "FMax" (forces over velocity).
 //
-// Every servo tester judges its continuous, short-time and maximum points with these checks, each
-// family with its curve names and flags (SPointCheckCurves). A point finds its curve row by its
+// Every servo tester asks the library for its working points and judges its continuous,
+// short-time and maximum points with these checks, each family with its curve names and flags
+// (SPointCheckCurves). A point finds its curve row by its
 // speed key (CWorkingPointsData::FormatSpeedKey), so every speed below 0.01 is judged at the
 // smallest speed the library was sent. Unlike the direct selection's own point check, no point
 // passes unjudged: a value or curve value that is not a number fails with the family's
@@ -14,6 +15,7 @@
 
 #include "selection-client/search/ABaseTechnicalTester.h"
 
+class CDrive;
 class CSearchReport;
 class CWorkingPointsData;
 
@@ -69,3 +71,14 @@ inline constexpr SPointCheckCurves kRotaryPointCurves = {
                                   const SpeedValuePoints& points, double factor);
 [[nodiscard]] bool CheckMaximum(CSearchReport& report, const CWorkingPointsData& table,
                                 const SpeedValuePoints& points, double factor);
+
+// Asks the library for the drive's working points at the speeds (a list of
+// SpeedPointLists::GetSpeedList) with the drive's settings, motor, controller, supply and list
+// type; false when the library gives none.
+[[nodiscard]] bool RequestServoWorkingPoints(const CDrive& drive, CWorkingPointsData& table,
+                                             const CLunexString& speeds);
+// The highest utilisation in percent of the continuous points against the family's continuous
+// curve and of the maximum points against its maximum curve (GetMaxUtilization).
+void GetServoCurveUtilization(const CWorkingPointsData& table, const SpeedPointLists& points,
+                              const SPointCheckCurves& curves, double& continuousPercent,
+                              double& maximumPercent);
