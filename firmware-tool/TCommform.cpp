@@ -764,9 +764,12 @@ void TCommform::HandleMemoryReadAnswer() {
       return;
     }
   }
-  m_window.AddMemoLine(Text(kTextDone));
-  // A file that cannot be put in place is no read that succeeded.
-  if (Image != nullptr && !Image->WriteImageStep(2)) m_window.AddMemoLine(Image->GetLastMessage());
+  // A file that cannot be put in place is no read that succeeded: no "done" for it.
+  if (Image != nullptr && !Image->WriteImageStep(2)) {
+    m_window.AddMemoLine(Image->GetLastMessage());
+  } else {
+    m_window.AddMemoLine(Text(kTextDone));
+  }
   m_window.ShowGauge(false);
   ReturnToStandardBaud(0);
 }
