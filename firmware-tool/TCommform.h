@@ -25,9 +25,12 @@
 #include <string>
 #include <string_view>
 
+#include "firmware-tool/MarloCommandCodes.h"
+#include "firmware-tool/MarloLimits.h"
 #include "firmware-tool/MarloTelegram.h"
 
 class CWinApp;
+class THex2bin;
 class ISerialPort;
 class CMarloProtocolLog;
 
@@ -43,21 +46,38 @@ public:
   virtual ~IMarloEngineWindow() = default;
   virtual void AddMemoLine(std::string_view text) = 0;
   virtual void AppendToLastMemoLine(std::string_view text) = 0;
+  virtual void ReplaceLastMemoLine(std::string_view text) = 0;
   virtual void SetPortPanel(std::string_view text) = 0;
   virtual void ShowWarningPanel(bool visible) = 0;
   virtual void ShowGauge(bool visible) = 0;
+  virtual void AdvanceGauge() = 0;
   virtual void RefreshModuleList() = 0;
   virtual void SetBusy(bool busy) = 0;
   // The connected notice, shown modally; it closes itself after three seconds.
   virtual void ShowConnectedNotice(std::string_view caption) = 0;
   // The main window's connect-and-read-modules, after a reconnect (code 153).
   virtual void ConnectAndReadModules() = 0;
+  // Saving the drive module of that index during a read into a file.
+  virtual void SaveDriveModule(int index) = 0;
+  // The main window's Close, after the drive was left in an automatic run.
+  virtual void CloseMainWindow() = 0;
+  // The send dialog marks the module just programmed done; true when every chosen module is.
+  virtual bool MarkSentModuleDone() = 0;
+  // Programming the next module of the same image file, from its file position.
+  virtual void ProgramNextModule(uint32_t filePosition) = 0;
 };
 
 class TCommform {
 public:
   // The loop's timer ids the engine uses; the application's OnTimer hands them to OnTimer.
   static constexpr unsigned kTimerTimeout = 0xC0001;
+  // The rate change's three waits: the confirm after the request's answer (Timerwait100), the
+  // port's new speed after the confirm (TimerAendernBaud), the next command after that (Timerwait).
+  static constexpr unsigned kTimerWait100 = 0xC0002;
+  static constexpr unsigned kTimerChangeBaud = 0xC0003;
+  static constexpr unsigned kTimerWait = 0xC0004;
+  // The quiet line a repetition waits for.
+  static constexpr unsigned kTimerQuiet = 0xC0005;
 
   TCommform(CWinApp& loop, ISerialPort& port, IMarloEngineWindow& window, CMarloProtocolLog& log);
   ~TCommform();
@@ -112,6 +132,43 @@ public:
   std::string PortText = "COM2";
   int ProbeTimeout = 3;
   int BaudTestRepeats = 20;
+  // What the codes' telegrams carry: the module kind of a mode switch, the range of a memory
+  // read or checksum compare, the receiver of a search probe, the rate of a baud test step.
+  uint8_t ModuleType = 0;
+  uint32_t MemAddress = 0;
+  uint32_t MemLength = 0;
+  uint8_t ScanAddress = 0;
+  int BaudTestIndex = 0;
+  int BaudTestCounter = 0;
+  // The password the user typed for code 134; cleared as soon as it is sent and never logged.
+  std::string Password;
+  // The module records read from the drive, ModuleCount of them.
+  uint8_t Modules[kMaxDriveModules][kDriveModuleRecordBytes] = {};
+  // Results of single commands: the checksum compare (41) and the firmware identification (119).
+  bool ChecksumsEqual = false;
+  // The image a memory read writes into (its output begun by the caller), and the next drive
+  // module the main window saves during a read (-1: a single range).
+  THex2bin* Image = nullptr;
+  int ReadModuleIndex = -1;
+  // The sequence's state around a rate change.
+  uint8_t AfterBaudCommand = 0;
+  bool AtDownloadBaud = false;
+  bool AutoProgram = false;
+  bool DriveAnswered = false;
+  // Programming: the drive record the image matches (-1: none), the memory type and the flags
+  // FindModule sets, the switch "/V1", and the comment written into the history trailer when
+  // the main window shows its comment item.
+  int CurrentDriveModule = -1;
+  uint8_t MemoryType = 0;
+  bool PowerFail = false;
+  bool V1Mode = false;
+  bool CommentVisible = false;
+  std::string Comment;
+
+  // Matches the current image's header against the drive's module list (index -1: not found)
+  // and prepares the programming fields; false when the header names no known module kind.
+  [[nodiscard]] bool FindModule(int& index);
+  std::string FirmwareId;
 
   // The bytes of the last telegram sent.
   const uint8_t* SentTelegram() const { return m_tx; }
@@ -125,6 +182,23 @@ private:
   void HandleAnswer();
   void HandleConnectAnswer();
   void HandleDefaultAnswer();
+  void HandleModuleWalkAnswer();
+  void HandleMemoryReadAnswer();
+  void ReturnToStandardBaud(uint8_t afterBaudCommand);
+  void HandleBaudRequestAnswer();
+  void HandleBasicParameterAnswer();
+  void HandleModeSwitchAnswer();
+  void HandleLeaveAnswer();
+  void HandleChecksumTestAnswer();
+  void Resend();
+  int QuietLineMs() const;
+  [[nodiscard]] bool HasHistoryTrailer() const;
+  [[nodiscard]] bool BuildProgramTelegram();
+  void ChangePortSpeed();
+  void HandleChecksumCompareAnswer();
+  void HandleFirmwareIdAnswer();
+  void HandleModeStatusAnswer();
+  [[nodiscard]] bool BuildTelegram(const CMarloCommandCode& entry);
   void OnTimeout();
   void RetryAfterTimeout();
   [[nodiscard]] uint8_t CheckAnswerStatus();
@@ -146,4 +220,6 @@ private:
   bool m_evenParity = true;
   int m_speed = 9600;
   std::string m_device;
+  std::string m_portPanel;
+  bool m_draining = false;
 };

@@ -52,6 +52,12 @@ class CReceiveFuzzWindow : public IMarloEngineWindow {
 public:
   void AddMemoLine(std::string_view /*text*/) override {}
   void AppendToLastMemoLine(std::string_view /*text*/) override {}
+  void ReplaceLastMemoLine(std::string_view /*text*/) override {}
+  void AdvanceGauge() override {}
+  void SaveDriveModule(int /*index*/) override {}
+  void CloseMainWindow() override {}
+  bool MarkSentModuleDone() override { return false; }
+  void ProgramNextModule(uint32_t /*filePosition*/) override {}
   void SetPortPanel(std::string_view /*text*/) override {}
   void ShowWarningPanel(bool /*visible*/) override {}
   void ShowGauge(bool /*visible*/) override {}

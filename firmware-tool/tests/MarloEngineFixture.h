@@ -24,17 +24,33 @@ public:
   std::vector<std::string> notices;
   int moduleListRefreshes = 0;
   int connectAndReads = 0;
+  int gaugeSteps = 0;
+  bool busy = false;
+  int mainWindowCloses = 0;
+  int modulesDone = 0;
+  int modulesChosen = 1;
+  std::vector<uint32_t> nextModules;
+  std::vector<int> savedModules;
 
   void AddMemoLine(std::string_view text) override { memo.emplace_back(text); }
   void AppendToLastMemoLine(std::string_view text) override {
     if (memo.empty()) memo.emplace_back();
     memo.back() += text;
   }
+  void ReplaceLastMemoLine(std::string_view text) override {
+    if (memo.empty()) memo.emplace_back();
+    memo.back() = text;
+  }
+  void AdvanceGauge() override { ++gaugeSteps; }
+  void SaveDriveModule(int index) override { savedModules.push_back(index); }
+  void CloseMainWindow() override { ++mainWindowCloses; }
+  bool MarkSentModuleDone() override { return ++modulesDone == modulesChosen; }
+  void ProgramNextModule(uint32_t filePosition) override { nextModules.push_back(filePosition); }
   void SetPortPanel(std::string_view text) override { portPanel = text; }
   void ShowWarningPanel(bool /*visible*/) override {}
   void ShowGauge(bool /*visible*/) override {}
   void RefreshModuleList() override { ++moduleListRefreshes; }
-  void SetBusy(bool /*busy*/) override {}
+  void SetBusy(bool isBusy) override { busy = isBusy; }
   void ShowConnectedNotice(std::string_view caption) override { notices.emplace_back(caption); }
   void ConnectAndReadModules() override { ++connectAndReads; }
 };

@@ -2,8 +2,10 @@
 // handler, time-outs and retries, error answers, the connect and the opening of the port.
 //
 // Times are those of the jumping clock: the error reset (19) waits 30 ticks of 100 ms for its
-// answer, the connect (2) 5 ticks. A command unanswered is sent six times: at 0 and after each of
-// five time-outs, so a silent drive ends the error reset at 6 x 3000 ms = 18000 ms.
+// answer, the connect (2) 5 ticks. A repetition waits for the line to be quiet for two of the
+// longest answers (2 x 256 bytes of 11 bits at 9600 baud: 587 ms). A command unanswered is sent
+// six times: at 0 and after each of five time-outs and quiet waits, so a silent drive ends the
+// error reset at 6 x 3000 ms + 5 x 587 ms = 20935 ms.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -69,15 +71,16 @@ TEST_F(CMarloEngineTest, FaultyAnswersAreAssembledOrIgnoredAndTheCommandAlwaysEn
     bool wrongChecksumText;
   };
   const CCase cases[] = {
-      {"first byte dropped", EDriveFault::DropByte, 0, {0, 3000}, false},
-      {"middle byte dropped", EDriveFault::DropByte, 5, {0, 3000}, false},
-      {"last byte dropped", EDriveFault::DropByte, -1, {0, 3000}, false},
-      {"wrong checksum", EDriveFault::WrongChecksum, 0, {0, 3000}, true},
-      {"DatL 0 is no answer", EDriveFault::EmptyData, 0, {0, 3000}, false},
+      {"first byte dropped", EDriveFault::DropByte, 0, {0, 3587}, false},
+      {"middle byte dropped", EDriveFault::DropByte, 5, {0, 3587}, false},
+      {"last byte dropped", EDriveFault::DropByte, -1, {0, 3587}, false},
+      {"wrong checksum", EDriveFault::WrongChecksum, 0, {0, 3587}, true},
+      {"DatL 0 is no answer", EDriveFault::EmptyData, 0, {0, 3587}, false},
       {"noise before the start byte", EDriveFault::Noise, 7, {0}, false},
       {"three pieces", EDriveFault::Pieces, 3, {0}, false},
-      {"an answer after the time-out", EDriveFault::Late, 3500, {0, 3000}, false},
-      {"more than 256 bytes", EDriveFault::Oversize, 0, {0, 3000}, false},
+      // It arrives while the line is awaited quiet, which then starts again.
+      {"an answer after the time-out", EDriveFault::Late, 3500, {0, 3500 + 587}, false},
+      {"more than 256 bytes", EDriveFault::Oversize, 0, {0, 3587}, false},
   };
   for (const CCase& testCase : cases) {
     SCOPED_TRACE(testCase.name);
@@ -136,8 +139,8 @@ TEST_F(CMarloEngineTest, ASilentDriveIsAskedSixTimesThenGivenUp) {
     caseLoop.engine.ExecuteCommand();
     ASSERT_TRUE(caseLoop.RunUntil([&] { return caseLoop.engine.CommandCode == 0; }));
 
-    EXPECT_EQ(caseLoop.drive.TelegramTimes(), (std::vector<long long>{0, 3000, 6000, 9000, 12000, 15000}));
-    EXPECT_EQ(caseLoop.clock.NowMs(), 18000);
+    EXPECT_EQ(caseLoop.drive.TelegramTimes(), (std::vector<long long>{0, 3587, 7174, 10761, 14348, 17935}));
+    EXPECT_EQ(caseLoop.clock.NowMs(), 20935);
     EXPECT_TRUE(caseLoop.engine.Aborted);
     const std::vector<std::string> plain = {"Timeout", "Timeout", "Timeout", "Abbruch"};
     const std::vector<std::string> retries = {"Retry",   "Retry", "Retry",   "Timeout", "Retry",
@@ -155,8 +158,8 @@ TEST_F(CMarloEngineTest, ALineDeadForSomeTelegramsIsBridgedByResendsAndDeadForGo
     bool aborted;
   };
   const CCase cases[] = {
-      {"dead for the first two", 1, 2, {0, 3000, 6000}, false},
-      {"dead from the second on for good", 2, 0, {0, 0, 3000, 6000, 9000, 12000, 15000}, true},
+      {"dead for the first two", 1, 2, {0, 3587, 7174}, false},
+      {"dead from the second on for good", 2, 0, {0, 0, 3587, 7174, 10761, 14348, 17935}, true},
   };
   for (const CCase& testCase : cases) {
     SCOPED_TRACE(testCase.name);
@@ -246,7 +249,7 @@ TEST_F(CMarloEngineTest, TheConnectTakesTheWalkStartOnlyFromACompleteAnswer) {
   loop.drive.Drive().faults = {CDriveFault{0x93, 1, EDriveFault::EmptyData, 0}};
   loop.engine.DriveStatus = -1;
   ASSERT_TRUE(RunCommand(2));
-  EXPECT_EQ(loop.drive.TelegramTimes(), (std::vector<long long>{0, 500}));
+  EXPECT_EQ(loop.drive.TelegramTimes(), (std::vector<long long>{0, 500 + 587}));
   EXPECT_EQ(Bytes(loop.engine.ModuleWalkStart, loop.engine.ModuleWalkStart + 4),
             (Bytes{0x78, 0x56, 0x34, 0x12}));
   EXPECT_EQ(loop.window.notices, std::vector<std::string>{"Verbunden"}) << "the handler ran once";
@@ -258,8 +261,9 @@ TEST_F(CMarloEngineTest, TheConnectAlternatesTheParityUntilTheDriveAnswers) {
   Start();
   loop.drive.Drive().parity = EDriveParity::None;
   ASSERT_TRUE(RunCommand(2));
-  // Six tries at even parity 500 ms apart, then the line switches to no parity and is answered.
-  EXPECT_EQ(loop.drive.TelegramTimes(), std::vector<long long>{3000});
+  // Six tries at even parity 500 + 587 ms apart, then the line switches to no parity and is
+  // answered.
+  EXPECT_EQ(loop.drive.TelegramTimes(), std::vector<long long>{6 * (500 + 587)});
   EXPECT_EQ(loop.port.GetSettings().parity, ESerialParity::None);
   EXPECT_FALSE(loop.engine.Aborted);
 
@@ -277,7 +281,7 @@ TEST_F(CMarloEngineTest, TheConnectAlternatesTheParityUntilTheDriveAnswers) {
   other.engine.CommandCode = 2;
   other.engine.ExecuteCommand();
   ASSERT_TRUE(other.RunUntil([&] { return other.engine.CommandCode == 0; }));
-  EXPECT_EQ(other.drive.TelegramTimes(), (std::vector<long long>{0, 500}));
+  EXPECT_EQ(other.drive.TelegramTimes(), (std::vector<long long>{0, 500 + 587}));
   EXPECT_EQ(other.port.GetSettings().parity, ESerialParity::None);
 }
 

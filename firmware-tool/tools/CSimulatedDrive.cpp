@@ -3,12 +3,46 @@
 
 #include <algorithm>
 
+#include "firmware-tool/MarloChecksums.h"
 #include "firmware-tool/MarloTelegram.h"
 
 namespace {
 
 constexpr uint8_t kSubConnect = 0x93;
 constexpr uint8_t kSubReadMemory = 0x92;
+constexpr uint8_t kSubBaudRequest = 7;
+constexpr uint8_t kSubFirmwareId = 2;
+constexpr uint8_t kSubErase = 0x94;
+constexpr uint8_t kSubProgram = 0x96;
+constexpr uint8_t kSubChecksum = 0x97;
+constexpr uint16_t kChecksumError = 0x9005;
+constexpr size_t kProgramDataAt = 15;
+// Parameter telegrams: byte 8, the parameter number in bytes 11-12, the password from byte 17.
+constexpr uint8_t kParameterSelector = 0x3C;
+constexpr uint8_t kStatusPollSelector = 0x0C;
+constexpr uint8_t kServiceParameterWrite = 0x8F;
+constexpr uint16_t kPasswordParameter = 0x010B;
+constexpr uint16_t kBasicParameterCommand = 0x8FFE;
+constexpr size_t kPasswordAt = 17;
+constexpr uint8_t kSubBaudConfirm = 0xFF;
+
+// The speed of a rate code of a request; 0 for a code that names none.
+int SpeedOfBaudCode(uint8_t code) {
+  switch (code) {
+    case 0:
+      return 9600;
+    case 1:
+      return 19200;
+    case 2:
+      return 38400;
+    case 4:
+      return 57600;
+    case 8:
+      return 115200;
+    default:
+      return 0;
+  }
+}
 constexpr uint8_t kErrorStatus = 5;
 constexpr uint8_t kUnsupportedStatus = 0xF0;
 constexpr size_t kOversizeBytes = 300;
@@ -81,8 +115,37 @@ void CSimulatedDrive::Handle(const std::vector<uint8_t>& telegram) {
   const int occurrence = ++m_bySubCommand[subCommand];
   if (deadFrom > 0 && m_telegrams >= deadFrom && (deadFor == 0 || m_telegrams < deadFrom + deadFor)) return;
   if (telegram[kTelegramReceiverAt] != address) return;
+  if (subCommand == kSubBaudConfirm) {
+    if (requestedSpeed != 0) speed = requestedSpeed;
+    requestedSpeed = 0;
+    return;
+  }
+  if (subCommand == kSubErase && telegram.size() >= 18) {
+    const uint32_t at = LongLE(telegram, 10);
+    const uint32_t length = LongLE(telegram, 14);
+    for (uint32_t i = 0; i < length; ++i) memory[at + i] = 0xFF;
+  }
+  const CDriveFault* refusal = FaultFor(subCommand, occurrence);
+  const bool refused = refusal != nullptr &&
+                       (refusal->kind == EDriveFault::ErrorAnswer || refusal->kind == EDriveFault::StatusF0);
+  if (subCommand == kSubProgram && telegram.size() >= kProgramDataAt && !refused) {
+    const uint32_t at = LongLE(telegram, 10);
+    Store(at, std::vector<uint8_t>(telegram.begin() + kProgramDataAt, telegram.end()));
+    const auto end = static_cast<int64_t>(at + telegram.size() - kProgramDataAt);
+    if (brokenCell >= int64_t{at} && brokenCell < end) {
+      memory[static_cast<uint32_t>(brokenCell)] ^= 0xFF;
+    }
+    ++writesAt[at];
+  }
+  if (subCommand == kSubBaudRequest && telegram.size() > 10) requestedSpeed = SpeedOfBaudCode(telegram[10]);
 
   std::vector<uint8_t> answer = Answer(telegram);
+  if (subCommand == kSubChecksum && telegram.size() >= 18 &&
+      !ChecksumHolds(LongLE(telegram, 10), LongLE(telegram, 14))) {
+    answer = BuildDriveTelegram(telegram[kTelegramServiceAt], address, telegram[kTelegramSenderAt],
+                                {kErrorStatus, subCommand, static_cast<uint8_t>(kChecksumError >> 8),
+                                 static_cast<uint8_t>(kChecksumError & 0xFF)});
+  }
   const CDriveFault* fault = FaultFor(subCommand, occurrence);
   if (fault == nullptr) {
     m_line.Write(answer);
@@ -146,11 +209,49 @@ void CSimulatedDrive::Handle(const std::vector<uint8_t>& telegram) {
   m_line.Write(answer);
 }
 
-std::vector<uint8_t> CSimulatedDrive::Answer(const std::vector<uint8_t>& telegram) const {
+bool CSimulatedDrive::ChecksumHolds(uint32_t at, uint32_t length) const {
+  if (length < 6) return false;
+  std::string bytes;
+  for (uint32_t i = 0; i < length; ++i) {
+    const auto found = memory.find(at + i);
+    bytes.push_back(static_cast<char>(found != memory.end() ? found->second : 0xFF));
+  }
+  uint32_t crc = 0;
+  if (!ComputeMarloCrc(std::string_view(bytes).substr(0, length - 6), crc)) return false;
+  uint32_t stored = 0;
+  for (int i = 0; i < 4; ++i) stored |= uint32_t{static_cast<uint8_t>(bytes[length - 6 + i])} << (8 * i);
+  return stored == crc;
+}
+
+std::vector<uint8_t> CSimulatedDrive::ParameterAnswer(const std::vector<uint8_t>& telegram) {
+  const uint16_t number = static_cast<uint16_t>(telegram[11] | telegram[12] << 8);
+  std::vector<uint8_t> data = {0, address, 0};
+  if (number == kPasswordParameter && telegram[kTelegramServiceAt] == kServiceParameterWrite) {
+    const size_t length = std::min<size_t>(telegram[13], telegram.size() - kPasswordAt);
+    m_passwordGiven.assign(telegram.begin() + kPasswordAt,
+                           telegram.begin() + static_cast<std::ptrdiff_t>(kPasswordAt + length));
+  } else if (number == kPasswordParameter) {
+    const std::string text = m_passwordGiven == password ? std::string(m_passwordGiven.size(), '#') : "***";
+    data.insert(data.end(), text.begin(), text.end());
+    data.push_back(0);
+  } else if (number == kBasicParameterCommand && telegram[8] == kStatusPollSelector &&
+             !basicStatuses.empty()) {
+    data.push_back(basicStatuses[std::min(m_statusPolls, basicStatuses.size() - 1)]);
+    ++m_statusPolls;
+  }
+  return BuildDriveTelegram(telegram[kTelegramServiceAt], address, telegram[kTelegramSenderAt], data);
+}
+
+std::vector<uint8_t> CSimulatedDrive::Answer(const std::vector<uint8_t>& telegram) {
+  if (telegram.size() >= 13 && (telegram[8] == kParameterSelector || telegram[8] == kStatusPollSelector))
+    return ParameterAnswer(telegram);
   const uint8_t subCommand = telegram.size() > kCommandSubCommandAt ? telegram[kCommandSubCommandAt] : 0;
   std::vector<uint8_t> data = {0, subCommand, 0};
   if (subCommand == kSubConnect) {
     PutLongLE(data, moduleWalkStart);
+  } else if (subCommand == kSubFirmwareId && telegram[kTelegramServiceAt] == 0) {
+    data.insert(data.end(), firmwareId.begin(), firmwareId.end());
+    data.push_back('\r');
   } else if (subCommand == kSubReadMemory && telegram.size() >= 15) {
     const uint32_t at = LongLE(telegram, 10);
     for (uint32_t i = 0; i < telegram[14]; ++i) {

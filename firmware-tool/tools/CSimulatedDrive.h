@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <string>
 #include <vector>
 
 enum class EDriveParity { Even, None, Either };
@@ -68,6 +69,22 @@ public:
   // telegrams (0: for good).
   int deadFrom = 0;
   int deadFor = 0;
+  // The rate a request asked for; the drive moves to it on the confirm, and only then.
+  int requestedSpeed = 0;
+  // The text the firmware identification (sub-command 2) is answered with, ended by a CR.
+  std::string firmwareId;
+  // Parameter telegrams: the password the drive takes (code 134 sends one, the password read
+  // answers "***" while it is wrong), and the basic-parameter command's statuses, one per status
+  // poll, the last one repeated.
+  std::string password;
+  std::vector<uint8_t> basicStatuses = {3};
+  // Erase (0x94) sets a range to 0xFF, program (0x96) stores a block at its address, and the
+  // checksum test (0x97) passes when the range's last 6 bytes start with the CRC-32 (low byte
+  // first) of the bytes before them; a failed test is an error answer 9005.
+  std::map<uint32_t, int> writesAt;  // program telegrams applied, by address
+  // A memory cell that stores every byte written to it inverted (-1: none): the checksum test
+  // over it fails.
+  int64_t brokenCell = -1;
 
   // Takes bytes from the line.
   void Feed(const uint8_t* bytes, size_t count);
@@ -82,11 +99,16 @@ public:
 
 private:
   void Handle(const std::vector<uint8_t>& telegram);
-  std::vector<uint8_t> Answer(const std::vector<uint8_t>& telegram) const;
+  std::vector<uint8_t> Answer(const std::vector<uint8_t>& telegram);
   const CDriveFault* FaultFor(uint8_t subCommand, int occurrence) const;
   bool Hears() const;
 
+  bool ChecksumHolds(uint32_t at, uint32_t length) const;
+  std::vector<uint8_t> ParameterAnswer(const std::vector<uint8_t>& telegram);
+
   IDriveLine& m_line;
+  std::string m_passwordGiven;
+  size_t m_statusPolls = 0;
   std::vector<uint8_t> m_frame;
   std::map<uint8_t, int> m_bySubCommand;
   int m_telegrams = 0;
