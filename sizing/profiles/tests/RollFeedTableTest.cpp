@@ -95,7 +95,9 @@ TEST_F(CRollFeedTableTest, TheTableRunsInEqualStepsFromTheSmallestToTheLargestLe
     for (size_t i = 0; i < c.lengths.size(); ++i) {
       EXPECT_NEAR(table.GetRows()[i].feedLength, c.lengths[i], kRollFeedTolerance) << i;
     }
-    if (c.lengths.size() > 1) EXPECT_EQ(table.GetRows().back().feedLength, 0.5);
+    if (c.lengths.size() > 1) {
+      EXPECT_EQ(table.GetRows().back().feedLength, 0.5);
+    }
     EXPECT_EQ(table.GetVersion(), 2);
   }
   // A setting beyond what a table is divided into is taken as the bound.
