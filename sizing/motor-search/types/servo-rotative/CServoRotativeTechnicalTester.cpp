@@ -11,7 +11,7 @@
 #include "motor-search/linear-load/CLinearLoadTechnicalSearchData.h"
 #include "motor-search/linear-load/CLinearLoadTechnicalSearchDataCache.h"
 #include "motor-search/types/servo-rotative/CPOTMotorSelectionController.h"
-#include "motor-search/types/servo-rotative/CPOTRotativeData.h"
+#include "motor-search/pot-data/CPOTRotativeData.h"
 #include "motor-search/types/servo-rotative/CServoRotativeFilter.h"
 #include "motor-search/types/servo-rotative/ServoRotativeDriveId.h"
 #include "motor-search/types/servo-rotative/ServoRotativeLimitChecks.h"
