@@ -15,12 +15,13 @@ CQNTechvalue* NewZeroValue(const char* dimension, const char* fallbackUnit) {
 
 void ComputeTimedAcceleration(const CQNTechvalue* speed, const char* speedUnit, const CQNTechvalue* time,
                               const char* resultUnit, CQNTechvalue& result) {
+  // Assigned whole: the result outlives every unit table it was made with.
   if (speed == nullptr || time == nullptr) {
-    result.SetUnitAndValue(resultUnit, 0);
+    result = CQNTechvalue(resultUnit, 0);
     return;
   }
   const CPQCalc quotient = CPQCalc(speed->GetValue(speedUnit)) / CPQCalc(time->GetValue("16"));
-  result.SetUnitAndValue(resultUnit, quotient.m_valid ? quotient.m_value : 0);
+  result = CQNTechvalue(resultUnit, quotient.m_valid ? quotient.m_value : 0);
 }
 
 CLunexString ValueText(double number, const char* unit) {

@@ -25,8 +25,9 @@
 #include "motor-search/linear-drive/CLinearDriveTechnicalSearchData.h"
 #include "motor-search/linear-load/CLinearLoadTechnicalSearchDataCache.h"
 #include "motor-search/pot-data/CPOTLinearData.h"
+#include "motor-search/pot-data/CPOTMotorSelectionController.h"
 #include "motor-search/tests/ServoRotativeTestSupport.h"
-#include "motor-search/types/servo-rotative/CPOTMotorSelectionController.h"
+#include "motor-search/types/servo-rotative/CServoRotativeMotorSelectionController.h"
 #include "selection-client/data/CDrive.h"
 #include "selection-client/data/CWorkingPointsData.h"
 #include "selection-client/data/LinearWorkingPoints.h"
@@ -100,9 +101,14 @@ protected:
 };
 
 // A power-on-time controller whose profile page holds the data it is given.
-class CLinearPOTController : public CPOTMotorSelectionController {
+class CLinearPOTController : public CServoRotativeMotorSelectionController,
+                             public CPOTMotorSelectionController {
 public:
   APOTData* GetPOTData() const override { return data; }
+  bool IsLinearDrive() const override { return true; }
+  APOTData* CreatePOTData() override { return nullptr; }
+  bool CalculatePOTLoads(APOTData* /*data*/) override { return false; }
+  void UpdatePOTData(APOTData* /*data*/) override {}
   APOTData* data = nullptr;
 };
 

@@ -16,10 +16,11 @@
 #include "motion/evaluation/CSearchReport.h"
 #include "motor-search/linear-load/CLinearLoadTechnicalSearchData.h"
 #include "motor-search/linear-load/CLinearLoadTechnicalSearchDataCache.h"
+#include "motor-search/pot-data/CPOTMotorSelectionController.h"
 #include "motor-search/pot-data/CPOTRotativeData.h"
 #include "motor-search/tests/ServoRotativeTestSupport.h"
-#include "motor-search/types/servo-rotative/CPOTMotorSelectionController.h"
 #include "motor-search/types/servo-rotative/CServoRotativeFilter.h"
+#include "motor-search/types/servo-rotative/CServoRotativeMotorSelectionController.h"
 #include "selection-client/data/CDrive.h"
 #include "selection-client/data/CWorkingPointsData.h"
 #include "selection-client/filters/CHoldingBrakeOption.h"
@@ -64,9 +65,14 @@ protected:
 };
 
 // A power-on-time controller whose profile page holds the data it is given.
-class CTestPOTController : public CPOTMotorSelectionController {
+class CTestPOTController : public CServoRotativeMotorSelectionController,
+                           public CPOTMotorSelectionController {
 public:
   APOTData* GetPOTData() const override { return data; }
+  bool IsLinearDrive() const override { return false; }
+  APOTData* CreatePOTData() override { return nullptr; }
+  bool CalculatePOTLoads(APOTData* /*data*/) override { return false; }
+  void UpdatePOTData(APOTData* /*data*/) override {}
   APOTData* data = nullptr;
 };
 

@@ -7,7 +7,7 @@
 #include "catalogue/objects/CQNTechvalue.h"
 #include "motor-search/linear-drive/CLinearDriveTechnicalSearchData.h"
 #include "motor-search/pot-data/CPOTLinearData.h"
-#include "motor-search/types/servo-rotative/CPOTMotorSelectionController.h"
+#include "motor-search/pot-data/CPOTMotorSelectionController.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "motion/evaluation/CSearchReport.h"
 #include "motor-search/linear-load/CLinearLoadTechnicalSearchData.h"
 #include "motor-search/linear-load/CLinearLoadTechnicalSearchDataCache.h"
-#include "motor-search/types/servo-rotative/CPOTMotorSelectionController.h"
+#include "motor-search/pot-data/CPOTMotorSelectionController.h"
 #include "motor-search/pot-data/CPOTRotativeData.h"
 #include "motor-search/types/servo-rotative/CServoRotativeFilter.h"
 #include "motor-search/types/servo-rotative/ServoRotativeDriveId.h"
