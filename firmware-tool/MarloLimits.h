@@ -34,3 +34,7 @@ inline constexpr size_t kCrcCheckPiecesPerProgress = 500;
 // A conversion reports its progress every this many input lines (or 256-byte blocks of a
 // binary input).
 inline constexpr size_t kConversionLinesPerProgress = 100;
+
+// The longest run of the simulated drive program (marlo-drive-sim), in seconds: a test that never
+// stops it does not leave it serving a pseudo-terminal for ever.
+inline constexpr int kMaxDriveSimSeconds = 3600;

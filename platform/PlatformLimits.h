@@ -57,3 +57,11 @@ inline constexpr size_t kMaxReplaceNameBytes = 255;
 // Random temporary names are drawn this often before a replacement gives up: each one that is
 // taken already means one more file of that pattern in the folder, so many would be an attack.
 inline constexpr int kMaxReplaceNameAttempts = 100;
+
+// ---- serial lines ----
+
+// A write to a serial line gives up after this many milliseconds without a byte going out: a line
+// whose peer stopped reading (or a handshake that never comes) must not hold the caller's loop.
+inline constexpr int kSerialWriteStallMs = 500;
+// Bytes one read of a serial line takes at most; the rest waits for the next read.
+inline constexpr size_t kSerialReadChunkBytes = 4096;

@@ -15,15 +15,33 @@
 // each timer, like each event, starts idle processing again at 0. Timers count in the time of the
 // loop's clock (CLoopClock), which does the waiting as well, so that a test's clock can jump to
 // the next due timer instead of sleeping. Timers still armed when "exit" ends the loop never run.
+//
+// Descriptor watches: WatchDescriptor (on the loop's thread) names a descriptor and a callback
+// that the loop calls on its own thread whenever the descriptor is readable (or hung up). A
+// watching thread polls the watched descriptors with a wake-up pipe and marks the ready ones; a
+// ready descriptor is not polled again until the loop has taken its mark, just before the call,
+// so the callback must read what it wants before it returns (a call that finds nothing is
+// harmless). Waiting events come first, then ready descriptors in the order watched, then due
+// timers. Woken ready descriptors count as a reason to stop waiting, so a test clock that
+// jumps only when woken() answers false never jumps past bytes that wait to be read.
+//
+// RunUntil runs the same loop nested, on the loop's thread, and returns once its condition holds
+// (looked at before the first round and after every event, call and timer); a window's wait for a
+// command to end or a modal dialog. It answers false when it took "exit", which it puts back so
+// that the loops around it end too.
 #pragma once
 
 #include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
+
+class CPollWakeup;
 
 // The time the loop's timers are measured in, and the loop's wait for work. The base class is the
 // system's steady clock; a test derives one that moves its time to a due timer at once.
@@ -48,8 +66,8 @@ public:
   // The event that ends Run.
   static constexpr const char* kExitEvent = "exit";
 
-  CWinApp() = default;
-  virtual ~CWinApp() = default;
+  CWinApp();
+  virtual ~CWinApp();
   CWinApp(const CWinApp&) = delete;
   CWinApp& operator=(const CWinApp&) = delete;
 
@@ -75,6 +93,15 @@ public:
   void SetClock(CLoopClock* clock);
   CLoopClock& GetClock() const { return *m_clock; }
 
+  // Calls onReadable on the loop's thread while the descriptor is readable (see the file comment),
+  // replacing a watch of the same descriptor. The descriptor must stay open until it is unwatched.
+  void WatchDescriptor(int descriptor, std::function<void()> onReadable);
+  // Ends the watch of the descriptor; a mark already set for it is dropped. Returns once the
+  // watching thread no longer polls it, so the caller may close it at once.
+  void UnwatchDescriptor(int descriptor);
+  // The nested run of the file comment.
+  [[nodiscard]] bool RunUntil(const std::function<bool()>& done);
+
   // The program's arguments as main() received them (argv[0] first).
   void SetArguments(int argc, const char* const* argv);
   void SetArguments(std::vector<std::string> arguments) { m_arguments = std::move(arguments); }
@@ -87,6 +114,11 @@ protected:
   virtual void OnTimer(unsigned /*id*/) {}
 
 private:
+  struct CWatch {
+    int descriptor;
+    std::shared_ptr<std::function<void()>> onReadable;
+    bool ready = false;
+  };
   struct CTimer {
     unsigned id;
     CLoopClock::TimePoint due;
@@ -94,6 +126,13 @@ private:
   };
   // The earliest armed timer, or null; with the queue lock held.
   const CTimer* EarliestTimer() const;
+  // The loop of Run and RunUntil; done is null for Run.
+  bool RunLoop(const std::function<bool()>* done);
+  // The first watch marked ready, or null; with the queue lock held.
+  CWatch* ReadyWatch();
+  // The watching thread's body, and its start on the first watch.
+  void WatchDescriptors();
+  void StartWatching();
 
   std::mutex m_queueLock;
   std::condition_variable m_queueSignal;
@@ -102,6 +141,14 @@ private:
   unsigned long long m_timerOrder = 0;
   // Set when a timer was armed or disarmed, so that a waiting loop looks at the timers again.
   bool m_timersChanged = false;
+  std::vector<CWatch> m_watches;
+  std::unique_ptr<CPollWakeup> m_watchWakeup;
+  std::thread m_watcher;
+  bool m_stopWatching = false;
+  // The watcher's rounds: an unwatch waits for the poll that may still hold the descriptor.
+  unsigned long long m_pollRound = 0;
+  bool m_inPoll = false;
+  std::condition_variable m_pollDone;
   CLoopClock m_steadyClock;
   CLoopClock* m_clock = &m_steadyClock;
   std::vector<std::string> m_arguments;

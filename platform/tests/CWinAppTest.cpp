@@ -2,12 +2,16 @@
 #include "platform/framework/CWinApp.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "platform/serial/SerialPort.h"
+#include "platform/tests/support/LineClock.h"
 
 namespace {
 
@@ -156,6 +160,110 @@ TEST(CWinAppTest, ATimerArmedFromAnotherThreadWakesTheSleepingLoop) {
   worker.join();
   EXPECT_EQ(app.fired, std::vector<unsigned>{7});
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+}
+
+// A pipe whose read end the loop watches; the callback reads what arrived and logs it.
+class CPipeApp : public CWinApp {
+public:
+  std::vector<std::string> seen;
+  int ends[2] = {-1, -1};
+
+  CPipeApp() {
+    if (pipe(ends) != 0) ends[0] = ends[1] = -1;
+  }
+  ~CPipeApp() override {
+    UnwatchDescriptor(ends[0]);
+    close(ends[0]);
+    close(ends[1]);
+  }
+  void Watch() {
+    WatchDescriptor(ends[0], [this] {
+      char buffer[64];
+      const ssize_t count = read(ends[0], buffer, sizeof(buffer));
+      if (count > 0) seen.emplace_back(buffer, static_cast<size_t>(count));
+    });
+  }
+  void Put(const std::string& text) {
+    ASSERT_EQ(write(ends[1], text.data(), text.size()), ssize_t(text.size()));
+  }
+
+protected:
+  void OnEvent(const std::string& event) override { seen.push_back("event " + event); }
+};
+
+TEST(CWinAppTest, AWatchedDescriptorCallsBackOnTheLoopsThreadUntilUnwatched) {
+  CPipeApp app;
+  ASSERT_GE(app.ends[0], 0);
+  app.Watch();
+  const std::thread::id loopThread = std::this_thread::get_id();
+  std::thread writer([&app] { app.Put("a"); });
+  EXPECT_TRUE(app.RunUntil([&app] { return !app.seen.empty(); }));
+  writer.join();
+  EXPECT_EQ(app.seen, std::vector<std::string>{"a"});
+  EXPECT_EQ(std::this_thread::get_id(), loopThread);
+
+  // A nested run returns at its condition; one that takes "exit" gives it back to the outer run.
+  app.PostEvent("x");
+  app.Put("b");
+  EXPECT_TRUE(app.RunUntil([&app] { return app.seen.size() == 3; }));
+  EXPECT_EQ(app.seen, (std::vector<std::string>{"a", "event x", "b"})) << "events come before descriptors";
+
+  app.UnwatchDescriptor(app.ends[0]);
+  app.Put("c");
+  app.PostEvent(CWinApp::kExitEvent);
+  EXPECT_FALSE(app.RunUntil([] { return false; }));
+  EXPECT_EQ(app.Run(), 0) << "the exit a nested run took ends the outer loop as well";
+  EXPECT_EQ(app.seen.size(), 3u) << "an unwatched descriptor calls nothing";
+}
+
+// A line's bytes are never overtaken by the jumping clock: on a pseudo-terminal pair a telegram
+// sent at 0 with a 50 ms time-out armed is read at 0, every time.
+class CLineApp : public CWinApp {
+public:
+  CLineTraffic traffic;
+  CLineClock clock{traffic};
+  CPseudoTerminalPair pair;
+  CTermiosPort port{&traffic};
+  std::vector<std::string> seen;
+  bool done = false;
+
+  CLineApp() { SetClock(&clock); }
+  ~CLineApp() override { UnwatchDescriptor(pair.GetMaster()); }
+  void Watch() {
+    WatchDescriptor(pair.GetMaster(), [this] {
+      uint8_t buffer[64];
+      const ssize_t count = read(pair.GetMaster(), buffer, sizeof(buffer));
+      if (count <= 0) return;
+      traffic.Taken(static_cast<size_t>(count));
+      seen.push_back(std::to_string(count) + "@" + std::to_string(clock.NowMs()));
+    });
+  }
+
+protected:
+  void OnTimer(unsigned /*id*/) override {
+    seen.push_back("timeout@" + std::to_string(clock.NowMs()));
+    done = true;
+  }
+};
+
+TEST(CWinAppTest, TheLineClockJumpsOnlyOnceEveryByteSentWasRead) {
+  CLineApp app;
+  ASSERT_TRUE(app.pair.Open());
+  ASSERT_TRUE(app.port.Open(app.pair.GetPortPath(), CSerialSettings{}));
+  app.Watch();
+  for (int round = 0; round < 20; ++round) {
+    SCOPED_TRACE(round);
+    app.seen.clear();
+    app.done = false;
+    const long long start = app.clock.NowMs();
+    const uint8_t telegram[10] = {0x02, 0x63, 0x02, 0x02, 0x00, 0x02, 0x00, 0x01, 0x01, 0x93};
+    ASSERT_TRUE(app.port.Send(telegram, sizeof(telegram)));
+    app.SetTimer(1, 50);
+    ASSERT_TRUE(app.RunUntil([&app] { return app.done; }));
+    const std::vector<std::string> expected = {"10@" + std::to_string(start),
+                                               "timeout@" + std::to_string(start + 50)};
+    EXPECT_EQ(app.seen, expected);
+  }
 }
 
 }  // namespace

@@ -8,7 +8,15 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 // The columns a details table's description may give: the descriptions are hand-written
 // catalogue rows of four columns (ID, text, value, unit), far below this.
 inline constexpr size_t kMaxDetailsTableColumns = 40;
+
+// The pixels of a bitmap the drawings read (the catalogue's part and element pictures, outside
+// input): the picture loader's bound, 4096 x 4096, far above the few hundred pixels a part has.
+inline constexpr int64_t kMaxBitmapPixels = int64_t{4096} * 4096;
+// The bytes of a bitmap file read whole: 32 bits for each of the pixels above, plus headers and
+// a colour table.
+inline constexpr int64_t kMaxBitmapFileBytes = kMaxBitmapPixels * 4 + 4096;

@@ -66,6 +66,14 @@ public:
     (void)m2, (void)m3, (void)m4, (void)w2, (void)wk1, (void)wk2;
     return false;
   }
+  // BITMAP, X, Y, WIDTH and HEIGHT of the QM_BITMAPS row of the id (a part of an arrangement
+  // picture); false, the outputs untouched, when there is none. A shell without the table knows
+  // no part.
+  [[nodiscard]] virtual bool GetBitmapInfo(CLunexString& bitmap, int& x, int& y, int& width, int& height,
+                                           const CLunexString& id) {
+    (void)bitmap, (void)x, (void)y, (void)width, (void)height, (void)id;
+    return false;
+  }
   // The smallest STEP of DIAGRAM_VALUES at least the value, the charts' scale step; false, the
   // step untouched, when there is none. A shell without the table knows no step.
   [[nodiscard]] virtual bool GetNextDiagramStep(double& step, double value) {

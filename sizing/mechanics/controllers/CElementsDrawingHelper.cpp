@@ -1,4 +1,5 @@
-// CElementsDrawingHelper.cpp - the arrangement drawing's stand-in and the page's image map.
+// CElementsDrawingHelper.cpp - the arrangement drawing's seam, its stand-in answers and the
+// page's image map.
 #include "mechanics/controllers/CElementsDrawingHelper.h"
 
 #include <cstdio>
@@ -7,10 +8,25 @@
 #include "mechanics/controllers/CMechanicsController.h"
 #include "mechanics/framework/PageUtilities.h"
 
-bool CElementsDrawingHelper::DrawToPng(const CLunexString& /*path*/) const { return false; }
+namespace {
+
+IMechanicsDrawing* g_mechanicsDrawing = nullptr;
+
+}  // namespace
+
+IMechanicsDrawing* GetMechanicsDrawing() { return g_mechanicsDrawing; }
+
+void SetMechanicsDrawing(IMechanicsDrawing* drawing) { g_mechanicsDrawing = drawing; }
+
+bool CElementsDrawingHelper::DrawToPng(const CLunexString& path) const {
+  IMechanicsDrawing* drawing = GetMechanicsDrawing();
+  return drawing != nullptr && drawing->DrawElementsChain(m_controller, path);
+}
 
 bool CElementsDrawingHelper::GetElementRectangles(std::vector<ElementRectangle>& rectangles) const {
   rectangles.clear();
+  if (IMechanicsDrawing* drawing = GetMechanicsDrawing())
+    return drawing->GetElementRectangles(m_controller, rectangles);
   const CConnectionElementsController* elements = m_controller.GetConnectionElementsController();
   const int count = elements != nullptr ? elements->GetElementCount() : 0;
   for (int i = 0; i < count; ++i) {

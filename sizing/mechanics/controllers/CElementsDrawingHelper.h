@@ -1,10 +1,10 @@
 // CElementsDrawingHelper.h - the drawing of a mechanics controller's arrangement for its page.
 //
-// The chain's picture is not drawn: no library draws the element kinds' pictures at their
-// connection points yet (only the rotary knife's arrangement has a drawing, CArrangementDrawingHelper),
-// so the page shows its empty picture. The connection elements are laid out in one fixed row:
-// element i (chain index) stands in the rectangle starting kFirstLeft + i * kPitch, kTop, of
-// kWidth by kHeight pixels.
+// The pictures are drawn by the drawing the program installs at start-up (IMechanicsDrawing);
+// this library declares it and cannot draw the element kinds' pictures itself. Without one the
+// chain's picture is not drawn (the page shows its empty picture) and the connection elements
+// are laid out in one fixed row: element i (chain index) stands in the rectangle starting
+// kFirstLeft + i * kPitch, kTop, of kWidth by kHeight pixels.
 #pragma once
 
 #include <vector>
@@ -22,6 +22,31 @@ struct ElementRectangle {
   int bottom = 0;
 };
 
+// What the program's drawing does for the mechanics pages.
+class IMechanicsDrawing {
+public:
+  virtual ~IMechanicsDrawing() = default;
+  // The chain of the controller's connection elements between its start and end pictures as a
+  // CElementsDrawingHelper::kPictureWidth x kPictureHeight PNG at the path; false (logged) when it
+  // cannot be drawn or written.
+  [[nodiscard]] virtual bool DrawElementsChain(const CMechanicsController& controller,
+                                               const CLunexString& path) = 0;
+  // The connection elements' rectangles on that picture, from the motor end; true when there is one.
+  [[nodiscard]] virtual bool GetElementRectangles(const CMechanicsController& controller,
+                                                  std::vector<ElementRectangle>& rectangles) = 0;
+  // The rotary knife's arrangement of the named parts as a PNG at the path; false (logged) when
+  // no part is known or the picture is not written.
+  [[nodiscard]] virtual bool DrawArrangement(const std::vector<CLunexString>& parts,
+                                             const CLunexString& path) = 0;
+  // The arrangement's clickable rectangles; true when there is one.
+  [[nodiscard]] virtual bool GetArrangementRectangles(const std::vector<CLunexString>& parts,
+                                                      std::vector<ElementRectangle>& rectangles) = 0;
+};
+
+// The installed drawing, null before start-up; not owned.
+[[nodiscard]] IMechanicsDrawing* GetMechanicsDrawing();
+void SetMechanicsDrawing(IMechanicsDrawing* drawing);
+
 class CElementsDrawingHelper {
 public:
   static constexpr int kPictureWidth = 365;
@@ -33,10 +58,11 @@ public:
   static constexpr int kHeight = 60;
 
   explicit CElementsDrawingHelper(const CMechanicsController& controller) : m_controller(controller) {}
-  // Draws the arrangement as a kPictureWidth x kPictureHeight PNG at the path; false when it
-  // cannot be made (always, while the chain's picture is not drawn).
+  // Draws the arrangement as a kPictureWidth x kPictureHeight PNG at the path through the
+  // installed drawing; false when it cannot be made (always without one).
   [[nodiscard]] bool DrawToPng(const CLunexString& path) const;
-  // The elements' rectangles on the picture; true when there is at least one.
+  // The elements' rectangles on the picture (the installed drawing's, else the fixed row); true
+  // when there is at least one.
   [[nodiscard]] bool GetElementRectangles(std::vector<ElementRectangle>& rectangles) const;
 
 private:

@@ -2,6 +2,7 @@
 // rotary knife's arrangement.
 #include "mechanics/rotaryknife/RotaryKnifeArrangement.h"
 
+#include <algorithm>
 #include <string>
 
 #include "foundation/log/QNLogTrace.h"
@@ -9,7 +10,7 @@
 #include "mechanics/axis/IApplicationShell.h"
 #include "mechanics/framework/MechanicsStoreNames.h"
 #include "mechanics/framework/PageUtilities.h"
-#include "mechanics/rotaryknife/CArrangementDrawingHelper.h"
+#include "mechanics/rotaryknife/CKnifeArrangementSketch.h"
 
 namespace {
 
@@ -169,14 +170,38 @@ bool RotaryKnifeArrangement::GetImageTitles(CLunexStringList& titles) const {
   return titles.GetSize() > 0;
 }
 
+std::vector<CLunexString> RotaryKnifeArrangement::GetDrawnParts() const {
+  std::vector<CLunexString> parts = GetPictureParts();
+  // Each motor's shaft to its roller is a part of the drawing of its own.
+  const bool motors[] = {true, m_motor2, m_motor3, m_motor4};
+  for (int motor = 0; motor < 4; ++motor) {
+    if (motors[motor]) parts.push_back("AXLE_M" + CLunexString(std::to_string(motor + 1)));
+  }
+  // The expanded picture outlines the places of the parts switched off, so that each check box
+  // can be found in it.
+  if (m_expanded) {
+    const std::vector<CLunexString> present = GetPictureParts();
+    for (const char* offered : CKnifeArrangementSketch::kOfferedParts) {
+      if (std::find(present.begin(), present.end(), offered) == present.end())
+        parts.push_back("EMPTY_" + CLunexString(offered));
+    }
+  }
+  return parts;
+}
+
 bool RotaryKnifeArrangement::GetImageAreas(std::vector<ElementRectangle>& areas) const {
-  return CArrangementDrawingHelper(GetPictureParts()).GetClickableRectangles(m_expanded, areas);
+  if (IMechanicsDrawing* drawing = GetMechanicsDrawing())
+    return drawing->GetArrangementRectangles(GetDrawnParts(), areas);
+  return CKnifeArrangementSketch(GetPictureParts()).GetClickableRectangles(m_expanded, areas);
 }
 
 void RotaryKnifeArrangement::WriteMechanicsImage(const CLunexString& page) const {
-  const CArrangementDrawingHelper drawing(GetPictureParts());
   const CLunexString file = MakeTempPngFileName();
-  const bool drawn = !file.IsEmpty() && drawing.DrawToPng(file, m_expanded);
+  IMechanicsDrawing* installed = GetMechanicsDrawing();
+  const bool drawn =
+      !file.IsEmpty() &&
+      (installed != nullptr ? installed->DrawArrangement(GetDrawnParts(), file)
+                            : CKnifeArrangementSketch(GetPictureParts()).DrawToPng(file, m_expanded));
   SetStoreText(MechanicsVariableKey(page, "MECHANICS_IMAGE"),
                drawn ? MakeTempUrl(file) : CLunexString(kEmptyPicture));
 }

@@ -62,6 +62,9 @@ public:
   [[nodiscard]] bool GetImageTitles(CLunexStringList& titles) const;
   // The names of the parts the picture is composed from.
   std::vector<CLunexString> GetPictureParts() const;
+  // The parts of the installed drawing's picture: those above, each motor's shaft
+  // "AXLE_M<motor>" and, expanded, the outline "EMPTY_<part>" of each place switched off.
+  std::vector<CLunexString> GetDrawnParts() const;
 
   int GetNumberOfMotors() const { return 1 + m_motor2 + m_motor3 + m_motor4; }
   int GetNumberOfRollers() const { return m_roller2 ? 2 : 1; }

@@ -49,6 +49,8 @@ struct ChartRect {
 // centred horizontally.
 inline constexpr int kChartTextRightCentred = 38;
 inline constexpr int kChartTextCentred = 37;
+// The mapping mode of one logical unit per device pixel.
+inline constexpr int kChartTextMappingMode = 1;
 
 // The dash pattern (on, off, on, ...) in pixels of a pen of the style and width; empty for a
 // solid line. Styles 1 to 4 dash, dot, dash-dot and dash-dot-dot, any other is solid. Below
@@ -83,6 +85,17 @@ public:
   virtual void DrawTextInRect(const CLunexString& text, const ChartRect& rect, int format) = 0;
   // The part of the surface that may be painted; empty when nothing can be.
   virtual ChartRect GetClipBox() const = 0;
+  // How logical units map to the device: kChartTextMappingMode (one unit per device pixel) for
+  // every picture of ours; a printer's canvas may answer another mode.
+  virtual int GetMappingMode() const { return kChartTextMappingMode; }
+  // Sets the text alignment flags and answers the previous ones; a canvas that aligns every
+  // text at its top left ignores it.
+  virtual int SetTextAlign(int align) {
+    (void)align;
+    return 0;
+  }
+  // The current font's height in logical units; 0 when the canvas does not say.
+  virtual int GetFontHeight() const { return 0; }
 };
 
 // Logs every call as one line ("LineTo 3,4"); texts measure 6 pixels per byte and 10 high.

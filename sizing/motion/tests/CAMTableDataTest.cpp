@@ -312,7 +312,9 @@ TEST_F(CAMUploadTest, APostedFileIsImportedFromATemporaryCopy) {
         ImportCAMTableUnchecked(table, error, "SN0", MakeCAMUploadKey("DLGDATA.DLGVARS.IDD_MOTION_PROFILE")),
         *c.error == '\0');
     EXPECT_EQ(error, c.error);
-    if (*c.error == '\0') EXPECT_EQ(table.slavePositions.size(), 1024u);
+    if (*c.error == '\0') {
+      EXPECT_EQ(table.slavePositions.size(), 1024u);
+    }
     ExpectPostTaken();
     EXPECT_TRUE(TemporaryFiles().empty());
   }

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "catalogue/objects/CVariant.h"
+#include "catalogue/store/CQNSStore.h"
 #include "catalogue/units/UnitFormatTable.h"
 #include "foundation/text/CLunexStringList.h"
 #include "mechanics/axis/ControllerRegistries.h"

@@ -121,8 +121,6 @@ protected:
   CTmpFiles m_tmpFiles;
 };
 
-}  // namespace
-
 TEST_F(CStandardRotativeControllerTest, ThePhaseOfTheSingleTabAndItsRefusals) {
   Send(*m_editor, "INIT");
   const double no = kRotativeNotGiven;
@@ -417,3 +415,5 @@ TEST_F(CStandardRotativeControllerTest, TheCAMTabImportsThePostedFile) {
     EXPECT_EQ(expanded.GetPhaseCount(), 1024);
   }
 }
+
+}  // namespace

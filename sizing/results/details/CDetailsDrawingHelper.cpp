@@ -10,61 +10,11 @@
 #include "motion/chart/CPointHost.h"
 #include "results/details/CDetailsChart.h"
 #include "results/details/DetailsCurveColors.h"
+#include "results/details/DetailsCurveStyles.h"
 #include "selection-client/corvane/CCorvaneWorker.h"
 #include "selection-client/data/CDrive.h"
 
 namespace {
-
-// Pen styles and marker kinds of the curve styles.
-constexpr int kDetailsSolidPen = 0;
-constexpr int kDetailsDottedPen = 2;
-constexpr int kDetailsOpenCircle = 16;
-constexpr int kDetailsFilledCircle = 17;
-
-struct SDetailsCurveStyle {
-  const char* id;
-  ChartColor line;
-  ChartColor fill;
-  int kind;
-  int width;
-};
-
-// The characteristic lines 1 to 4.
-constexpr SDetailsCurveStyle kDetailsLineStyles[] = {
-    {"1_CURVE_MAX", kDetailsMaximumColor, kDetailsMaximumColor, kDetailsSolidPen, 1},
-    {"2_CURVE_KB", kDetailsShortTimeColor, kDetailsShortTimeColor, kDetailsSolidPen, 1},
-    {"5_CURVE_CONT", kDetailsContinuousColor, kDetailsContinuousColor, kDetailsSolidPen, 1},
-    {"4_CURVE_CONT_MOTOR", kDetailsMotorContinuousColor, kDetailsMotorContinuousColor, kDetailsSolidPen, 1},
-};
-
-struct SDetailsCurveOfKind {
-  int kind;
-  SDetailsCurveStyle style;
-};
-
-// The family's reduced curves, in the order they are handed to the chart.
-constexpr SDetailsCurveOfKind kDetailsReducedCurves[] = {
-    {kCurveReducedContinuous,
-     {"6_CURVE_REDUCED_CONT", kDetailsContinuousColor, kDetailsContinuousColor, kDetailsDottedPen, 1}},
-    {kCurveReducedShortTime,
-     {"3_CURVE_REDUCED_KB", kDetailsShortTimeColor, kDetailsShortTimeColor, kDetailsDottedPen, 1}},
-};
-
-constexpr SDetailsCurveOfKind kDetailsDirectSelectionSets[] = {
-    {kCurveDirectMaximum,
-     {"SET_WORKING_POINTS_MAX", kDetailsMaximumColor, kDetailsPointFillColor, kDetailsOpenCircle, 6}},
-    {kCurveDirectShortTime,
-     {"SET_WORKING_POINTS_KB", kDetailsShortTimeColor, kDetailsPointFillColor, kDetailsOpenCircle, 6}},
-    {kCurveDirectContinuous,
-     {"SET_WORKING_POINTS_CONT", kDetailsContinuousColor, kDetailsContinuousColor, kDetailsFilledCircle, 6}},
-};
-
-constexpr SDetailsCurveOfKind kDetailsFullSearchSets[] = {
-    {kCurveWorkingPoints,
-     {"SET_WORKING_POINTS", kDetailsWorkingPointColor, kDetailsPointFillColor, kDetailsOpenCircle, 6}},
-    {kCurveEffectivePoint,
-     {"SET_EFFECTIVE", kDetailsEffectivePointColor, kDetailsEffectivePointColor, kDetailsFilledCircle, 10}},
-};
 
 // Hands the points to the chart as a curve (a point curve or a point set) of the style; the chart
 // keeps its own copy.

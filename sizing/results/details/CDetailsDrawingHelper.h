@@ -9,24 +9,12 @@
 #include <string>
 
 #include "motion/chart/CMKQNDrawingHelper.h"
+#include "results/details/DetailsCurveStyles.h"
 #include "selection-client/motor-selection/CDetailsAssistent.h"
 
 // The size of a details diagram in pixels.
 inline constexpr int kDetailsDiagramWidth = 500;
 inline constexpr int kDetailsDiagramHeight = 270;
-
-// The curve kinds a family answers: working points of a full search (0), the effective point
-// (1), the direct selection's working points against the maximum, short-time and continuous
-// characteristic (2 to 4), the reduced short-time (5) and reduced continuous curve (6).
-enum EDetailsCurveKind : int {
-  kCurveWorkingPoints = 0,
-  kCurveEffectivePoint = 1,
-  kCurveDirectMaximum = 2,
-  kCurveDirectShortTime = 3,
-  kCurveDirectContinuous = 4,
-  kCurveReducedShortTime = 5,
-  kCurveReducedContinuous = 6,
-};
 
 class CDetailsChart;
 

@@ -17,6 +17,7 @@
 #include "host/catalog/CQNCatalogSystem.h"
 #include "host/catalog/QNInternetSession.h"
 #include "mechanics/axis/IApplicationShell.h"
+#include "mechanics/controllers/CElementsDrawingHelper.h"
 #include "mechanics/tables/MechanicsTableBuilder.h"
 #include "motor-search/MotorSearchRegistration.h"
 #include "motor-search/types/CSearchTableBuilder.h"
@@ -24,6 +25,7 @@
 #include "platform/files/FileSystem.h"
 #include "platform/process/Process.h"
 #include "results/details/CDetailsTableBuilder.h"
+#include "results/drawing/CMechanicsDrawing.h"
 #include "script/engine/manager/QNBExecuter.h"
 #include "script/engine/values/OBVal.h"
 #include "selection-client/filters/IPreferredTypeSets.h"
@@ -131,6 +133,7 @@ AOstryHaldorApp::~AOstryHaldorApp() {
   DialogEventContext::SetEventHandler(nullptr);
   if (m_applicationShell) {
     SetApplicationShell(nullptr);
+    SetMechanicsDrawing(nullptr);
     SetMotionChartColorSource(nullptr);
     SetUnitFormatReader(nullptr);
   }
@@ -148,6 +151,9 @@ void AOstryHaldorApp::InstallApplicationShell() {
   m_applicationShell =
       std::make_unique<CMekastoApplicationShell>(catalog.GetDefaultUnits(), catalog.GetDataServer());
   SetApplicationShell(m_applicationShell.get());
+  // Stateless: every picture is drawn from what the controller and the database hold.
+  static CMechanicsDrawing mechanicsDrawing;
+  SetMechanicsDrawing(&mechanicsDrawing);
   // Stateless: the presets are read from the session's store whenever a chart asks.
   static const CPresetChartColors presetChartColors;
   SetMotionChartColorSource(&presetChartColors);

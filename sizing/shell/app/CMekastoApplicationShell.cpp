@@ -66,6 +66,12 @@ bool CMekastoApplicationShell::GetDefaultRotaryKnifeCombination(bool& m2, bool& 
   return data != nullptr && data->GetDefaultRotaryKnifeCombination(m2, m3, m4, w2, wk1, wk2);
 }
 
+bool CMekastoApplicationShell::GetBitmapInfo(CLunexString& bitmap, int& x, int& y, int& width, int& height,
+                                             const CLunexString& id) {
+  auto* data = dynamic_cast<CMekastoDataServer*>(&m_data);
+  return data != nullptr && data->GetArrangementBitmap(bitmap, x, y, width, height, id);
+}
+
 bool CMekastoApplicationShell::GetNextDiagramStep(double& step, double value) {
   double found = 0;
   if (!m_data.GetNextDiagramStep(found, value)) return false;

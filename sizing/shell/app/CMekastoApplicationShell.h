@@ -35,6 +35,8 @@ public:
   [[nodiscard]] bool GetDefaultRotaryKnifeCombination(bool& m2, bool& m3, bool& m4, bool& w2, bool& wk1,
                                                       bool& wk2) override;
   [[nodiscard]] bool GetNextDiagramStep(double& step, double value) override;
+  [[nodiscard]] bool GetBitmapInfo(CLunexString& bitmap, int& x, int& y, int& width, int& height,
+                                   const CLunexString& id) override;
 
 private:
   CDefaultUnits& m_units;

@@ -8,7 +8,7 @@
 #include "catalogue/store/CQNSStore.h"
 #include "foundation/files/CIniFile.h"
 #include "platform/tests/support/TempFolder.h"
-#include "shell/pictures/CRgbRaster.h"
+#include "results/pictures/CRgbRaster.h"
 #include "shell/windows/ColorSetting.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/tests/support/TempFolder.h"
-#include "shell/pictures/CRgbRaster.h"
+#include "results/pictures/CRgbRaster.h"
 #include "shell/windows/CNavSelectionController.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <memory>
 #include <thread>
 
+#include "results/pictures/CDIB.h"
 #include "shell/ShellLimits.h"
-#include "shell/pictures/CDIB.h"
 #include "shell/pictures/GifBlocks.h"
 #include "shell/tests/GifTestSupport.h"
 

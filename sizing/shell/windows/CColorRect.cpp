@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "shell/pictures/CRgbRaster.h"
+#include "results/pictures/CRgbRaster.h"
 #include "shell/windows/ColorSetting.h"
 
 namespace {

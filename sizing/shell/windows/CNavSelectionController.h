@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "shell/pictures/CDIB.h"
+#include "results/pictures/CDIB.h"
 #include "shell/windows/CShellWindow.h"
 
 // The message a view receives when the selection changed.

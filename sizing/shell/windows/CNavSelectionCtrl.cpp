@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "shell/pictures/CRgbRaster.h"
+#include "results/pictures/CRgbRaster.h"
 #include "shell/windows/CNavSelectionController.h"
 
 namespace {

@@ -26,8 +26,8 @@
 #include <vector>
 
 #include "foundation/text/CLunexString.h"
-#include "shell/pictures/CDIB.h"
-#include "shell/pictures/CRgbRaster.h"
+#include "results/pictures/CDIB.h"
+#include "results/pictures/CRgbRaster.h"
 #include "shell/windows/CShellWindow.h"
 
 struct CPictureFrame {

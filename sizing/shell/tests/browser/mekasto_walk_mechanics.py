@@ -249,6 +249,23 @@ def mechanics_belt_and_pulley(walk):
     check_motor_shaft(page, {"Moment of inertia of the load": (63.5, "kg·cm²"),
                              "Static load torque": (0.0, "Nm"),
                              "Travel per motor revolution": (157.08, "mm")})
+    # The arrangement is drawn: motor and mechanics, no element yet.
+    source, width, height = page.drawing()
+    expect(source.startswith("/tmp/") and source.endswith(".png"), f"the arrangement shows '{source}'")
+    expect((width, height) == (365, 273), f"the arrangement's picture is {width} x {height}")
+    expect(page.areas_on_drawing() == [], f"the chain without elements has areas {page.areas_on_drawing()}")
+
+
+def check_areas_on_drawing(page, titles):
+    """The element areas carry the titles in order from the motor, each inside the drawn picture
+    and each right of the one before it."""
+    areas = page.areas_on_drawing()
+    expect([title for title, _ in areas] == titles, f"the drawing's areas are {areas}")
+    previous_right = 0
+    for title, (left, top, width, height) in areas:
+        expect(left >= previous_right and left + width <= 365 and top >= 0 and top + height <= 273
+               and width > 20 and height > 20, f"the area of {title} lies at {(left, top, width, height)}")
+        previous_right = left + width
 
 
 def refused_moved_mass(walk):
@@ -300,6 +317,7 @@ def mechanics_gear(walk):
     page = MechanicsPage(walk)
     page.insert("Gear", "motor")
     expect(page.chain() == ["Gear 1"], f"the chain holds {page.chain()}")
+    check_areas_on_drawing(page, ["Gear 1"])
     expect("Gear 1" in page.groups(), f"the table's groups are {page.groups()}")
     page.enter("Gear 1", "Ratio", "3")
     page.apply()
@@ -312,6 +330,7 @@ def mechanics_gear(walk):
     walk.browser.assert_text("Selected: Gear 1")
     page.insert("Coupling", "load")
     expect(page.chain() == ["Gear 1", "Coupling 1"], f"the chain holds {page.chain()}")
+    check_areas_on_drawing(page, ["Gear 1", "Coupling 1"])
     page.select("Coupling 1")
     question = page.delete_selected()
     expect(question == "Delete the selected connection element?", f"deleting asks '{question}'")

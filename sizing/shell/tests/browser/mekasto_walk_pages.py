@@ -338,6 +338,24 @@ class MechanicsPage:
         """Clicks the element in the arrangement."""
         self.browser.click(element)
 
+    def drawing(self):
+        """The arrangement's drawn picture as the browser loaded it: its address and its natural
+        width and height (0 while it has not loaded)."""
+        return tuple(self.browser.driver.execute_script(
+            "const picture = document.querySelector('#arrangement img.drawing');"
+            "return picture ? [picture.getAttribute('src'), picture.complete ? picture.naturalWidth : 0,"
+            " picture.complete ? picture.naturalHeight : 0] : ['', 0, 0];"))
+
+    def areas_on_drawing(self):
+        """Each element area's title and its box (left, top, width, height) in pixels of the drawn
+        picture, from the motor end."""
+        return [(title, tuple(box)) for title, box in self.browser.driver.execute_script(
+            "const picture = document.querySelector('#arrangement img.drawing').getBoundingClientRect();"
+            "return Array.from(document.querySelectorAll('#arrangement button.area'), area => {"
+            " const box = area.getBoundingClientRect();"
+            " return [area.title, [Math.round(box.left - picture.left), Math.round(box.top - picture.top),"
+            " Math.round(box.width), Math.round(box.height)]]; });")]
+
     def delete_selected(self):
         return self.browser.click_and_confirm("Delete the selected element")
 

@@ -18,6 +18,46 @@ INSERT INTO QM_COMBINATIONS
   SELECT 1, 1, bits.b, motors.m3, motors.m4, 1, couplings.wk1, couplings.wk2, 0
   FROM bits, motors, couplings;
 
+-- The parts of the arrangement picture (624 x 184 pixels): each part's bitmap and the place it is
+-- copied to (X, Y, WIDTH, HEIGHT), the places of the mechanics library's sketch, from which the
+-- build cuts the bitmaps. AXLE_<motor> is the shaft from a motor to its roller, drawn beneath
+-- the couplings and the gear on it; EMPTY_<part> the dashed outline of a place switched off, which
+-- the page's expanded picture shows so that each check box can be found in it.
+CREATE TABLE QM_BITMAPS (ID TEXT, BITMAP TEXT, X INTEGER, Y INTEGER, WIDTH INTEGER, HEIGHT INTEGER);
+INSERT INTO QM_BITMAPS VALUES ('M1', 'catalog\System\STATIC_IMAGES\knife_M1.bmp', 10, 30, 70, 40);
+INSERT INTO QM_BITMAPS VALUES ('K11', 'catalog\System\STATIC_IMAGES\knife_K11.bmp', 94, 38, 16, 24);
+INSERT INTO QM_BITMAPS VALUES ('G1', 'catalog\System\STATIC_IMAGES\knife_G1.bmp', 122, 32, 40, 36);
+INSERT INTO QM_BITMAPS VALUES ('K12', 'catalog\System\STATIC_IMAGES\knife_K12.bmp', 174, 38, 16, 24);
+INSERT INTO QM_BITMAPS VALUES ('W1', 'catalog\System\STATIC_IMAGES\knife_W1.bmp', 204, 34, 216, 32);
+INSERT INTO QM_BITMAPS VALUES ('K22', 'catalog\System\STATIC_IMAGES\knife_K22.bmp', 434, 38, 16, 24);
+INSERT INTO QM_BITMAPS VALUES ('G2', 'catalog\System\STATIC_IMAGES\knife_G2.bmp', 462, 32, 40, 36);
+INSERT INTO QM_BITMAPS VALUES ('K21', 'catalog\System\STATIC_IMAGES\knife_K21.bmp', 514, 38, 16, 24);
+INSERT INTO QM_BITMAPS VALUES ('M2', 'catalog\System\STATIC_IMAGES\knife_M2.bmp', 544, 30, 70, 40);
+INSERT INTO QM_BITMAPS VALUES ('M3', 'catalog\System\STATIC_IMAGES\knife_M3.bmp', 10, 114, 70, 40);
+INSERT INTO QM_BITMAPS VALUES ('K31', 'catalog\System\STATIC_IMAGES\knife_K31.bmp', 94, 122, 16, 24);
+INSERT INTO QM_BITMAPS VALUES ('G3', 'catalog\System\STATIC_IMAGES\knife_G3.bmp', 122, 116, 40, 36);
+INSERT INTO QM_BITMAPS VALUES ('K32', 'catalog\System\STATIC_IMAGES\knife_K32.bmp', 174, 122, 16, 24);
+INSERT INTO QM_BITMAPS VALUES ('W2', 'catalog\System\STATIC_IMAGES\knife_W2.bmp', 204, 118, 216, 32);
+INSERT INTO QM_BITMAPS VALUES ('K42', 'catalog\System\STATIC_IMAGES\knife_K42.bmp', 434, 122, 16, 24);
+INSERT INTO QM_BITMAPS VALUES ('G4', 'catalog\System\STATIC_IMAGES\knife_G4.bmp', 462, 116, 40, 36);
+INSERT INTO QM_BITMAPS VALUES ('K41', 'catalog\System\STATIC_IMAGES\knife_K41.bmp', 514, 122, 16, 24);
+INSERT INTO QM_BITMAPS VALUES ('M4', 'catalog\System\STATIC_IMAGES\knife_M4.bmp', 544, 114, 70, 40);
+INSERT INTO QM_BITMAPS VALUES ('WK1', 'catalog\System\STATIC_IMAGES\knife_WK1.bmp', 214, 66, 16, 52);
+INSERT INTO QM_BITMAPS VALUES ('WK2', 'catalog\System\STATIC_IMAGES\knife_WK2.bmp', 394, 66, 16, 52);
+INSERT INTO QM_BITMAPS VALUES ('AXLE_M1', 'catalog\System\STATIC_IMAGES\knife_AXLE_M1.bmp', 80, 46, 124, 8);
+INSERT INTO QM_BITMAPS VALUES ('AXLE_M2', 'catalog\System\STATIC_IMAGES\knife_AXLE_M2.bmp', 420, 46, 124, 8);
+INSERT INTO QM_BITMAPS VALUES ('AXLE_M3', 'catalog\System\STATIC_IMAGES\knife_AXLE_M3.bmp', 80, 130, 124, 8);
+INSERT INTO QM_BITMAPS VALUES ('AXLE_M4', 'catalog\System\STATIC_IMAGES\knife_AXLE_M4.bmp', 420, 130, 124, 8);
+INSERT INTO QM_BITMAPS VALUES ('EMPTY_M2', 'catalog\System\STATIC_IMAGES\knife_EMPTY_M2.bmp', 544, 30, 70, 40);
+INSERT INTO QM_BITMAPS VALUES ('EMPTY_M3', 'catalog\System\STATIC_IMAGES\knife_EMPTY_M3.bmp', 10, 114, 70, 40);
+INSERT INTO QM_BITMAPS VALUES ('EMPTY_M4', 'catalog\System\STATIC_IMAGES\knife_EMPTY_M4.bmp', 544, 114, 70, 40);
+INSERT INTO QM_BITMAPS VALUES ('EMPTY_W2', 'catalog\System\STATIC_IMAGES\knife_EMPTY_W2.bmp', 204, 118, 216, 32);
+INSERT INTO QM_BITMAPS VALUES ('EMPTY_WK1', 'catalog\System\STATIC_IMAGES\knife_EMPTY_WK1.bmp', 214, 66, 16, 52);
+INSERT INTO QM_BITMAPS VALUES ('EMPTY_WK2', 'catalog\System\STATIC_IMAGES\knife_EMPTY_WK2.bmp', 394, 66, 16, 52);
+INSERT INTO QM_BITMAPS VALUES ('EMPTY_K11', 'catalog\System\STATIC_IMAGES\knife_EMPTY_K11.bmp', 94, 38, 16, 24);
+INSERT INTO QM_BITMAPS VALUES ('EMPTY_K12', 'catalog\System\STATIC_IMAGES\knife_EMPTY_K12.bmp', 174, 38, 16, 24);
+INSERT INTO QM_BITMAPS VALUES ('EMPTY_G1', 'catalog\System\STATIC_IMAGES\knife_EMPTY_G1.bmp', 122, 32, 40, 36);
+
 -- ---- The pages' tables ----
 -- The rows of both pages are laid out and posted back as those of the mechanics page (its
 -- columns "MECHANICS", units before values); the rotary knife's additional lines (roller

@@ -1,13 +1,14 @@
 // CDIB.h - a device-independent bitmap: a decoded picture with its width and height.
 //
-// The bitmap the printed reports are to share; no report draws pictures yet and the results
-// library holds only the diagram legends, so the shell's windows (CPictureEx, CNavSelectionCtrl)
-// are its only users and it lives here. Pictures are decoded by FreeImage and held as 32-bit
-// pixels with alpha; a transparent pixel (alpha 0) is not drawn.
+// The pictures the drawings are composed of (the arrangement's parts, the element chain) and
+// those the shell's windows show (CPictureEx, CNavSelectionCtrl). Pictures are decoded by
+// FreeImage and held as 32-bit pixels with alpha; a transparent pixel (alpha 0) is not drawn.
+// A Windows bitmap file read with Load also keeps its colour table as its palette.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "foundation/text/CLunexString.h"
 
@@ -20,6 +21,24 @@ public:
   virtual ~CDIB();
   CDIB(const CDIB&) = delete;
   CDIB& operator=(const CDIB&) = delete;
+
+  // One entry of a bitmap file's colour table.
+  struct PaletteEntry {
+    uint8_t red = 0;
+    uint8_t green = 0;
+    uint8_t blue = 0;
+  };
+
+  // Loads a Windows bitmap file with its palette. False (logged), and not loaded, for a file
+  // that is missing, does not begin with "BM", is shorter than its header or its pixels say,
+  // does not decode, or is larger than kMaxBitmapPixels. Up to 8 bits per pixel the palette
+  // holds the header's colours-used count of entries (2 to the bit count when 0); above, none.
+  [[nodiscard]] bool Load(const CLunexString& path);
+  const std::vector<PaletteEntry>& GetPalette() const { return m_palette; }
+  // The bits per pixel the loaded file stored (0 when not loaded by Load).
+  int GetFileBitCount() const { return m_fileBitCount; }
+  // Writes the bitmap as an opaque PNG file; false (logged) when not loaded or not written.
+  [[nodiscard]] bool SavePng(const CLunexString& path) const;
 
   // Decodes the file (any format FreeImage knows by content or name). False, and not loaded,
   // when it does not decode.
@@ -42,6 +61,9 @@ public:
   // Draws the bitmap stretched (nearest pixel) into the rectangle of the surface; transparent
   // pixels are left out.
   void DrawTo(CRgbRaster& surface, int left, int top, int width, int height) const;
+  // Draws the bitmap into the rectangle of the surface, scaled smoothly (bilinear), transparent
+  // pixels included; nothing for an empty rectangle or bitmap.
+  void StretchTo(CRgbRaster& surface, int left, int top, int width, int height) const;
   // The surface's pixels into the bitmap (sizes must match); false otherwise.
   [[nodiscard]] bool CopyFrom(const CRgbRaster& surface);
 
@@ -53,4 +75,6 @@ private:
   FIBITMAP* m_bitmap = nullptr;
   int m_width = 0;
   int m_height = 0;
+  std::vector<PaletteEntry> m_palette;
+  int m_fileBitCount = 0;
 };

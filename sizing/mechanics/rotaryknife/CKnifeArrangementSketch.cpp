@@ -1,9 +1,9 @@
-// CArrangementDrawingHelper.cpp - the rotary knife's arrangement drawn with cairo.
+// CKnifeArrangementSketch.cpp - the rotary knife's arrangement drawn with cairo.
 //
 // The part names are drawn with a few strokes of our own (the letters M, W, K, G and the digits
 // 1 to 4 are all the picture needs), so the picture looks the same wherever it is made and
 // needs no font.
-#include "mechanics/rotaryknife/CArrangementDrawingHelper.h"
+#include "mechanics/rotaryknife/CKnifeArrangementSketch.h"
 
 #include <cairo/cairo.h>
 
@@ -162,7 +162,7 @@ void DrawArrangementPart(cairo_t* cr, const ArrangementPlace& place, bool presen
   const ElementRectangle& r = place.rectangle;
   const double width = r.right - r.left;
   const double height = r.bottom - r.top;
-  const bool upperRow = r.bottom < CArrangementDrawingHelper::kPictureHeight / 2;
+  const bool upperRow = r.bottom < CKnifeArrangementSketch::kPictureHeight / 2;
   cairo_save(cr);
   cairo_set_line_width(cr, present ? 2.0 : 1.0);
   if (!present) {
@@ -229,7 +229,7 @@ void DrawArrangementPart(cairo_t* cr, const ArrangementPlace& place, bool presen
 // The places a check box fills, each outlined once while switched off: the couplings and the
 // gear of the other sides repeat the check boxes K1, K2 and G1 of M1's side.
 bool IsOfferedPlace(std::string_view part) {
-  for (const char* offered : {"M2", "M3", "M4", "W2", "WK1", "WK2", "K11", "K12", "G1"}) {
+  for (const char* offered : CKnifeArrangementSketch::kOfferedParts) {
     if (part == offered) return true;
   }
   return false;
@@ -246,28 +246,27 @@ struct CairoPicture {
 
 }  // namespace
 
-CArrangementDrawingHelper::CArrangementDrawingHelper(std::vector<CLunexString> parts)
+CKnifeArrangementSketch::CKnifeArrangementSketch(std::vector<CLunexString> parts)
     : m_parts(std::move(parts)) {}
 
-bool CArrangementDrawingHelper::Has(const char* part) const {
+bool CKnifeArrangementSketch::Has(const char* part) const {
   return std::find(m_parts.begin(), m_parts.end(), CLunexString(part)) != m_parts.end();
 }
 
-bool CArrangementDrawingHelper::GetPartRectangle(const CLunexString& part, ElementRectangle& rectangle) {
+bool CKnifeArrangementSketch::GetPartRectangle(const CLunexString& part, ElementRectangle& rectangle) {
   const ArrangementPlace* place = FindArrangementPlace(part);
   if (place == nullptr) return false;
   rectangle = place->rectangle;
   return true;
 }
 
-bool CArrangementDrawingHelper::DrawToPng(const CLunexString& path, bool expanded) const {
+bool CKnifeArrangementSketch::DrawToPng(const CLunexString& path, bool expanded) const {
   CairoPicture picture;
   picture.surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kPictureWidth, kPictureHeight);
   picture.cr = cairo_create(picture.surface);
   cairo_t* cr = picture.cr;
   if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) {
-    QNLogTrace::GetInstance().GetStream()
-        << "CArrangementDrawingHelper::DrawToPng() no picture can be made\n";
+    QNLogTrace::GetInstance().GetStream() << "CKnifeArrangementSketch::DrawToPng() no picture can be made\n";
     return false;
   }
   SetArrangementColor(cr, 0xFFFFFF);
@@ -293,17 +292,16 @@ bool CArrangementDrawingHelper::DrawToPng(const CLunexString& path, bool expande
 
   const cairo_status_t written = cairo_surface_write_to_png(picture.surface, path.c_str());
   if (written != CAIRO_STATUS_SUCCESS) {
-    QNLogTrace::GetInstance().GetStream()
-        << "CArrangementDrawingHelper::DrawToPng() the picture could not be "
-           "written to "
-        << path << ": " << cairo_status_to_string(written) << "\n";
+    QNLogTrace::GetInstance().GetStream() << "CKnifeArrangementSketch::DrawToPng() the picture could not be "
+                                             "written to "
+                                          << path << ": " << cairo_status_to_string(written) << "\n";
     return false;
   }
   return true;
 }
 
-bool CArrangementDrawingHelper::GetClickableRectangles(bool /*expanded*/,
-                                                       std::vector<ElementRectangle>& rectangles) const {
+bool CKnifeArrangementSketch::GetClickableRectangles(bool /*expanded*/,
+                                                     std::vector<ElementRectangle>& rectangles) const {
   rectangles.clear();
   const auto addSide = [&](const char* const(&names)[3]) {
     for (const char* name : names) {

@@ -1,5 +1,5 @@
 // CRgbRaster.cpp - clipped drawing on the in-memory surface.
-#include "shell/pictures/CRgbRaster.h"
+#include "results/pictures/CRgbRaster.h"
 
 #include <algorithm>
 

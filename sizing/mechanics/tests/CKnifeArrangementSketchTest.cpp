@@ -1,7 +1,7 @@
-// CArrangementDrawingHelperTest.cpp - the rotary knife's arrangement picture: the parts present
+// CKnifeArrangementSketchTest.cpp - the rotary knife's arrangement picture: the parts present
 // drawn at their places, the switched-off places outlined on the expanded picture only, and the
 // clickable rectangles in the order of the image titles.
-#include "mechanics/rotaryknife/CArrangementDrawingHelper.h"
+#include "mechanics/rotaryknife/CKnifeArrangementSketch.h"
 
 #include <cairo/cairo.h>
 #include <gtest/gtest.h>
@@ -41,7 +41,7 @@ constexpr uint32_t kWhite = 0xFFFFFF;
 
 ElementRectangle PlaceOf(const char* part) {
   ElementRectangle rectangle;
-  EXPECT_TRUE(CArrangementDrawingHelper::GetPartRectangle(part, rectangle)) << part;
+  EXPECT_TRUE(CKnifeArrangementSketch::GetPartRectangle(part, rectangle)) << part;
   return rectangle;
 }
 
@@ -50,17 +50,17 @@ uint32_t CentreOf(const CReadPicture& picture, const char* part) {
   return picture.Pixel((r.left + r.right) / 2, (r.top + r.bottom) / 2 + 7);
 }
 
-TEST(CArrangementDrawingHelperTest, PartsPresentAreDrawnAndSwitchedOffPlacesOutlinedWhenExpanded) {
+TEST(CKnifeArrangementSketchTest, PartsPresentAreDrawnAndSwitchedOffPlacesOutlinedWhenExpanded) {
   CTempFolder folder("arrangement");
-  const CArrangementDrawingHelper drawing({"M1", "W1", "M2", "K11", "K21"});
+  const CKnifeArrangementSketch drawing({"M1", "W1", "M2", "K11", "K21"});
   for (const bool expanded : {false, true}) {
     SCOPED_TRACE(expanded ? "expanded" : "collapsed");
     const std::string path = folder.PathOf(expanded ? "expanded.png" : "collapsed.png");
     ASSERT_TRUE(drawing.DrawToPng(path, expanded));
     const CReadPicture picture(path);
     ASSERT_TRUE(picture.IsRead());
-    EXPECT_EQ(picture.Width(), CArrangementDrawingHelper::kPictureWidth);
-    EXPECT_EQ(picture.Height(), CArrangementDrawingHelper::kPictureHeight);
+    EXPECT_EQ(picture.Width(), CKnifeArrangementSketch::kPictureWidth);
+    EXPECT_EQ(picture.Height(), CKnifeArrangementSketch::kPictureHeight);
     for (const char* part : {"M1", "W1", "M2", "K11", "K21"})
       EXPECT_NE(CentreOf(picture, part), kWhite) << part;
     // A switched-off place is never filled; only the expanded picture shows where it would go.
@@ -73,7 +73,7 @@ TEST(CArrangementDrawingHelperTest, PartsPresentAreDrawnAndSwitchedOffPlacesOutl
   }
 }
 
-TEST(CArrangementDrawingHelperTest, ClickableRectanglesFollowTheImageTitles) {
+TEST(CKnifeArrangementSketchTest, ClickableRectanglesFollowTheImageTitles) {
   const struct {
     const char* label;
     std::vector<CLunexString> parts;
@@ -89,24 +89,24 @@ TEST(CArrangementDrawingHelperTest, ClickableRectanglesFollowTheImageTitles) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
     std::vector<ElementRectangle> rectangles;
-    EXPECT_EQ(CArrangementDrawingHelper(c.parts).GetClickableRectangles(true, rectangles),
+    EXPECT_EQ(CKnifeArrangementSketch(c.parts).GetClickableRectangles(true, rectangles),
               !c.clickable.empty());
     ASSERT_EQ(rectangles.size(), c.clickable.size());
     for (size_t i = 0; i < rectangles.size(); ++i) {
       const ElementRectangle expected = PlaceOf(c.clickable[i]);
       EXPECT_EQ(rectangles[i].left, expected.left) << c.clickable[i];
       EXPECT_EQ(rectangles[i].top, expected.top) << c.clickable[i];
-      EXPECT_LE(rectangles[i].right, CArrangementDrawingHelper::kPictureWidth);
-      EXPECT_LE(rectangles[i].bottom, CArrangementDrawingHelper::kPictureHeight);
+      EXPECT_LE(rectangles[i].right, CKnifeArrangementSketch::kPictureWidth);
+      EXPECT_LE(rectangles[i].bottom, CKnifeArrangementSketch::kPictureHeight);
     }
   }
 }
 
-TEST(CArrangementDrawingHelperTest, PictureThatCannotBeWrittenIsAFailure) {
+TEST(CKnifeArrangementSketchTest, PictureThatCannotBeWrittenIsAFailure) {
   CTempFolder folder("arrangement");
-  EXPECT_FALSE(CArrangementDrawingHelper({"M1", "W1"}).DrawToPng(folder.PathOf("missing/picture.png"), true));
+  EXPECT_FALSE(CKnifeArrangementSketch({"M1", "W1"}).DrawToPng(folder.PathOf("missing/picture.png"), true));
   ElementRectangle rectangle;
-  EXPECT_FALSE(CArrangementDrawingHelper::GetPartRectangle("K51", rectangle));
+  EXPECT_FALSE(CKnifeArrangementSketch::GetPartRectangle("K51", rectangle));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// CArrangementDrawingHelper.h - the picture of a rotary knife's arrangement, composed from its
-// parts ("M1", "W1", "M2" ... "G4").
+// CKnifeArrangementSketch.h - a sketch of a rotary knife's arrangement, composed from its
+// parts ("M1", "W1", "M2" ... "G4"): the page's picture while no drawing is installed, and the
+// source the build cuts the part bitmaps of the installed drawing from.
 //
 // Every part has a fixed place on a kPictureWidth x kPictureHeight picture: the knife roller W1
 // in the middle of the upper row between its two drive sides (M1 on the left, M2 on the right),
@@ -16,13 +17,16 @@
 #include "foundation/text/CLunexString.h"
 #include "mechanics/controllers/CElementsDrawingHelper.h"
 
-class CArrangementDrawingHelper {
+class CKnifeArrangementSketch {
 public:
   static constexpr int kPictureWidth = 624;
   static constexpr int kPictureHeight = 184;
+  // The places the expanded picture outlines while their part is switched off: those of the
+  // page's check boxes.
+  static constexpr const char* kOfferedParts[] = {"M2", "M3", "M4", "W2", "WK1", "WK2", "K11", "K12", "G1"};
 
   // The names of the parts present, as RotaryKnifeArrangement::GetPictureParts gives them.
-  explicit CArrangementDrawingHelper(std::vector<CLunexString> parts);
+  explicit CKnifeArrangementSketch(std::vector<CLunexString> parts);
 
   // Draws the expanded or collapsed picture as a PNG at the path; false (logged) when it cannot
   // be drawn or written.

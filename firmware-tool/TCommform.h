@@ -1,0 +1,149 @@
+// TCommform.h - the serial engine: telegrams to one drive, their answers, time-outs and retries.
+//
+// A window sets CommandCode and calls ExecuteCommand, then runs the loop until CommandCode is 0
+// again (the loop's RunUntil). The engine builds the telegram of the code, sends it, arms the
+// answer time-out (a one-shot 100 ms tick armed again at every tick), assembles the answer from
+// the received bytes, checks length and checksum, shows drive error answers in the window's memo,
+// retries, and goes on with the next code of a sequence by itself. Everything runs on the loop's
+// thread: received bytes arrive through a descriptor watch, time-outs through the loop's timers,
+// which the application hands to OnTimer.
+//
+// Invariants:
+//  1. An answer is taken only when complete (DatL + 8 bytes) with a good checksum and holding
+//     every byte its handler reads: at least the status byte, the error number of an error
+//     answer, the walk start of a connect answer. Anything shorter is ignored like a wrong
+//     checksum, and the time-out sends the command again.
+//  2. Reception pauses while an answer is handled and resumes with every send, so a handler never
+//     runs inside another one for the same line.
+//  3. The receive buffer is cleared only by the next send: bytes after a complete answer never
+//     complete a second one. The index never passes the buffer's last slot.
+//  4. A command given up leaves CommandCode 0, so every caller's wait ends.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "firmware-tool/MarloTelegram.h"
+
+class CWinApp;
+class ISerialPort;
+class CMarloProtocolLog;
+
+// The port could not be opened; what() is the text the caller shows.
+class CMarloPortError : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
+};
+
+// What the engine shows through the main window.
+class IMarloEngineWindow {
+public:
+  virtual ~IMarloEngineWindow() = default;
+  virtual void AddMemoLine(std::string_view text) = 0;
+  virtual void AppendToLastMemoLine(std::string_view text) = 0;
+  virtual void SetPortPanel(std::string_view text) = 0;
+  virtual void ShowWarningPanel(bool visible) = 0;
+  virtual void ShowGauge(bool visible) = 0;
+  virtual void RefreshModuleList() = 0;
+  virtual void SetBusy(bool busy) = 0;
+  // The connected notice, shown modally; it closes itself after three seconds.
+  virtual void ShowConnectedNotice(std::string_view caption) = 0;
+  // The main window's connect-and-read-modules, after a reconnect (code 153).
+  virtual void ConnectAndReadModules() = 0;
+};
+
+class TCommform {
+public:
+  // The loop's timer ids the engine uses; the application's OnTimer hands them to OnTimer.
+  static constexpr unsigned kTimerTimeout = 0xC0001;
+
+  TCommform(CWinApp& loop, ISerialPort& port, IMarloEngineWindow& window, CMarloProtocolLog& log);
+  ~TCommform();
+  TCommform(const TCommform&) = delete;
+  TCommform& operator=(const TCommform&) = delete;
+
+  // The settings file every read goes to, the language of the texts and the switch "/ALL_".
+  std::string SettingsFile;
+  int Language = 0;
+  bool ShowRetries = false;
+
+  // Reads the port, the rates and the drive address from the settings file and shows the port.
+  void LoadSettings();
+  // Connects the port (show false: does nothing); throws CMarloPortError with the text 707 when
+  // it cannot be opened. The address, when 0 or more, goes to the memo.
+  void OpenPort(bool show, int address);
+  void ClosePort(bool show);
+  void Disconnect();
+  // Builds and sends the telegram of CommandCode.
+  void ExecuteCommand();
+  // Takes bytes the port received (the port's watch calls it; so may a test).
+  void ReceiveData(const uint8_t* bytes, size_t count);
+  // The loop's timer handler; true when the id was the engine's.
+  bool OnTimer(unsigned id);
+  // The device node the port name stands for ([DEVICES] of the settings file).
+  std::string DeviceOfPort(const std::string& portName) const;
+
+  // The engine's state.
+  uint8_t CommandCode = 0;
+  uint8_t NextCommand = 0;
+  uint8_t ErrorRetries = 0;
+  uint8_t TimeoutRetries = 0;
+  bool Receiving = false;
+  uint8_t ReceiverAddress = 1;
+  uint8_t ReceiverAddress2 = 1;
+  uint8_t SenderAddress = 0;
+  int16_t DriveStatus = 0;
+  int RxLength = 0;
+  uint8_t RxBuffer[kTelegramMaxBytes] = {};
+  bool TimeoutArmed = false;
+  int TimeoutCounter = 0;
+  bool AbortRequested = false;
+  bool Aborted = false;
+  bool Connected = false;
+  uint8_t ModuleWalkStart[4] = {};
+  int ModuleCount = 0;
+  int ErrorCount = 0;
+  int TimeoutCount = 0;
+  std::string BaudText = "9600";
+  std::string DownloadBaudText = "9600";
+  std::string TargetBaudText;
+  std::string PortText = "COM2";
+  int ProbeTimeout = 3;
+  int BaudTestRepeats = 20;
+
+  // The bytes of the last telegram sent.
+  const uint8_t* SentTelegram() const { return m_tx; }
+  int SentLength() const { return m_txLength; }
+
+private:
+  void SendTelegram();
+  void StartTimeout(int ticks);
+  void StopTimeout();
+  void OnPortReadable();
+  void HandleAnswer();
+  void HandleConnectAnswer();
+  void HandleDefaultAnswer();
+  void OnTimeout();
+  void RetryAfterTimeout();
+  [[nodiscard]] uint8_t CheckAnswerStatus();
+  [[nodiscard]] bool RetryAfterError();
+  void ShowDriveError();
+  void ConnectLine();
+  void ReconnectWithParity(bool even);
+  void PauseReception();
+  void ResumeReception();
+  std::string Text(int id) const;
+
+  CWinApp& m_loop;
+  ISerialPort& m_port;
+  IMarloEngineWindow& m_window;
+  CMarloProtocolLog& m_log;
+  uint8_t m_tx[kTelegramMaxBytes] = {};
+  int m_txLength = 0;
+  int m_watched = -1;
+  bool m_evenParity = true;
+  int m_speed = 9600;
+  std::string m_device;
+};

@@ -1,0 +1,218 @@
+// CLL16PlotPainterTest.cpp - the report charts laid out for a rectangle and painted on a
+// recording canvas.
+#include "results/report/CLL16PlotPainter.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "motion/chart/CPointHost.h"
+#include "selection-client/motor-selection/CDetailsAssistent.h"
+
+namespace {
+
+// A printer canvas: another mapping mode, a font of its own and a record of the alignments.
+class CPrinterRecordingCanvas : public CRecordingChartCanvas {
+public:
+  explicit CPrinterRecordingCanvas(const ChartRect& clipBox, int mappingMode)
+      : CRecordingChartCanvas(clipBox), m_mappingMode(mappingMode) {}
+  int GetMappingMode() const override { return m_mappingMode; }
+  int SetTextAlign(int align) override {
+    const int previous = m_align;
+    m_align = align;
+    m_alignments.push_back(align);
+    return previous;
+  }
+  int GetFontHeight() const override { return 17; }
+
+  int m_align = 24;
+  std::vector<int> m_alignments;
+
+private:
+  int m_mappingMode;
+};
+
+const ChartRect kReportRect{0, 0, 500, 400};
+
+// A family's assistant without a drive: its axis texts, reduced curves and points as given.
+class CReportTestAssistent : public CDetailsAssistent {
+public:
+  void GetAxisLabels(CLunexString& xLabel, CLunexString& yLabel, bool) override {
+    xLabel = "Speed [1/min]";
+    yLabel = "Torque [Nm]";
+  }
+  bool GetReducedKBCurve(CurvePointList& points, bool) override { return Give(reducedShortTime, points); }
+  bool GetReducedContCurve(CurvePointList& points, bool) override { return Give(reducedContinuous, points); }
+  bool GetWorkingPoints(CurvePointList& points, bool) override { return Give(workingPoints, points); }
+  bool GetEffectivePoint(CurvePointList& points, bool) override { return Give(effectivePoint, points); }
+
+  CurvePointList reducedShortTime, reducedContinuous, workingPoints, effectivePoint;
+
+private:
+  static bool Give(const CurvePointList& source, CurvePointList& points) {
+    points = source;
+    return !points.empty();
+  }
+};
+
+TEST(CLL16PlotPainterTest, CharacteristicLinesWithMarkersForTheRectangle) {
+  CReportTestAssistent assistant;
+  assistant.reducedShortTime = {{0, 10}, {3000, 6}};
+  assistant.workingPoints = {{1000, 4}, {2000, 5}};
+  assistant.effectivePoint = {{1500, 4.5}};
+  CLL16PlotPainter painter;
+  CPrinterRecordingCanvas canvas(kReportRect, kChartTextMappingMode);
+  painter.DrawCharacteristicLines(kReportRect, canvas, &assistant);
+
+  // The empty reduced continuous curve is left out.
+  std::vector<std::string> keys;
+  for (const auto& [key, curve] : painter.GetCurves()) keys.push_back(key);
+  EXPECT_EQ(keys,
+            (std::vector<std::string>{"3_CURVE_REDUCED_KB", "SET_EFFECTIVE_POINT", "SET_WORKING_POINTS"}));
+  // Markers 400 * 6 / 200 and, for the effective point, 400 * 10 / 200.
+  EXPECT_EQ(painter.GetCurves().at("SET_WORKING_POINTS")->m_style.width, 12);
+  EXPECT_EQ(painter.GetCurves().at("SET_EFFECTIVE_POINT")->m_style.width, 20);
+  EXPECT_EQ(painter.GetCurves().at("3_CURVE_REDUCED_KB")->m_style.width, 1);
+  EXPECT_EQ(painter.Axis(1).title, "Speed [1/min]");
+  EXPECT_EQ(painter.Axis(2).title, "Torque [Nm]");
+  EXPECT_EQ(painter.Settings().bottomMargin, 4);
+  EXPECT_EQ(painter.Settings().xTickLength, 5);
+  EXPECT_FALSE(canvas.GetCalls().empty());
+
+  CPrinterRecordingCanvas untouched(kReportRect, kChartTextMappingMode);
+  CLL16PlotPainter none;
+  none.DrawCharacteristicLines(kReportRect, untouched, nullptr);
+  EXPECT_TRUE(untouched.GetCalls().empty());
+}
+
+TEST(CLL16PlotPainterTest, PrepareChartLaysTheChartOutForTheRectangle) {
+  CLL16PlotPainter painter;
+  painter.Setup();
+  CPrinterRecordingCanvas canvas(kReportRect, kChartTextMappingMode);
+  painter.PrepareChart(kReportRect, canvas);
+  const PlotChartSettings& settings = painter.Settings();
+  // 400 * 2 / 100 and 500 * 2 / 250.
+  EXPECT_EQ(settings.xTickLength, 8);
+  EXPECT_EQ(settings.yTickLength, 4);
+  EXPECT_EQ(settings.gridColor, 0xDCDCDCu);
+  EXPECT_TRUE(settings.gridEnabled);
+  EXPECT_FALSE(settings.gridAfterCurves);
+  EXPECT_EQ(settings.backgroundColor, 0xFFFFFFu);
+  EXPECT_TRUE(settings.backgroundColorSet);
+  EXPECT_EQ(settings.fontHeight, 17);
+  for (const int axis : {1, 2, 4, 8}) {
+    SCOPED_TRACE(axis);
+    EXPECT_EQ(painter.Axis(axis).labelFormat, "%#.2f");
+  }
+  EXPECT_EQ(painter.Axis(1).tickCount, 11);
+  EXPECT_EQ(painter.Axis(2).tickCount, 11);
+  EXPECT_EQ(painter.Axis(1).titleAlignment, "CENTER");
+  EXPECT_EQ(painter.Axis(2).titleAlignment, "TOP");
+  EXPECT_TRUE(painter.Axis(2).titleVertical);
+  EXPECT_EQ(painter.GetShadeColor(), 0xDCDCDCu);
+}
+
+TEST(CLL16PlotPainterTest, DiagramSettingsTakeTheDiagramTicks) {
+  CLL16PlotPainter painter;
+  CPrinterRecordingCanvas canvas(kReportRect, kChartTextMappingMode);
+  painter.ApplyDiagramSettings(kReportRect, canvas);
+  // 400 * 2 / 150 and 500 * 2 / 250.
+  EXPECT_EQ(painter.Settings().xTickLength, 5);
+  EXPECT_EQ(painter.Settings().yTickLength, 4);
+  EXPECT_TRUE(painter.Settings().horizontalBands);
+  EXPECT_FALSE(painter.Settings().verticalBands);
+  EXPECT_EQ(painter.Settings().bandColor, 0xDCDCDCu);
+  // 0xDC - 0x32 in every channel.
+  EXPECT_EQ(painter.Settings().gridColor, 0xAAAAAAu);
+}
+
+TEST(CLL16PlotPainterTest, CpmDiagramRangesFromItsPoints) {
+  CLL16PlotPainter painter;
+  CPrinterRecordingCanvas canvas(kReportRect, kChartTextMappingMode);
+  painter.DrawCpmDiagram(kReportRect, canvas, {{100, 40}, {300, 20}});
+  ASSERT_EQ(painter.GetCurves().size(), 1u);
+  const ABaseCurve* curve = painter.GetCurves().at("CURVE_CPM");
+  const QNCurveStyle green{0x00FF00, 0x00FF00, 0, 1};
+  EXPECT_EQ(curve->m_style, green);
+  EXPECT_EQ(painter.Axis(1).userMin, 50);
+  EXPECT_EQ(painter.Axis(1).userMax, 350);
+  EXPECT_EQ(painter.Axis(2).userMin, 0);
+  EXPECT_EQ(painter.Axis(2).userMax, 60);
+  EXPECT_EQ(painter.Axis(2).labelFormat, "%.2f");
+  EXPECT_FALSE(canvas.GetCalls().empty());
+
+  // Three points keep the automatic x range.
+  CLL16PlotPainter three;
+  three.DrawCpmDiagram(kReportRect, canvas, {{100, 40}, {200, 30}, {300, 20}});
+  EXPECT_EQ(three.Axis(1).userMin, kChartUnset);
+  EXPECT_EQ(three.Axis(2).userMax, 60);
+
+  // No points: nothing is painted.
+  CPrinterRecordingCanvas untouched(kReportRect, kChartTextMappingMode);
+  CLL16PlotPainter none;
+  none.DrawCpmDiagram(kReportRect, untouched, {});
+  EXPECT_TRUE(untouched.GetCalls().empty());
+}
+
+TEST(CLL16PlotPainterTest, RowWithoutAnAxisDrawsNothing) {
+  for (const char* variable :
+       {"DRAWING_CONNECTION_ELEMENTS", "DRAWING_MOTION_PROFILE", "DRAWING_MOTION_PROFILE1",
+        "DRAWING_LEGEND_MOTION_PROFILE", "DRAWING_CHARACTERISTIC_LINE", "DRAWING_LEGEND_CHARACTERISTIC_LINE",
+        "DRAWING_CPM"}) {
+    SCOPED_TRACE(variable);
+    CLL16PlotPainter painter;
+    CPrinterRecordingCanvas canvas(kReportRect, kChartTextMappingMode);
+    EXPECT_FALSE(painter.PaintDrawingVariable(variable, canvas, kReportRect, nullptr));
+    EXPECT_TRUE(canvas.GetCalls().empty());
+  }
+}
+
+TEST(CLL16PlotPainterTest, TextsOnAPrinterCanvasAreAlignedAtZero) {
+  struct Case {
+    const char* name;
+    int mappingMode;
+    std::vector<int> alignments;
+    const char* format;
+  };
+  const Case cases[] = {
+      {"text mode", kChartTextMappingMode, {}, " 38 12.50"},
+      {"another mode", 2, {0, 24}, " 294 12.50"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CLL16PlotPainter painter;
+    CPrinterRecordingCanvas canvas(kReportRect, c.mappingMode);
+    painter.DrawTextInRect(canvas, "12.50", {10, 10, 60, 20}, 0);
+    EXPECT_EQ(canvas.m_alignments, c.alignments);
+    EXPECT_EQ(canvas.m_align, 24) << "the alignment is the one before";
+    const std::vector<CLunexString> texts = canvas.GetCalls("DrawText ");
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_TRUE(std::string(texts[0]).ends_with(c.format)) << texts[0];
+  }
+}
+
+TEST(CLL16PlotPainterTest, RenderPaintsBackgroundThenGridUnderTheCurves) {
+  CLL16PlotPainter painter;
+  CPrinterRecordingCanvas canvas(kReportRect, kChartTextMappingMode);
+  painter.ApplyDiagramSettings(kReportRect, canvas);
+  CPointCurve curve;
+  CMKQNDrawingHelper::SetCurvePoints({{0, 0}, {10, 10}}, curve, 0x0000FF, 0x0000FF, 0, 1);
+  painter.Settings().ownsCurves = true;
+  painter.SetCurve("CURVE", &curve);
+  painter.RenderChart(kReportRect, canvas);
+  const std::vector<CLunexString>& calls = canvas.GetCalls();
+  ASSERT_FALSE(calls.empty());
+  // The black pen first, then the white background over the whole rectangle.
+  EXPECT_EQ(calls[0], "SetPen 0 0 1");
+  const auto background =
+      std::find(calls.begin(), calls.end(), CLunexString("FillRect 0,0 500,400 16777215"));
+  ASSERT_NE(background, calls.end());
+  // The curve's pen (0x0000FF) comes after the grid's pen (grid under the curves).
+  const auto gridPen = std::find(background, calls.end(), CLunexString("SetPen 11184810 0 1"));
+  const auto curvePen = std::find(background, calls.end(), CLunexString("SetPen 255 0 1"));
+  ASSERT_NE(gridPen, calls.end());
+  ASSERT_NE(curvePen, calls.end());
+  EXPECT_LT(gridPen - calls.begin(), curvePen - calls.begin());
+}
+
+}  // namespace
