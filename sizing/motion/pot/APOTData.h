@@ -66,6 +66,7 @@ public:
   void SetAccelerateTimeGiven(bool given);
   void SetBrakeTimeGiven(bool given);
   void GetMovedMass(CQNTechvalue& mass) const { mass = m_movedMass; }
+  void SetMovedMass(const CQNTechvalue& mass) { m_movedMass = mass; }
 
 protected:
   void SetOnTime(const char* name, double percent);

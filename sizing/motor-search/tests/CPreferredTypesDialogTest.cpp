@@ -21,6 +21,7 @@
 #include "catalogue/store/CQNSStore.h"
 #include "foundation/app/CRuntimeContext.h"
 #include "foundation/text/StoreKeys.h"
+#include "mechanics/framework/PageUtilities.h"
 #include "platform/desktop/FileDialog.h"
 #include "platform/tests/support/TempFolder.h"
 #include "selection-client/corvane/CCorvaneWorker.h"

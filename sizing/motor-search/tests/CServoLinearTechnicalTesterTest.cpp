@@ -24,9 +24,10 @@
 #include "motion/evaluation/CSearchReport.h"
 #include "motor-search/linear-drive/CLinearDriveTechnicalSearchData.h"
 #include "motor-search/linear-load/CLinearLoadTechnicalSearchDataCache.h"
+#include "motor-search/pot-data/CPOTLinearData.h"
+#include "motor-search/pot-data/CPOTMotorSelectionController.h"
 #include "motor-search/tests/ServoRotativeTestSupport.h"
-#include "motor-search/types/servo-rotative/CPOTLinearData.h"
-#include "motor-search/types/servo-rotative/CPOTMotorSelectionController.h"
+#include "motor-search/types/servo-rotative/CServoRotativeMotorSelectionController.h"
 #include "selection-client/data/CDrive.h"
 #include "selection-client/data/CWorkingPointsData.h"
 #include "selection-client/data/LinearWorkingPoints.h"
@@ -35,6 +36,19 @@
 #include "selection-client/tests/FilterTestSupport.h"
 
 namespace {
+
+// The phase forces in N, as the power-on-time controller would store them.
+void SetForces(CPOTLinearData& data, double acceleration, double brake, double speedGear, double work,
+               double waitWithPower) {
+  const CQNTechvalue forces[] = {CQNTechvalue("33", acceleration), CQNTechvalue("33", brake),
+                                 CQNTechvalue("33", speedGear), CQNTechvalue("33", work),
+                                 CQNTechvalue("33", waitWithPower)};
+  data.SetAccelerationForce(&forces[0]);
+  data.SetBrakeForce(&forces[1]);
+  data.SetSpeedGearForce(&forces[2]);
+  data.SetWorkForce(&forces[3]);
+  data.SetWaitWithPowerForce(&forces[4]);
+}
 
 constexpr int32_t kLinearListKind = 9;
 
@@ -87,9 +101,14 @@ protected:
 };
 
 // A power-on-time controller whose profile page holds the data it is given.
-class CLinearPOTController : public CPOTMotorSelectionController {
+class CLinearPOTController : public CServoRotativeMotorSelectionController,
+                             public CPOTMotorSelectionController {
 public:
   APOTData* GetPOTData() const override { return data; }
+  bool IsLinearDrive() const override { return true; }
+  APOTData* CreatePOTData() override { return nullptr; }
+  bool CalculatePOTLoads(APOTData* /*data*/) override { return false; }
+  void UpdatePOTData(APOTData* /*data*/) override {}
   APOTData* data = nullptr;
 };
 
@@ -360,8 +379,9 @@ TEST_F(CServoLinearTechnicalTesterTest, PowerOnTimeSizingJudgesTheEffectiveForce
   Prepare(scenario);
   m_searchData->MotionProfileFlag() = false;
   CPOTLinearData data(CQNTechvalue("28", 20));
-  data.SetSpeeds(1, 0.5);  // m/s
-  data.SetForces(110, 90, 40, 60, 20);
+  data.SetDouble("ID_SPEED_GEAR_SPEED", 1, "20");
+  data.SetDouble("ID_WORK_SPEED", 0.5, "20");
+  SetForces(data, 110, 90, 40, 60, 20);
   data.SetDouble("ID_WAIT_WITHOUT_POWER_FORCE", 5, "33");
   CLinearPOTController controller;
   controller.data = &data;
@@ -371,7 +391,7 @@ TEST_F(CServoLinearTechnicalTesterTest, PowerOnTimeSizingJudgesTheEffectiveForce
   EXPECT_TRUE(m_points.shortTime.empty());
   ExpectPoints(m_points.continuous, SpeedValuePoints{{15, 20}});
 
-  data.SetForces(310, 90, 40, 60, 20);
+  SetForces(data, 310, 90, 40, 60, 20);
   EXPECT_FALSE(RunTest(tester));
   ExpectReason(m_report, 3, 0x1);
 

@@ -16,10 +16,11 @@
 #include "motion/evaluation/CSearchReport.h"
 #include "motor-search/linear-load/CLinearLoadTechnicalSearchData.h"
 #include "motor-search/linear-load/CLinearLoadTechnicalSearchDataCache.h"
+#include "motor-search/pot-data/CPOTMotorSelectionController.h"
+#include "motor-search/pot-data/CPOTRotativeData.h"
 #include "motor-search/tests/ServoRotativeTestSupport.h"
-#include "motor-search/types/servo-rotative/CPOTMotorSelectionController.h"
-#include "motor-search/types/servo-rotative/CPOTRotativeData.h"
 #include "motor-search/types/servo-rotative/CServoRotativeFilter.h"
+#include "motor-search/types/servo-rotative/CServoRotativeMotorSelectionController.h"
 #include "selection-client/data/CDrive.h"
 #include "selection-client/data/CWorkingPointsData.h"
 #include "selection-client/filters/CHoldingBrakeOption.h"
@@ -64,9 +65,14 @@ protected:
 };
 
 // A power-on-time controller whose profile page holds the data it is given.
-class CTestPOTController : public CPOTMotorSelectionController {
+class CTestPOTController : public CServoRotativeMotorSelectionController,
+                           public CPOTMotorSelectionController {
 public:
   APOTData* GetPOTData() const override { return data; }
+  bool IsLinearDrive() const override { return false; }
+  APOTData* CreatePOTData() override { return nullptr; }
+  bool CalculatePOTLoads(APOTData* /*data*/) override { return false; }
+  void UpdatePOTData(APOTData* /*data*/) override {}
   APOTData* data = nullptr;
 };
 
@@ -332,8 +338,13 @@ TEST_F(CServoRotativeTechnicalTesterTest, PowerOnTimeSizingJudgesTheQuickProfile
   m_cache->maxMDec.SetValue("37", -5);
   CPOTRotativeData linear(CQNTechvalue("28", 0));
   CPOTRotaryDriveData rotary(CQNTechvalue("28", 0));
-  for (APOTSpeedData* data : {static_cast<APOTSpeedData*>(&linear), static_cast<APOTSpeedData*>(&rotary)}) {
-    data->SetSpeeds(1000, 500);
+  // The mechanism's data hold the motor speeds, the table's its own speeds (1/min).
+  linear.SetDouble("ID_SPEED_GEAR_VELOCITY", 1000, "64");
+  linear.SetDouble("ID_WORK_VELOCITY", 500, "64");
+  rotary.SetDouble("ID_SPEED_GEAR_SPEED", 1000, "64");
+  rotary.SetDouble("ID_WORK_SPEED", 500, "64");
+  for (APOTServoRotativeData* data :
+       {static_cast<APOTServoRotativeData*>(&linear), static_cast<APOTServoRotativeData*>(&rotary)}) {
     const CQNTechvalue speedGear("37", 3), work("37", 4), withPower("37", 2), withoutPower("37", 1);
     data->SetSpeedGearMoment(&speedGear);
     data->SetWorkMoment(&work);

@@ -6,8 +6,8 @@
 
 #include "catalogue/objects/CQNTechvalue.h"
 #include "motor-search/linear-drive/CLinearDriveTechnicalSearchData.h"
-#include "motor-search/types/servo-rotative/CPOTLinearData.h"
-#include "motor-search/types/servo-rotative/CPOTMotorSelectionController.h"
+#include "motor-search/pot-data/CPOTLinearData.h"
+#include "motor-search/pot-data/CPOTMotorSelectionController.h"
 
 namespace {
 
@@ -58,11 +58,10 @@ bool ReadServoLinearPowerOnTimePoints(SpeedValuePoints& loadPoints, double& stan
       dynamic_cast<const CPOTLinearData*>(potController != nullptr ? potController->GetPOTData() : nullptr);
   if (data == nullptr) return false;
   std::vector<std::pair<double, double>> points;
-  if (!data->GetLoadPoints(points)) return false;
+  data->GetWorkingPoints(points);
+  if (points.empty()) return false;
   loadPoints.clear();
-  // The data hold their speeds in m/s, the working points as the pages show linear speeds.
-  for (const auto& [speed, force] : points)
-    loadPoints.emplace_back(CQNTechvalue("20", speed).GetValue("21"), force);
+  for (const auto& [speed, force] : points) loadPoints.emplace_back(speed, force);
   double onTime = 0;
   data->GetWaitWithoutPowerLoad(onTime, standstillForce);
   return true;
