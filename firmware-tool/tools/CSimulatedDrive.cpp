@@ -250,8 +250,11 @@ std::vector<uint8_t> CSimulatedDrive::Answer(const std::vector<uint8_t>& telegra
   if (subCommand == kSubConnect) {
     PutLongLE(data, moduleWalkStart);
   } else if (subCommand == kSubFirmwareId && telegram[kTelegramServiceAt] == 0) {
-    data.insert(data.end(), firmwareId.begin(), firmwareId.end());
-    data.push_back('\r');
+    // Grown in place to its final size: the id, then its CR.
+    const size_t idAt = data.size();
+    data.resize(idAt + firmwareId.size() + 1);
+    std::copy(firmwareId.begin(), firmwareId.end(), data.begin() + static_cast<std::ptrdiff_t>(idAt));
+    data.back() = '\r';
   } else if (subCommand == kSubReadMemory && telegram.size() >= 15) {
     const uint32_t at = LongLE(telegram, 10);
     for (uint32_t i = 0; i < telegram[14]; ++i) {

@@ -41,7 +41,7 @@ std::string CamTable(double angle, double diameter, double formatLength) {
   xml += parameter;
   xml += "</ApplicationData></ApplicationCamData><SlavePositionArray>";
   for (int i = 1; i <= kCAMTableLines; ++i) {
-    char value[40];
+    char value[64];
     std::snprintf(value, sizeof value, "<double>%.17g</double>\n", 100.0 * i / kCAMTableLines);
     xml += value;
   }

@@ -353,11 +353,17 @@ protected:
     EXPECT_TRUE(m_server.CloseAll());
   }
 
+  // The page's key, built by appending (GCC 12 misreads the concatenation of a temporary).
+  static std::string PageKey(const std::string& key) {
+    std::string path(kPage);
+    path.append(".").append(key);
+    return path;
+  }
   static std::string PageText(const std::string& key) {
-    return std::string(CQNSStore::GetStringOr(std::string(kPage) + "." + key, "absent"));
+    return std::string(CQNSStore::GetStringOr(PageKey(key), "absent"));
   }
   static void SetPage(const std::string& key, const char* text) {
-    ASSERT_TRUE(CQNSStore::SetString(std::string(kPage) + "." + key, text));
+    ASSERT_TRUE(CQNSStore::SetString(PageKey(key), text));
   }
   // The ids of the combo box's items as the filter wrote them.
   static std::vector<std::string> ComboIds(const std::string& name) {
