@@ -34,8 +34,6 @@ public:
   APOTData* data = nullptr;
 };
 
-}  // namespace
-
 class POTLinearDriveTest : public CFilterTest {
 protected:
   void SetUp() override {
@@ -198,3 +196,5 @@ TEST_F(POTLinearDriveTest, TheSearchDataTakeTheSharesCycleAndRefuseWhatCannotBeS
   EXPECT_EQ(m_controller.CalculateDriveCache(&search, nullptr, m_controller.GetFilter(), "", report),
             nullptr);
 }
+
+}  // namespace

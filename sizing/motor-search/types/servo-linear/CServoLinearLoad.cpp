@@ -8,6 +8,7 @@
 #include "motor-search/linear-drive/CLinearDriveTechnicalSearchData.h"
 #include "motor-search/pot-data/CPOTLinearData.h"
 #include "motor-search/pot-data/CPOTMotorSelectionController.h"
+#include "selection-client/motor-selection/CMotorSelectionController.h"
 
 namespace {
 

@@ -20,6 +20,7 @@
 #include "selection-client/corvane/CCorvaneWorker.h"
 #include "selection-client/data/CDrive.h"
 #include "selection-client/data/CWorkingPointsData.h"
+#include "selection-client/motor-selection/CMotorSelectionController.h"
 
 namespace {
 
