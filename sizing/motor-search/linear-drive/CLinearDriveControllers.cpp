@@ -157,14 +157,14 @@ bool CIntermediateLinearDriveController::BuildTechnicalSearchData(ABaseTechnical
   data->GetTotalTime() = MakeResult("16", totalTime);
   data->counterbalanceMass = CServoLinearLoadCalculator(this).GetCounterbalanceMass();
   data->TraceGlobalValues(report);
+  return CheckPartsNumber(report);
+}
 
-  // Below one primary part every force per part is an invalid 0, which any motor would pass.
-  if (!(ToChecked(GetMechanicsValue("MID_PARTS_NUMBER", "1"), "1") >= 1.0)) {
-    report.AddLine(CLunexString(kInvalidInputLine) + "MID_PARTS_NUMBER");
-    report.SetErrorText(Translate(kInvalidInputMessage));
-    return false;
-  }
-  return true;
+bool CIntermediateLinearDriveController::CheckPartsNumber(CSearchReport& report) {
+  if (ToChecked(GetMechanicsValue("MID_PARTS_NUMBER", "1"), "1") >= 1.0) return true;
+  report.AddLine(CLunexString(kInvalidInputLine) + "MID_PARTS_NUMBER");
+  report.SetErrorText(Translate(kInvalidInputMessage));
+  return false;
 }
 
 // ---- Forces ----

@@ -106,6 +106,11 @@ public:
                                        const CQNTechvalue& counterbalanceMass);
   CQNTechvalue GetEffAccelerationForce(const CPhaseTechnicalValues& phase, const CQNTechvalue& movedMass,
                                        const CQNTechvalue& counterbalanceMass);
+
+protected:
+  // False, with the report's line naming "MID_PARTS_NUMBER" and its translated error text, below
+  // one primary part: every force per part would then be an invalid 0, which any motor passes.
+  [[nodiscard]] bool CheckPartsNumber(CSearchReport& report);
 };
 
 // The motor force of one point of a phase from its weight, acceleration, feed and friction

@@ -128,14 +128,7 @@ bool CPOTLinearDriveController::BuildTechnicalSearchData(ABaseTechnicalSearchDat
   data->GetFurtherValue() = MakeResult("81", top);
   data->counterbalanceMass = CServoLinearLoadCalculator(this).GetCounterbalanceMass();
   data->TraceGlobalValues(report);
-
-  // Below one primary part every force per part is an invalid 0, which any motor would pass.
-  if (!(ToChecked(GetMechanicsValue("MID_PARTS_NUMBER", "1"), "1") >= 1.0)) {
-    report.AddLine(CLunexString(kInvalidInputLine) + "MID_PARTS_NUMBER");
-    report.SetErrorText(Translate(kInvalidInputMessage));
-    return false;
-  }
-  return true;
+  return CheckPartsNumber(report);
 }
 
 ABaseTechnicalSearchDataCache* CPOTLinearDriveController::CalculateDriveCache(

@@ -32,10 +32,7 @@ void SetFlyingCutOffFlag(const CLunexString& session, const char* flag, bool val
 
 CLunexStringList FlyingCutOffLawList() {
   CLunexStringList laws;
-  for (const char* law : {kLawLinear, kLawPolynom3, kLawPolynom4, kLawPolynom5, kLawPolynom8, kLawSimpleSine,
-                          kLawBestehornSine}) {
-    laws.Add(law);
-  }
+  GetSelectableMotionLaws(laws);
   return laws;
 }
 

@@ -25,10 +25,7 @@ std::unique_ptr<CObject> CreateRollFeedController() {
 
 CLunexStringList RollFeedLawList() {
   CLunexStringList laws;
-  for (const char* law : {kLawLinear, kLawPolynom3, kLawPolynom4, kLawPolynom5, kLawPolynom8, kLawSimpleSine,
-                          kLawBestehornSine}) {
-    laws.Add(law);
-  }
+  GetSelectableMotionLaws(laws);
   return laws;
 }
 
