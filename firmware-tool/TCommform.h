@@ -78,6 +78,7 @@ public:
   static constexpr unsigned kTimerWait = 0xC0004;
   // The quiet line a repetition waits for.
   static constexpr unsigned kTimerQuiet = 0xC0005;
+  static constexpr unsigned kTimer1 = 0xC0006;
 
   TCommform(CWinApp& loop, ISerialPort& port, IMarloEngineWindow& window, CMarloProtocolLog& log);
   ~TCommform();
@@ -139,6 +140,7 @@ public:
   uint32_t MemLength = 0;
   uint8_t ScanAddress = 0;
   int BaudTestIndex = 0;
+  int BaudIndex = 0;
   int BaudTestCounter = 0;
   // The password the user typed for code 134; cleared as soon as it is sent and never logged.
   std::string Password;
@@ -198,6 +200,12 @@ private:
   void HandleChecksumCompareAnswer();
   void HandleFirmwareIdAnswer();
   void HandleModeStatusAnswer();
+  void HandleSupportedBaudsAnswer();
+  void HandleBaudTestSetUpAnswer();
+  void HandleBaudTestProbeAnswer();
+  void OnBaudTestTimeout();
+  void EndBaudTest(const std::string& rate);
+  void SwitchBaud();
   [[nodiscard]] bool BuildTelegram(const CMarloCommandCode& entry);
   void OnTimeout();
   void RetryAfterTimeout();

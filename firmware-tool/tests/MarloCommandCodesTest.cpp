@@ -28,10 +28,10 @@ public:
   CTempFolder folder{"marlo-codes"};
   CMarloEngineLoop loop;
 
-  CCodeLine() {
+  explicit CCodeLine(const std::string& settings = "") {
     EXPECT_TRUE(loop.drive.Open());
     const std::string ini = folder.PathOf("MARLO.INI");
-    std::ofstream(ini) << "[DEVICES]\nCOM2=" << loop.drive.GetPortPath() << "\n";
+    std::ofstream(ini) << "[DEVICES]\nCOM2=" << loop.drive.GetPortPath() << "\n" << settings;
     EXPECT_TRUE(loop.log.OpenLog(LogPath()));
     loop.engine.SettingsFile = ini;
     loop.engine.LoadSettings();
@@ -540,6 +540,82 @@ TEST(MarloCommandCodesTest, ARateChangeConfirmsThenMovesThePortThenGoesOn) {
     EXPECT_LT(times[1] - times[0], 150) << "the confirm follows the answer by 100 ms";
     EXPECT_EQ(times[2] - times[1], 1300) << "port 300 ms after the confirm, the next command 1 s later";
     EXPECT_FALSE(line.loop.engine.Aborted);
+  }
+}
+
+TEST(MarloCommandCodesTest, AnAutomaticDownloadRateIsTheFastestTheLineCarriesOrASafeOne) {
+  struct CCase {
+    const char* name;
+    std::string settings;
+    bool capable;       // the first module record announces the baud test
+    int lineCarries;    // the fastest rate the line carries; 0: any
+    int probesPerRate;  // baud test probes each passing rate hears
+    int passingRates;
+    std::vector<std::string> texts;  // the memo lines the test ends with
+    std::string downloadRate;
+  };
+  const CCase cases[] = {
+      {"line carries 57600", "", true, 57600, 20, 3, {"Timeout in Baudtest", "Baudrate 38400"}, "38400"},
+      {"repeats from the settings",
+       "[COM]\nBAUDTEST=4\n",
+       true,
+       57600,
+       4,
+       3,
+       {"Timeout in Baudtest", "Baudrate 38400"},
+       "38400"},
+      {"line carries every rate", "[COM]\nBAUDTEST=2\n", true, 0, 2, 4, {"Baudrate 115200"}, "115200"},
+      {"time-out at 19200", "", true, 9600, 20, 0, {"Timeout in Baudtest", "Baudrate 19200"}, "19200"},
+      {"port at 115200", "[COM]\nBAUD=115200\n", true, 0, 0, 0, {}, "115200"},
+      {"no capability", "", false, 0, 0, 0, {"Test Autobaudrate nicht unterstützt"}, "19200"},
+  };
+  for (const CCase& testCase : cases) {
+    SCOPED_TRACE(testCase.name);
+    CCodeLine line(testCase.settings + "BAUDDOWN=Auto\n");
+    CSimulatedDrive& drive = line.loop.drive.Drive();
+    TCommform& engine = line.loop.engine;
+    engine.DownloadBaudText = "Auto";
+    drive.speed = line.loop.port.GetSettings().speed;
+    drive.lineCarriesUpTo = testCase.lineCarries;
+    engine.ModuleCount = 1;
+    engine.Modules[0][120] = testCase.capable ? 0x02 : 0xFD;
+    engine.ModuleType = 2;
+    engine.NextCommand = 32;
+    engine.AfterBaudCommand = 0;
+    ASSERT_TRUE(line.Run(1));
+
+    // The probes the drive heard, counted between the set-ups of the rates.
+    std::vector<int> probes;
+    int requestCode = -1;
+    for (const Bytes& telegram : drive.Received()) {
+      if (telegram[kTelegramServiceAt] == 3 && telegram[9] == 8) probes.push_back(0);
+      if (telegram[kTelegramServiceAt] == 2 && telegram[9] == 0x93 && !probes.empty()) ++probes.back();
+      if (telegram[kTelegramServiceAt] == 3 && telegram[9] == 7) requestCode = telegram[10];
+    }
+    // 115200 passed is probed once more before the test ends.
+    const int extra = testCase.passingRates == 4 ? 1 : 0;
+    for (int i = 0; i < testCase.passingRates; ++i) {
+      ASSERT_LT(static_cast<size_t>(i), probes.size());
+      EXPECT_EQ(probes[static_cast<size_t>(i)], testCase.probesPerRate + (i == 3 ? extra : 0))
+          << "rate " << i + 1;
+    }
+    if (testCase.passingRates > 0 || testCase.lineCarries > 0) {
+      EXPECT_EQ(probes.size(),
+                static_cast<size_t>(testCase.passingRates + (testCase.passingRates < 4 ? 1 : 0)));
+    } else {
+      EXPECT_TRUE(probes.empty()) << "no baud test";
+    }
+    for (const std::string& text : testCase.texts) EXPECT_TRUE(line.MemoHas(text)) << text;
+    // Only a rate the line does not carry ends the test with a time-out.
+    EXPECT_EQ(line.MemoHas("Timeout in Baudtest"), testCase.lineCarries > 0 && testCase.capable);
+    EXPECT_EQ(engine.DownloadBaudText, testCase.downloadRate);
+    EXPECT_EQ(engine.TargetBaudText, testCase.downloadRate);
+    EXPECT_TRUE(engine.AtDownloadBaud);
+    // The request for the chosen rate is heard at the standard rate, and both ends move to it.
+    ASSERT_NE(requestCode, -1) << "the rate request";
+    EXPECT_EQ(drive.speed, std::stoi(testCase.downloadRate));
+    EXPECT_EQ(line.loop.port.GetSettings().speed, std::stoi(testCase.downloadRate));
+    EXPECT_FALSE(engine.Aborted);
   }
 }
 
