@@ -169,6 +169,8 @@ constexpr int kTextAutoBaudUnsupported = 653;
 constexpr uint8_t kCapabilityBaudTest = 0x02;
 constexpr int kFastestSpeed = 115200;
 constexpr int kFastestBaudIndex = 4;
+// The address a point-to-point link answers at, and the end of a bus scan.
+constexpr uint8_t kPointToPointAddress = 128;
 // The baud test's index once 115200 has passed and its last probe runs.
 constexpr int kBaudTestPassed = 16;
 constexpr uint8_t kCodeErase = 8;
@@ -667,6 +669,9 @@ void TCommform::HandleAnswer() {
     case EMarloHandler::BaudTestProbe:
       HandleBaudTestProbeAnswer();
       break;
+    case EMarloHandler::Probe:
+      HandleProbeAnswer();
+      break;
     case EMarloHandler::PhaseFirst:
       // The phase switches do not look at the status: the second half follows any answer.
       TimeoutRetries = 0;
@@ -993,6 +998,79 @@ void TCommform::EndBaudTest(const std::string& rate) {
   m_loop.SetTimer(kTimerWait, kWaitAfterBaudMs);
 }
 
+void TCommform::HandleProbeAnswer() {
+  if (CheckAnswerStatus() != 0) {
+    if (RetryAfterError()) Resend();
+    return;
+  }
+  if (SearchDialog != nullptr) {
+    SearchDialog->ReportDevice(ScanAddress, BaudIndex, m_port.GetSettings().parity == ESerialParity::Even);
+  }
+  // A device found is probed no further at this parity: the search goes on at once.
+  OnScanTimeout();
+}
+
+void TCommform::ShowScanLabel() {
+  SearchDialog->SetLabel(Text(kTextTryAddress) + std::to_string(ScanAddress) + Text(kTextTryAddressEnd) +
+                         "  " + std::to_string(m_speed) + " Baud");
+}
+
+void TCommform::OnScanTimeout() {
+  StopTimeout();
+  if (SearchDialog == nullptr) {
+    CommandCode = 0;
+    return;
+  }
+  // Every address is probed with even parity, then with none.
+  switch (ScanParityStep) {
+    case 0:
+      Disconnect();
+      m_evenParity = false;
+      ScanParityStep = 1;
+      ConnectLine();
+      break;
+    case 1: {
+      Disconnect();
+      m_evenParity = true;
+      ScanParityStep = 0;
+      const bool pointToPoint = SearchDialog->PointToPoint();
+      ScanAddress = pointToPoint ? kPointToPointAddress : static_cast<uint8_t>(ScanAddress + 1);
+      SearchDialog->SetGauge(ScanAddress);
+      if (ScanAddress >= kPointToPointAddress) {
+        if (!pointToPoint) ScanAddress = 0;
+        int next = BaudIndex + 1;
+        while (next <= kFastestBaudIndex && !SearchDialog->RateChecked(next)) ++next;
+        if (next > kFastestBaudIndex) {
+          CommandCode = 0;
+          m_window.AbortCommand();
+          SearchDialog->EndOfScan();
+          if (pointToPoint) {
+            SearchDialog->SetPointToPoint(false);
+            ContinueSearch = true;
+            SearchDialog->StartScan();
+          } else {
+            SearchDialog->SetPointToPoint(true);
+          }
+          return;
+        }
+        BaudIndex = next;
+      }
+      SwitchBaud();
+      ShowScanLabel();
+      break;
+    }
+    default:
+      Disconnect();
+      ShowScanLabel();
+      m_evenParity = false;
+      ScanParityStep = 0;
+      ConnectLine();
+      break;
+  }
+  Connected = m_port.IsConnected();
+  ExecuteCommand();
+}
+
 void TCommform::HandleLeaveAnswer() {
   if (CheckAnswerStatus() != 0) {
     if (RetryAfterError()) {
@@ -1255,7 +1333,10 @@ bool TCommform::RetryAfterError() {
 }
 
 void TCommform::OnTimeout() {
-  if (CommandCode == kCodeProbe) return;  // the device search handles its own probes
+  if (CommandCode == kCodeProbe) {
+    OnScanTimeout();  // an address that does not answer is no error: the search goes on
+    return;
+  }
   ++TimeoutCount;
   switch (CommandCode) {
     case kCodeBaudTest:

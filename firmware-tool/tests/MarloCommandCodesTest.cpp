@@ -2,11 +2,13 @@
 // the single commands, against the simulated drive on a pseudo-terminal pair.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <sstream>
+#include <tuple>
 
 #include "firmware-tool/MarloChecksums.h"
 #include "firmware-tool/THex2bin.h"
@@ -616,6 +618,94 @@ TEST(MarloCommandCodesTest, AnAutomaticDownloadRateIsTheFastestTheLineCarriesOrA
     EXPECT_EQ(drive.speed, std::stoi(testCase.downloadRate));
     EXPECT_EQ(line.loop.port.GetSettings().speed, std::stoi(testCase.downloadRate));
     EXPECT_FALSE(engine.Aborted);
+  }
+}
+
+// The search dialog's side: the rates and the point-to-point box as the case sets them, and
+// what the search reports.
+class CRecordingSearchDialog : public IMarloSearchDialog {
+public:
+  std::vector<int> checkedRates;
+  bool pointToPoint = false;
+  std::vector<std::tuple<int, int, bool>> found;
+  std::vector<int> gauge;
+  std::vector<std::string> labels;
+  int endsOfScan = 0;
+  int scanStarts = 0;
+
+  void ReportDevice(int address, int baudIndex, bool evenParity) override {
+    found.emplace_back(address, baudIndex, evenParity);
+  }
+  void SetGauge(int position) override { gauge.push_back(position); }
+  bool RateChecked(int baudIndex) const override {
+    return std::find(checkedRates.begin(), checkedRates.end(), baudIndex) != checkedRates.end();
+  }
+  bool PointToPoint() const override { return pointToPoint; }
+  void SetPointToPoint(bool checked) override { pointToPoint = checked; }
+  void SetLabel(std::string_view text) override { labels.emplace_back(text); }
+  void EndOfScan() override { ++endsOfScan; }
+  void StartScan() override { ++scanStarts; }
+};
+
+TEST(MarloCommandCodesTest, TheDeviceSearchProbesEveryAddressAtBothParitiesAndReportsWhoAnswers) {
+  struct CCase {
+    const char* name;
+    std::vector<int> rates;
+    bool pointToPoint;
+    uint8_t driveAddress;
+    EDriveParity driveParity;
+    std::vector<std::tuple<int, int, bool>> found;
+    std::vector<uint8_t> heardAt;  // the receiver addresses of the probes the drive heard, in order
+    std::vector<std::string> labels;
+  };
+  std::vector<uint8_t> everyAddress(128);
+  for (size_t i = 0; i < everyAddress.size(); ++i) everyAddress[i] = static_cast<uint8_t>(i);
+  const CCase cases[] = {
+      {"bus scan at 19200", {1}, false, 5, EDriveParity::Even, {{5, 1, true}}, everyAddress, {}},
+      {"point to point at two rates",
+       {1, 2},
+       true,
+       1,
+       EDriveParity::Either,
+       {},
+       {128, 128, 128},
+       {"Versuche Verbindung mit Adresse 128 aufzubauen  19200 Baud",
+        "Versuche Verbindung mit Adresse 128 aufzubauen  38400 Baud"}},
+  };
+  for (const CCase& testCase : cases) {
+    SCOPED_TRACE(testCase.name);
+    CCodeLine line("[COM]\nBAUD=19200\n");
+    CSimulatedDrive& drive = line.loop.drive.Drive();
+    drive.speed = 19200;
+    drive.address = testCase.driveAddress;
+    drive.parity = testCase.driveParity;
+    CRecordingSearchDialog dialog;
+    dialog.checkedRates = testCase.rates;
+    dialog.pointToPoint = testCase.pointToPoint;
+    TCommform& engine = line.loop.engine;
+    engine.SearchDialog = &dialog;
+    engine.ScanAddress = testCase.pointToPoint ? 128 : 0;
+    engine.BaudIndex = testCase.rates.front();
+    engine.ScanParityStep = 2;
+    ASSERT_TRUE(line.Run(224));
+
+    EXPECT_EQ(dialog.found, testCase.found);
+    ASSERT_FALSE(dialog.gauge.empty());
+    EXPECT_EQ(dialog.gauge.back(), 128);
+    EXPECT_TRUE(std::is_sorted(dialog.gauge.begin(), dialog.gauge.end()));
+    std::vector<uint8_t> heardAt;
+    for (const Bytes& telegram : drive.Received()) heardAt.push_back(telegram[kTelegramReceiverAt]);
+    EXPECT_EQ(heardAt, testCase.heardAt);
+    for (const std::string& label : testCase.labels) {
+      EXPECT_NE(std::find(dialog.labels.begin(), dialog.labels.end(), label), dialog.labels.end()) << label;
+    }
+    // The scan ends once; a point-to-point scan is followed by a bus scan, a bus scan leaves
+    // point to point checked for the next.
+    EXPECT_EQ(dialog.endsOfScan, 1);
+    EXPECT_EQ(line.loop.window.aborts, 1);
+    EXPECT_EQ(dialog.pointToPoint, !testCase.pointToPoint);
+    EXPECT_EQ(dialog.scanStarts, testCase.pointToPoint ? 1 : 0);
+    EXPECT_EQ(engine.ContinueSearch, testCase.pointToPoint);
   }
 }
 
