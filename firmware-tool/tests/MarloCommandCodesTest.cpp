@@ -549,7 +549,7 @@ TEST(MarloCommandCodesTest, AnAutomaticDownloadRateIsTheFastestTheLineCarriesOrA
   struct CCase {
     const char* name;
     std::string settings;
-    bool capable;       // the first module record announces the baud test
+    bool capable;       // the drive's module header announces the baud test
     int lineCarries;    // the fastest rate the line carries; 0: any
     int probesPerRate;  // baud test probes each passing rate hears
     int passingRates;
@@ -579,8 +579,12 @@ TEST(MarloCommandCodesTest, AnAutomaticDownloadRateIsTheFastestTheLineCarriesOrA
     engine.DownloadBaudText = "Auto";
     drive.speed = line.loop.port.GetSettings().speed;
     drive.lineCarriesUpTo = testCase.lineCarries;
-    engine.ModuleCount = 1;
-    engine.Modules[0][120] = testCase.capable ? 0x02 : 0xFD;
+    // The drive's first module announces the baud test; a version-1 header announces nothing.
+    StoreModule(drive, {0x1000, static_cast<uint16_t>(testCase.capable ? 2 : 1), 0, 0x10000, 0x400, 0x11});
+    drive.moduleWalkStart = 0x1000;
+    ASSERT_TRUE(line.Run(2));
+    ASSERT_TRUE(line.Run(3));
+    ASSERT_EQ(engine.ModuleCount, 1);
     engine.ModuleType = 2;
     engine.NextCommand = 32;
     engine.AfterBaudCommand = 0;
