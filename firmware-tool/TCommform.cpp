@@ -168,6 +168,11 @@ constexpr const char* kFallbackBaud = "19200";
 constexpr int kTextAutoBaudUnsupported = 653;
 constexpr uint8_t kCapabilityBaudTest = 0x02;
 constexpr int kFastestSpeed = 115200;
+constexpr int kFastestBaudIndex = 4;
+// The address a point-to-point link answers at, and the end of a bus scan.
+constexpr uint8_t kPointToPointAddress = 128;
+// The baud test's index once 115200 has passed and its last probe runs.
+constexpr int kBaudTestPassed = 16;
 constexpr uint8_t kCodeErase = 8;
 constexpr uint8_t kCodeProgram = 17;
 constexpr uint8_t kCodeChecksumTest = 18;
@@ -227,7 +232,8 @@ TCommform::TCommform(CWinApp& loop, ISerialPort& port, IMarloEngineWindow& windo
     : m_loop(loop), m_port(port), m_window(window), m_log(log) {}
 
 TCommform::~TCommform() {
-  for (const unsigned id : {kTimerTimeout, kTimerWait100, kTimerChangeBaud, kTimerWait, kTimerQuiet}) {
+  for (const unsigned id :
+       {kTimerTimeout, kTimerWait100, kTimerChangeBaud, kTimerWait, kTimerQuiet, kTimer1}) {
     m_loop.KillTimer(id);
   }
   PauseReception();
@@ -541,6 +547,7 @@ bool TCommform::OnTimer(unsigned id) {
   switch (id) {
     case kTimerWait100:
     case kTimerWait:
+    case kTimer1:
       ExecuteCommand();
       return true;
     case kTimerChangeBaud:
@@ -652,6 +659,18 @@ void TCommform::HandleAnswer() {
       break;
     case EMarloHandler::ModeStatus:
       HandleModeStatusAnswer();
+      break;
+    case EMarloHandler::SupportedBauds:
+      HandleSupportedBaudsAnswer();
+      break;
+    case EMarloHandler::BaudTestSetUp:
+      HandleBaudTestSetUpAnswer();
+      break;
+    case EMarloHandler::BaudTestProbe:
+      HandleBaudTestProbeAnswer();
+      break;
+    case EMarloHandler::Probe:
+      HandleProbeAnswer();
       break;
     case EMarloHandler::PhaseFirst:
       // The phase switches do not look at the status: the second half follows any answer.
@@ -870,8 +889,13 @@ void TCommform::HandleModeSwitchAnswer() {
   DriveAnswered = true;
   const bool testable = ModuleCount > 0 && (Modules[0][kRecordCapabilitiesAt] & kCapabilityBaudTest) != 0;
   if (DownloadBaudText == kAutoBaud && testable) {
-    // The automatic baud test is not run yet: a drive that supports it gets the safe rate.
-    DownloadBaudText = m_speed == kFastestSpeed ? std::to_string(kFastestSpeed) : kFallbackBaud;
+    if (m_speed != kFastestSpeed) {
+      // The baud test finds the fastest rate the line carries; it ends with NextCommand.
+      CommandCode = kCodeSupportedBauds;
+      m_loop.SetTimer(kTimer1, kWaitAfterBaudMs);
+      return;
+    }
+    DownloadBaudText = std::to_string(kFastestSpeed);
   }
   // The drive is moved to the download rate from the standard one.
   Disconnect();
@@ -886,6 +910,165 @@ void TCommform::HandleModeSwitchAnswer() {
   Connected = m_port.IsConnected();
   CommandCode = NextCommand;
   m_loop.SetTimer(kTimerWait, kWaitAfterBaudMs);
+}
+
+void TCommform::SwitchBaud() {
+  m_log.LogText("Switch to Baud : " + std::to_string(BaudIndex));
+  Disconnect();
+  if (BaudIndex >= 0 && BaudIndex < static_cast<int>(std::size(kBaudRates))) m_speed = kBaudRates[BaudIndex];
+  ConnectLine();
+  Connected = m_port.IsConnected();
+}
+
+void TCommform::HandleSupportedBaudsAnswer() {
+  const uint8_t status = CheckAnswerStatus();
+  if (status != 0 && status != kStatusUnsupported) {
+    ShowDriveError();
+    if (RetryAfterError()) Resend();
+    return;
+  }
+  BaudTestIndex = BaudIndexOfText(BaudText) + 1;
+  CommandCode = kCodeBaudTestNext;
+  ExecuteCommand();
+}
+
+void TCommform::HandleBaudTestSetUpAnswer() {
+  if (CheckAnswerStatus() != 0) {
+    if (RetryAfterError()) Resend();
+    return;
+  }
+  BaudIndex = BaudTestIndex;
+  SwitchBaud();
+  CommandCode = kCodeBaudTest;
+  ExecuteCommand();
+}
+
+void TCommform::HandleBaudTestProbeAnswer() {
+  if (CheckAnswerStatus() != 0) {
+    if (RetryAfterError()) Resend();
+    return;
+  }
+  if (--BaudTestCounter > 0) {
+    ExecuteCommand();
+    return;
+  }
+  if (BaudTestIndex == kFastestBaudIndex) {
+    BaudIndex = kFastestBaudIndex;
+    SwitchBaud();
+    BaudIndex = BaudIndexOfText(BaudText);
+    BaudTestIndex = kBaudTestPassed;
+    ExecuteCommand();
+    return;
+  }
+  if (BaudTestIndex == kBaudTestPassed) {
+    SwitchBaud();
+    BaudTestIndex = kFastestBaudIndex + 1;
+    const std::string fastest = std::to_string(kFastestSpeed);
+    m_window.AddMemoLine("Baudrate " + fastest);
+    EndBaudTest(fastest);
+    return;
+  }
+  ++BaudTestIndex;
+  BaudIndex = 0;
+  CommandCode = kCodeBaudTestNext;
+  ExecuteCommand();
+}
+
+void TCommform::OnBaudTestTimeout() {
+  m_window.AddMemoLine("Timeout in Baudtest");
+  SwitchBaud();
+  if (BaudTestIndex == kBaudTestPassed) BaudTestIndex = kFastestBaudIndex + 1;
+  if (BaudTestIndex <= 2) BaudTestIndex = 3;
+  // A rate that failed is not trusted, nor the one just below it.
+  const std::string rate = std::to_string(kBaudRates[BaudTestIndex % kBaudTestPassed - 2]);
+  m_window.AddMemoLine("Baudrate " + rate);
+  EndBaudTest(rate);
+}
+
+void TCommform::EndBaudTest(const std::string& rate) {
+  StopTimeout();
+  DownloadBaudText = rate;
+  Disconnect();
+  m_speed = SpeedOfBaudText(BaudText);
+  TargetBaudText = DownloadBaudText;
+  AtDownloadBaud = true;
+  ConnectLine();
+  Connected = m_port.IsConnected();
+  CommandCode = NextCommand;
+  m_loop.SetTimer(kTimerWait, kWaitAfterBaudMs);
+}
+
+void TCommform::HandleProbeAnswer() {
+  if (CheckAnswerStatus() != 0) {
+    if (RetryAfterError()) Resend();
+    return;
+  }
+  if (SearchDialog != nullptr) {
+    SearchDialog->ReportDevice(ScanAddress, BaudIndex, m_port.GetSettings().parity == ESerialParity::Even);
+  }
+  // A device found is probed no further at this parity: the search goes on at once.
+  OnScanTimeout();
+}
+
+void TCommform::ShowScanLabel() {
+  SearchDialog->SetLabel(Text(kTextTryAddress) + std::to_string(ScanAddress) + Text(kTextTryAddressEnd) +
+                         "  " + std::to_string(m_speed) + " Baud");
+}
+
+void TCommform::OnScanTimeout() {
+  StopTimeout();
+  if (SearchDialog == nullptr) {
+    CommandCode = 0;
+    return;
+  }
+  // Every address is probed with even parity, then with none.
+  switch (ScanParityStep) {
+    case 0:
+      Disconnect();
+      m_evenParity = false;
+      ScanParityStep = 1;
+      ConnectLine();
+      break;
+    case 1: {
+      Disconnect();
+      m_evenParity = true;
+      ScanParityStep = 0;
+      const bool pointToPoint = SearchDialog->PointToPoint();
+      ScanAddress = pointToPoint ? kPointToPointAddress : static_cast<uint8_t>(ScanAddress + 1);
+      SearchDialog->SetGauge(ScanAddress);
+      if (ScanAddress >= kPointToPointAddress) {
+        if (!pointToPoint) ScanAddress = 0;
+        int next = BaudIndex + 1;
+        while (next <= kFastestBaudIndex && !SearchDialog->RateChecked(next)) ++next;
+        if (next > kFastestBaudIndex) {
+          CommandCode = 0;
+          m_window.AbortCommand();
+          SearchDialog->EndOfScan();
+          if (pointToPoint) {
+            SearchDialog->SetPointToPoint(false);
+            ContinueSearch = true;
+            SearchDialog->StartScan();
+          } else {
+            SearchDialog->SetPointToPoint(true);
+          }
+          return;
+        }
+        BaudIndex = next;
+      }
+      SwitchBaud();
+      ShowScanLabel();
+      break;
+    }
+    default:
+      Disconnect();
+      ShowScanLabel();
+      m_evenParity = false;
+      ScanParityStep = 0;
+      ConnectLine();
+      break;
+  }
+  Connected = m_port.IsConnected();
+  ExecuteCommand();
 }
 
 void TCommform::HandleLeaveAnswer() {
@@ -1150,13 +1333,21 @@ bool TCommform::RetryAfterError() {
 }
 
 void TCommform::OnTimeout() {
-  if (CommandCode == kCodeProbe) return;  // the device search handles its own probes
+  if (CommandCode == kCodeProbe) {
+    OnScanTimeout();  // an address that does not answer is no error: the search goes on
+    return;
+  }
   ++TimeoutCount;
   switch (CommandCode) {
     case kCodeBaudTest:
+      OnBaudTestTimeout();
+      return;
     case kCodeBaudTestNext:
     case kCodeSupportedBauds:
-      return;  // the baud test's ends come with the baud-rate commands
+      // The test cannot be started: the safe rate.
+      Disconnect();
+      EndBaudTest(kFallbackBaud);
+      return;
     case kCodeCommPhase2:
       DriveStatus = 1;
       CommandCode = 0;

@@ -65,6 +65,22 @@ public:
   virtual bool MarkSentModuleDone() = 0;
   // Programming the next module of the same image file, from its file position.
   virtual void ProgramNextModule(uint32_t filePosition) = 0;
+  virtual void AbortCommand() = 0;
+};
+
+// What the device search reads from and reports to its dialog. Rate indices are those of the
+// baud table: 1 19200, 2 38400, 3 57600, 4 115200.
+class IMarloSearchDialog {
+public:
+  virtual ~IMarloSearchDialog() = default;
+  virtual void ReportDevice(int address, int baudIndex, bool evenParity) = 0;
+  virtual void SetGauge(int position) = 0;
+  virtual bool RateChecked(int baudIndex) const = 0;
+  virtual bool PointToPoint() const = 0;
+  virtual void SetPointToPoint(bool checked) = 0;
+  virtual void SetLabel(std::string_view text) = 0;
+  virtual void EndOfScan() = 0;
+  virtual void StartScan() = 0;
 };
 
 class TCommform {
@@ -78,6 +94,7 @@ public:
   static constexpr unsigned kTimerWait = 0xC0004;
   // The quiet line a repetition waits for.
   static constexpr unsigned kTimerQuiet = 0xC0005;
+  static constexpr unsigned kTimer1 = 0xC0006;
 
   TCommform(CWinApp& loop, ISerialPort& port, IMarloEngineWindow& window, CMarloProtocolLog& log);
   ~TCommform();
@@ -139,6 +156,10 @@ public:
   uint32_t MemLength = 0;
   uint8_t ScanAddress = 0;
   int BaudTestIndex = 0;
+  int BaudIndex = 0;
+  int ScanParityStep = 0;
+  bool ContinueSearch = false;
+  IMarloSearchDialog* SearchDialog = nullptr;
   int BaudTestCounter = 0;
   // The password the user typed for code 134; cleared as soon as it is sent and never logged.
   std::string Password;
@@ -198,6 +219,15 @@ private:
   void HandleChecksumCompareAnswer();
   void HandleFirmwareIdAnswer();
   void HandleModeStatusAnswer();
+  void HandleSupportedBaudsAnswer();
+  void HandleBaudTestSetUpAnswer();
+  void HandleBaudTestProbeAnswer();
+  void OnBaudTestTimeout();
+  void EndBaudTest(const std::string& rate);
+  void SwitchBaud();
+  void HandleProbeAnswer();
+  void OnScanTimeout();
+  void ShowScanLabel();
   [[nodiscard]] bool BuildTelegram(const CMarloCommandCode& entry);
   void OnTimeout();
   void RetryAfterTimeout();

@@ -65,6 +65,7 @@ public:
   void SetBusy(bool /*busy*/) override {}
   void ShowConnectedNotice(std::string_view /*caption*/) override {}
   void ConnectAndReadModules() override {}
+  void AbortCommand() override {}
 };
 
 }  // namespace

@@ -2,11 +2,13 @@
 // the single commands, against the simulated drive on a pseudo-terminal pair.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <sstream>
+#include <tuple>
 
 #include "firmware-tool/MarloChecksums.h"
 #include "firmware-tool/THex2bin.h"
@@ -28,10 +30,10 @@ public:
   CTempFolder folder{"marlo-codes"};
   CMarloEngineLoop loop;
 
-  CCodeLine() {
+  explicit CCodeLine(const std::string& settings = "") {
     EXPECT_TRUE(loop.drive.Open());
     const std::string ini = folder.PathOf("MARLO.INI");
-    std::ofstream(ini) << "[DEVICES]\nCOM2=" << loop.drive.GetPortPath() << "\n";
+    std::ofstream(ini) << "[DEVICES]\nCOM2=" << loop.drive.GetPortPath() << "\n" << settings;
     EXPECT_TRUE(loop.log.OpenLog(LogPath()));
     loop.engine.SettingsFile = ini;
     loop.engine.LoadSettings();
@@ -540,6 +542,174 @@ TEST(MarloCommandCodesTest, ARateChangeConfirmsThenMovesThePortThenGoesOn) {
     EXPECT_LT(times[1] - times[0], 150) << "the confirm follows the answer by 100 ms";
     EXPECT_EQ(times[2] - times[1], 1300) << "port 300 ms after the confirm, the next command 1 s later";
     EXPECT_FALSE(line.loop.engine.Aborted);
+  }
+}
+
+TEST(MarloCommandCodesTest, AnAutomaticDownloadRateIsTheFastestTheLineCarriesOrASafeOne) {
+  struct CCase {
+    const char* name;
+    std::string settings;
+    bool capable;       // the drive's module header announces the baud test
+    int lineCarries;    // the fastest rate the line carries; 0: any
+    int probesPerRate;  // baud test probes each passing rate hears
+    int passingRates;
+    std::vector<std::string> texts;  // the memo lines the test ends with
+    std::string downloadRate;
+  };
+  const CCase cases[] = {
+      {"line carries 57600", "", true, 57600, 20, 3, {"Timeout in Baudtest", "Baudrate 38400"}, "38400"},
+      {"repeats from the settings",
+       "[COM]\nBAUDTEST=4\n",
+       true,
+       57600,
+       4,
+       3,
+       {"Timeout in Baudtest", "Baudrate 38400"},
+       "38400"},
+      {"line carries every rate", "[COM]\nBAUDTEST=2\n", true, 0, 2, 4, {"Baudrate 115200"}, "115200"},
+      {"time-out at 19200", "", true, 9600, 20, 0, {"Timeout in Baudtest", "Baudrate 19200"}, "19200"},
+      {"port at 115200", "[COM]\nBAUD=115200\n", true, 0, 0, 0, {}, "115200"},
+      {"no capability", "", false, 0, 0, 0, {"Test Autobaudrate nicht unterstützt"}, "19200"},
+  };
+  for (const CCase& testCase : cases) {
+    SCOPED_TRACE(testCase.name);
+    CCodeLine line(testCase.settings + "BAUDDOWN=Auto\n");
+    CSimulatedDrive& drive = line.loop.drive.Drive();
+    TCommform& engine = line.loop.engine;
+    engine.DownloadBaudText = "Auto";
+    drive.speed = line.loop.port.GetSettings().speed;
+    drive.lineCarriesUpTo = testCase.lineCarries;
+    // The drive's first module announces the baud test; a version-1 header announces nothing.
+    StoreModule(drive, {0x1000, static_cast<uint16_t>(testCase.capable ? 2 : 1), 0, 0x10000, 0x400, 0x11});
+    drive.moduleWalkStart = 0x1000;
+    ASSERT_TRUE(line.Run(2));
+    ASSERT_TRUE(line.Run(3));
+    ASSERT_EQ(engine.ModuleCount, 1);
+    engine.ModuleType = 2;
+    engine.NextCommand = 32;
+    engine.AfterBaudCommand = 0;
+    ASSERT_TRUE(line.Run(1));
+
+    // The probes the drive heard, counted between the set-ups of the rates.
+    std::vector<int> probes;
+    int requestCode = -1;
+    for (const Bytes& telegram : drive.Received()) {
+      if (telegram[kTelegramServiceAt] == 3 && telegram[9] == 8) probes.push_back(0);
+      if (telegram[kTelegramServiceAt] == 2 && telegram[9] == 0x93 && !probes.empty()) ++probes.back();
+      if (telegram[kTelegramServiceAt] == 3 && telegram[9] == 7) requestCode = telegram[10];
+    }
+    // 115200 passed is probed once more before the test ends.
+    const int extra = testCase.passingRates == 4 ? 1 : 0;
+    for (int i = 0; i < testCase.passingRates; ++i) {
+      ASSERT_LT(static_cast<size_t>(i), probes.size());
+      EXPECT_EQ(probes[static_cast<size_t>(i)], testCase.probesPerRate + (i == 3 ? extra : 0))
+          << "rate " << i + 1;
+    }
+    if (testCase.passingRates > 0 || testCase.lineCarries > 0) {
+      EXPECT_EQ(probes.size(),
+                static_cast<size_t>(testCase.passingRates + (testCase.passingRates < 4 ? 1 : 0)));
+    } else {
+      EXPECT_TRUE(probes.empty()) << "no baud test";
+    }
+    for (const std::string& text : testCase.texts) EXPECT_TRUE(line.MemoHas(text)) << text;
+    // Only a rate the line does not carry ends the test with a time-out.
+    EXPECT_EQ(line.MemoHas("Timeout in Baudtest"), testCase.lineCarries > 0 && testCase.capable);
+    EXPECT_EQ(engine.DownloadBaudText, testCase.downloadRate);
+    EXPECT_EQ(engine.TargetBaudText, testCase.downloadRate);
+    EXPECT_TRUE(engine.AtDownloadBaud);
+    // The request for the chosen rate is heard at the standard rate, and both ends move to it.
+    ASSERT_NE(requestCode, -1) << "the rate request";
+    EXPECT_EQ(drive.speed, std::stoi(testCase.downloadRate));
+    EXPECT_EQ(line.loop.port.GetSettings().speed, std::stoi(testCase.downloadRate));
+    EXPECT_FALSE(engine.Aborted);
+  }
+}
+
+// The search dialog's side: the rates and the point-to-point box as the case sets them, and
+// what the search reports.
+class CRecordingSearchDialog : public IMarloSearchDialog {
+public:
+  std::vector<int> checkedRates;
+  bool pointToPoint = false;
+  std::vector<std::tuple<int, int, bool>> found;
+  std::vector<int> gauge;
+  std::vector<std::string> labels;
+  int endsOfScan = 0;
+  int scanStarts = 0;
+
+  void ReportDevice(int address, int baudIndex, bool evenParity) override {
+    found.emplace_back(address, baudIndex, evenParity);
+  }
+  void SetGauge(int position) override { gauge.push_back(position); }
+  bool RateChecked(int baudIndex) const override {
+    return std::find(checkedRates.begin(), checkedRates.end(), baudIndex) != checkedRates.end();
+  }
+  bool PointToPoint() const override { return pointToPoint; }
+  void SetPointToPoint(bool checked) override { pointToPoint = checked; }
+  void SetLabel(std::string_view text) override { labels.emplace_back(text); }
+  void EndOfScan() override { ++endsOfScan; }
+  void StartScan() override { ++scanStarts; }
+};
+
+TEST(MarloCommandCodesTest, TheDeviceSearchProbesEveryAddressAtBothParitiesAndReportsWhoAnswers) {
+  struct CCase {
+    const char* name;
+    std::vector<int> rates;
+    bool pointToPoint;
+    uint8_t driveAddress;
+    EDriveParity driveParity;
+    std::vector<std::tuple<int, int, bool>> found;
+    std::vector<uint8_t> heardAt;  // the receiver addresses of the probes the drive heard, in order
+    std::vector<std::string> labels;
+  };
+  std::vector<uint8_t> everyAddress(128);
+  for (size_t i = 0; i < everyAddress.size(); ++i) everyAddress[i] = static_cast<uint8_t>(i);
+  const CCase cases[] = {
+      {"bus scan at 19200", {1}, false, 5, EDriveParity::Even, {{5, 1, true}}, everyAddress, {}},
+      {"point to point at two rates",
+       {1, 2},
+       true,
+       1,
+       EDriveParity::Either,
+       {},
+       {128, 128, 128},
+       {"Versuche Verbindung mit Adresse 128 aufzubauen  19200 Baud",
+        "Versuche Verbindung mit Adresse 128 aufzubauen  38400 Baud"}},
+  };
+  for (const CCase& testCase : cases) {
+    SCOPED_TRACE(testCase.name);
+    CCodeLine line("[COM]\nBAUD=19200\n");
+    CSimulatedDrive& drive = line.loop.drive.Drive();
+    drive.speed = 19200;
+    drive.address = testCase.driveAddress;
+    drive.parity = testCase.driveParity;
+    CRecordingSearchDialog dialog;
+    dialog.checkedRates = testCase.rates;
+    dialog.pointToPoint = testCase.pointToPoint;
+    TCommform& engine = line.loop.engine;
+    engine.SearchDialog = &dialog;
+    engine.ScanAddress = testCase.pointToPoint ? 128 : 0;
+    engine.BaudIndex = testCase.rates.front();
+    engine.ScanParityStep = 2;
+    ASSERT_TRUE(line.Run(224));
+
+    EXPECT_EQ(dialog.found, testCase.found);
+    ASSERT_FALSE(dialog.gauge.empty());
+    EXPECT_EQ(dialog.gauge.back(), 128);
+    EXPECT_TRUE(std::is_sorted(dialog.gauge.begin(), dialog.gauge.end()));
+    std::vector<uint8_t> heardAt;
+    for (const Bytes& telegram : drive.Received()) heardAt.push_back(telegram[kTelegramReceiverAt]);
+    EXPECT_EQ(heardAt, testCase.heardAt);
+    for (const std::string& label : testCase.labels) {
+      EXPECT_NE(std::find(dialog.labels.begin(), dialog.labels.end(), label), dialog.labels.end()) << label;
+    }
+    // The scan ends once; a point-to-point scan is followed by a bus scan, a bus scan leaves
+    // point to point checked for the next.
+    EXPECT_EQ(dialog.endsOfScan, 1);
+    EXPECT_EQ(line.loop.window.aborts, 1);
+    EXPECT_EQ(dialog.pointToPoint, !testCase.pointToPoint);
+    EXPECT_EQ(dialog.scanStarts, testCase.pointToPoint ? 1 : 0);
+    EXPECT_EQ(engine.ContinueSearch, testCase.pointToPoint);
   }
 }
 

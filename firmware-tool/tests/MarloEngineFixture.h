@@ -24,6 +24,7 @@ public:
   std::vector<std::string> notices;
   int moduleListRefreshes = 0;
   int connectAndReads = 0;
+  int aborts = 0;
   int gaugeSteps = 0;
   bool busy = false;
   int mainWindowCloses = 0;
@@ -53,6 +54,7 @@ public:
   void SetBusy(bool isBusy) override { busy = isBusy; }
   void ShowConnectedNotice(std::string_view caption) override { notices.emplace_back(caption); }
   void ConnectAndReadModules() override { ++connectAndReads; }
+  void AbortCommand() override { ++aborts; }
 };
 
 // The loop with the engine, its port and the drive; timers go to whichever owns them.

@@ -25,6 +25,9 @@ constexpr uint16_t kPasswordParameter = 0x010B;
 constexpr uint16_t kBasicParameterCommand = 0x8FFE;
 constexpr size_t kPasswordAt = 17;
 constexpr uint8_t kSubBaudConfirm = 0xFF;
+constexpr uint8_t kSubBaudTestSetUp = 8;
+constexpr uint8_t kServiceBaud = 3;
+constexpr int kTrialQuietMs = 700;
 
 // The speed of a rate code of a request; 0 for a code that names none.
 int SpeedOfBaudCode(uint8_t code) {
@@ -94,6 +97,7 @@ void CSimulatedDrive::Feed(const uint8_t* bytes, size_t count) {
 
 bool CSimulatedDrive::Hears() const {
   if (m_line.LineSpeed() != speed) return false;
+  if (lineCarriesUpTo > 0 && speed > lineCarriesUpTo) return false;
   if (parity == EDriveParity::Either) return true;
   return m_line.LineEvenParity() == (parity == EDriveParity::Even);
 }
@@ -138,6 +142,7 @@ void CSimulatedDrive::Handle(const std::vector<uint8_t>& telegram) {
     ++writesAt[at];
   }
   if (subCommand == kSubBaudRequest && telegram.size() > 10) requestedSpeed = SpeedOfBaudCode(telegram[10]);
+  if (m_standardSpeed != 0) FallBackUnlessHeard();
 
   std::vector<uint8_t> answer = Answer(telegram);
   if (subCommand == kSubChecksum && telegram.size() >= 18 &&
@@ -149,6 +154,13 @@ void CSimulatedDrive::Handle(const std::vector<uint8_t>& telegram) {
   const CDriveFault* fault = FaultFor(subCommand, occurrence);
   if (fault == nullptr) {
     m_line.Write(answer);
+    if (subCommand == kSubBaudTestSetUp && telegram[kTelegramServiceAt] == kServiceBaud &&
+        telegram.size() > 12) {
+      // The rate under test is tried after the answer; unheard, the drive falls back.
+      if (m_standardSpeed == 0) m_standardSpeed = speed;
+      speed = SpeedOfBaudCode(telegram[12]);
+      FallBackUnlessHeard();
+    }
     return;
   }
   const auto answerWith = [&](uint8_t status, std::vector<uint8_t> tail) {
@@ -207,6 +219,15 @@ void CSimulatedDrive::Handle(const std::vector<uint8_t>& telegram) {
       return;
   }
   m_line.Write(answer);
+}
+
+void CSimulatedDrive::FallBackUnlessHeard() {
+  const int heard = m_telegrams;
+  m_line.Later(kTrialQuietMs, [this, heard] {
+    if (m_standardSpeed == 0 || m_telegrams != heard) return;
+    speed = m_standardSpeed;
+    m_standardSpeed = 0;
+  });
 }
 
 bool CSimulatedDrive::ChecksumHolds(uint32_t at, uint32_t length) const {

@@ -85,6 +85,7 @@ public:
   // A memory cell that stores every byte written to it inverted (-1: none): the checksum test
   // over it fails.
   int64_t brokenCell = -1;
+  int lineCarriesUpTo = 0;  // the fastest rate the line carries; 0: any
 
   // Takes bytes from the line.
   void Feed(const uint8_t* bytes, size_t count);
@@ -108,6 +109,8 @@ private:
 
   IDriveLine& m_line;
   std::string m_passwordGiven;
+  int m_standardSpeed = 0;  // while a baud test's rate is tried, the rate to fall back to
+  void FallBackUnlessHeard();
   size_t m_statusPolls = 0;
   std::vector<uint8_t> m_frame;
   std::map<uint8_t, int> m_bySubCommand;
