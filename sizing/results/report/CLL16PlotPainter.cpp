@@ -8,6 +8,7 @@
 #include "mechanics/framework/PageUtilities.h"
 #include "motion/chart/CMKQNDrawingHelper.h"
 #include "motion/chart/CPointHost.h"
+#include "motion/special/CRotaryKnifeProcessData.h"
 #include "results/details/CDetailsChart.h"
 #include "results/details/CDetailsDrawingHelper.h"
 #include "results/details/DetailsCurveStyles.h"
@@ -190,6 +191,16 @@ bool CLL16PlotPainter::PaintDrawingVariable(const CLunexString& variable, IChart
   }
   if (variable == "DRAWING_CHARACTERISTIC_LINE") {
     DrawCharacteristicLines(rect, canvas, assistant);
+    return true;
+  }
+  if (variable == "DRAWING_CPM") {
+    // The knife's process values with the assistant's drive give the points; an axis without the
+    // rotary knife's controllers or a drive that manages no format has none.
+    CRotaryKnifeProcessData processData;
+    processData.Update(axis, assistant->GetDrive());
+    CurvePoints points;
+    if (!processData.ComputeCpmCurve(points)) return false;
+    DrawCpmDiagram(rect, canvas, points);
     return true;
   }
   return false;

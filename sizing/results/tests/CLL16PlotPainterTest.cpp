@@ -4,9 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
+#include "mechanics/axis/CAxisDesignController.h"
+#include "mechanics/axis/ControllerRegistries.h"
+#include "mechanics/tests/MechanicsTestSupport.h"
 #include "motion/chart/CPointHost.h"
+#include "motion/controller/StandInRotaryKnifeControllers.h"
+#include "motion/tests/MotionTestSupport.h"
+#include "selection-client/data/CDrive.h"
 #include "selection-client/motor-selection/CDetailsAssistent.h"
 
 namespace {
@@ -152,6 +159,76 @@ TEST(CLL16PlotPainterTest, CpmDiagramRangesFromItsPoints) {
   CLL16PlotPainter none;
   none.DrawCpmDiagram(kReportRect, untouched, {});
   EXPECT_TRUE(untouched.GetCalls().empty());
+}
+
+// The knife's motor selection whose details assistant the test hands in.
+class CReportKnifeSelection : public CMPRotaryKnifeRotaryKnifeController {
+public:
+  static const CRuntimeClass kReportClass;
+  const CRuntimeClass* GetRuntimeClass() const override { return &kReportClass; }
+  [[nodiscard]] CBaseController* Clone() const override { return new CReportKnifeSelection(*this); }
+  CDetailsAssistent* GetDetailsAssistant() override { return assistant; }
+
+  CDetailsAssistent* assistant = nullptr;
+};
+
+std::unique_ptr<CObject> CreateReportKnifeSelection() { return std::make_unique<CReportKnifeSelection>(); }
+const CRuntimeClass CReportKnifeSelection::kReportClass = {"CReportKnifeSelection", 1,
+                                                           &CreateReportKnifeSelection};
+
+// A rotary knife sized for 0.2 to 0.6 m at 2 m/s.
+class CReportKnifeAxisTest : public CMechanicsUnitTablesTest {
+protected:
+  void SetUp() override {
+    CMechanicsUnitTablesTest::SetUp();
+    RegisterControllerClass(GetMotionProfileControllerRegistry(), CRotaryKnifeProfileBase::kRuntimeClass);
+    RegisterControllerClass(GetMotorSelectionControllerRegistry(), CReportKnifeSelection::kReportClass);
+    ASSERT_TRUE(m_axis.CreateControllers("", "CMPRotaryKnifeController", "CReportKnifeSelection", false));
+    m_profiles = dynamic_cast<CRotaryKnifeProfileBase*>(m_axis.GetMotionProfileController());
+    m_motor = dynamic_cast<CReportKnifeSelection*>(m_axis.GetMotorSelectionController());
+    ASSERT_NE(m_profiles, nullptr);
+    ASSERT_NE(m_motor, nullptr);
+    m_profiles->SetProcessValues(CQNTechvalue("71", 36), CQNTechvalue("3", 0.2), CQNTechvalue("3", 0.6),
+                                 CQNTechvalue("20", 2));
+    CMotionProfile profile;
+    profile.InsertPhase(MakeLinearTestPhase("CONSTANT", true, 0.1, 0.2, 2), -1);
+    m_profiles->CopyMotionProfile(profile, true);
+    m_profiles->CopyMotionProfile(profile, false);
+  }
+
+  CAxisDesignController m_axis;
+  CDrive m_drive;
+  CRotaryKnifeProfileBase* m_profiles = nullptr;
+  CReportKnifeSelection* m_motor = nullptr;
+};
+
+TEST_F(CReportKnifeAxisTest, CpmVariableDrawsTheKnifesCurveWithTheAssistantsDrive) {
+  const struct {
+    const char* label;
+    bool withAssistant, assistantHasDrive;
+    bool painted;
+  } cases[] = {
+      {"the drive manages the sized formats", true, true, true},
+      {"an assistant without a drive", true, false, false},
+      {"no assistant", false, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    m_motor->SetDrive(true, true, [](bool, double) { return 2.0; });
+    CReportTestAssistent assistant;
+    assistant.Init(c.assistantHasDrive ? &m_drive : nullptr, &m_axis, nullptr, nullptr);
+    m_motor->assistant = c.withAssistant ? &assistant : nullptr;
+    CLL16PlotPainter painter;
+    CPrinterRecordingCanvas canvas(kReportRect, kChartTextMappingMode);
+    EXPECT_EQ(painter.PaintDrawingVariable("DRAWING_CPM", canvas, kReportRect, &m_axis), c.painted);
+    EXPECT_EQ(canvas.GetCalls().empty(), !c.painted);
+    if (!c.painted) continue;
+    // The sized ends (0.2, 2) and (0.6, 2): lengths from 0.1 to 0.7, speeds up to 3.
+    ASSERT_EQ(painter.GetCurves().count("CURVE_CPM"), 1u);
+    EXPECT_DOUBLE_EQ(painter.Axis(1).userMin, 0.1);
+    EXPECT_DOUBLE_EQ(painter.Axis(1).userMax, 0.7);
+    EXPECT_DOUBLE_EQ(painter.Axis(2).userMax, 3);
+  }
 }
 
 TEST(CLL16PlotPainterTest, RowWithoutAnAxisDrawsNothing) {
