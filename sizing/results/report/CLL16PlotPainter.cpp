@@ -8,6 +8,8 @@
 #include "mechanics/framework/PageUtilities.h"
 #include "motion/chart/CMKQNDrawingHelper.h"
 #include "motion/chart/CPointHost.h"
+#include "motion/chart/CProfileChart.h"
+#include "motion/controller/StandInRotaryKnifeControllers.h"
 #include "motion/special/CRotaryKnifeProcessData.h"
 #include "results/details/CDetailsChart.h"
 #include "results/details/CDetailsDrawingHelper.h"
@@ -179,9 +181,37 @@ void CLL16PlotPainter::DrawCharacteristicLines(const ChartRect& rect, IChartCanv
   RenderChart(rect, canvas);
 }
 
+void CLL16PlotPainter::DrawMotionProfile(const ChartRect& rect, IChartCanvas& canvas,
+                                         const CMotionProfile& profile) {
+  PrepareChart(rect, canvas);
+  // The profile chart lays the curves out on its axes; the printed chart takes its curves, axis
+  // titles, ranges and colours and keeps its own layout for the rectangle.
+  CMPChart source;
+  source.SetProfileCurvesFromProfile(profile);
+  RemoveAllCurves();
+  Settings().ownsCurves = true;
+  for (const auto& [id, curve] : source.GetCurves()) SetCurve(id, curve);
+  for (const int axis : {1, 2, 4, 8}) {
+    Axis(axis).title = source.Axis(axis).title;
+    Axis(axis).userMin = source.Axis(axis).userMin;
+    Axis(axis).userMax = source.Axis(axis).userMax;
+  }
+  const PlotChartSettings& from = source.Settings();
+  if (from.yAxisColorSet) SetYAxisColor(from.yAxisColor);
+  if (from.y4AxisColorSet) SetY4AxisColor(from.y4AxisColor);
+  if (from.y8AxisColorSet) SetY8AxisColor(from.y8AxisColor);
+  RenderChart(rect, canvas);
+}
+
 bool CLL16PlotPainter::PaintDrawingVariable(const CLunexString& variable, IChartCanvas& canvas,
                                             const ChartRect& rect, CAxisDesignController* axis) {
   if (axis == nullptr) return false;
+  if (variable == "DRAWING_MOTION_PROFILE1" || variable == "DRAWING_MOTION_PROFILE2") {
+    const auto* knife = dynamic_cast<const CRotaryKnifeProfileBase*>(axis->GetMotionProfileController());
+    if (knife == nullptr) return false;
+    DrawMotionProfile(rect, canvas, knife->GetMotionProfile(variable == "DRAWING_MOTION_PROFILE1"));
+    return true;
+  }
   auto* selection = dynamic_cast<IMotorSelection*>(axis->GetMotorSelectionController());
   CDetailsAssistent* assistant = selection != nullptr ? selection->GetDetailsAssistant() : nullptr;
   if (assistant == nullptr) return false;

@@ -14,6 +14,7 @@
 
 class CAxisDesignController;
 class CDetailsAssistent;
+class CMotionProfile;
 
 class CLL16PlotPainter : public CMKQNChart {
 public:
@@ -42,6 +43,9 @@ public:
   // points.
   void DrawCpmDiagram(const ChartRect& rect, IChartCanvas& canvas,
                       const std::vector<std::pair<double, double>>& points);
+
+  // The printed chart of the profile's distance, speed and acceleration over time.
+  void DrawMotionProfile(const ChartRect& rect, IChartCanvas& canvas, const CMotionProfile& profile);
 
   ChartColor GetShadeColor() const { return m_shadeColor; }
 

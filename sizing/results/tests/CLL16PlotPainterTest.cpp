@@ -190,10 +190,14 @@ protected:
     ASSERT_NE(m_motor, nullptr);
     m_profiles->SetProcessValues(CQNTechvalue("71", 36), CQNTechvalue("3", 0.2), CQNTechvalue("3", 0.6),
                                  CQNTechvalue("20", 2));
-    CMotionProfile profile;
-    profile.InsertPhase(MakeLinearTestPhase("CONSTANT", true, 0.1, 0.2, 2), -1);
-    m_profiles->CopyMotionProfile(profile, true);
-    m_profiles->CopyMotionProfile(profile, false);
+    // The minimal format's profile takes 0.1 s, the maximal one's 0.3 s.
+    CMotionProfile minimal;
+    minimal.InsertPhase(MakeLinearTestPhase("CONSTANT", true, 0.1, 0.2, 2), -1);
+    CMotionProfile maximal;
+    maximal.InsertPhase(MakeLinearTestPhase("CONSTANT", true, 0.2, 0.4, 2), -1);
+    maximal.InsertPhase(MakeLinearTestPhase("CONSTANT", true, 0.1, 0.2, 2), -1);
+    m_profiles->CopyMotionProfile(minimal, true);
+    m_profiles->CopyMotionProfile(maximal, false);
   }
 
   CAxisDesignController m_axis;
@@ -229,6 +233,40 @@ TEST_F(CReportKnifeAxisTest, CpmVariableDrawsTheKnifesCurveWithTheAssistantsDriv
     EXPECT_DOUBLE_EQ(painter.Axis(1).userMax, 0.7);
     EXPECT_DOUBLE_EQ(painter.Axis(2).userMax, 3);
   }
+}
+
+TEST_F(CReportKnifeAxisTest, ProfileVariablesDrawTheKnifesProfileOfTheirFormat) {
+  const struct {
+    const char* variable;
+    double duration;
+  } cases[] = {{"DRAWING_MOTION_PROFILE1", 0.1}, {"DRAWING_MOTION_PROFILE2", 0.3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.variable);
+    CLL16PlotPainter painter;
+    CPrinterRecordingCanvas canvas(kReportRect, kChartTextMappingMode);
+    ASSERT_TRUE(painter.PaintDrawingVariable(c.variable, canvas, kReportRect, &m_axis));
+    EXPECT_FALSE(canvas.GetCalls().empty());
+    for (const char* id : {"DISTANCE", "VELOCITY", "ACCELERATION"}) {
+      SCOPED_TRACE(id);
+      ASSERT_EQ(painter.GetCurves().count(id), 1u);
+      const auto* curve = dynamic_cast<const CPointCurve*>(painter.GetCurves().at(id));
+      ASSERT_NE(curve, nullptr);
+      ASSERT_FALSE(curve->GetPoints().empty());
+      EXPECT_NEAR(curve->GetPoints().back().first, c.duration, 1e-9);
+    }
+    EXPECT_EQ(painter.GetCurves().count("JERK"), 0u);
+    EXPECT_EQ(painter.Axis(2).title, "[m]");
+    // The printed chart's own layout stays.
+    EXPECT_EQ(painter.Axis(1).tickCount, 11);
+    EXPECT_EQ(painter.Axis(2).labelFormat, "%#.2f");
+  }
+
+  // An axis without the knife's profile controller has no such profiles.
+  CAxisDesignController plain;
+  CLL16PlotPainter painter;
+  CPrinterRecordingCanvas canvas(kReportRect, kChartTextMappingMode);
+  EXPECT_FALSE(painter.PaintDrawingVariable("DRAWING_MOTION_PROFILE1", canvas, kReportRect, &plain));
+  EXPECT_TRUE(canvas.GetCalls().empty());
 }
 
 TEST(CLL16PlotPainterTest, RowWithoutAnAxisDrawsNothing) {
