@@ -9,6 +9,7 @@
 #include "motion/chart/CMKQNDrawingHelper.h"
 #include "motion/chart/CPointHost.h"
 #include "motion/chart/CProfileChart.h"
+#include "motion/chart/IProfileDiagramSource.h"
 #include "motion/controller/StandInRotaryKnifeControllers.h"
 #include "motion/special/CRotaryKnifeProcessData.h"
 #include "results/details/CDetailsChart.h"
@@ -183,11 +184,24 @@ void CLL16PlotPainter::DrawCharacteristicLines(const ChartRect& rect, IChartCanv
 
 void CLL16PlotPainter::DrawMotionProfile(const ChartRect& rect, IChartCanvas& canvas,
                                          const CMotionProfile& profile) {
+  CMPChart source;
+  source.SetProfileCurvesFromProfile(profile);
+  DrawProfileChart(rect, canvas, source);
+}
+
+bool CLL16PlotPainter::DrawControllerProfile(const ChartRect& rect, IChartCanvas& canvas,
+                                             const CBaseController* controller) {
+  if (dynamic_cast<const IProfileDiagramSource*>(controller) == nullptr) return false;
+  CMPChart source;
+  source.SetControllerCurves(controller, true, true, true, false);
+  DrawProfileChart(rect, canvas, source);
+  return true;
+}
+
+void CLL16PlotPainter::DrawProfileChart(const ChartRect& rect, IChartCanvas& canvas, const CMPChart& source) {
   PrepareChart(rect, canvas);
   // The profile chart lays the curves out on its axes; the printed chart takes its curves, axis
   // titles, ranges and colours and keeps its own layout for the rectangle.
-  CMPChart source;
-  source.SetProfileCurvesFromProfile(profile);
   RemoveAllCurves();
   Settings().ownsCurves = true;
   for (const auto& [id, curve] : source.GetCurves()) SetCurve(id, curve);
@@ -206,6 +220,8 @@ void CLL16PlotPainter::DrawMotionProfile(const ChartRect& rect, IChartCanvas& ca
 bool CLL16PlotPainter::PaintDrawingVariable(const CLunexString& variable, IChartCanvas& canvas,
                                             const ChartRect& rect, CAxisDesignController* axis) {
   if (axis == nullptr) return false;
+  if (variable == "DRAWING_MOTION_PROFILE")
+    return DrawControllerProfile(rect, canvas, axis->GetMotionProfileController());
   if (variable == "DRAWING_MOTION_PROFILE1" || variable == "DRAWING_MOTION_PROFILE2") {
     const auto* knife = dynamic_cast<const CRotaryKnifeProfileBase*>(axis->GetMotionProfileController());
     if (knife == nullptr) return false;

@@ -11,6 +11,7 @@
 #include "mechanics/axis/ControllerRegistries.h"
 #include "mechanics/tests/MechanicsTestSupport.h"
 #include "motion/chart/CPointHost.h"
+#include "motion/chart/IProfileDiagramSource.h"
 #include "motion/controller/StandInRotaryKnifeControllers.h"
 #include "motion/tests/MotionTestSupport.h"
 #include "selection-client/data/CDrive.h"
@@ -261,12 +262,61 @@ TEST_F(CReportKnifeAxisTest, ProfileVariablesDrawTheKnifesProfileOfTheirFormat) 
     EXPECT_EQ(painter.Axis(2).labelFormat, "%#.2f");
   }
 
+  // The knife's stand-in gives no profile curves of its own, so its axis's standard profile is
+  // not drawn.
+  {
+    CLL16PlotPainter standard;
+    CPrinterRecordingCanvas untouched(kReportRect, kChartTextMappingMode);
+    EXPECT_FALSE(standard.PaintDrawingVariable("DRAWING_MOTION_PROFILE", untouched, kReportRect, &m_axis));
+    EXPECT_TRUE(untouched.GetCalls().empty());
+  }
   // An axis without the knife's profile controller has no such profiles.
   CAxisDesignController plain;
   CLL16PlotPainter painter;
   CPrinterRecordingCanvas canvas(kReportRect, kChartTextMappingMode);
   EXPECT_FALSE(painter.PaintDrawingVariable("DRAWING_MOTION_PROFILE1", canvas, kReportRect, &plain));
   EXPECT_TRUE(canvas.GetCalls().empty());
+}
+
+// A profile controller whose curves are given: a distance rising to 2 m in 4 s and a speed of
+// 0.5 m/s.
+class CReportProfileSource : public AStandInProfileController, public IProfileDiagramSource {
+public:
+  const CRuntimeClass* GetRuntimeClass() const override { return &CRotaryKnifeProfileBase::kRuntimeClass; }
+  [[nodiscard]] CBaseController* Clone() const override { return new CReportProfileSource(*this); }
+  void GetDistanceCurve(CurvePoints& points) const override { points = {{0, 0}, {4, 2}}; }
+  void GetSpeedCurve(CurvePoints& points) const override { points = {{0, 0.5}, {4, 0.5}}; }
+  void GetAccelerationCurve(CurvePoints& points) const override { points = {{0, 0}, {4, 0}}; }
+  void GetJerkCurve(CurvePoints& points) const override { points = {{0, 0}, {4, 0}}; }
+  CLunexString GetDistanceUnitText() const override { return "[m]"; }
+  CLunexString GetDistanceLabel() const override { return "Distance"; }
+  CLunexString GetSpeedUnitText() const override { return "[m/s]"; }
+  CLunexString GetSpeedLabel() const override { return "Speed"; }
+  CLunexString GetAccelerationUnitText() const override { return "[m/s^2]"; }
+  CLunexString GetAccelerationLabel() const override { return "Acceleration"; }
+  CLunexString GetJerkUnitText() const override { return "[m/s^3]"; }
+  CLunexString GetJerkLabel() const override { return "Jerk"; }
+};
+
+TEST(CLL16PlotPainterTest, ControllerProfileShowsDistanceSpeedAndAccelerationOnly) {
+  CReportProfileSource source;
+  CLL16PlotPainter painter;
+  CPrinterRecordingCanvas canvas(kReportRect, kChartTextMappingMode);
+  ASSERT_TRUE(painter.DrawControllerProfile(kReportRect, canvas, &source));
+  EXPECT_FALSE(canvas.GetCalls().empty());
+  for (const char* id : {"DISTANCE", "VELOCITY", "ACCELERATION"})
+    EXPECT_EQ(painter.GetCurves().count(id), 1u) << id;
+  EXPECT_EQ(painter.GetCurves().count("JERK"), 0u);
+  EXPECT_EQ(painter.Axis(2).title, "[m]");
+  EXPECT_EQ(painter.Axis(4).title, "[m/s]");
+  EXPECT_EQ(painter.Axis(8).title, "[m/s^2]");
+
+  // A controller without profile curves draws nothing.
+  CLL16PlotPainter none;
+  CPrinterRecordingCanvas untouched(kReportRect, kChartTextMappingMode);
+  CAxisDesignController plain;
+  EXPECT_FALSE(none.DrawControllerProfile(kReportRect, untouched, &plain));
+  EXPECT_TRUE(untouched.GetCalls().empty());
 }
 
 TEST(CLL16PlotPainterTest, RowWithoutAnAxisDrawsNothing) {
