@@ -8,6 +8,10 @@
 #include "mechanics/framework/PageUtilities.h"
 #include "motion/chart/CMKQNDrawingHelper.h"
 #include "motion/chart/CPointHost.h"
+#include "motion/chart/CProfileChart.h"
+#include "motion/chart/IProfileDiagramSource.h"
+#include "motion/controller/StandInRotaryKnifeControllers.h"
+#include "motion/special/CRotaryKnifeProcessData.h"
 #include "results/details/CDetailsChart.h"
 #include "results/details/CDetailsDrawingHelper.h"
 #include "results/details/DetailsCurveStyles.h"
@@ -178,9 +182,52 @@ void CLL16PlotPainter::DrawCharacteristicLines(const ChartRect& rect, IChartCanv
   RenderChart(rect, canvas);
 }
 
+void CLL16PlotPainter::DrawMotionProfile(const ChartRect& rect, IChartCanvas& canvas,
+                                         const CMotionProfile& profile) {
+  CMPChart source;
+  source.SetProfileCurvesFromProfile(profile);
+  DrawProfileChart(rect, canvas, source);
+}
+
+bool CLL16PlotPainter::DrawControllerProfile(const ChartRect& rect, IChartCanvas& canvas,
+                                             const CBaseController* controller) {
+  if (dynamic_cast<const IProfileDiagramSource*>(controller) == nullptr) return false;
+  CMPChart source;
+  source.SetControllerCurves(controller, true, true, true, false);
+  DrawProfileChart(rect, canvas, source);
+  return true;
+}
+
+void CLL16PlotPainter::DrawProfileChart(const ChartRect& rect, IChartCanvas& canvas, const CMPChart& source) {
+  PrepareChart(rect, canvas);
+  // The profile chart lays the curves out on its axes; the printed chart takes its curves, axis
+  // titles, ranges and colours and keeps its own layout for the rectangle.
+  RemoveAllCurves();
+  Settings().ownsCurves = true;
+  for (const auto& [id, curve] : source.GetCurves()) SetCurve(id, curve);
+  for (const int axis : {1, 2, 4, 8}) {
+    Axis(axis).title = source.Axis(axis).title;
+    Axis(axis).userMin = source.Axis(axis).userMin;
+    Axis(axis).userMax = source.Axis(axis).userMax;
+  }
+  const PlotChartSettings& from = source.Settings();
+  if (from.yAxisColorSet) SetYAxisColor(from.yAxisColor);
+  if (from.y4AxisColorSet) SetY4AxisColor(from.y4AxisColor);
+  if (from.y8AxisColorSet) SetY8AxisColor(from.y8AxisColor);
+  RenderChart(rect, canvas);
+}
+
 bool CLL16PlotPainter::PaintDrawingVariable(const CLunexString& variable, IChartCanvas& canvas,
                                             const ChartRect& rect, CAxisDesignController* axis) {
   if (axis == nullptr) return false;
+  if (variable == "DRAWING_MOTION_PROFILE")
+    return DrawControllerProfile(rect, canvas, axis->GetMotionProfileController());
+  if (variable == "DRAWING_MOTION_PROFILE1" || variable == "DRAWING_MOTION_PROFILE2") {
+    const auto* knife = dynamic_cast<const CRotaryKnifeProfileBase*>(axis->GetMotionProfileController());
+    if (knife == nullptr) return false;
+    DrawMotionProfile(rect, canvas, knife->GetMotionProfile(variable == "DRAWING_MOTION_PROFILE1"));
+    return true;
+  }
   auto* selection = dynamic_cast<IMotorSelection*>(axis->GetMotorSelectionController());
   CDetailsAssistent* assistant = selection != nullptr ? selection->GetDetailsAssistant() : nullptr;
   if (assistant == nullptr) return false;
@@ -190,6 +237,16 @@ bool CLL16PlotPainter::PaintDrawingVariable(const CLunexString& variable, IChart
   }
   if (variable == "DRAWING_CHARACTERISTIC_LINE") {
     DrawCharacteristicLines(rect, canvas, assistant);
+    return true;
+  }
+  if (variable == "DRAWING_CPM") {
+    // The knife's process values with the assistant's drive give the points; an axis without the
+    // rotary knife's controllers or a drive that manages no format has none.
+    CRotaryKnifeProcessData processData;
+    processData.Update(axis, assistant->GetDrive());
+    CurvePoints points;
+    if (!processData.ComputeCpmCurve(points)) return false;
+    DrawCpmDiagram(rect, canvas, points);
     return true;
   }
   return false;

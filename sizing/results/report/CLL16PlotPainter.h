@@ -14,6 +14,9 @@
 
 class CAxisDesignController;
 class CDetailsAssistent;
+class CBaseController;
+class CMPChart;
+class CMotionProfile;
 
 class CLL16PlotPainter : public CMKQNChart {
 public:
@@ -43,8 +46,18 @@ public:
   void DrawCpmDiagram(const ChartRect& rect, IChartCanvas& canvas,
                       const std::vector<std::pair<double, double>>& points);
 
+  // The printed chart of the profile's distance, speed and acceleration over time.
+  void DrawMotionProfile(const ChartRect& rect, IChartCanvas& canvas, const CMotionProfile& profile);
+  // The printed chart of a profile controller's distance, speed and acceleration; false, nothing
+  // drawn, for a controller that gives no profile curves.
+  [[nodiscard]] bool DrawControllerProfile(const ChartRect& rect, IChartCanvas& canvas,
+                                           const CBaseController* controller);
+
   ChartColor GetShadeColor() const { return m_shadeColor; }
 
 private:
+  // The curves, axis titles, ranges and colours of the profile chart in the printed layout.
+  void DrawProfileChart(const ChartRect& rect, IChartCanvas& canvas, const CMPChart& source);
+
   ChartColor m_shadeColor = 0;
 };

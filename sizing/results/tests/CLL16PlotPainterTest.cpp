@@ -4,9 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
+#include "mechanics/axis/CAxisDesignController.h"
+#include "mechanics/axis/ControllerRegistries.h"
+#include "mechanics/tests/MechanicsTestSupport.h"
 #include "motion/chart/CPointHost.h"
+#include "motion/chart/IProfileDiagramSource.h"
+#include "motion/controller/StandInRotaryKnifeControllers.h"
+#include "motion/tests/MotionTestSupport.h"
+#include "selection-client/data/CDrive.h"
 #include "selection-client/motor-selection/CDetailsAssistent.h"
 
 namespace {
@@ -151,6 +159,163 @@ TEST(CLL16PlotPainterTest, CpmDiagramRangesFromItsPoints) {
   CPrinterRecordingCanvas untouched(kReportRect, kChartTextMappingMode);
   CLL16PlotPainter none;
   none.DrawCpmDiagram(kReportRect, untouched, {});
+  EXPECT_TRUE(untouched.GetCalls().empty());
+}
+
+// The knife's motor selection whose details assistant the test hands in.
+class CReportKnifeSelection : public CMPRotaryKnifeRotaryKnifeController {
+public:
+  static const CRuntimeClass kReportClass;
+  const CRuntimeClass* GetRuntimeClass() const override { return &kReportClass; }
+  [[nodiscard]] CBaseController* Clone() const override { return new CReportKnifeSelection(*this); }
+  CDetailsAssistent* GetDetailsAssistant() override { return assistant; }
+
+  CDetailsAssistent* assistant = nullptr;
+};
+
+std::unique_ptr<CObject> CreateReportKnifeSelection() { return std::make_unique<CReportKnifeSelection>(); }
+const CRuntimeClass CReportKnifeSelection::kReportClass = {"CReportKnifeSelection", 1,
+                                                           &CreateReportKnifeSelection};
+
+// A rotary knife sized for 0.2 to 0.6 m at 2 m/s.
+class CReportKnifeAxisTest : public CMechanicsUnitTablesTest {
+protected:
+  void SetUp() override {
+    CMechanicsUnitTablesTest::SetUp();
+    RegisterControllerClass(GetMotionProfileControllerRegistry(), CRotaryKnifeProfileBase::kRuntimeClass);
+    RegisterControllerClass(GetMotorSelectionControllerRegistry(), CReportKnifeSelection::kReportClass);
+    ASSERT_TRUE(m_axis.CreateControllers("", "CMPRotaryKnifeController", "CReportKnifeSelection", false));
+    m_profiles = dynamic_cast<CRotaryKnifeProfileBase*>(m_axis.GetMotionProfileController());
+    m_motor = dynamic_cast<CReportKnifeSelection*>(m_axis.GetMotorSelectionController());
+    ASSERT_NE(m_profiles, nullptr);
+    ASSERT_NE(m_motor, nullptr);
+    m_profiles->SetProcessValues(CQNTechvalue("71", 36), CQNTechvalue("3", 0.2), CQNTechvalue("3", 0.6),
+                                 CQNTechvalue("20", 2));
+    // The minimal format's profile takes 0.1 s, the maximal one's 0.3 s.
+    CMotionProfile minimal;
+    minimal.InsertPhase(MakeLinearTestPhase("CONSTANT", true, 0.1, 0.2, 2), -1);
+    CMotionProfile maximal;
+    maximal.InsertPhase(MakeLinearTestPhase("CONSTANT", true, 0.2, 0.4, 2), -1);
+    maximal.InsertPhase(MakeLinearTestPhase("CONSTANT", true, 0.1, 0.2, 2), -1);
+    m_profiles->CopyMotionProfile(minimal, true);
+    m_profiles->CopyMotionProfile(maximal, false);
+  }
+
+  CAxisDesignController m_axis;
+  CDrive m_drive;
+  CRotaryKnifeProfileBase* m_profiles = nullptr;
+  CReportKnifeSelection* m_motor = nullptr;
+};
+
+TEST_F(CReportKnifeAxisTest, CpmVariableDrawsTheKnifesCurveWithTheAssistantsDrive) {
+  const struct {
+    const char* label;
+    bool withAssistant, assistantHasDrive;
+    bool painted;
+  } cases[] = {
+      {"the drive manages the sized formats", true, true, true},
+      {"an assistant without a drive", true, false, false},
+      {"no assistant", false, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    m_motor->SetDrive(true, true, [](bool, double) { return 2.0; });
+    CReportTestAssistent assistant;
+    assistant.Init(c.assistantHasDrive ? &m_drive : nullptr, &m_axis, nullptr, nullptr);
+    m_motor->assistant = c.withAssistant ? &assistant : nullptr;
+    CLL16PlotPainter painter;
+    CPrinterRecordingCanvas canvas(kReportRect, kChartTextMappingMode);
+    EXPECT_EQ(painter.PaintDrawingVariable("DRAWING_CPM", canvas, kReportRect, &m_axis), c.painted);
+    EXPECT_EQ(canvas.GetCalls().empty(), !c.painted);
+    if (!c.painted) continue;
+    // The sized ends (0.2, 2) and (0.6, 2): lengths from 0.1 to 0.7, speeds up to 3.
+    ASSERT_EQ(painter.GetCurves().count("CURVE_CPM"), 1u);
+    EXPECT_DOUBLE_EQ(painter.Axis(1).userMin, 0.1);
+    EXPECT_DOUBLE_EQ(painter.Axis(1).userMax, 0.7);
+    EXPECT_DOUBLE_EQ(painter.Axis(2).userMax, 3);
+  }
+}
+
+TEST_F(CReportKnifeAxisTest, ProfileVariablesDrawTheKnifesProfileOfTheirFormat) {
+  const struct {
+    const char* variable;
+    double duration;
+  } cases[] = {{"DRAWING_MOTION_PROFILE1", 0.1}, {"DRAWING_MOTION_PROFILE2", 0.3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.variable);
+    CLL16PlotPainter painter;
+    CPrinterRecordingCanvas canvas(kReportRect, kChartTextMappingMode);
+    ASSERT_TRUE(painter.PaintDrawingVariable(c.variable, canvas, kReportRect, &m_axis));
+    EXPECT_FALSE(canvas.GetCalls().empty());
+    for (const char* id : {"DISTANCE", "VELOCITY", "ACCELERATION"}) {
+      SCOPED_TRACE(id);
+      ASSERT_EQ(painter.GetCurves().count(id), 1u);
+      const auto* curve = dynamic_cast<const CPointCurve*>(painter.GetCurves().at(id));
+      ASSERT_NE(curve, nullptr);
+      ASSERT_FALSE(curve->GetPoints().empty());
+      EXPECT_NEAR(curve->GetPoints().back().first, c.duration, 1e-9);
+    }
+    EXPECT_EQ(painter.GetCurves().count("JERK"), 0u);
+    EXPECT_EQ(painter.Axis(2).title, "[m]");
+    // The printed chart's own layout stays.
+    EXPECT_EQ(painter.Axis(1).tickCount, 11);
+    EXPECT_EQ(painter.Axis(2).labelFormat, "%#.2f");
+  }
+
+  // The knife's stand-in gives no profile curves of its own, so its axis's standard profile is
+  // not drawn.
+  {
+    CLL16PlotPainter standard;
+    CPrinterRecordingCanvas untouched(kReportRect, kChartTextMappingMode);
+    EXPECT_FALSE(standard.PaintDrawingVariable("DRAWING_MOTION_PROFILE", untouched, kReportRect, &m_axis));
+    EXPECT_TRUE(untouched.GetCalls().empty());
+  }
+  // An axis without the knife's profile controller has no such profiles.
+  CAxisDesignController plain;
+  CLL16PlotPainter painter;
+  CPrinterRecordingCanvas canvas(kReportRect, kChartTextMappingMode);
+  EXPECT_FALSE(painter.PaintDrawingVariable("DRAWING_MOTION_PROFILE1", canvas, kReportRect, &plain));
+  EXPECT_TRUE(canvas.GetCalls().empty());
+}
+
+// A profile controller whose curves are given: a distance rising to 2 m in 4 s and a speed of
+// 0.5 m/s.
+class CReportProfileSource : public AStandInProfileController, public IProfileDiagramSource {
+public:
+  const CRuntimeClass* GetRuntimeClass() const override { return &CRotaryKnifeProfileBase::kRuntimeClass; }
+  [[nodiscard]] CBaseController* Clone() const override { return new CReportProfileSource(*this); }
+  void GetDistanceCurve(CurvePoints& points) const override { points = {{0, 0}, {4, 2}}; }
+  void GetSpeedCurve(CurvePoints& points) const override { points = {{0, 0.5}, {4, 0.5}}; }
+  void GetAccelerationCurve(CurvePoints& points) const override { points = {{0, 0}, {4, 0}}; }
+  void GetJerkCurve(CurvePoints& points) const override { points = {{0, 0}, {4, 0}}; }
+  CLunexString GetDistanceUnitText() const override { return "[m]"; }
+  CLunexString GetDistanceLabel() const override { return "Distance"; }
+  CLunexString GetSpeedUnitText() const override { return "[m/s]"; }
+  CLunexString GetSpeedLabel() const override { return "Speed"; }
+  CLunexString GetAccelerationUnitText() const override { return "[m/s^2]"; }
+  CLunexString GetAccelerationLabel() const override { return "Acceleration"; }
+  CLunexString GetJerkUnitText() const override { return "[m/s^3]"; }
+  CLunexString GetJerkLabel() const override { return "Jerk"; }
+};
+
+TEST(CLL16PlotPainterTest, ControllerProfileShowsDistanceSpeedAndAccelerationOnly) {
+  CReportProfileSource source;
+  CLL16PlotPainter painter;
+  CPrinterRecordingCanvas canvas(kReportRect, kChartTextMappingMode);
+  ASSERT_TRUE(painter.DrawControllerProfile(kReportRect, canvas, &source));
+  EXPECT_FALSE(canvas.GetCalls().empty());
+  for (const char* id : {"DISTANCE", "VELOCITY", "ACCELERATION"})
+    EXPECT_EQ(painter.GetCurves().count(id), 1u) << id;
+  EXPECT_EQ(painter.GetCurves().count("JERK"), 0u);
+  EXPECT_EQ(painter.Axis(2).title, "[m]");
+  EXPECT_EQ(painter.Axis(4).title, "[m/s]");
+  EXPECT_EQ(painter.Axis(8).title, "[m/s^2]");
+
+  // A controller without profile curves draws nothing.
+  CLL16PlotPainter none;
+  CPrinterRecordingCanvas untouched(kReportRect, kChartTextMappingMode);
+  CAxisDesignController plain;
+  EXPECT_FALSE(none.DrawControllerProfile(kReportRect, untouched, &plain));
   EXPECT_TRUE(untouched.GetCalls().empty());
 }
 
