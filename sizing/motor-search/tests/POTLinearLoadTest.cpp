@@ -125,6 +125,17 @@ TEST_F(POTLinearLoadTest, TheProfileOfAnAxisGivesItsMomentsSpeedsAndTorques) {
   EXPECT_NEAR(cache->mEff.GetValue("37"), 0.675339, 1e-6);
   EXPECT_NEAR(cache->mMax.GetValue("37"), 1, 1e-9) << "the negative brake moment never raises it";
   EXPECT_NEAR(cache->maxInertiaFactor.GetValue("1"), 0.00635 / 0.0002, 1e-9);
+
+  // The required values the motor search page shows come from the same cache.
+  double maximum = 0, rated = 0;
+  ASSERT_TRUE(m_controller.GetRequiredValues(maximum, rated, m_search.get()));
+  EXPECT_NEAR(maximum, 1, 1e-9);
+  EXPECT_NEAR(rated, 0.675339, 1e-6);
+  CQNTechvalue average("64", 0), top("64", 0), effective("37", 0), peak("37", 0), inertia("69", 0);
+  m_controller.CalculatePageValues(average, top, effective, peak, inertia);
+  EXPECT_NEAR(average.GetValue("64"), 534.761, 1e-3);
+  EXPECT_NEAR(inertia.GetValue("69"), 0.00635, 1e-12);
+  EXPECT_NEAR(effective.GetValue("37"), 0.675339, 1e-6);
 }
 
 TEST_F(POTLinearLoadTest, TheStoredMomentsAndSpeedsAreWeightedByTheirShares) {
