@@ -28,7 +28,6 @@ constexpr int kTextGermanButton = 520;
 constexpr int kTextEnglishButton = 521;
 constexpr int kTextCancel = 100;
 
-const char* const kOptionPorts[] = {"COM1", "COM2", "COM3", "COM4"};
 const char* const kOptionConnectBauds[] = {"9600", "19200", "38400", "57600", "115200"};
 const char* const kOptionDownloadBauds[] = {"Auto", "9600", "19200", "38400", "57600", "115200"};
 
@@ -102,7 +101,7 @@ CMarloMainSettings ReadMarloMainSettings(const std::string& settingsFile) {
   return settings;
 }
 
-const char* CMarloOptionsModel::PortName(int index) { return kOptionPorts[index]; }
+const char* CMarloOptionsModel::PortName(int index) { return kMarloPortNames[index]; }
 const char* CMarloOptionsModel::ConnectBaud(int index) { return kOptionConnectBauds[index]; }
 const char* CMarloOptionsModel::DownloadBaud(int index) { return kOptionDownloadBauds[index]; }
 
@@ -117,7 +116,7 @@ void CMarloOptionsModel::Activate(int language) {
   EnglishButton = text(kTextEnglishButton);
   CancelButton = text(kTextCancel);
 
-  CheckedPort = IndexOf(kOptionPorts, Setting(m_file, "COM", "PORT", "COM2"));
+  CheckedPort = IndexOf(kMarloPortNames, Setting(m_file, "COM", "PORT", "COM2"));
   ConnectBaudIndex = IndexOf(kOptionConnectBauds, Setting(m_file, "COM", "BAUD", "9600"));
   DownloadBaudIndex = IndexOf(kOptionDownloadBauds, Setting(m_file, "COM", "BAUDDOWN", "9600"));
   const int chosen = IntSetting(m_file, "GLOBAL", "SPRACHE", 0);
@@ -133,7 +132,7 @@ bool CMarloOptionsModel::Accept(int& language, std::string& error) {
   }
   const int chosen = CheckedLanguage == kMarloGerman ? kMarloGerman : kMarloEnglish;
   const bool written =
-      WriteSetting(m_file, "COM", "PORT", CheckedPort >= 0 ? kOptionPorts[CheckedPort] : "") &&
+      WriteSetting(m_file, "COM", "PORT", CheckedPort >= 0 ? kMarloPortNames[CheckedPort] : "") &&
       WriteSetting(m_file, "COM", "BAUD",
                    ConnectBaudIndex >= 0 ? kOptionConnectBauds[ConnectBaudIndex] : "") &&
       WriteSetting(m_file, "COM", "BAUDDOWN",

@@ -12,6 +12,10 @@
 
 #include <string>
 
+// The names of the serial ports, as the settings, the options dialog and the [DEVICES] section
+// call them.
+inline constexpr const char* kMarloPortNames[] = {"COM1", "COM2", "COM3", "COM4"};
+
 // The settings file of a program at executablePath with the title.
 std::string GetIniFileName(const std::string& executablePath, const std::string& title);
 

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "firmware-tool/MarloProtocolLog.h"
+#include "firmware-tool/MarloSettings.h"
 #include "firmware-tool/MarloStrings.h"
 #include "firmware-tool/THex2bin.h"
 #include "foundation/files/CIniFile.h"
@@ -50,8 +51,6 @@ constexpr int kStatusBytes = 9;
 constexpr int kErrorAnswerBytes = 12;
 constexpr int kConnectAnswerBytes = 15;
 constexpr int kBasicStatusAnswerBytes = 12;
-
-const char* const kPortNames[] = {"COM1", "COM2", "COM3", "COM4"};
 
 // The baud table: rate texts and the codes a baud request carries for them.
 constexpr int kBaudRates[] = {9600, 19200, 38400, 57600, 115200};
@@ -243,11 +242,11 @@ std::string TCommform::Text(int id) const { return GetMarloTextWithoutAccelerato
 
 std::string TCommform::DeviceOfPort(const std::string& portName) const {
   size_t index = 0;
-  for (size_t i = 0; i < std::size(kPortNames); ++i) {
-    if (portName == kPortNames[i]) index = i;
+  for (size_t i = 0; i < std::size(kMarloPortNames); ++i) {
+    if (portName == kMarloPortNames[i]) index = i;
   }
   const std::string fallback = "/dev/ttyS" + std::to_string(index);
-  return ReadSetting(SettingsFile, "DEVICES", kPortNames[index], fallback.c_str());
+  return ReadSetting(SettingsFile, "DEVICES", kMarloPortNames[index], fallback.c_str());
 }
 
 void TCommform::LoadSettings() {
@@ -897,13 +896,17 @@ void TCommform::HandleModeSwitchAnswer() {
     }
     DownloadBaudText = std::to_string(kFastestSpeed);
   }
-  // The drive is moved to the download rate from the standard one.
-  Disconnect();
-  m_speed = SpeedOfBaudText(BaudText);
   if (DownloadBaudText == kAutoBaud) {
     m_window.AddMemoLine(Text(kTextAutoBaudUnsupported));
     DownloadBaudText = kFallbackBaud;
   }
+  GoOnAtDownloadRate();
+}
+
+void TCommform::GoOnAtDownloadRate() {
+  // The drive is moved to the download rate from the standard one.
+  Disconnect();
+  m_speed = SpeedOfBaudText(BaudText);
   TargetBaudText = DownloadBaudText;
   AtDownloadBaud = true;
   ConnectLine();
@@ -988,14 +991,7 @@ void TCommform::OnBaudTestTimeout() {
 void TCommform::EndBaudTest(const std::string& rate) {
   StopTimeout();
   DownloadBaudText = rate;
-  Disconnect();
-  m_speed = SpeedOfBaudText(BaudText);
-  TargetBaudText = DownloadBaudText;
-  AtDownloadBaud = true;
-  ConnectLine();
-  Connected = m_port.IsConnected();
-  CommandCode = NextCommand;
-  m_loop.SetTimer(kTimerWait, kWaitAfterBaudMs);
+  GoOnAtDownloadRate();
 }
 
 void TCommform::HandleProbeAnswer() {

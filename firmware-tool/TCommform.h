@@ -224,6 +224,9 @@ private:
   void HandleBaudTestProbeAnswer();
   void OnBaudTestTimeout();
   void EndBaudTest(const std::string& rate);
+  // Takes DownloadBaudText as the target, reopens the line, and sends NextCommand after the
+  // wait that follows a rate change.
+  void GoOnAtDownloadRate();
   void SwitchBaud();
   void HandleProbeAnswer();
   void OnScanTimeout();
