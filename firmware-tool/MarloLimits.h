@@ -35,10 +35,6 @@ inline constexpr size_t kCrcCheckPiecesPerProgress = 500;
 // binary input).
 inline constexpr size_t kConversionLinesPerProgress = 100;
 
-// The longest run of the simulated drive program (marlo-drive-sim), in seconds: a test that never
-// stops it does not leave it serving a pseudo-terminal for ever.
-inline constexpr int kMaxDriveSimSeconds = 3600;
-
 // The most module records the engine keeps of a drive's module chain, and the bytes of one: the
 // first 200 bytes of the header as the drive stores it and 32 bytes read from the module's end.
 inline constexpr size_t kMaxDriveModules = 200;

@@ -15,6 +15,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -23,8 +24,8 @@
 #include <string>
 #include <vector>
 
-#include "firmware-tool/MarloLimits.h"
 #include "firmware-tool/tools/CSimulatedDrive.h"
+#include "firmware-tool/tools/DriveSimLimits.h"
 #include "foundation/files/CIniFile.h"
 #include "foundation/text/CLunexStringList.h"
 #include "platform/process/StopSignals.h"
