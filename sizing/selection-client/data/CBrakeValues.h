@@ -4,6 +4,7 @@
 // brake's option digit then goes into the motor type code shown to the user.
 #pragma once
 
+#include "catalogue/objects/CQNTechvalue.h"
 #include "foundation/text/CLunexString.h"
 
 class CBrakeValues {
@@ -18,6 +19,11 @@ public:
   // Reads what Save writes (the version is not read): absent numbers give 0, an absent digit the
   // character code 0, selected only the text "true". Always true.
   [[nodiscard]] bool Load(const CLunexString& path);
+
+  // The holding torque and the inertia as technical values in their own units, for pages that
+  // show them beside other values.
+  CQNTechvalue GetTorqueValue() const { return CQNTechvalue(kTorqueUnit, torque); }
+  CQNTechvalue GetInertiaValue() const { return CQNTechvalue(kInertiaUnit, inertia); }
 
   bool operator==(const CBrakeValues& other) const = default;
 

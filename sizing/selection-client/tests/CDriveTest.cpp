@@ -181,6 +181,16 @@ TEST_F(CDriveTest, IsEqualComparesTechnicalValuesAsSuch) {
   EXPECT_FALSE(text->IsEqual(reference.get()));
 }
 
+TEST(CBrakeValuesTest, TechnicalValuesCarryTheRecordsNumbersInTheirUnits) {
+  const CBrakeValues brake{true, 4.5, 0.002, '3'};
+  const CQNTechvalue torque = brake.GetTorqueValue();
+  const CQNTechvalue inertia = brake.GetInertiaValue();
+  EXPECT_EQ(torque.GetUnit(), "37");
+  EXPECT_DOUBLE_EQ(torque.GetValue("37"), 4.5);
+  EXPECT_EQ(inertia.GetUnit(), "69");
+  EXPECT_DOUBLE_EQ(inertia.GetValue("69"), 0.002);
+}
+
 TEST_F(CDriveTest, SaveAndLoadReproduceTheRecord) {
   std::unique_ptr<CDrive> drive = MakeListDrive();
   drive->SetUtilizationFactors(61.25, 93.5);
