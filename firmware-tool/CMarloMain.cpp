@@ -445,9 +445,9 @@ bool CMarloMain::CloseQuery() {
   return m_dialogs.AskYesNo(Text(question), Text(kMainTextYes), Text(kMainTextNo));
 }
 
-bool CMarloMain::Close() {
+bool CMarloMain::Close(bool answered) {
   if (m_closed) return true;
-  if (!CloseQuery()) return false;
+  if (!answered && !CloseQuery()) return false;
   m_closed = true;
   m_engine->SetEvenParity(false);
   if (m_engine->Connected) m_engine->ClosePort(true);

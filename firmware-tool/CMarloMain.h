@@ -87,8 +87,9 @@ public:
 
   // The close question; true when the window may close.
   [[nodiscard]] bool CloseQuery();
-  // Closes the window after the question; true when it closed (the loop is then told to exit).
-  bool Close();
+  // Closes the window after the question (answered already: none); true when it closed (the
+  // loop is then told to exit).
+  bool Close(bool answered = false);
   bool IsClosed() const { return m_closed; }
   // The program's exit status: 0, or 1 when a file named on the command line was missing.
   int ExitCode() const { return m_exitCode; }
@@ -156,6 +157,8 @@ public:
   int ActivePage() const { return m_activePage; }
   void SetActivePage(int page);
   bool NoticeShown() const { return m_noticeShown; }
+  // The notice's OK button: it closes before its time.
+  void CloseNotice() { m_noticeShown = false; }
   const std::string& NoticeCaption() const { return m_noticeCaption; }
   std::string Text(int id) const;
 
