@@ -231,7 +231,8 @@ std::string CMarloPage::RenderButton(const char* name, bool disabled) const {
   const CMarloControl& control = m_main->Control(name);
   if (!control.visible) return {};
   const std::string caption = Plain(control.caption.empty() ? control.hint : control.caption);
-  std::string html = "<button type=\"submit\" name=\"control\" value=\"" + std::string(name) + "\"";
+  std::string html = "<button type=\"submit\" id=\"" + std::string(name) + "\" name=\"control\" value=\"" +
+                     std::string(name) + "\"";
   if (!control.hint.empty()) html += " title=\"" + Html(Plain(control.hint)) + "\"";
   if (control.down) html += " class=\"down\" aria-pressed=\"true\"";
   html += Disabled(disabled || !control.enabled) + ">" + Html(caption) + "</button>";
@@ -242,8 +243,8 @@ std::string CMarloPage::RenderMenu(const char* menu, const std::vector<const cha
                                    bool disabled) const {
   const CMarloControl& control = m_main->Control(menu);
   if (!control.visible) return {};
-  std::string html =
-      "<details class=\"menu\"><summary>" + Html(Plain(control.caption)) + "</summary><div class=\"items\">";
+  std::string html = "<details class=\"menu\"><summary role=\"button\">" + Html(Plain(control.caption)) +
+                     "</summary><div class=\"items\">";
   for (const char* item : items) html += RenderButton(item, disabled || !control.enabled);
   return html + "</div></details>";
 }
@@ -285,13 +286,13 @@ std::string CMarloPage::RenderWindow(bool disabled) const {
   html += "</div><div class=\"page\">";
   const int active = main.ActivePage();
   if (active == 0) {
-    html += "<pre class=\"memo\" aria-label=\"" + Html(Plain(pages[0])) + "\">";
+    html += "<pre class=\"memo\" id=\"memo\" aria-label=\"" + Html(Plain(pages[0])) + "\">";
     for (const std::string& line : main.Memo()) html += Html(line) + "\n";
     html += "</pre>";
   } else if (active == 1 || active == 2) {
     const auto& titles = active == 1 ? main.HeaderTitles() : main.ExtendedTitles();
     const auto lines = active == 1 ? main.HeaderLines() : main.ExtendedLines();
-    html += "<table class=\"modules\"><thead><tr><th></th>";
+    html += "<table class=\"modules\" id=\"modules\"><thead><tr><th></th>";
     for (const std::string& title : titles) html += "<th>" + Html(title) + "</th>";
     html += "</tr></thead><tbody>";
     for (size_t line = 0; line < lines.size(); ++line) {
@@ -307,10 +308,11 @@ std::string CMarloPage::RenderWindow(bool disabled) const {
     html += "<p>PC-Card</p>";
   }
   html += "</div><div class=\"status\">";
-  html += "<output class=\"port\">" + Html(main.Control("PanelCOMPort").caption) + "</output>";
+  html += "<output class=\"port\" id=\"port\">" + Html(main.Control("PanelCOMPort").caption) + "</output>";
   if (main.Control("Gauge1").visible)
     html += "<progress max=\"100\" value=\"" + std::to_string(main.GaugePosition() % 101) + "\"></progress>";
-  html += "<output class=\"connection\">" + Html(main.Control("Panelconnect").caption) + "</output>";
+  html += "<output class=\"connection\" id=\"connection\">" + Html(main.Control("Panelconnect").caption) +
+          "</output>";
   if (main.Control("PanelBusy").visible) html += "<output class=\"busy\">…</output>";
   if (main.Control("PanelWarning").visible) {
     html += "<output class=\"warning\">" + Html(main.Control("PanelWarning").caption) + "</output>";
@@ -321,7 +323,8 @@ std::string CMarloPage::RenderWindow(bool disabled) const {
 std::string CMarloPage::RenderDialog(const CModal& modal) const {
   const int language = m_main->Language;
   const auto text = [language](int id) { return Html(Plain(GetMarloText(language, id))); };
-  const std::string ok = "<button type=\"submit\" name=\"control\" value=\"dialog-ok\">OK</button>";
+  const std::string ok =
+      "<button type=\"submit\" id=\"dialog-ok\" name=\"control\" value=\"dialog-ok\">OK</button>";
   const std::string cancel =
       "<button type=\"submit\" name=\"control\" value=\"dialog-cancel\">" + text(100) + "</button>";
   std::string html = "<section class=\"dialog\" role=\"dialog\" aria-modal=\"true\">";
@@ -329,9 +332,10 @@ std::string CMarloPage::RenderDialog(const CModal& modal) const {
     case EDialog::YesNo:
       html += "<h2>" + Html(m_main->Caption()) + "</h2><p>" + Html(modal.text) +
               "</p><div class=\"buttons\">" +
-              "<button type=\"submit\" name=\"control\" value=\"dialog-yes\">" + Html(modal.yes) +
-              "</button>" + "<button type=\"submit\" name=\"control\" value=\"dialog-no\">" + Html(modal.no) +
-              "</button></div>";
+              "<button type=\"submit\" id=\"dialog-yes\" name=\"control\" value=\"dialog-yes\">" +
+              Html(modal.yes) + "</button>" +
+              "<button type=\"submit\" id=\"dialog-no\" name=\"control\" value=\"dialog-no\">" +
+              Html(modal.no) + "</button></div>";
       break;
     case EDialog::Message:
       html += "<h2>" + Html(m_main->Caption()) + "</h2><p>" + Html(modal.text) +
@@ -396,18 +400,19 @@ std::string CMarloPage::RenderDialog(const CModal& modal) const {
       const auto& controls = search.Controls();
       const auto button = [&controls](const char* name) {
         const CMarloControl& control = controls.at(name);
-        return "<button type=\"submit\" name=\"control\" value=\"search:" + std::string(name) + "\"" +
-               Disabled(!control.enabled) + ">" + Html(Plain(control.caption)) + "</button>";
+        return "<button type=\"submit\" id=\"search-" + std::string(name) +
+               "\" name=\"control\" value=\"search:" + std::string(name) + "\"" + Disabled(!control.enabled) +
+               ">" + Html(Plain(control.caption)) + "</button>";
       };
       const bool settings = controls.at("Search").enabled;
       html += "<h2>" + Html(search.CaptionText()) + "</h2><fieldset><legend>Baud</legend>";
       for (int i = 0; i < CMarloSearchModel::kRateCount; ++i) {
-        html += "<label><input type=\"checkbox\" name=\"rate" + std::to_string(i) + "\" value=\"1\"" +
-                (search.RateBox[i] ? " checked" : "") + Disabled(!settings) + "> " +
-                CMarloSearchModel::kRateTexts[i] + "</label>";
+        html += "<label><input type=\"checkbox\" id=\"rate" + std::to_string(i) + "\" name=\"rate" +
+                std::to_string(i) + "\" value=\"1\"" + (search.RateBox[i] ? " checked" : "") +
+                Disabled(!settings) + "> " + CMarloSearchModel::kRateTexts[i] + "</label>";
       }
       html += "</fieldset><p>" + Html(controls.at("Note").caption) +
-              "</p><label><input type=\"checkbox\" name=\"pointtopoint\" value=\"1\"" +
+              "</p><label><input type=\"checkbox\" id=\"pointtopoint\" name=\"pointtopoint\" value=\"1\"" +
               (search.PointToPointBox ? " checked" : "") + Disabled(!settings) + "> " +
               Html(controls.at("PointToPoint").caption) + "</label>";
       if (controls.at("SearchPanel").visible) {
@@ -418,7 +423,8 @@ std::string CMarloPage::RenderDialog(const CModal& modal) const {
       for (size_t line = 0; line < search.Lines().size(); ++line) {
         const bool selected = static_cast<int>(line) == search.SelectedLine();
         html += std::string("<li") + (selected ? " class=\"selected\" aria-selected=\"true\"" : "") +
-                "><button type=\"submit\" name=\"control\" value=\"found:" + std::to_string(line) + "\">" +
+                "><button type=\"submit\" id=\"found-" + std::to_string(line) +
+                "\" name=\"control\" value=\"found:" + std::to_string(line) + "\">" +
                 Html(search.Lines()[line]) + "</button></li>";
       }
       html += "</ul><div class=\"buttons\">" + button("Search") + button("Abbrechen") + button("Verbinden") +

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -95,6 +96,14 @@ class CMarloMainTest : public ::testing::Test {
 protected:
   CTempFolder folder{"marlo-main"};
   CMainLoop loop;
+  std::filesystem::path before = std::filesystem::current_path();
+
+  // The protocol log of /DEBUG lies in the current folder: the test's own.
+  void SetUp() override { std::filesystem::current_path(folder.Path()); }
+  void TearDown() override {
+    loop.main.reset();
+    std::filesystem::current_path(before);
+  }
 
   std::string IniPath() const { return folder.PathOf("MARLO.INI"); }
 
