@@ -42,3 +42,24 @@ inline constexpr size_t kDriveModuleRecordBytes = 232;
 
 // The longest password code 134 carries (the telegram's byte 15 states this maximum).
 inline constexpr size_t kMaxPasswordBytes = 32;
+
+// The longest post command line started at the end ([GLOBAL] POSTCMD with its "#" replaced): the
+// command line of the program's origin held this many characters; a longer one is not started,
+// since a part of it would be another command.
+inline constexpr size_t kMaxPostCommandBytes = 255;
+
+// The comment written into the programming history record ([GLOBAL] COMMENT, the comment
+// dialog's field): the record keeps 10 bytes.
+inline constexpr size_t kMaxCommentBytes = 10;
+
+// The memo lines the main window keeps: a long session (a search, a bus scan logged line by
+// line) must not grow the page without end; the oldest lines go first.
+inline constexpr size_t kMaxMemoLines = 2000;
+
+// How long a page request waits for the window's loop to answer it: a handler answers at its
+// first wait, so only a loop that hangs takes this long, and the request then gets 503.
+inline constexpr int kMaxPageAnswerWaitMs = 30000;
+
+// The largest body a post of the window's page may have: its fields are a few control names,
+// check boxes and short texts.
+inline constexpr int kMaxPageBodyBytes = 65536;

@@ -15,7 +15,6 @@ namespace {
 
 constexpr const char* kSettingsName = "MARLO.INI";
 constexpr size_t kMaxCommentChars = 10;
-constexpr size_t kMaxPostCommandChars = 255;
 constexpr int kMaxReceiverAddress = 128;
 constexpr size_t kMaxAddressChars = 3;
 constexpr int kTextInvalidAddress = 615;
@@ -97,7 +96,7 @@ CMarloMainSettings ReadMarloMainSettings(const std::string& settingsFile) {
   settings.Language = IntSetting(settingsFile, "GLOBAL", "SPRACHE", 0);
   settings.MatchCount = IntSetting(settingsFile, "GLOBAL", "MATCHCOUNT", 6);
   settings.Comment = Setting(settingsFile, "GLOBAL", "COMMENT", "").substr(0, kMaxCommentChars);
-  settings.PostCommand = Setting(settingsFile, "GLOBAL", "POSTCMD", "").substr(0, kMaxPostCommandChars);
+  settings.PostCommand = Setting(settingsFile, "GLOBAL", "POSTCMD", "");
   return settings;
 }
 

@@ -20,7 +20,8 @@ inline constexpr const char* kMarloPortNames[] = {"COM1", "COM2", "COM3", "COM4"
 std::string GetIniFileName(const std::string& executablePath, const std::string& title);
 
 // What the main window reads: [GLOBAL] SPRACHE, MATCHCOUNT, COMMENT (at most 10 characters) and
-// POSTCMD (at most 255).
+// POSTCMD (whole: the window refuses to start a command line that is too long, rather than start
+// a part of it).
 struct CMarloMainSettings {
   int Language = 0;
   int MatchCount = 6;

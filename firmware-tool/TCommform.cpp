@@ -249,6 +249,10 @@ std::string TCommform::DeviceOfPort(const std::string& portName) const {
   return ReadSetting(SettingsFile, "DEVICES", kMarloPortNames[index], fallback.c_str());
 }
 
+void TCommform::SelectPort(const std::string& portName) { m_device = DeviceOfPort(portName); }
+
+void TCommform::SelectSpeed(const std::string& rateText) { m_speed = SpeedOfBaudText(rateText); }
+
 void TCommform::LoadSettings() {
   const CIniFile com(CLunexString(SettingsFile.c_str()), CLunexString("COM"));
   PortText = std::string(com.GetString(CLunexString("PORT"), CLunexString("COM2")).c_str());

@@ -121,6 +121,19 @@ public:
   bool OnTimer(unsigned id);
   // The device node the port name stands for ([DEVICES] of the settings file).
   std::string DeviceOfPort(const std::string& portName) const;
+  // The line the next open uses: the device of a port name (a name the port table does not
+  // have gives the first port), the speed of a rate text (a text the baud table does not have
+  // gives the lowest speed, 110), or a speed and the parity themselves. PortText, the name the
+  // settings give, stays as it is.
+  void SelectPort(const std::string& portName);
+  void SelectSpeed(const std::string& rateText);
+  void SetPortSpeed(int speed) { m_speed = speed; }
+  // Moves the line to the rate of BaudIndex in the baud table (the device search's rates).
+  void SwitchBaud();
+  void SetEvenParity(bool even) { m_evenParity = even; }
+  const std::string& Device() const { return m_device; }
+  int PortSpeed() const { return m_speed; }
+  bool EvenParity() const { return m_evenParity; }
 
   // The engine's state.
   uint8_t CommandCode = 0;
@@ -227,7 +240,6 @@ private:
   // Takes DownloadBaudText as the target, reopens the line, and sends NextCommand after the
   // wait that follows a rate change.
   void GoOnAtDownloadRate();
-  void SwitchBaud();
   void HandleProbeAnswer();
   void OnScanTimeout();
   void ShowScanLabel();

@@ -2,6 +2,8 @@
 #include "firmware-tool/tools/CSimulatedDrive.h"
 
 #include <algorithm>
+#include <cstring>
+#include <iterator>
 
 #include "firmware-tool/MarloChecksums.h"
 #include "firmware-tool/MarloTelegram.h"
@@ -80,6 +82,55 @@ std::vector<uint8_t> BuildDriveTelegram(uint8_t service, uint8_t sender, uint8_t
 
 void CSimulatedDrive::Store(uint32_t at, const std::vector<uint8_t>& bytes) {
   for (size_t i = 0; i < bytes.size(); ++i) memory[at + static_cast<uint32_t>(i)] = bytes[i];
+}
+
+void CSimulatedDrive::StoreDemoModules(int count) {
+  struct SDemoModule {
+    const char* name;
+    const char* hardware;
+    uint16_t kindBits;
+  };
+  static constexpr SDemoModule kModules[] = {
+      {"Boot-Kernel ZDR05 1.02", "ZDR05 control board", 0x01},
+      {"Loader ZDR05 2.10", "ZDR05 control board", 0x02},
+      {"Firmware ZDR05 4.31", "ZDR05 control board", 0x04},
+  };
+  if (moduleWalkStart == 0) moduleWalkStart = 0x1000;
+  const int modules = std::min(count, static_cast<int>(std::size(kModules)));
+  for (int i = 0; i < modules; ++i) {
+    const uint32_t at = moduleWalkStart + 0x1000 * static_cast<uint32_t>(i);
+    const uint32_t start = 0x10000 * static_cast<uint32_t>(i + 1);
+    const uint32_t length = 0x100;
+    std::vector<uint8_t> header(200, 0);
+    const auto put = [&header](size_t offset, uint32_t value, int bytes) {
+      for (int b = 0; b < bytes; ++b)
+        header[offset + static_cast<size_t>(b)] = static_cast<uint8_t>(value >> (8 * b));
+    };
+    std::memcpy(header.data(), "TOLVENAR", 8);
+    put(10, 2, 2);                                  // header version
+    put(12, i + 1 < modules ? at + 0x1000 : 0, 4);  // the next header
+    put(16, start, 4);                              // start address
+    put(20, length, 4);                             // length with the 6 checksum bytes
+    put(24, start, 4);                              // the leave command's start address
+    put(28, start + 0x10, 4);                       // reboot address
+    put(32, start + 0x20, 4);                       // shutdown address
+    std::memcpy(header.data() + 36, kModules[i].name, std::strlen(kModules[i].name));
+    std::memcpy(header.data() + 76, kModules[i].hardware, std::strlen(kModules[i].hardware));
+    put(116, kModules[i].kindBits, 2);
+    put(118, 0x01, 2);  // code
+    Store(at, header);
+    // The module's end: CRC, additive checksum, the date as an OLE date, two checksums, comment.
+    std::vector<uint8_t> end(32, 0);
+    const uint32_t crc = 0x1A2B3C00u + static_cast<uint32_t>(i);
+    for (int b = 0; b < 4; ++b) end[static_cast<size_t>(b)] = static_cast<uint8_t>(crc >> (8 * b));
+    end[4] = 0x34;
+    end[5] = 0x12;
+    const double date = 45292.0 + 12.5 / 24.0;
+    std::memcpy(end.data() + 6, &date, sizeof(date));
+    for (int b = 0; b < 4; ++b) end[14 + static_cast<size_t>(b)] = static_cast<uint8_t>(crc >> (8 * b));
+    std::memcpy(end.data() + 22, "demo", 4);
+    Store(start + length - 6, end);
+  }
 }
 
 void CSimulatedDrive::Feed(const uint8_t* bytes, size_t count) {

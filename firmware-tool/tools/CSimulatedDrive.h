@@ -91,6 +91,10 @@ public:
   void Feed(const uint8_t* bytes, size_t count);
   // Puts bytes into the memory map from address on.
   void Store(uint32_t at, const std::vector<uint8_t>& bytes);
+  // Stores count module headers (at most 3: a boot kernel, a loader, a firmware) chained from the
+  // walk start (0x1000 when none is set), each with a module of 256 bytes and its end: a stored
+  // checksum and a history trailer of 1 January 2024, 12:30.
+  void StoreDemoModules(int count);
 
   // Telegrams framed with a good checksum, by sub-command; and all of them.
   const std::map<uint8_t, int>& TelegramsBySubCommand() const { return m_bySubCommand; }

@@ -6,7 +6,8 @@
 // line; serves the drive on the other end until SIGTERM, SIGINT or N seconds (default 120, at
 // most kMaxDriveSimSeconds); then closes the pair and writes its state to the state file. The
 // scenario is an INI file:
-//   [DRIVE]  ADDRESS (1), SPEED (9600), WALKSTART (hex, 0), DEADFROM, DEADFOR
+//   [DRIVE]  ADDRESS (1), SPEED (9600), WALKSTART (hex, 0), DEADFROM, DEADFOR, MODULES (0: how
+//            many demo modules the drive holds, at most 3)
 //   [FAULTS] any key, value "sub-command (hex),occurrence,kind,value", kind one of NOANSWER,
 //            DROPBYTE, WRONGCHECKSUM, NOISE, PIECES, ERROR, F0, EMPTY, OVERSIZE, LATE
 // The line carries no parity here, so the drive answers at either. The state file lists the
@@ -113,6 +114,7 @@ bool LoadScenario(const std::string& path, CSimulatedDrive& drive) {
       std::strtoul(section.GetString(CLunexString("WALKSTART"), CLunexString("0")).c_str(), nullptr, 16));
   drive.deadFrom = section.GetInt(CLunexString("DEADFROM"), 0);
   drive.deadFor = section.GetInt(CLunexString("DEADFOR"), 0);
+  drive.StoreDemoModules(section.GetInt(CLunexString("MODULES"), 0));
   const CIniFile faults(file, CLunexString("FAULTS"));
   CLunexStringList keys;
   const int count = faults.GetKeys(keys);

@@ -37,7 +37,8 @@ long long HttpClientContentLength(const std::string& header) {
 }  // namespace
 
 bool SendLocalHttpRequest(int port, const std::string& method, const std::string& target,
-                          const std::string& body, int timeoutMs, CHttpClientAnswer& answer) {
+                          const std::string& body, int timeoutMs, CHttpClientAnswer& answer,
+                          const std::string& extraHeaders) {
   answer = CHttpClientAnswer();
   if (port <= 0 || port > 65535) return false;
   const auto deadline = CHttpClientClock::now() + std::chrono::milliseconds(timeoutMs);
@@ -52,7 +53,7 @@ bool SendLocalHttpRequest(int port, const std::string& method, const std::string
     return false;
   }
   std::string request = method + " " + target + " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) +
-                        "\r\nConnection: close\r\n";
+                        "\r\nConnection: close\r\n" + extraHeaders;
   if (method == "POST") {
     request +=
         "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " + std::to_string(body.size()) +

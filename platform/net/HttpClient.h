@@ -18,6 +18,8 @@ struct CHttpClientAnswer {
 // 127.0.0.1 at the port with the target (path and query, as it stands), "Connection: close",
 // and reads the answer: by its Content-Length when it has one, else until the server closes.
 // False when the connection, the send or the answer's status line fails or the whole exchange
-// takes longer than timeoutMs; what arrived is then in answer.
+// takes longer than timeoutMs; what arrived is then in answer. extraHeaders are further header
+// lines, each ended by CR LF (a cookie, say).
 [[nodiscard]] bool SendLocalHttpRequest(int port, const std::string& method, const std::string& target,
-                                        const std::string& body, int timeoutMs, CHttpClientAnswer& answer);
+                                        const std::string& body, int timeoutMs, CHttpClientAnswer& answer,
+                                        const std::string& extraHeaders = std::string());

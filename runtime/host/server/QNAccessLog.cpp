@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <mutex>
 
-#include "host/HostLimits.h"
+#include "host/server/ServerLimits.h"
 #include "platform/files/FileSystem.h"
 #include "platform/files/FileTransfer.h"
 

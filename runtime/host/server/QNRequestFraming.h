@@ -21,7 +21,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/HostLimits.h"
+#include "host/server/ServerLimits.h"
 
 struct CQNRequestFraming {
   int status = 0;              // 0: the head is sound; else the status of its refusal

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "foundation/text/CLunexString.h"
-#include "host/HostLimits.h"
+#include "host/server/ServerLimits.h"
 
 struct CQNServerSettings {
   bool serverOnlyMode = false;  // "CATALOG.AUTOSTARTINTERNETSERVER"

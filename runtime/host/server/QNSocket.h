@@ -23,9 +23,9 @@
 #include <string>
 
 #include "foundation/text/CLunexString.h"
-#include "host/HostLimits.h"
 #include "host/server/QNRequestFraming.h"
 #include "host/server/QNSocketRequest.h"
+#include "host/server/ServerLimits.h"
 #include "platform/net/TcpServer.h"
 
 class QNSocket {

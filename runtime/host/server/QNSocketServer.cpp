@@ -13,7 +13,6 @@
 #include "catalogue/store/CQNSStore.h"
 #include "foundation/log/QNLogTrace.h"
 #include "foundation/web/WebUtils.h"  // GetWorkingSetSize
-#include "host/HostLimits.h"
 #include "host/server/QNAccessLog.h"
 #include "host/server/QNFileServing.h"
 #include "host/server/QNRequestHost.h"
@@ -21,6 +20,7 @@
 #include "host/server/QNSocket.h"
 #include "host/server/QNStaticFile.h"
 #include "host/server/QNWorkItems.h"
+#include "host/server/ServerLimits.h"
 #include "platform/net/TcpServer.h"
 
 namespace {

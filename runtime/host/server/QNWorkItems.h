@@ -10,8 +10,8 @@
 #include <mutex>
 
 #include "foundation/text/CLunexString.h"
-#include "host/HostLimits.h"
 #include "host/server/CWorkQueue.h"
+#include "host/server/ServerLimits.h"
 
 class CPollWakeup;
 class QNSocket;

@@ -1,0 +1,257 @@
+// CMarloMain.h - the firmware tool's main window as a model: its start-up, switches and closing,
+// its menus, tool buttons and module lists, the rule that enables its controls, the connection
+// and the drive search.
+//
+// The window holds no widgets: every control is a CMarloControl under its form name (a menu
+// item, a tool button, a panel, a notebook page), and whoever shows the window (a page in a
+// browser, a test) reads them and raises a control through RunControl, which runs its handler
+// when the control is visible and enabled. Modal dialogs go through IMarloDialogs; a dialog
+// that waits for its answer runs the loop nested (the loop's RunUntil), as every wait for the
+// engine does, so timers, the port and other requests go on meanwhile.
+//
+// Invariants:
+//  1. UpdateControls is a function of the state (the engine's CommandCode and Connected, the
+//     selected module line, the switches); every handler ends with it, so what is shown never
+//     lags behind a handler.
+//  2. The engine exists once; the windows that the program creates at start are created once.
+//  3. A run without a user (AutoProgram) asks nothing: a message goes to stderr and the memo
+//     and counts as read.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "firmware-tool/MarloControl.h"
+#include "firmware-tool/MarloLanguage.h"
+#include "firmware-tool/MarloProtocolLog.h"
+#include "firmware-tool/MarloSettings.h"
+#include "firmware-tool/TCommform.h"
+
+class CWinApp;
+class ISerialPort;
+class CMarloSearchModel;
+
+// The modal dialogs of the window.
+class IMarloDialogs {
+public:
+  virtual ~IMarloDialogs() = default;
+  // True for the yes-button.
+  [[nodiscard]] virtual bool AskYesNo(std::string_view question, std::string_view yes,
+                                      std::string_view no) = 0;
+  virtual void ShowMessage(std::string_view text) = 0;
+  // The options dialog on the model; true for "OK".
+  [[nodiscard]] virtual bool ShowOptions(CMarloOptionsModel& model) = 0;
+  // The comment dialog: the field shows text (at most 10 characters); true for "OK".
+  [[nodiscard]] virtual bool EditComment(std::string& text) = 0;
+  // The error counter; its reset button calls the window's ResetErrorCounters.
+  virtual void ShowErrorCounter() = 0;
+  virtual void ShowAbout() = 0;
+  // The drive search dialog; true when it closed with "Verbinden".
+  [[nodiscard]] virtual bool ShowSearch(CMarloSearchModel& search) = 0;
+  // The connected notice is shown (true) and closed again (false).
+  virtual void ShowNotice(bool shown) = 0;
+};
+
+// Where the program runs: its file, its arguments (without the program), its settings file.
+struct CMarloEnvironment {
+  std::string programPath;
+  std::vector<std::string> arguments;
+  std::string settingsFile;
+};
+
+// Who raised Verbinden1Click: the menu item or one of the two tool buttons.
+enum class EMarloSender { Menu, SBConnect, SBdisconn };
+
+class CMarloMain : public IMarloEngineWindow, public IMarloMainWindowTexts {
+public:
+  // The loop's timer ids the window uses; the application's OnTimer hands them to OnTimer.
+  static constexpr unsigned kTimerBlink = 0xC1001;
+  static constexpr unsigned kTimerNotice = 0xC1002;
+  // The event posted to the loop after a connect, to read the drive's module list.
+  static constexpr const char* kReadModulesEvent = "marlo-read-modules";
+
+  CMarloMain(CWinApp& loop, ISerialPort& port, IMarloDialogs& dialogs, CMarloEnvironment environment);
+  ~CMarloMain() override;
+  CMarloMain(const CMarloMain&) = delete;
+  CMarloMain& operator=(const CMarloMain&) = delete;
+
+  // The start in its three stages: the window's creation, its first showing, its activation.
+  void FormCreate();
+  void FormShow();
+  void FormActivate();
+  // All three in turn, as the program starts.
+  void Start();
+
+  // The close question; true when the window may close.
+  [[nodiscard]] bool CloseQuery();
+  // Closes the window after the question (answered already: none); true when it closed (the
+  // loop is then told to exit).
+  bool Close(bool answered = false);
+  bool IsClosed() const { return m_closed; }
+  // The program's exit status: 0, or 1 when a file named on the command line was missing.
+  int ExitCode() const { return m_exitCode; }
+
+  // Runs the handler of the control (a form name of Controls) when it is visible and enabled;
+  // false when there is none or it may not run now.
+  bool RunControl(const std::string& name);
+  // The idle update (see the file comment).
+  void UpdateControls();
+
+  // The loop's timers and events of the window and its engine; true when the id was theirs.
+  bool OnTimer(unsigned id);
+  bool OnEvent(const std::string& event);
+
+  // The handlers, by the form's names.
+  void OpenItemClick();
+  void CloseItemClick();
+  void ConvertItemClick();
+  void Verbinden1Click(EMarloSender sender);
+  void SendenItemClick();
+  void Auslesen2Click();
+  void Vergleichen1Click();
+  void SBAbbruchClick();
+  void SBResetClick();
+  void ScanItemClick();
+  void Reboot1Click();
+  void Reboot2Click();
+  void Firmwareinfo1Click();
+  void Phase2Click();
+  void Phase31Click();
+  void SendShutdown1Click();
+  void FWAAuslesenClick();
+  void BaudTest1Click();
+  void EinstellungenItemClick();
+  void FehlerzaehlerClick();
+  void Kommentar1Click();
+  void ZDR05Phase21Click();
+  void BasisparamClick();
+  void SBToPCCardClick();
+  void Inhalt1Click();
+  void Aboutclick();
+  void AuslesenPOPClick();
+  void VergleichPopClick();
+  // A click on a line of the module list (-1: none selected).
+  void SelectModuleLine(int line);
+
+  // The error counter's texts and its reset.
+  std::string ErrorCounterText() const;
+  std::string TimeoutCounterText() const;
+  void ResetErrorCounters();
+  // The about box's lines.
+  std::vector<std::string> AboutLines() const;
+
+  // Reads the drive's module list, after the mode request (with phase 2 where the drive asks
+  // for it); true when the drive has a module.
+  bool ReadModules();
+  void ConnectAndReadModules() override { (void)ReadModules(); }  // the engine needs no answer
+
+  // What the window shows.
+  const std::map<std::string, CMarloControl>& Controls() const { return m_controls; }
+  const CMarloControl& Control(const std::string& name) const;
+  const std::vector<std::string>& Memo() const { return m_memo; }
+  const std::string& Caption() const { return m_caption; }
+  int SelectedLine() const { return m_selectedLine; }
+  int ActivePage() const { return m_activePage; }
+  void SetActivePage(int page);
+  bool NoticeShown() const { return m_noticeShown; }
+  // The notice's OK button: it closes before its time.
+  void CloseNotice() { m_noticeShown = false; }
+  const std::string& NoticeCaption() const { return m_noticeCaption; }
+  std::string Text(int id) const;
+
+  // The program-wide state and the switches.
+  int Language = 0;
+  int MatchCount = 6;
+  std::string Comment;
+  std::string PostCommand;
+  bool DebugMode = false;
+  bool ShowAll = false;
+  bool V1Mode = false;
+  bool ShowIntro = false;
+  bool AutoProgram = false;
+  std::string AutoImageFile;
+  bool Busy = false;
+  bool CardMode = false;
+  int ReadModuleIndex = 0;
+
+  TCommform& Engine() { return *m_engine; }
+  const TCommform& Engine() const { return *m_engine; }
+  CWinApp& Loop() { return m_loop; }
+
+  // IMarloEngineWindow
+  void AddMemoLine(std::string_view text) override;
+  void AppendToLastMemoLine(std::string_view text) override;
+  void ReplaceLastMemoLine(std::string_view text) override;
+  void SetPortPanel(std::string_view text) override;
+  void ShowWarningPanel(bool visible) override;
+  void ShowGauge(bool visible) override;
+  void AdvanceGauge() override;
+  void RefreshModuleList() override;
+  void SetBusy(bool busy) override;
+  void ShowConnectedNotice(std::string_view caption) override;
+  void SaveDriveModule(int index) override;
+  void CloseMainWindow() override;
+  bool MarkSentModuleDone() override;
+  void ProgramNextModule(uint32_t filePosition) override;
+  void AbortCommand() override;
+
+  // IMarloMainWindowTexts
+  void SetControlText(EMarloControl control, EMarloTextKind kind, int index, std::string_view text) override;
+  void SetHelpFile(std::string_view name) override { m_helpFile = name; }
+  void Repaint() override {}
+
+  // The page's cells of the two module lists, one line per record.
+  std::vector<std::vector<std::string>> HeaderLines() const;
+  std::vector<std::vector<std::string>> ExtendedLines() const;
+  // The column titles of the two lists.
+  const std::vector<std::string>& HeaderTitles() const { return m_headerTitles; }
+  const std::vector<std::string>& ExtendedTitles() const { return m_extendedTitles; }
+  // The notebook's page titles; an empty title is a removed page.
+  const std::vector<std::string>& PageTitles() const { return m_pageTitles; }
+  const std::string& HelpFile() const { return m_helpFile; }
+  int GaugePosition() const { return m_gauge; }
+
+private:
+  void CreateControls();
+  CMarloControl& Ctl(const std::string& name);
+  // Runs the engine's command and waits until it has ended; false when the loop ended.
+  bool RunCommand(uint8_t code);
+  // A single command, not awaited.
+  void StartCommand(uint8_t code);
+  // A message: the dialog, or with AutoProgram stderr and the memo.
+  void Message(std::string_view text);
+  // The stand-in of what is not built yet.
+  void NotBuiltYet(std::string_view what);
+  void LoadSettings();
+  void RunPostCommand();
+  bool HasSwitch(std::string_view exact) const;
+
+  CWinApp& m_loop;
+  ISerialPort& m_port;
+  IMarloDialogs& m_dialogs;
+  CMarloEnvironment m_env;
+  CMarloProtocolLog m_log;
+  std::unique_ptr<TCommform> m_engine;
+  std::unique_ptr<CMarloOptionsModel> m_options;
+  std::unique_ptr<CMarloSearchModel> m_search;
+  std::map<std::string, CMarloControl> m_controls;
+  std::map<std::string, void (CMarloMain::*)()> m_handlers;
+  std::vector<std::string> m_memo;
+  std::vector<std::string> m_headerTitles;
+  std::vector<std::string> m_extendedTitles;
+  std::vector<std::string> m_pageTitles;
+  std::string m_caption;
+  std::string m_title;
+  std::string m_helpFile = "MARLOD.HLP";
+  std::string m_noticeCaption;
+  int m_selectedLine = -1;
+  int m_activePage = 0;
+  int m_gauge = 0;
+  int m_exitCode = 0;
+  bool m_noticeShown = false;
+  bool m_closed = false;
+  bool m_readAfterConnect = false;
+};

@@ -1,0 +1,633 @@
+// CMarloMainTest.cpp - the main window's model: switches, closing, the idle rule, the module
+// lists, the connection and the drive search, against the simulated drive on a pseudo-terminal
+// pair and the loop's jumping clock.
+#include "firmware-tool/CMarloMain.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "firmware-tool/CMarloSearchModel.h"
+#include "firmware-tool/MarloModuleLines.h"
+#include "firmware-tool/tools/CDriveOnPair.h"
+#include "platform/framework/CWinApp.h"
+#include "platform/serial/SerialPort.h"
+#include "platform/tests/support/LineClock.h"
+#include "platform/tests/support/TempFolder.h"
+
+namespace {
+
+// Answers the dialogs as a test says and records what they showed.
+class CScriptedDialogs : public IMarloDialogs {
+public:
+  std::vector<std::string> questions;
+  std::vector<std::string> messages;
+  bool answerYes = false;
+  int notices = 0;
+  int errorCounters = 0;
+  std::function<bool(CMarloOptionsModel&)> options = [](CMarloOptionsModel&) { return false; };
+  std::function<bool(std::string&)> comment = [](std::string&) { return false; };
+  std::function<bool(CMarloSearchModel&)> search = [](CMarloSearchModel&) { return false; };
+
+  bool AskYesNo(std::string_view question, std::string_view /*yes*/, std::string_view /*no*/) override {
+    questions.emplace_back(question);
+    return answerYes;
+  }
+  void ShowMessage(std::string_view text) override { messages.emplace_back(text); }
+  bool ShowOptions(CMarloOptionsModel& model) override { return options(model); }
+  bool EditComment(std::string& text) override { return comment(text); }
+  void ShowErrorCounter() override { ++errorCounters; }
+  void ShowAbout() override {}
+  bool ShowSearch(CMarloSearchModel& model) override { return search(model); }
+  void ShowNotice(bool shown) override { notices += shown ? 1 : 0; }
+};
+
+// The loop with the window, its port and the drive; timers and events go to whoever owns them.
+class CMainLoop : public CWinApp {
+public:
+  CLineTraffic traffic;
+  CLineClock clock{traffic};
+  CTermiosPort port{&traffic};
+  CScriptedDialogs dialogs;
+  CDriveOnPair drive{*this, traffic, [this] { return port.GetSettings().parity == ESerialParity::Even; }};
+  std::unique_ptr<CMarloMain> main;
+  CMainLoop() { SetClock(&clock); }
+  ~CMainLoop() override { main.reset(); }
+
+protected:
+  void OnTimer(unsigned id) override {
+    if (main && main->OnTimer(id)) return;
+    (void)drive.OnTimer(id);  // ids of neither are not armed here
+  }
+  void OnEvent(const std::string& event) override {
+    if (main) (void)main->OnEvent(event);  // no other events are posted here
+  }
+};
+
+// A drive module record's header as the drive stores it, low byte first.
+std::vector<uint8_t> DriveHeader(uint32_t next, uint32_t start, uint32_t length, const std::string& name) {
+  std::vector<uint8_t> header(200, 0);
+  std::memcpy(header.data(), "TOLVENAR", 8);
+  const auto put = [&](size_t at, uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i)
+      header[at + static_cast<size_t>(i)] = static_cast<uint8_t>(value >> (8 * i));
+  };
+  put(kRecordVersion, 2, 2);
+  put(12, next, 4);
+  put(kRecordStart, start, 4);
+  put(kRecordLength, length, 4);
+  std::memcpy(header.data() + kRecordName, name.data(), name.size());
+  put(kRecordKindBits, 4, 2);
+  return header;
+}
+
+class CMarloMainTest : public ::testing::Test {
+protected:
+  CTempFolder folder{"marlo-main"};
+  CMainLoop loop;
+  std::filesystem::path before = std::filesystem::current_path();
+
+  // The protocol log of /DEBUG lies in the current folder: the test's own.
+  void SetUp() override { std::filesystem::current_path(folder.Path()); }
+  void TearDown() override {
+    loop.main.reset();
+    std::filesystem::current_path(before);
+  }
+
+  std::string IniPath() const { return folder.PathOf("MARLO.INI"); }
+
+  // Writes MARLO.INI with COM2 on the drive's pair (COM1, COM3 and COM4 on names of their own)
+  // and the extra lines, and starts the window with the arguments.
+  void Start(const std::vector<std::string>& arguments, const std::string& extra = "") {
+    ASSERT_TRUE(loop.drive.Open());
+    std::ofstream(IniPath()) << "[DEVICES]\nCOM1=/dev/marlo-test-com1\nCOM2=" << loop.drive.GetPortPath()
+                             << "\nCOM3=/dev/marlo-test-com3\nCOM4=/dev/marlo-test-com4\n"
+                             << extra;
+    loop.main = std::make_unique<CMarloMain>(loop, loop.port, loop.dialogs,
+                                             CMarloEnvironment{folder.PathOf("marlo"), arguments, IniPath()});
+    loop.main->Start();
+  }
+
+  CMarloMain& Main() { return *loop.main; }
+  const CMarloControl& Control(const char* name) { return Main().Control(name); }
+
+  // Three modules in the drive's memory, chained from 0x1000.
+  void StoreThreeModules() {
+    CSimulatedDrive& drive = loop.drive.Drive();
+    drive.moduleWalkStart = 0x1000;
+    drive.Store(0x1000, DriveHeader(0x2000, 0x10000, 0x100, "Boot kernel"));
+    drive.Store(0x2000, DriveHeader(0x3000, 0x20000, 0x100, "Loader"));
+    drive.Store(0x3000, DriveHeader(0, 0x30000, 0x100, "Firmware 2.1"));
+  }
+
+  [[nodiscard]] bool RunUntil(const std::function<bool()>& done) { return loop.RunUntil(done); }
+
+  bool MemoHas(const std::string& text) {
+    for (const std::string& line : Main().Memo()) {
+      if (line.find(text) != std::string::npos) return true;
+    }
+    return false;
+  }
+};
+
+// ---- switches ----
+
+struct SSwitchCase {
+  const char* name;
+  std::vector<std::string> arguments;
+  std::function<void(CMarloMain&)> check;
+};
+
+TEST_F(CMarloMainTest, SwitchesSetTheWindowAsTheirTableSays) {
+  const auto plain = [](CMarloMain& main) {
+    EXPECT_TRUE(main.ShowIntro);
+    EXPECT_FALSE(main.ShowAll);
+    EXPECT_TRUE(main.PageTitles()[3].empty()) << "the PC-card page is removed";
+    EXPECT_FALSE(main.Control("MenuConvert").visible);
+    EXPECT_FALSE(main.Control("MenuSerialTest").visible);
+    EXPECT_FALSE(main.Control("Kommentar1").visible);
+    EXPECT_TRUE(main.Control("ZDR05Phase21").visible);
+  };
+  const std::vector<SSwitchCase> cases = {
+      {"none", {}, plain},
+      {"exact switch only", {"/ALLX"}, plain},
+      {"lower case",
+       {"/all_"},
+       [](CMarloMain& main) {
+         EXPECT_TRUE(main.ShowAll);
+         EXPECT_TRUE(main.Control("MenuSerialTest").visible);
+         EXPECT_TRUE(main.Control("MenuConvert").visible);
+         EXPECT_FALSE(main.PageTitles()[3].empty());
+       }},
+      {"debug",
+       {"/DEBUG"},
+       [](CMarloMain& main) {
+         EXPECT_TRUE(main.DebugMode);
+         EXPECT_TRUE(main.Control("MenuSerialTest").visible);
+         EXPECT_FALSE(main.ShowAll);
+       }},
+      {"port table",
+       {"/COM3"},
+       [](CMarloMain& main) { EXPECT_EQ(main.Engine().Device(), "/dev/marlo-test-com3"); }},
+      {"port prefix",
+       {"/COM3XYZ"},
+       [](CMarloMain& main) {
+         EXPECT_EQ(main.Engine().Device(), "/dev/marlo-test-com1");
+         EXPECT_EQ(main.Engine().PortText, "COM2") << "the settings' port stays";
+       }},
+      {"baud table", {"/BAUD19200"}, [](CMarloMain& main) { EXPECT_EQ(main.Engine().PortSpeed(), 19200); }},
+      {"baud unknown", {"/BAUD1234"}, [](CMarloMain& main) { EXPECT_EQ(main.Engine().PortSpeed(), 110); }},
+      {"comment", {"/QUE"}, [](CMarloMain& main) { EXPECT_TRUE(main.Control("Kommentar1").visible); }},
+      {"version 1", {"/v1"}, [](CMarloMain& main) { EXPECT_TRUE(main.Engine().V1Mode); }},
+      {"join target alone",
+       {"/CONNECT_TARGET=x.IBF"},
+       [](CMarloMain& main) {
+         EXPECT_TRUE(main.ShowIntro);
+         for (const std::string& line : main.Memo())
+           EXPECT_EQ(line.find("not built yet"), std::string::npos) << line;
+       }},
+      {"join target and sources",
+       {"/CONNECT_TARGET=x.IBF", "/CONNECT_SOURCE=a.IBF,b.IBF"},
+       [](CMarloMain& main) { EXPECT_FALSE(main.ShowIntro); }},
+  };
+  for (const SSwitchCase& row : cases) {
+    SCOPED_TRACE(row.name);
+    Start(row.arguments);
+    row.check(Main());
+    loop.main.reset();
+  }
+}
+
+TEST_F(CMarloMainTest, FilesNamedBySwitchesAreLookedUpAsTypedAndAMissingOneIsShown) {
+  // A parameter file in mixed case exists: no message, the intro is off.
+  const std::string params = folder.PathOf("Params.txt");
+  std::ofstream(params) << "x";
+  Start({"/@" + params});
+  EXPECT_FALSE(Main().ShowIntro);
+  EXPECT_TRUE(loop.dialogs.messages.empty()) << loop.dialogs.messages.front();
+  EXPECT_EQ(Main().ExitCode(), 0);
+  loop.main.reset();
+
+  // A missing one is shown, and the image of /SI: is still looked for (".IBF" added).
+  const std::string image = folder.PathOf("Image");
+  Start({"/@" + folder.PathOf("Missing.txt"), "/SI:" + image});
+  ASSERT_EQ(loop.dialogs.messages.size(), 2u);
+  EXPECT_EQ(loop.dialogs.messages[0], "Datei existiert nicht : " + folder.PathOf("Missing.txt"));
+  EXPECT_EQ(loop.dialogs.messages[1], "Datei existiert nicht : " + image + ".IBF");
+  EXPECT_EQ(Main().ExitCode(), 1);
+}
+
+// ---- closing ----
+
+TEST_F(CMarloMainTest, ClosingAsksAndOnlyYesCloses) {
+  Start({});
+  EXPECT_FALSE(Main().Close());
+  EXPECT_FALSE(Main().IsClosed());
+  ASSERT_EQ(loop.dialogs.questions.size(), 1u);
+  EXPECT_EQ(loop.dialogs.questions[0], "Programm beenden ?");
+
+  Main().Verbinden1Click(EMarloSender::Menu);  // the port is open: connected
+  EXPECT_FALSE(Main().RunControl("CloseItem")) << "no exit while the connect runs";
+  ASSERT_TRUE(RunUntil([&] { return Main().Engine().CommandCode == 0; }));
+  ASSERT_TRUE(Main().RunControl("CloseItem"));
+  ASSERT_EQ(loop.dialogs.questions.size(), 2u);
+  EXPECT_EQ(loop.dialogs.questions[1],
+            "Es besteht noch eine Verbindung zum Gerät. Wollen Sie trotzdem beenden?");
+  EXPECT_FALSE(Main().IsClosed());
+
+  loop.dialogs.answerYes = true;
+  EXPECT_TRUE(Main().Close());
+  EXPECT_TRUE(Main().IsClosed());
+  EXPECT_FALSE(loop.port.IsConnected());
+}
+
+TEST_F(CMarloMainTest, AnUnattendedRunClosesWithoutAQuestion) {
+  Start({});
+  Main().AutoProgram = true;
+  EXPECT_TRUE(Main().Close());
+  EXPECT_TRUE(loop.dialogs.questions.empty());
+}
+
+// A program that writes its arguments into a file beside it.
+std::string WriteRecorder(const CTempFolder& folder) {
+  const std::string path = folder.PathOf("recorder.sh");
+  std::ofstream(path) << "#!/bin/sh\necho \"$@\" > '" << folder.PathOf("args.txt") << "'\n";
+  (void)chmod(path.c_str(), 0700);  // a recorder that cannot run fails the test below
+  return path;
+}
+
+std::string WaitForFile(const std::string& path) {
+  for (int i = 0; i < 500; ++i) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    if (!text.str().empty()) return text.str();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return {};
+}
+
+TEST_F(CMarloMainTest, ThePostCommandStartsWithTheSettingsPortForItsFirstMark) {
+  const std::string recorder = WriteRecorder(folder);
+  Start({"/COM3"}, "[COM]\nPORT=COM2\n[GLOBAL]\nPOSTCMD=" + recorder + " # #\n");
+  loop.dialogs.answerYes = true;
+  ASSERT_TRUE(Main().Close());
+  EXPECT_EQ(WaitForFile(folder.PathOf("args.txt")), "COM2 #\n");
+}
+
+TEST_F(CMarloMainTest, APostCommandThatCannotStartIsShownOnlyWithDebug) {
+  const std::string missing = folder.PathOf("no-such-program");
+  Start({"/DEBUG"}, "[GLOBAL]\nPOSTCMD=" + missing + "\n");
+  loop.dialogs.answerYes = true;
+  ASSERT_TRUE(Main().Close());
+  ASSERT_EQ(loop.dialogs.messages.size(), 1u);
+  EXPECT_EQ(loop.dialogs.messages[0].rfind("Error in winexec : ", 0), 0u) << loop.dialogs.messages[0];
+  EXPECT_GT(loop.dialogs.messages[0].size(), std::strlen("Error in winexec : "));
+  loop.main.reset();
+
+  Start({}, "[GLOBAL]\nPOSTCMD=" + missing + "\n");
+  ASSERT_TRUE(Main().Close());
+  EXPECT_TRUE(loop.dialogs.messages.size() == 1u) << "nothing shown without /DEBUG";
+}
+
+TEST_F(CMarloMainTest, APostCommandLongerThanTheCommandLineIsNotStarted) {
+  const std::string recorder = WriteRecorder(folder);
+  const std::string command = recorder + " " + std::string(260, 'a');
+  Start({"/DEBUG"}, "[GLOBAL]\nPOSTCMD=" + command + "\n");
+  loop.dialogs.answerYes = true;
+  ASSERT_TRUE(Main().Close());
+  EXPECT_TRUE(MemoHas("not started"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_FALSE(std::ifstream(folder.PathOf("args.txt")).good());
+}
+
+// ---- the idle rule ----
+
+struct SIdleCase {
+  const char* name;
+  bool connected;
+  uint8_t commandCode;
+  int selectedLine;
+  std::vector<const char*> enabled;
+  std::vector<const char*> disabled;
+  const char* panel;
+};
+
+TEST_F(CMarloMainTest, TheIdleUpdateFollowsTheState) {
+  Start({});
+  // A module in the list, so that a line can be selected.
+  Main().Engine().ModuleCount = 1;
+  const std::vector<SIdleCase> cases = {
+      {"idle, not connected",
+       false,
+       0,
+       -1,
+       {"OpenItem", "CloseItem", "SBEXIT", "ScanItem", "SBScan", "EinstellungenItem", "Verbinden1",
+        "SBConnect"},
+       {"SendenItem", "SBTransmit", "Abbruch1", "SBAbbruch", "Auslesen2", "Vergleichen1", "Phase2",
+        "Reboot2"},
+       "Getrennt"},
+      {"idle, connected",
+       true,
+       0,
+       -1,
+       {"SendenItem", "SBTransmit", "Reboot2", "Firmwareinfo1", "SBRESET", "Phase2", "SendShutdown1"},
+       {"EinstellungenItem", "Auslesen2", "Vergleichen1", "AuslesenPOP", "Abbruch1"},
+       "Verbunden"},
+      {"connected, line selected",
+       true,
+       0,
+       0,
+       {"Auslesen2", "Vergleichen1", "AuslesenPOP", "VergleichPop"},
+       {},
+       "Verbunden"},
+      {"command running",
+       true,
+       3,
+       0,
+       {"Abbruch1", "SBAbbruch", "Phase2"},
+       {"OpenItem", "CloseItem", "SBEXIT", "ScanItem", "SBScan", "SendenItem", "Auslesen2", "Verbinden1",
+        "SBConnect", "SBdisconn"},
+       "Verbunden"},
+  };
+  for (const SIdleCase& row : cases) {
+    SCOPED_TRACE(row.name);
+    Main().Engine().Connected = row.connected;
+    Main().Engine().CommandCode = row.commandCode;
+    Main().SelectModuleLine(row.selectedLine);
+    for (const char* name : row.enabled) EXPECT_TRUE(Control(name).enabled) << name;
+    for (const char* name : row.disabled) EXPECT_FALSE(Control(name).enabled) << name;
+    EXPECT_EQ(Control("Panelconnect").caption, row.panel);
+    EXPECT_EQ(Control("SBConnect").down, row.connected);
+    EXPECT_FALSE(Control("SBToPCCard").enabled);
+  }
+  Main().Engine().CommandCode = 0;
+  Main().Engine().Connected = false;
+}
+
+TEST_F(CMarloMainTest, AbortRestoresTheIdleStateAndClosesThePortDuringShutdown) {
+  StoreThreeModules();
+  Start({});
+  Main().Verbinden1Click(EMarloSender::Menu);
+  ASSERT_TRUE(RunUntil([&] { return Main().Engine().CommandCode == 0 && Main().Engine().ModuleCount == 3; }));
+  Main().Engine().CommandCode = 51;  // as a disconnect that got no answer yet
+  Main().UpdateControls();
+  EXPECT_TRUE(Control("Abbruch1").enabled);
+  EXPECT_FALSE(Control("ScanItem").enabled);
+  ASSERT_TRUE(Main().RunControl("SBAbbruch"));
+  EXPECT_FALSE(loop.port.IsConnected());
+  EXPECT_FALSE(Main().Engine().Connected);
+  EXPECT_TRUE(Main().Engine().AbortRequested);
+  EXPECT_FALSE(Control("Abbruch1").enabled);
+  EXPECT_TRUE(Control("ScanItem").enabled);
+  EXPECT_TRUE(Control("OpenItem").enabled);
+  EXPECT_EQ(Control("Panelconnect").caption, "Getrennt");
+}
+
+// ---- module lists ----
+
+TEST(MarloModuleLinesTest, CellsFollowTheRecord) {
+  uint8_t record[kDriveModuleRecordBytes] = {};
+  // No maker marker: an empty slot.
+  auto header = GetMarloHeaderCells(record);
+  EXPECT_EQ(header[2], "unknown or empty module");
+  for (size_t i = 0; i < header.size(); ++i) {
+    if (i != 2) {
+      EXPECT_EQ(header[i], "") << i;
+    }
+  }
+  EXPECT_EQ(GetMarloExtendedCells(record)[0], "unknown or empty module");
+
+  const std::vector<uint8_t> stored = DriveHeader(0, 0x12345678, 0x100, "Firmware 2.1");
+  std::memcpy(record, stored.data(), stored.size());
+  record[kRecordKindBits] = 0x05;     // boot kernel and firmware
+  record[kRecordContentBits] = 0x03;  // code and data
+  const uint8_t crc[] = {0x11, 0x22, 0x33, 0x44};
+  std::memcpy(record + kRecordStoredCrc, crc, 4);
+  header = GetMarloHeaderCells(record);
+  EXPECT_EQ(header[0], "12345678") << "the stored bytes 78 56 34 12, reversed";
+  EXPECT_EQ(header[1], "00000100");
+  EXPECT_EQ(header[2], "Firmware 2.1");
+  EXPECT_EQ(header[3], "44332211");
+  EXPECT_EQ(header[6], "Boot-kernel Firmware ");
+  EXPECT_EQ(header[7], "Code Data ");
+  record[kRecordCapabilities] = 0x01;  // checksums read in the order of storage
+  EXPECT_EQ(GetMarloHeaderCells(record)[3], "11223344");
+
+  // A time stamp of 0xFFFF words: only the name.
+  std::memset(record + kRecordTimeStamp, 0xFF, 8);
+  std::memcpy(record + kRecordComment, "Changed", 7);
+  auto extended = GetMarloExtendedCells(record);
+  EXPECT_EQ(extended[0], "Firmware 2.1");
+  for (size_t i = 1; i < extended.size(); ++i) EXPECT_EQ(extended[i], "") << i;
+
+  // 1 January 2024, 12:30 as an OLE date.
+  const double date = 45292.0 + 12.5 / 24.0;
+  std::memcpy(record + kRecordTimeStamp, &date, sizeof(date));
+  extended = GetMarloExtendedCells(record);
+  EXPECT_EQ(extended[1], "12:30");
+  EXPECT_EQ(extended[2], "01-Jan-2024");
+  EXPECT_EQ(extended[5], "Changed");
+}
+
+// ---- connection ----
+
+TEST_F(CMarloMainTest, ConnectReadsTheDrivesModulesAndDisconnectShutsDown) {
+  StoreThreeModules();
+  Start({});
+  EXPECT_EQ(Control("Panelconnect").caption, "Getrennt");
+  ASSERT_TRUE(Main().RunControl("Verbinden1"));
+  EXPECT_TRUE(MemoHas("Versuche Verbindung mit Adresse 1 aufzubauen"));
+  EXPECT_EQ(Control("Verbinden1").caption, "Trennen");
+  ASSERT_TRUE(RunUntil([&] { return Main().Engine().CommandCode == 0 && Main().Engine().ModuleCount == 3; }));
+  EXPECT_EQ(loop.dialogs.notices, 1);
+  EXPECT_TRUE(MemoHas("aufzubauen") && MemoHas(" Verbunden"));
+  Main().UpdateControls();
+  EXPECT_EQ(Control("Panelconnect").caption, "Verbunden");
+  const auto lines = Main().HeaderLines();
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0][2], "Boot kernel");
+  EXPECT_EQ(lines[2][2], "Firmware 2.1");
+  EXPECT_EQ(lines[2][0], "00030000");
+
+  // The connect button while connected does nothing.
+  const int telegrams = loop.drive.Drive().TelegramCount();
+  Main().Verbinden1Click(EMarloSender::SBConnect);
+  EXPECT_EQ(Main().Engine().CommandCode, 0);
+  EXPECT_EQ(loop.drive.Drive().TelegramCount(), telegrams);
+
+  // At the download rate the way back to the standard rate comes before the shutdown.
+  Main().Engine().AtDownloadBaud = true;
+  Main().Verbinden1Click(EMarloSender::SBdisconn);
+  EXPECT_EQ(Main().Engine().CommandCode, 64);
+  EXPECT_EQ(Control("Verbinden1").caption, "Verbinden");
+}
+
+TEST_F(CMarloMainTest, DisconnectClosesThePort) {
+  StoreThreeModules();
+  Start({});
+  ASSERT_TRUE(Main().RunControl("Verbinden1"));
+  ASSERT_TRUE(RunUntil([&] { return Main().Engine().CommandCode == 0 && Main().Engine().ModuleCount == 3; }));
+  ASSERT_TRUE(Main().RunControl("Verbinden1"));
+  EXPECT_EQ(Main().Engine().CommandCode, 51);
+  ASSERT_TRUE(RunUntil([&] { return Main().Engine().CommandCode == 0; }));
+  Main().UpdateControls();
+  EXPECT_FALSE(loop.port.IsConnected());
+  EXPECT_EQ(Control("Panelconnect").caption, "Getrennt");
+  EXPECT_TRUE(Main().HeaderLines().empty());
+}
+
+// ---- search ----
+
+class CMarloSearchTest : public CMarloMainTest {
+protected:
+  // Runs the search dialog as a user would: the boxes as given, "Einheiten suchen", waits for
+  // the end, then picks the first line and connects (or closes with "Beenden").
+  void SearchWith(std::vector<int> rates, bool pointToPoint, bool connect) {
+    loop.dialogs.search = [this, rates, pointToPoint, connect](CMarloSearchModel& search) {
+      for (int i = 0; i < CMarloSearchModel::kRateCount; ++i) search.RateBox[i] = false;
+      for (const int rate : rates) search.RateBox[rate] = true;
+      search.PointToPointBox = pointToPoint;
+      EXPECT_TRUE(search.RunControl("Search"));
+      EXPECT_TRUE(RunUntil([&] { return !search.Searching(); }));
+      lines = search.Lines();
+      found = search.Found();
+      if (!connect || search.Lines().empty()) {
+        search.CloseClick();
+        return false;
+      }
+      search.SelectLine(0);
+      return search.ConnectClick();
+    };
+  }
+  std::vector<std::string> lines;
+  std::vector<CMarloFoundDevice> found;
+};
+
+TEST_F(CMarloSearchTest, NoRateCheckedSearchesNothing) {
+  Start({});
+  loop.dialogs.search = [](CMarloSearchModel& search) {
+    for (bool& box : search.RateBox) box = false;
+    search.SearchClick();
+    EXPECT_FALSE(search.Searching());
+    return false;
+  };
+  Main().ScanItemClick();
+  ASSERT_EQ(loop.dialogs.messages.size(), 1u);
+  EXPECT_EQ(loop.dialogs.messages[0], "Mindestens eine Baudrate muß ausgewählt sein");
+}
+
+TEST_F(CMarloSearchTest, OnlyTheCheckedRateIsProbedAndTheFoundDriveIsConnected) {
+  loop.drive.Drive().address = 5;
+  loop.drive.Drive().speed = 115200;
+  StoreThreeModules();
+  Start({});
+  SearchWith({4}, false, true);
+  ASSERT_TRUE(Main().RunControl("ScanItem"));
+  // The drive answers at either parity: one line for each.
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], "Gerät an Adresse 5 gefunden");
+  EXPECT_TRUE(found[0].evenParity);
+  EXPECT_FALSE(found[1].evenParity);
+  EXPECT_EQ(found[0].baudIndex, 4);
+  // Every probe the drive heard came at its own rate; none at address 128.
+  for (const auto& telegram : loop.drive.Drive().Received()) {
+    EXPECT_NE(telegram[kTelegramReceiverAt], 128);
+  }
+  ASSERT_TRUE(RunUntil([&] { return Main().Engine().CommandCode == 0 && Main().Engine().ModuleCount == 3; }));
+  EXPECT_EQ(Main().Engine().ReceiverAddress, 5);
+  EXPECT_EQ(Main().Engine().PortSpeed(), 115200);
+  EXPECT_EQ(Control("PanelCOMPort").caption, " COM2,115200");
+}
+
+TEST_F(CMarloSearchTest, ADriveAtAnUncheckedRateIsNotFound) {
+  loop.drive.Drive().speed = 19200;
+  Start({});
+  SearchWith({4}, false, false);
+  Main().ScanItemClick();
+  EXPECT_TRUE(lines.empty());
+  EXPECT_FALSE(loop.port.IsConnected()) << "Beenden closes the port the search opened";
+}
+
+TEST_F(CMarloSearchTest, PointToPointProbes128FirstAndKeepsBothPassesFinds) {
+  // A drive on its own line answers at the point-to-point address; the bus pass finds nothing
+  // more, and the finds of the first pass stay.
+  loop.drive.Drive().address = 128;
+  loop.drive.Drive().speed = 9600;
+  loop.drive.Drive().parity = EDriveParity::Even;
+  Start({});
+  Main().Engine().Language = 1;
+  SearchWith({0}, true, false);
+  Main().ScanItemClick();
+  const auto& heard = loop.drive.Drive().Received();
+  ASSERT_GT(heard.size(), 2u);
+  EXPECT_EQ(heard.front()[kTelegramReceiverAt], 128);
+  EXPECT_EQ(heard.back()[kTelegramReceiverAt], 127) << "the bus pass followed";
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0], "Device found at address 128");
+}
+
+TEST_F(CMarloSearchTest, ClosingTheSearchKeepsAConnectionThatWasOpenBefore) {
+  StoreThreeModules();
+  Start({});
+  ASSERT_TRUE(Main().RunControl("Verbinden1"));
+  ASSERT_TRUE(RunUntil([&] { return Main().Engine().CommandCode == 0 && Main().Engine().ModuleCount == 3; }));
+  loop.dialogs.search = [](CMarloSearchModel& search) {
+    search.CloseClick();
+    return false;
+  };
+  ASSERT_TRUE(Main().RunControl("ScanItem"));
+  EXPECT_TRUE(loop.port.IsConnected());
+}
+
+// ---- small dialogs ----
+
+TEST_F(CMarloMainTest, TheErrorCounterShowsAndResetsBothCounters) {
+  Start({});
+  Main().Engine().ErrorCount = 3;
+  Main().Engine().TimeoutCount = 4;
+  ASSERT_TRUE(Main().RunControl("Fehlerzaehler"));
+  EXPECT_EQ(loop.dialogs.errorCounters, 1);
+  EXPECT_EQ(Main().ErrorCounterText(), "Anzahl Wiederholung: 3");
+  EXPECT_EQ(Main().TimeoutCounterText(), "Anzahl Timeout: 4");
+  Main().ResetErrorCounters();
+  EXPECT_EQ(Main().ErrorCounterText(), "Anzahl Wiederholung: 0");
+  EXPECT_EQ(Main().TimeoutCounterText(), "Anzahl Timeout: 0");
+}
+
+TEST_F(CMarloMainTest, TheCommentIsWrittenToTheSettings) {
+  Start({"/QUE"}, "[GLOBAL]\nCOMMENT=old\n");
+  loop.dialogs.comment = [](std::string& text) {
+    EXPECT_EQ(text, "old");
+    text = "new one";
+    return true;
+  };
+  ASSERT_TRUE(Main().RunControl("Kommentar1"));
+  EXPECT_EQ(Main().Comment, "new one");
+  EXPECT_EQ(ReadMarloMainSettings(IniPath()).Comment, "new one");
+}
+
+TEST_F(CMarloMainTest, TheOptionsRelabelTheWindowInEnglish) {
+  Start({});
+  loop.dialogs.options = [](CMarloOptionsModel& model) {
+    model.CheckedLanguage = 1;
+    return true;
+  };
+  ASSERT_TRUE(Main().RunControl("EinstellungenItem"));
+  EXPECT_EQ(Main().Language, 1);
+  EXPECT_EQ(Control("MenuFile").caption, "&File");
+  EXPECT_EQ(Control("MenuSerial").caption, "&Serial");
+}
+
+}  // namespace

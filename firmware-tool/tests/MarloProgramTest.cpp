@@ -1,0 +1,188 @@
+// MarloProgramTest.cpp - the program marlo over HTTP: its token, its state number, a dialog that
+// waits while pages are served, its file types, its help and its end; against marlo-drive-sim.
+#include <signal.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "platform/net/HttpClient.h"
+#include "platform/process/Process.h"
+#include "platform/tests/support/TempFolder.h"
+
+namespace {
+
+constexpr int kHttpTimeoutMs = 20000;
+
+std::string ReadProgramFile(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The first line of a program's output once it has one; empty after ten seconds.
+std::string FirstLineOf(const std::string& path) {
+  for (int i = 0; i < 1000; ++i) {
+    const std::string text = ReadProgramFile(path);
+    if (text.find('\n') != std::string::npos) return text.substr(0, text.find('\n'));
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return {};
+}
+
+// marlo in a folder of its own, with MARLO.INI beside it naming the simulated drive's line as
+// COM2 at 19200 baud, and the drive (three modules at address 1).
+class CMarloProgramTest : public ::testing::Test {
+protected:
+  CTempFolder folder{"fwtool-program"};
+  ProcessId drive = kNoProcess;
+  ProcessId program = kNoProcess;
+  int port = 0;
+  std::string token;
+
+  void SetUp() override {
+    std::ofstream(folder.PathOf("scenario.ini")) << "[DRIVE]\nADDRESS=1\nSPEED=19200\nMODULES=3\n";
+    drive = SpawnProcess(MARLO_DRIVE_SIM_PATH,
+                         {"--scenario", folder.PathOf("scenario.ini"), "--max-seconds", "60"}, "",
+                         folder.PathOf("drive.txt"));
+    ASSERT_NE(drive, kNoProcess);
+    const std::string line = FirstLineOf(folder.PathOf("drive.txt"));
+    ASSERT_FALSE(line.empty());
+    std::ofstream(folder.PathOf("MARLO.INI"))
+        << "[DEVICES]\nCOM2=" << line << "\n[COM]\nPORT=COM2\nBAUD=19200\n";
+    std::filesystem::copy_file(MARLO_PROGRAM_PATH, folder.PathOf("marlo"));
+    std::filesystem::permissions(folder.PathOf("marlo"), std::filesystem::perms::owner_all);
+    std::filesystem::copy(MARLO_HTML_FOLDER, folder.PathOf("marlo-html"));
+    program =
+        SpawnProcess(folder.PathOf("marlo"), {"--no-browser"}, folder.Path(), folder.PathOf("marlo.txt"));
+    ASSERT_NE(program, kNoProcess);
+    const std::string address = FirstLineOf(folder.PathOf("marlo.txt"));
+    std::smatch match;
+    ASSERT_TRUE(std::regex_match(address, match,
+                                 std::regex("Marlo: http://127\\.0\\.0\\.1:(\\d+)/marlo\\?token=(\\w+)")))
+        << address;
+    port = std::stoi(match[1]);
+    token = match[2];
+  }
+
+  void TearDown() override {
+    int exitCode = 0;
+    for (const ProcessId child : {program, drive}) {
+      if (child == kNoProcess) continue;
+      if (WaitForProcess(child, 0, exitCode) == EProcessWait::TimedOut) {
+        (void)kill(child, SIGTERM);
+        (void)WaitForProcess(child, 10000, exitCode);  // ended either way
+      }
+    }
+  }
+
+  std::string Cookie() const { return "Cookie: marlo-token=" + token + "\r\n"; }
+
+  CHttpClientAnswer Get(const std::string& target, const std::string& headers) {
+    CHttpClientAnswer answer;
+    EXPECT_TRUE(SendLocalHttpRequest(port, "GET", target, "", kHttpTimeoutMs, answer, headers)) << target;
+    return answer;
+  }
+  CHttpClientAnswer Post(const std::string& body) {
+    CHttpClientAnswer answer;
+    EXPECT_TRUE(SendLocalHttpRequest(port, "POST", "/marlo", body, kHttpTimeoutMs, answer, Cookie())) << body;
+    return answer;
+  }
+  static std::string StateOf(const CHttpClientAnswer& answer) {
+    std::smatch match;
+    return std::regex_search(answer.body, match, std::regex("name=\"state\" value=\"(\\d+)\""))
+               ? match[1].str()
+               : std::string();
+  }
+};
+
+TEST_F(CMarloProgramTest, ThePageNeedsItsTokenAndTheCookieAloneServes) {
+  EXPECT_EQ(Get("/marlo", "").status, 403);
+  EXPECT_EQ(Get("/marlo?token=wrong", "").status, 403);
+  EXPECT_EQ(Get("/marlo", "Cookie: marlo-token=" + token.substr(1) + "x\r\n").status, 403);
+  const CHttpClientAnswer first = Get("/marlo?token=" + token, "");
+  EXPECT_EQ(first.status, 200);
+  EXPECT_NE(first.header.find("Set-Cookie: marlo-token=" + token + "; Path=/; HttpOnly; SameSite=Strict"),
+            std::string::npos)
+      << first.header;
+  const CHttpClientAnswer byCookie = Get("/marlo", Cookie());
+  EXPECT_EQ(byCookie.status, 200);
+  EXPECT_NE(byCookie.body.find("Getrennt"), std::string::npos);
+}
+
+TEST_F(CMarloProgramTest, AnOlderStateNumberRunsNothing) {
+  const CHttpClientAnswer page = Get("/marlo", Cookie());
+  const int state = std::stoi(StateOf(page));
+  const CHttpClientAnswer stale = Post("state=" + std::to_string(state - 1) + "&control=Verbinden1");
+  EXPECT_EQ(StateOf(stale), std::to_string(state));
+  EXPECT_NE(stale.body.find("Getrennt"), std::string::npos);
+  EXPECT_EQ(stale.body.find("aufzubauen"), std::string::npos);
+
+  const CHttpClientAnswer connecting = Post("state=" + std::to_string(state) + "&control=Verbinden1");
+  EXPECT_NE(connecting.body.find("Versuche Verbindung mit Adresse 1 aufzubauen"), std::string::npos);
+  EXPECT_NE(connecting.body.find("http-equiv=\"refresh\""), std::string::npos) << "the connect runs";
+}
+
+TEST_F(CMarloProgramTest, PagesAreServedWhileTheCloseQuestionWaitsAndYesEndsTheProgram) {
+  std::string state = StateOf(Get("/marlo", Cookie()));
+  const CHttpClientAnswer asked = Post("state=" + state + "&control=CloseItem");
+  EXPECT_NE(asked.body.find("Programm beenden ?"), std::string::npos);
+  EXPECT_EQ(asked.body.find("http-equiv=\"refresh\""), std::string::npos) << "no reload while a dialog waits";
+  // The question waits, and the page is still served.
+  const CHttpClientAnswer again = Get("/marlo", Cookie());
+  EXPECT_NE(again.body.find("Programm beenden ?"), std::string::npos);
+  state = StateOf(again);
+  const CHttpClientAnswer kept = Post("state=" + state + "&control=dialog-no");
+  EXPECT_EQ(kept.body.find("Programm beenden ?"), std::string::npos);
+  state = StateOf(kept);
+  state = StateOf(Post("state=" + state + "&control=CloseItem"));
+  const CHttpClientAnswer ended = Post("state=" + state + "&control=dialog-yes");
+  EXPECT_NE(ended.body.find("Marlo has ended."), std::string::npos) << ended.body;
+  int exitCode = -1;
+  ASSERT_EQ(WaitForProcess(program, 10000, exitCode), EProcessWait::Exited);
+  program = kNoProcess;
+  EXPECT_EQ(exitCode, 0);
+}
+
+TEST_F(CMarloProgramTest, EveryPageFileIsServedWithItsType) {
+  const ProcessId check =
+      SpawnProcess("bash",
+                   {MEKASTO_SOURCE_DIR "/tools/check-served-types.sh",
+                    "http://127.0.0.1:" + std::to_string(port), folder.PathOf("marlo-html")},
+                   "", folder.PathOf("check.txt"));
+  ASSERT_NE(check, kNoProcess);
+  int exitCode = -1;
+  ASSERT_EQ(WaitForProcess(check, 30000, exitCode), EProcessWait::Exited);
+  EXPECT_EQ(exitCode, 0) << ReadProgramFile(folder.PathOf("check.txt"));
+}
+
+TEST_F(CMarloProgramTest, AStopSignalEndsTheProgramAsYes) {
+  ASSERT_EQ(kill(program, SIGTERM), 0);
+  int exitCode = -1;
+  ASSERT_EQ(WaitForProcess(program, 10000, exitCode), EProcessWait::Exited);
+  program = kNoProcess;
+  EXPECT_EQ(exitCode, 0);
+}
+
+TEST(MarloProgramHelpTest, HelpListsTheSwitchesAndExitCodes) {
+  CTempFolder folder("fwtool-help");
+  for (const char* argument : {"--help", "/?"}) {
+    const ProcessId help = SpawnProcess(MARLO_PROGRAM_PATH, {argument}, "", folder.PathOf("help.txt"));
+    ASSERT_NE(help, kNoProcess);
+    int exitCode = -1;
+    ASSERT_EQ(WaitForProcess(help, 10000, exitCode), EProcessWait::Exited);
+    EXPECT_EQ(exitCode, 0);
+    const std::string text = ReadProgramFile(folder.PathOf("help.txt"));
+    EXPECT_NE(text.find("/CONNECT_TARGET"), std::string::npos) << text;
+    EXPECT_NE(text.find("Exit codes: 0"), std::string::npos) << text;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,301 @@
+"""marlo_walk.py - Marlo's window in headless Chromium, driven as a user drives it.
+
+    marlo_walk.py walk PROGRAM_FOLDER DRIVE_SIM WORK_FOLDER [--screenshots]
+
+PROGRAM_FOLDER holds the program marlo and its page files (marlo-html/), DRIVE_SIM is the
+simulated drive marlo-drive-sim. The walk starts the drive (address 1, 19200 baud, three modules)
+on a pseudo-terminal, copies the program into WORK_FOLDER/program with its own MARLO.INI ([DEVICES]
+COM2 the drive's line, [COM] BAUD 19200), starts it with --no-browser, opens the address it prints
+and follows the window by clicks and typing only: connect, the module lists, the drive search,
+the options' language, and the exit question. Both processes are stopped by their ids. A failing
+step keeps its screenshot and page source in WORK_FOLDER; Marlo's output is then read for error
+lines by the harness's rule. With --screenshots every step leaves a PNG.
+
+The browser class is the sizing walk's (sizing/shell/tests/browser/mekasto_browser.py), imported
+from there. Run by Debian's /usr/bin/python3; exits 77 (a skip) without Chromium, chromedriver
+or Selenium.
+"""
+
+import os
+import re
+import shutil
+import subprocess
+import sys
+import time
+
+sys.dont_write_bytecode = True  # no __pycache__ in the source folder
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "sizing", "shell", "tests", "browser"))
+import mekasto_browser  # noqa: E402 (found through the path above)
+from mekasto_browser import MekastoBrowser, MissingBrowser, WalkFailure, find_error_lines  # noqa: E402
+
+ADDRESS_SECONDS = 60  # the sanitized program's start, up to its printed address
+DRIVE_SECONDS = 15  # the simulated drive's start, up to its printed line
+STOP_SECONDS = 30
+EVENT_SECONDS = 30  # a connect with its notice and module list, a find of the search
+ADDRESS_LINE = re.compile(r"^Marlo: (http://127\.0\.0\.1:\d+/marlo\?token=\w+)$", re.M)
+
+
+def first_line(path, seconds, pattern=None):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        text = mekasto_browser.read_text_file(path)
+        if pattern is not None:
+            match = pattern.search(text)
+            if match:
+                return match.group(1)
+        elif "\n" in text:
+            return text.split("\n", 1)[0]
+        time.sleep(0.05)
+    return None
+
+
+class MarloProgram:
+    """marlo and its simulated drive, each a process of its own, in work_folder."""
+
+    def __init__(self, program_folder, drive_sim, work_folder):
+        self.source = os.path.abspath(program_folder)
+        self.drive_sim = os.path.abspath(drive_sim)
+        self.work = os.path.abspath(work_folder)
+        self.folder = os.path.join(self.work, "program")
+        self.stderr_path = os.path.join(self.work, "marlo-stderr.txt")
+        self.stdout_path = os.path.join(self.work, "marlo-stdout.txt")
+        self.drive = None
+        self.process = None
+        self.exit_status = None
+        self.start_address = None
+
+    def start(self):
+        os.makedirs(self.work, exist_ok=True)
+        shutil.rmtree(self.folder, ignore_errors=True)
+        os.makedirs(self.folder)
+        shutil.copy2(os.path.join(self.source, "marlo"), self.folder)
+        shutil.copytree(os.path.join(self.source, "marlo-html"), os.path.join(self.folder, "marlo-html"))
+        scenario = os.path.join(self.work, "scenario.ini")
+        with open(scenario, "w", encoding="utf-8") as out:
+            out.write("[DRIVE]\nADDRESS=1\nSPEED=19200\nMODULES=3\n")
+        drive_output = os.path.join(self.work, "drive-stdout.txt")
+        with open(drive_output, "w") as out, open(os.path.join(self.work, "drive-stderr.txt"), "w") as err:
+            self.drive = subprocess.Popen([self.drive_sim, "--scenario", scenario, "--max-seconds", "600"],
+                                          stdout=out, stderr=err, cwd=self.work)
+        line = first_line(drive_output, DRIVE_SECONDS)
+        if not line:
+            raise WalkFailure("marlo-drive-sim printed no line")
+        # The user's own MARLO.INI, in the work folder: it serves wherever the work folder lies (a
+        # folder above it named like the program would move the program's own copy there).
+        config = os.path.join(self.work, "config")
+        os.makedirs(os.path.join(config, "marlo"), exist_ok=True)
+        with open(os.path.join(config, "marlo", "MARLO.INI"), "w", encoding="utf-8") as out:
+            out.write(f"[DEVICES]\nCOM2={line}\n[COM]\nPORT=COM2\nBAUD=19200\n")
+        environment = dict(os.environ, XDG_CONFIG_HOME=config)
+        with open(self.stdout_path, "w") as out, open(self.stderr_path, "w") as err:
+            self.process = subprocess.Popen([os.path.join(self.folder, "marlo"), "--no-browser"],
+                                            stdout=out, stderr=err, cwd=self.folder, env=environment)
+        self.start_address = first_line(self.stdout_path, ADDRESS_SECONDS, ADDRESS_LINE)
+        if not self.start_address:
+            raise WalkFailure("marlo printed no address" + self.describe_output())
+
+    def read_stderr(self):
+        return mekasto_browser.read_text_file(self.stderr_path)
+
+    def error_lines(self):
+        """Marlo's output read as a log by the harness's rule, and the sanitizer reports."""
+        return find_error_lines(self.read_stderr(), self.read_stderr())
+
+    def describe_output(self, lines=30):
+        tail = self.read_stderr().splitlines()[-lines:]
+        return "\n--- last lines of marlo's stderr\n" + "\n".join(tail) if tail else ""
+
+    def wait_for_exit(self):
+        """marlo's exit status once it has ended by itself; WalkFailure when it does not."""
+        try:
+            self.exit_status = self.process.wait(STOP_SECONDS)
+        except subprocess.TimeoutExpired:
+            raise WalkFailure(f"marlo did not end within {STOP_SECONDS} s") from None
+        return self.exit_status
+
+    def stop(self, check=True):
+        for process in (self.process, self.drive):
+            if process is not None and process.poll() is None:
+                process.terminate()  # SIGTERM to this process alone
+                try:
+                    process.wait(STOP_SECONDS)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    process.wait()
+
+
+class MarloWindow:
+    """The window's controls as a user reads them."""
+
+    def __init__(self, browser):
+        self.browser = browser
+
+    def open_menu(self, menu):
+        self.browser.click(menu, navigates=False)
+
+    def menu_item(self, menu, item):
+        self.open_menu(menu)
+        self.browser.click(item)
+
+    def wait_text(self, text, seconds=EVENT_SECONDS):
+        """Waits (the page reloads itself meanwhile) until the page shows text."""
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            try:
+                if text in self.browser.read_text():
+                    return
+            except Exception:  # the page was being replaced: look again
+                pass
+            time.sleep(0.2)
+        raise WalkFailure(f"the page did not show '{text}' within {seconds} s")
+
+    def wait_idle(self, seconds=EVENT_SECONDS):
+        """Waits until the page no longer reloads itself: nothing runs and no notice shows."""
+        deadline = time.monotonic() + seconds
+        driver = self.browser.driver
+        while time.monotonic() < deadline:
+            try:
+                if not driver.find_elements("css selector", "meta[http-equiv=refresh]"):
+                    return
+            except Exception:
+                pass
+            time.sleep(0.2)
+        raise WalkFailure(f"the window was still busy after {seconds} s")
+
+    def wait_connection(self, text, seconds=EVENT_SECONDS):
+        """Waits until the connection panel reads text and nothing runs any more."""
+        self.wait_idle(seconds)
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            try:
+                if self.connection() == text:
+                    return
+            except Exception:  # the page was being replaced: look again
+                pass
+            time.sleep(0.2)
+        raise WalkFailure(f"the connection panel did not read '{text}' within {seconds} s")
+
+    def connection(self):
+        return self.browser.read_text("connection")
+
+    def port(self):
+        return self.browser.read_text("port")
+
+    def modules(self):
+        return self.browser.read_table("modules")
+
+
+def walk(program_folder, drive_sim, work_folder, screenshots):
+    program = MarloProgram(program_folder, drive_sim, work_folder)
+    try:
+        program.start()
+        with MekastoBrowser(program, work_folder) as browser:
+            window = MarloWindow(browser)
+
+            def shot(name):
+                if screenshots:
+                    browser.screenshot(name)
+
+            with browser.step("start"):
+                browser.open_start_page()
+                browser.assert_title("marlo")
+                if window.connection() != "Getrennt":
+                    raise WalkFailure(f"the connection panel reads '{window.connection()}'")
+                shot("marlo-start")
+            with browser.step("connect"):
+                browser.click("Verbinden")
+                window.wait_text("Versuche Verbindung mit Adresse 1 aufzubauen")
+                window.wait_connection("Verbunden")
+                browser.click("Header")
+                names = [row[3] for row in window.modules()]
+                if names != ["Boot-Kernel ZDR05 1.02", "Loader ZDR05 2.10", "Firmware ZDR05 4.31"]:
+                    raise WalkFailure(f"the Header page lists {names}")
+                shot("marlo-connected-header")
+                browser.click("Erw. Info")
+                rows = window.modules()
+                if [row[1] for row in rows] != ["Boot-Kernel ZDR05 1.02", "Loader ZDR05 2.10", "Firmware ZDR05 4.31"] \
+                        or rows[0][2] != "12:30":
+                    raise WalkFailure(f"the Erw. Info page lists {rows}")
+                shot("marlo-connected-extended")
+                browser.click("Meldungen")
+                if window.connection() != "Verbunden":
+                    raise WalkFailure(f"the connection panel reads '{window.connection()}'")
+                shot("marlo-connected-de")
+            with browser.step("disconnect"):
+                browser.click("Trennen")
+                window.wait_connection("Getrennt")
+            with browser.step("search"):
+                window.menu_item("Seriell", "Scan")
+                browser.assert_text("Geräte suchen")
+                for box in ("rate0", "rate2", "rate3", "rate4", "pointtopoint"):
+                    browser.set_checked(box, False)
+                browser.set_checked("rate1", True)
+                browser.click("search-Search")
+                window.wait_text("Gerät an Adresse 1 gefunden", 20)
+                shot("marlo-search-found")
+                browser.click("search-Abbrechen")
+                browser.click("found-0")
+                browser.click("search-Verbinden")
+                window.wait_connection("Verbunden")
+                if window.port() != "COM2,19200":
+                    raise WalkFailure(f"the port panel reads '{window.port()}'")
+            with browser.step("disconnect after the search"):
+                browser.click("Trennen")
+                window.wait_connection("Getrennt")
+            with browser.step("options: English"):
+                browser.click("Einstellungen")
+                browser.assert_text("Optionen")
+                browser.choose("language", "Englisch")
+                # Without [ADRESS] EMPFAENGER the field shows 0; the drive answers at address 1.
+                browser.type_into("address", "1")
+                shot("marlo-options")
+                browser.click("OK")
+                browser.assert_text("File")
+                browser.assert_text("Serial")
+                browser.click("Connect")
+                window.wait_connection("Connect")
+                browser.click("Header")
+                shot("marlo-connected-en")
+                browser.click("Messages")
+                browser.click("Disconnect")
+                window.wait_connection("Disconnect")
+            with browser.step("exit: no keeps the program"):
+                window.menu_item("File", "CloseItem")
+                browser.assert_text("Exit program?")
+                shot("marlo-exit-question")
+                browser.click("dialog-no")
+                if program.process.poll() is not None:
+                    raise WalkFailure("the program ended on 'No'")
+            with browser.step("exit: yes ends it"):
+                window.menu_item("File", "CloseItem")
+                browser.click("dialog-yes")
+                browser.assert_text("Marlo has ended.")
+                status = program.wait_for_exit()
+                if status != 0:
+                    raise WalkFailure(f"marlo ended with {status}")
+    finally:
+        program.stop(check=False)
+    errors = program.error_lines()
+    if errors:
+        raise WalkFailure("error lines in marlo's output:\n  " + "\n  ".join(errors))
+
+
+def main(arguments):
+    if len(arguments) < 4 or arguments[0] != "walk":
+        print(__doc__.split("\n\n")[1], file=sys.stderr)
+        return 2
+    try:
+        walk(arguments[1], arguments[2], arguments[3], "--screenshots" in arguments[4:])
+    except MissingBrowser as missing:
+        print(f"marlo_walk: skipped, {missing}", file=sys.stderr)
+        return 77
+    except WalkFailure as failure:
+        print(f"marlo_walk: {failure}", file=sys.stderr)
+        return 1
+    print("marlo_walk: every step passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
