@@ -10,6 +10,8 @@
 #include "motion/chart/CPointHost.h"
 #include "motion/chart/CProfileChart.h"
 #include "motion/chart/IProfileDiagramSource.h"
+#include "motion/chart/OnTimeChart.h"
+#include "motion/controller/CMotionProfileController.h"
 #include "motion/controller/StandInRotaryKnifeControllers.h"
 #include "motion/special/CRotaryKnifeProcessData.h"
 #include "results/details/CDetailsChart.h"
@@ -198,6 +200,18 @@ bool CLL16PlotPainter::DrawControllerProfile(const ChartRect& rect, IChartCanvas
   return true;
 }
 
+bool CLL16PlotPainter::DrawOnTimeProfile(const ChartRect& rect, IChartCanvas& canvas,
+                                         const IPOTDataProvider& provider) {
+  if (provider.GetPOTData() == nullptr) return false;
+  PrepareChart(rect, canvas);
+  // The load's unit is a short title; it reads across above the axis.
+  Axis(2).titleVertical = false;
+  BuildOnTimeHistogram(provider, *this);
+  AutoScale();
+  RenderChart(rect, canvas);
+  return true;
+}
+
 void CLL16PlotPainter::DrawProfileChart(const ChartRect& rect, IChartCanvas& canvas, const CMPChart& source) {
   PrepareChart(rect, canvas);
   // The profile chart lays the curves out on its axes; the printed chart takes its curves, axis
@@ -220,8 +234,22 @@ void CLL16PlotPainter::DrawProfileChart(const ChartRect& rect, IChartCanvas& can
 bool CLL16PlotPainter::PaintDrawingVariable(const CLunexString& variable, IChartCanvas& canvas,
                                             const ChartRect& rect, CAxisDesignController* axis) {
   if (axis == nullptr) return false;
-  if (variable == "DRAWING_MOTION_PROFILE")
+  if (variable == "DRAWING_MOTION_PROFILE") {
+    // The power-on-time page keeps no motion profile: its quick profile, which the axis's motor
+    // selection hands out, is drawn as its on-time bars.
+    if (dynamic_cast<const IPOTDataProvider*>(axis->GetMotionProfileController()) != nullptr) {
+      const auto* selection = dynamic_cast<const IPOTDataProvider*>(axis->GetMotorSelectionController());
+      return selection != nullptr && DrawOnTimeProfile(rect, canvas, *selection);
+    }
     return DrawControllerProfile(rect, canvas, axis->GetMotionProfileController());
+  }
+  if (variable == "DRAWING_LEGEND_MOTION_PROFILE") {
+    const auto* controller =
+        dynamic_cast<const CMotionProfileController*>(axis->GetMotionProfileController());
+    if (controller == nullptr) return false;
+    controller->DrawDiagramLegend(canvas, rect);
+    return true;
+  }
   if (variable == "DRAWING_MOTION_PROFILE1" || variable == "DRAWING_MOTION_PROFILE2") {
     const auto* knife = dynamic_cast<const CRotaryKnifeProfileBase*>(axis->GetMotionProfileController());
     if (knife == nullptr) return false;

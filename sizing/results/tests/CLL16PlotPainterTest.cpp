@@ -10,10 +10,14 @@
 #include "mechanics/axis/CAxisDesignController.h"
 #include "mechanics/axis/ControllerRegistries.h"
 #include "mechanics/tests/MechanicsTestSupport.h"
+#include "motion/chart/CHistogramBars.h"
 #include "motion/chart/CPointHost.h"
 #include "motion/chart/IProfileDiagramSource.h"
+#include "motion/chart/OnTimeChart.h"
 #include "motion/controller/StandInRotaryKnifeControllers.h"
 #include "motion/tests/MotionTestSupport.h"
+#include "motion/tests/POTTestSupport.h"
+#include "results/legends/DiagramLegends.h"
 #include "selection-client/data/CDrive.h"
 #include "selection-client/motor-selection/CDetailsAssistent.h"
 
@@ -317,6 +321,118 @@ TEST(CLL16PlotPainterTest, ControllerProfileShowsDistanceSpeedAndAccelerationOnl
   CAxisDesignController plain;
   EXPECT_FALSE(none.DrawControllerProfile(kReportRect, untouched, &plain));
   EXPECT_TRUE(untouched.GetCalls().empty());
+}
+
+// The power-on-time page as the painter sees it: a profile controller without a motion profile
+// that answers the on-time chart's questions and draws the phases' colour legend.
+class CReportPOTPage : public AStandInProfileController, public IPOTDataProvider {
+public:
+  static const CRuntimeClass kReportClass;
+  const CRuntimeClass* GetRuntimeClass() const override { return &kReportClass; }
+  [[nodiscard]] CBaseController* Clone() const override { return new CReportPOTPage(*this); }
+  bool HasMotionProfile() const override { return false; }
+  // The page's own answers are not what the report draws: the motor selection's are.
+  const APOTData* GetPOTData() const override { return nullptr; }
+  bool IsLinearDrive() const override { return true; }
+  void DrawDiagramLegend(IChartCanvas& canvas, const ChartRect& rect) const override {
+    DrawOnTimeLegend(canvas, rect);
+  }
+};
+
+// The axis's power-on-time motor selection, which hands out the page's quick profile.
+class CReportPOTSelection : public CMPRotaryKnifeRotaryKnifeController, public IPOTDataProvider {
+public:
+  static const CRuntimeClass kReportClass;
+  const CRuntimeClass* GetRuntimeClass() const override { return &kReportClass; }
+  [[nodiscard]] CBaseController* Clone() const override { return new CReportPOTSelection(*this); }
+  const APOTData* GetPOTData() const override { return hasData ? &data : nullptr; }
+  bool IsLinearDrive() const override { return false; }
+
+  CTestPOTData data;
+  bool hasData = true;
+};
+
+std::unique_ptr<CObject> CreateReportPOTPage() { return std::make_unique<CReportPOTPage>(); }
+std::unique_ptr<CObject> CreateReportPOTSelection() { return std::make_unique<CReportPOTSelection>(); }
+const CRuntimeClass CReportPOTPage::kReportClass = {"CReportPOTPage", 1, &CreateReportPOTPage};
+const CRuntimeClass CReportPOTSelection::kReportClass = {"CReportPOTSelection", 1, &CreateReportPOTSelection};
+
+class CReportPOTAxisTest : public CMechanicsUnitTablesTest {
+protected:
+  void SetUp() override {
+    CMechanicsUnitTablesTest::SetUp();
+    RegisterControllerClass(GetMotionProfileControllerRegistry(), CReportPOTPage::kReportClass);
+    RegisterControllerClass(GetMotionProfileControllerRegistry(), CRotaryKnifeProfileBase::kRuntimeClass);
+    RegisterControllerClass(GetMotorSelectionControllerRegistry(), CReportPOTSelection::kReportClass);
+    RegisterControllerClass(GetMotorSelectionControllerRegistry(),
+                            CMPRotaryKnifeRotaryKnifeController::kRuntimeClass);
+    ASSERT_TRUE(m_axis.CreateControllers("", "CReportPOTPage", "CReportPOTSelection", false));
+    m_selection = dynamic_cast<CReportPOTSelection*>(m_axis.GetMotorSelectionController());
+    ASSERT_NE(m_selection, nullptr);
+    CTestPOTData& data = m_selection->data;
+    data.SetAccelerationOnTime(10);
+    data.SetBrakeOnTime(20);
+    data.SetWorkOnTime(70);
+    const CQNTechvalue accelerating("37", 5), braking("37", -3), working("37", 7);
+    data.SetAccelerationMoment(&accelerating);
+    data.SetBrakeMoment(&braking);
+    data.SetWorkMoment(&working);
+  }
+
+  CAxisDesignController m_axis;
+  CReportPOTSelection* m_selection = nullptr;
+};
+
+TEST_F(CReportPOTAxisTest, OnTimePageIsPrintedAsTheSelectionsBars) {
+  CLL16PlotPainter painter;
+  CPrinterRecordingCanvas canvas(kReportRect, kChartTextMappingMode);
+  ASSERT_TRUE(painter.PaintDrawingVariable("DRAWING_MOTION_PROFILE", canvas, kReportRect, &m_axis));
+  EXPECT_FALSE(canvas.GetCalls().empty());
+  ASSERT_EQ(painter.GetCurves().size(), 1u);
+  const auto& items =
+      dynamic_cast<const CHistogramBars&>(*painter.GetCurves().at("HISTOGRAM_BARS")).GetItems();
+  ASSERT_EQ(items.size(), 6u);
+  EXPECT_EQ(items.at(0).width, 10);
+  EXPECT_EQ(items.at(3).height, 7);
+  // The selection's answer (moments), not the page's (forces); the title across, the printed
+  // layout kept, the ranges from the bars.
+  EXPECT_EQ(painter.Axis(1).title, "[%]");
+  EXPECT_EQ(painter.Axis(2).title, "[Nm]");
+  EXPECT_FALSE(painter.Axis(2).titleVertical);
+  EXPECT_EQ(painter.Settings().xTickLength, 8);
+  EXPECT_EQ(painter.Axis(2).labelFormat, "%#.2f");
+  EXPECT_EQ(painter.GetAxisMax(2), 7);
+
+  // Without a quick profile, or with a motor selection that hands out none, nothing is drawn.
+  m_selection->hasData = false;
+  CLL16PlotPainter empty;
+  CPrinterRecordingCanvas untouched(kReportRect, kChartTextMappingMode);
+  EXPECT_FALSE(empty.PaintDrawingVariable("DRAWING_MOTION_PROFILE", untouched, kReportRect, &m_axis));
+  EXPECT_TRUE(untouched.GetCalls().empty());
+  ASSERT_TRUE(m_axis.CreateControllers("", "CReportPOTPage", "CMPRotaryKnifeRotaryKnifeController", false));
+  EXPECT_FALSE(empty.PaintDrawingVariable("DRAWING_MOTION_PROFILE", untouched, kReportRect, &m_axis));
+  EXPECT_TRUE(untouched.GetCalls().empty());
+}
+
+TEST_F(CReportPOTAxisTest, LegendVariableDrawsTheProfileControllersLegend) {
+  CRecordingChartCanvas expected(kReportRect);
+  DrawOnTimeLegend(expected, kReportRect);
+  ASSERT_FALSE(expected.GetCalls().empty());
+  {
+    CLL16PlotPainter painter;
+    CPrinterRecordingCanvas canvas(kReportRect, kChartTextMappingMode);
+    EXPECT_TRUE(painter.PaintDrawingVariable("DRAWING_LEGEND_MOTION_PROFILE", canvas, kReportRect, &m_axis));
+    EXPECT_EQ(canvas.GetCalls(), expected.GetCalls());
+  }
+  // A page without a diagram legend answers with nothing drawn.
+  ASSERT_TRUE(m_axis.CreateControllers("", "CMPRotaryKnifeController", "CReportPOTSelection", false));
+  CLL16PlotPainter painter;
+  CPrinterRecordingCanvas canvas(kReportRect, kChartTextMappingMode);
+  EXPECT_TRUE(painter.PaintDrawingVariable("DRAWING_LEGEND_MOTION_PROFILE", canvas, kReportRect, &m_axis));
+  EXPECT_TRUE(canvas.GetCalls().empty());
+  // An axis without a profile controller has no legend.
+  CAxisDesignController plain;
+  EXPECT_FALSE(painter.PaintDrawingVariable("DRAWING_LEGEND_MOTION_PROFILE", canvas, kReportRect, &plain));
 }
 
 TEST(CLL16PlotPainterTest, RowWithoutAnAxisDrawsNothing) {
