@@ -5,7 +5,9 @@
 
 #include "mechanics/axis/CAxisDesignController.h"
 #include "mechanics/axis/IMotorSelection.h"
+#include "mechanics/controllers/CMechanicsController.h"
 #include "mechanics/framework/PageUtilities.h"
+#include "mechanics/rotaryknife/CRotaryKnifeController.h"
 #include "motion/chart/CMKQNDrawingHelper.h"
 #include "motion/chart/CPointHost.h"
 #include "motion/chart/CProfileChart.h"
@@ -17,6 +19,8 @@
 #include "results/details/CDetailsChart.h"
 #include "results/details/CDetailsDrawingHelper.h"
 #include "results/details/DetailsCurveStyles.h"
+#include "results/drawing/CArrangementDrawingHelper.h"
+#include "results/drawing/CElementsChainDrawing.h"
 #include "selection-client/motor-selection/CDetailsAssistent.h"
 
 namespace {
@@ -231,6 +235,23 @@ void CLL16PlotPainter::DrawProfileChart(const ChartRect& rect, IChartCanvas& can
   RenderChart(rect, canvas);
 }
 
+bool CLL16PlotPainter::DrawConnectionElements(const ChartRect& rect, IChartCanvas& canvas,
+                                              const CBaseController* mechanics) {
+  if (const auto* knife = dynamic_cast<const CRotaryKnifeController*>(mechanics)) {
+    // The printout shows the arrangement as it is: the page's outlines of the places switched
+    // off are for choosing them there.
+    std::vector<CLunexString> parts;
+    for (const CLunexString& part : knife->GetArrangement().GetDrawnParts()) {
+      if (part.Find("EMPTY_") != 0) parts.push_back(part);
+    }
+    return CArrangementDrawingHelper(parts).DrawArrangement(canvas, rect);
+  }
+  const auto* controller = dynamic_cast<const CMechanicsController*>(mechanics);
+  if (controller == nullptr) return false;
+  CElementsChainDrawing chain;
+  return chain.BuildItems(*controller) && chain.DrawOnCanvas(canvas, rect);
+}
+
 bool CLL16PlotPainter::PaintDrawingVariable(const CLunexString& variable, IChartCanvas& canvas,
                                             const ChartRect& rect, CAxisDesignController* axis) {
   if (axis == nullptr) return false;
@@ -243,6 +264,8 @@ bool CLL16PlotPainter::PaintDrawingVariable(const CLunexString& variable, IChart
     }
     return DrawControllerProfile(rect, canvas, axis->GetMotionProfileController());
   }
+  if (variable == "DRAWING_CONNECTION_ELEMENTS")
+    return DrawConnectionElements(rect, canvas, axis->GetMechanicsController());
   if (variable == "DRAWING_LEGEND_MOTION_PROFILE") {
     const auto* controller =
         dynamic_cast<const CMotionProfileController*>(axis->GetMotionProfileController());

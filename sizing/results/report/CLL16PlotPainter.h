@@ -54,6 +54,10 @@ public:
   [[nodiscard]] bool DrawControllerProfile(const ChartRect& rect, IChartCanvas& canvas,
                                            const CBaseController* controller);
 
+  // The axis's mechanics: a rotary knife's arrangement stretched into the rectangle, any other
+  // mechanics' chain of connection elements; false, nothing drawn, without a picture.
+  [[nodiscard]] bool DrawConnectionElements(const ChartRect& rect, IChartCanvas& canvas,
+                                            const CBaseController* mechanics);
   // The printed on-time chart of the provider's quick profile: its six bars, the y title across;
   // false, nothing drawn, when the provider holds no quick profile.
   [[nodiscard]] bool DrawOnTimeProfile(const ChartRect& rect, IChartCanvas& canvas,
