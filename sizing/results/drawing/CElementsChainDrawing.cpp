@@ -151,7 +151,7 @@ bool CElementsChainDrawing::DrawInto(CRgbRaster& target, int left, int top, int 
   return true;
 }
 
-bool CElementsChainDrawing::DrawOnCanvas(IChartCanvas& canvas, const ChartRect& rect) const {
+bool CElementsChainDrawing::DrawElementsInto(IChartCanvas& canvas, const ChartRect& rect) const {
   CRgbRaster strip;
   if (rect.IsEmpty() || !DrawStrip(rect.Width(), rect.Height(), strip)) return false;
   canvas.FillRect(rect, kChainBackground);

@@ -65,7 +65,7 @@ public:
   // The same on a chart canvas (a printed page): the rectangle filled white, the chain drawn
   // unscaled into its strip and the strip stretched into the rectangle. False, nothing drawn,
   // when the chain has no width or no height or the rectangle is empty.
-  [[nodiscard]] bool DrawOnCanvas(IChartCanvas& canvas, const ChartRect& rect) const;
+  [[nodiscard]] bool DrawElementsInto(IChartCanvas& canvas, const ChartRect& rect) const;
   // The chain as a kPictureWidth x kPictureHeight PNG; false (logged) as above or when the file
   // is not written.
   [[nodiscard]] bool SavePicture(const CLunexString& file) const;

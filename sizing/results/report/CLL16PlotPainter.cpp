@@ -249,7 +249,7 @@ bool CLL16PlotPainter::DrawConnectionElements(const ChartRect& rect, IChartCanva
   const auto* controller = dynamic_cast<const CMechanicsController*>(mechanics);
   if (controller == nullptr) return false;
   CElementsChainDrawing chain;
-  return chain.BuildItems(*controller) && chain.DrawOnCanvas(canvas, rect);
+  return chain.BuildItems(*controller) && chain.DrawElementsInto(canvas, rect);
 }
 
 bool CLL16PlotPainter::PaintDrawingVariable(const CLunexString& variable, IChartCanvas& canvas,
