@@ -108,11 +108,12 @@ void CLL16PlotPainter::RenderChart(const ChartRect& rect, IChartCanvas& canvas) 
   canvas.SetPen(0x000000, 0, 1);
   SetClientRect(rect);
   SetPlotRect(rect);
-  ChartRect plotRect = GetPlotRect();
   DrawBackground(canvas, rect);
   canvas.SetFont(Settings().fontHeight, false);
-  // Laying the plot area out needs the labels' room, which the scales measure.
-  DrawScales(canvas, plotRect);
+  // Laying the plot area out needs the labels' room, which the scales measure; the curves and
+  // the grid then lie in what they leave.
+  DrawScalesAndFitPlot(canvas);
+  const ChartRect& plotRect = GetPlotRect();
   if (Settings().gridEnabled && !Settings().gridAfterCurves) DrawGrid(canvas, plotRect);
   DrawCurves(canvas, plotRect, 0);
   if (Settings().gridEnabled && Settings().gridAfterCurves) DrawGrid(canvas, plotRect);

@@ -5,9 +5,11 @@
 #include <FreeImage.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "foundation/files/CPathFinder.h"
@@ -174,6 +176,45 @@ TEST(CLL16PlotPainterTest, CpmDiagramRangesFromItsPoints) {
   CLL16PlotPainter none;
   none.DrawCpmDiagram(kReportRect, untouched, {});
   EXPECT_TRUE(untouched.GetCalls().empty());
+}
+
+// The numbers of a recorded call after its name ("DrawText 0,395 -10,405 38 0.00": 0, 395, -10,
+// 405, 38, 0).
+std::vector<int> CallNumbers(const CLunexString& call) {
+  std::vector<int> numbers;
+  std::string text(call);
+  std::replace(text.begin(), text.end(), ',', ' ');
+  std::istringstream words(text.substr(text.find(' ') + 1));
+  int number = 0;
+  while (words >> number) numbers.push_back(number);
+  return numbers;
+}
+
+TEST(CLL16PlotPainterTest, ScalesMakeRoomAndTheCurvesLieInWhatTheyLeave) {
+  CLL16PlotPainter painter;
+  CPrinterRecordingCanvas canvas(kReportRect, kChartTextMappingMode);
+  painter.DrawCpmDiagram(kReportRect, canvas, {{100, 40}, {300, 20}});
+  const ChartRect plot = painter.GetPlotRect();
+  // The y labels and title to the left, the x labels and title below.
+  EXPECT_GT(plot.left, 30);
+  EXPECT_LT(plot.bottom, 370);
+  EXPECT_FALSE(plot.IsEmpty());
+  const std::vector<CLunexString> labels = canvas.GetCalls("DrawText ");
+  ASSERT_FALSE(labels.empty());
+  for (const CLunexString& label : labels) {
+    const std::vector<int> box = CallNumbers(label);
+    ASSERT_GE(box.size(), 4u) << label;
+    EXPECT_TRUE(box[0] >= 0 && box[2] <= 500 && box[1] >= 0 && box[3] <= 400) << label;
+  }
+  // The curve from (100, 40) to (300, 20) on the x range [50, 350] and the y range [0, 60].
+  const std::vector<CLunexString> curves = canvas.GetCalls("Polyline ");
+  ASSERT_FALSE(curves.empty());
+  const std::vector<int> points = CallNumbers(curves.back());
+  ASSERT_EQ(points.size(), 4u);
+  EXPECT_NEAR(points[0], plot.left + plot.Width() / 6.0, 1);
+  EXPECT_NEAR(points[1], plot.bottom - plot.Height() * 2 / 3.0, 1);
+  EXPECT_NEAR(points[2], plot.left + plot.Width() * 5 / 6.0, 1);
+  EXPECT_NEAR(points[3], plot.bottom - plot.Height() / 3.0, 1);
 }
 
 // The knife's motor selection whose details assistant the test hands in.
