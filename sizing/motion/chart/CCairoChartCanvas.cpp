@@ -6,6 +6,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include "foundation/log/QNLogTrace.h"
+#include "motion/MotionLimits.h"
 
 namespace {
 
@@ -214,6 +215,48 @@ void CCairoChartCanvas::DrawTextInRect(const CLunexString& text, const ChartRect
                        ? rect.right - extent.cx
                        : rect.left + (rect.Width() - extent.cx) / 2;
   TextOut({left, top}, text);
+}
+
+void PaintChartImage(cairo_t* cr, const ChartRect& rect, const ChartImage& image) {
+  if (cr == nullptr || image.IsEmpty() || rect.IsEmpty() ||
+      static_cast<int64_t>(image.width) * image.height > kMaxChartImagePixels)
+    return;
+  cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, image.width, image.height);
+  if (cairo_surface_status(picture) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(picture);
+    return;
+  }
+  cairo_surface_flush(picture);
+  unsigned char* data = cairo_image_surface_get_data(picture);
+  const int stride = cairo_image_surface_get_stride(picture);
+  for (int y = 0; y < image.height; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(data + static_cast<ptrdiff_t>(y) * stride);
+    for (int x = 0; x < image.width; ++x) {
+      const uint32_t pixel = image.pixels[static_cast<size_t>(y) * image.width + x];
+      const uint32_t alpha = pixel >> 24;
+      // cairo keeps its colours multiplied by the opacity, red in the third byte.
+      const auto channel = [alpha](uint32_t value) { return (value * alpha + 127) / 255; };
+      row[x] = alpha << 24 | channel(pixel & 0xFF) << 16 | channel(pixel >> 8 & 0xFF) << 8 |
+               channel(pixel >> 16 & 0xFF);
+    }
+  }
+  cairo_surface_mark_dirty(picture);
+  cairo_save(cr);
+  cairo_rectangle(cr, rect.left, rect.top, rect.Width(), rect.Height());
+  cairo_clip(cr);
+  cairo_translate(cr, rect.left, rect.top);
+  cairo_scale(cr, static_cast<double>(rect.Width()) / image.width,
+              static_cast<double>(rect.Height()) / image.height);
+  cairo_set_source_surface(cr, picture, 0, 0);
+  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
+  cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+  cairo_paint(cr);
+  cairo_restore(cr);
+  cairo_surface_destroy(picture);
+}
+
+void CCairoChartCanvas::DrawImage(const ChartRect& rect, const ChartImage& image) {
+  if (IsValid()) PaintChartImage(m_surface->cr, rect, image);
 }
 
 ChartRect CCairoChartCanvas::GetClipBox() const {

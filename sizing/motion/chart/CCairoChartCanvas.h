@@ -1,10 +1,19 @@
 // CCairoChartCanvas.h - the chart surface as an off-screen picture: a 32-bit image painted with
-// cairo, texts in DejaVu Sans, written as a 24-bit PNG file through FreeImage.
+// cairo, texts in DejaVu Sans, written as a 24-bit PNG file through FreeImage; and the picture
+// drawing every cairo surface shares (image and PDF alike).
 #pragma once
 
 #include <memory>
 
 #include "motion/chart/IChartCanvas.h"
+
+typedef struct _cairo cairo_t;
+
+// Draws the picture scaled smoothly into the rectangle of the cairo context (whose units are the
+// rectangle's), its transparent pixels leaving what lies below; the edge pixels are not faded
+// into the background. Nothing for an empty picture or rectangle, or for a picture of more than
+// kMaxChartImagePixels pixels. The context's state is as before.
+void PaintChartImage(cairo_t* cr, const ChartRect& rect, const ChartImage& image);
 
 class CCairoChartCanvas : public IChartCanvas {
 public:
@@ -33,6 +42,7 @@ public:
   ChartSize GetTextExtent(const CLunexString& text) override;
   void DrawTextInRect(const CLunexString& text, const ChartRect& rect, int format) override;
   ChartRect GetClipBox() const override;
+  void DrawImage(const ChartRect& rect, const ChartImage& image) override;
 
   // The picture as a 24-bit PNG file; false, with one log line and no file written, when the
   // PNG writer is not enabled or the picture cannot be made or written.

@@ -162,6 +162,9 @@ public:
   virtual void DrawScales(IChartCanvas& canvas, ChartRect& plotRect);
   // The same without titles.
   virtual void LayoutAndDrawScales(IChartCanvas& canvas, ChartRect& plotRect);
+  // DrawScales on the chart's own plot rectangle, as DrawChart does: the values then map into
+  // what the titles and labels leave, for a caller that paints the layers itself.
+  void DrawScalesAndFitPlot(IChartCanvas& canvas) { DrawScales(canvas, m_plotRect); }
   virtual void DrawXScale(IChartCanvas& canvas, const ChartRect& plotRect);
   virtual void DrawYScale(IChartCanvas& canvas, const ChartRect& plotRect) {
     DrawVerticalScale(canvas, plotRect, 2);

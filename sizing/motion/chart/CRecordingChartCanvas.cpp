@@ -85,3 +85,8 @@ std::vector<CLunexString> CRecordingChartCanvas::GetCalls(const char* prefix) co
   }
   return calls;
 }
+
+void CRecordingChartCanvas::DrawImage(const ChartRect& rect, const ChartImage& image) {
+  Record("DrawImage " + RectText(rect) + " " + std::to_string(image.width) + "x" +
+         std::to_string(image.height));
+}

@@ -6,6 +6,7 @@
 // fill with the winding rule.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -43,6 +44,20 @@ struct ChartRect {
     return left < other.right && other.left < right && top < other.bottom && other.top < bottom;
   }
   bool operator==(const ChartRect&) const = default;
+};
+
+// A picture for DrawImage: width x height pixels, rows top-down, each 0xAABBGGRR (a ChartColor
+// with its opacity in the high byte: 0xFF opaque, 0 transparent).
+struct ChartImage {
+  int width = 0;
+  int height = 0;
+  std::vector<uint32_t> pixels;
+
+  // No size, or fewer or more pixels than the size says.
+  bool IsEmpty() const {
+    return width <= 0 || height <= 0 ||
+           pixels.size() != static_cast<size_t>(width) * static_cast<size_t>(height);
+  }
 };
 
 // The text formats of DrawTextInRect, on one line and vertically centred: right-aligned, and
@@ -96,6 +111,13 @@ public:
   }
   // The current font's height in logical units; 0 when the canvas does not say.
   virtual int GetFontHeight() const { return 0; }
+  // Draws the picture scaled smoothly into the rectangle, its transparent pixels leaving what
+  // lies below; nothing for an empty picture or rectangle. A canvas without pictures draws
+  // nothing.
+  virtual void DrawImage(const ChartRect& rect, const ChartImage& image) {
+    (void)rect;
+    (void)image;
+  }
 };
 
 // Logs every call as one line ("LineTo 3,4"); texts measure 6 pixels per byte and 10 high.
@@ -120,6 +142,8 @@ public:
   void TextOut(ChartPoint point, const CLunexString& text) override;
   ChartSize GetTextExtent(const CLunexString& text) override;
   void DrawTextInRect(const CLunexString& text, const ChartRect& rect, int format) override;
+  // "DrawImage l,t r,b widthxheight".
+  void DrawImage(const ChartRect& rect, const ChartImage& image) override;
   ChartRect GetClipBox() const override { return m_clipBox; }
 
   const std::vector<CLunexString>& GetCalls() const { return m_calls; }

@@ -7,6 +7,8 @@
 #include "mechanics/framework/CBaseController.h"
 
 class CMotionProfile;
+class IChartCanvas;
+struct ChartRect;
 
 class CMotionProfileController : public CBaseController, public IMotionProfileKind {
 public:
@@ -41,6 +43,12 @@ public:
   virtual bool IsJerkEnabled() const { return false; }
   virtual const CQNTechvalue* GetStoredJerk() const { return nullptr; }
   virtual bool IsJerkLimitationEffective() const { return false; }
+  // Draws the legend of the page's diagram into the rectangle, for the page and the printed
+  // report alike; a page without a diagram legend draws nothing.
+  virtual void DrawDiagramLegend(IChartCanvas& canvas, const ChartRect& rect) const {
+    (void)canvas;
+    (void)rect;
+  }
 
   // Stores the text at root.<dialog variables path>.VALUES_TEXT.
   void WriteValuesText(const CLunexString& root, const CLunexString& text) const;

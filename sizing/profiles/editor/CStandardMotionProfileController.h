@@ -66,7 +66,8 @@ public:
   // A new empty profile, the diagram flags true, the time fields 0 in unit "16" and the five
   // NAME keys of the page "".
   virtual void ResetPage(const CLunexString& session);
-  virtual void DrawDiagramLegend(IChartCanvas& canvas, const ChartRect& rect) const = 0;
+  // Every phase-list editor has a legend of its own.
+  void DrawDiagramLegend(IChartCanvas& canvas, const ChartRect& rect) const override = 0;
   // The rows of the phase table below B.
   virtual void FillPhaseTable(const CLunexString& session) = 0;
   // The selected row's values or its group's tab, the tab to show, whether the CAM update is

@@ -72,11 +72,23 @@ bool CArrangementDrawingHelper::SaveArrangement(const CLunexString& file) const 
     return false;
   }
   CRgbRaster picture(kPictureWidth, kPictureHeight, 0xFFFFFF);
+  ComposeAssembled(picture);
+  return SavePicture(picture, file);
+}
+
+void CArrangementDrawingHelper::ComposeAssembled(CRgbRaster& picture) const {
   ArrangementPart base;
   if (ReadArrangementPart(kArrangementBasePart, base)) CopyArrangementPart(base, picture);
   // The map keeps the name order, so overlapping parts stack the same way every time.
   for (const auto& [name, part] : m_parts) CopyArrangementPart(part, picture);
-  return SavePicture(picture, file);
+}
+
+bool CArrangementDrawingHelper::DrawArrangement(IChartCanvas& canvas, const ChartRect& rect) const {
+  if (m_parts.empty() || rect.IsEmpty()) return false;
+  CRgbRaster picture(kPictureWidth, kPictureHeight, 0xFFFFFF);
+  ComposeAssembled(picture);
+  canvas.DrawImage(rect, MakeChartImage(picture));
+  return true;
 }
 
 bool CArrangementDrawingHelper::SaveLaidOutArrangement(const CLunexString& file) const {

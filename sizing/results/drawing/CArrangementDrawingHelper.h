@@ -14,6 +14,7 @@
 #include "foundation/text/CLunexString.h"
 #include "mechanics/controllers/CElementsDrawingHelper.h"
 #include "motion/chart/CMKQNDrawingHelper.h"
+#include "motion/chart/IChartCanvas.h"
 
 class CRgbRaster;
 
@@ -38,6 +39,9 @@ public:
 
   // The assembled picture as a PNG file; false (logged) without parts or when it is not written.
   [[nodiscard]] bool SaveArrangement(const CLunexString& file) const;
+  // The assembled picture stretched into the rectangle of a chart canvas (a printed page); false,
+  // nothing drawn, without parts or for an empty rectangle.
+  [[nodiscard]] bool DrawArrangement(IChartCanvas& canvas, const ChartRect& rect) const;
   // The laid-out picture as a PNG file; false as above.
   [[nodiscard]] bool SaveLaidOutArrangement(const CLunexString& file) const;
   // The clickable rectangles: of the upper-row part of each pair (K12/K32, G1/G3, K11/K31,
@@ -50,6 +54,8 @@ private:
   // The parts at their laid-out places.
   std::map<CLunexString, ArrangementPart> LayOutParts() const;
   [[nodiscard]] bool SavePicture(const CRgbRaster& picture, const CLunexString& file) const;
+  // The base and then every part in name order, each at its place.
+  void ComposeAssembled(CRgbRaster& picture) const;
 
   std::map<CLunexString, ArrangementPart> m_parts;
 };

@@ -124,12 +124,11 @@ bool CElementsChainDrawing::GetStripSize(int width, int height, int& stripWidth,
   return true;
 }
 
-bool CElementsChainDrawing::DrawInto(CRgbRaster& target, int left, int top, int width, int height) const {
-  target.FillRect(left, top, left + width, top + height, kChainBackground);
+bool CElementsChainDrawing::DrawStrip(int width, int height, CRgbRaster& strip) const {
   int stripWidth = 0;
   int stripHeight = 0;
   if (!GetStripSize(width, height, stripWidth, stripHeight)) return false;
-  CRgbRaster strip(stripWidth, stripHeight, kChainBackground);
+  strip = CRgbRaster(stripWidth, stripHeight, kChainBackground);
   int divisor = 1;
   const std::vector<ChainItemPlacement> placements =
       LayOutChainItems(GetGeometry(), stripWidth, stripHeight, divisor);
@@ -138,9 +137,25 @@ bool CElementsChainDrawing::DrawInto(CRgbRaster& target, int left, int top, int 
     if (m_items[i].picture != nullptr)
       m_items[i].picture->StretchTo(strip, place.left, place.top, place.width, place.height);
   }
+  return true;
+}
+
+bool CElementsChainDrawing::DrawInto(CRgbRaster& target, int left, int top, int width, int height) const {
+  target.FillRect(left, top, left + width, top + height, kChainBackground);
+  CRgbRaster strip;
+  if (!DrawStrip(width, height, strip)) return false;
   CDIB stripPicture;
-  if (!stripPicture.Create(stripWidth, stripHeight) || !stripPicture.CopyFrom(strip)) return false;
+  if (!stripPicture.Create(strip.GetWidth(), strip.GetHeight()) || !stripPicture.CopyFrom(strip))
+    return false;
   stripPicture.StretchTo(target, left, top, width, height);
+  return true;
+}
+
+bool CElementsChainDrawing::DrawElementsInto(IChartCanvas& canvas, const ChartRect& rect) const {
+  CRgbRaster strip;
+  if (rect.IsEmpty() || !DrawStrip(rect.Width(), rect.Height(), strip)) return false;
+  canvas.FillRect(rect, kChainBackground);
+  canvas.DrawImage(rect, MakeChartImage(strip));
   return true;
 }
 

@@ -14,6 +14,7 @@
 
 #include "foundation/text/CLunexString.h"
 #include "mechanics/controllers/CElementsDrawingHelper.h"
+#include "motion/chart/IChartCanvas.h"
 
 class CDIB;
 class CMechanicsController;
@@ -61,6 +62,10 @@ public:
   // Fills the rectangle white and draws the chain scaled into it; false (nothing drawn but the
   // white) when the chain has no width or no height.
   [[nodiscard]] bool DrawInto(CRgbRaster& target, int left, int top, int width, int height) const;
+  // The same on a chart canvas (a printed page): the rectangle filled white, the chain drawn
+  // unscaled into its strip and the strip stretched into the rectangle. False, nothing drawn,
+  // when the chain has no width or no height or the rectangle is empty.
+  [[nodiscard]] bool DrawElementsInto(IChartCanvas& canvas, const ChartRect& rect) const;
   // The chain as a kPictureWidth x kPictureHeight PNG; false (logged) as above or when the file
   // is not written.
   [[nodiscard]] bool SavePicture(const CLunexString& file) const;
@@ -73,6 +78,8 @@ private:
   struct Item;
   // The strip's size for a target of the size; false for a chain without width or height.
   [[nodiscard]] bool GetStripSize(int width, int height, int& stripWidth, int& stripHeight) const;
+  // The chain drawn into a white strip for a target of the size; false as GetStripSize.
+  [[nodiscard]] bool DrawStrip(int width, int height, CRgbRaster& strip) const;
   std::vector<ChainItemGeometry> GetGeometry() const;
 
   std::vector<Item> m_items;

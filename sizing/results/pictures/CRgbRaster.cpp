@@ -62,3 +62,14 @@ CRgbRaster CRgbRaster::Crop(int left, int top, int width, int height) const {
   }
   return part;
 }
+
+ChartImage MakeChartImage(const CRgbRaster& raster) {
+  ChartImage image;
+  image.width = raster.GetWidth();
+  image.height = raster.GetHeight();
+  image.pixels.reserve(static_cast<size_t>(image.width) * static_cast<size_t>(image.height));
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = 0; x < image.width; ++x) image.pixels.push_back(0xFF000000u | raster.GetPixel(x, y));
+  }
+  return image;
+}

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "motion/chart/IChartCanvas.h"
+
 class CRgbRaster {
 public:
   CRgbRaster() = default;
@@ -39,3 +41,6 @@ private:
   int m_height = 0;
   std::vector<uint32_t> m_pixels;
 };
+
+// The raster as an opaque picture a chart canvas draws.
+ChartImage MakeChartImage(const CRgbRaster& raster);

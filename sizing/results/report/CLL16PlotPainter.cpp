@@ -5,16 +5,22 @@
 
 #include "mechanics/axis/CAxisDesignController.h"
 #include "mechanics/axis/IMotorSelection.h"
+#include "mechanics/controllers/CMechanicsController.h"
 #include "mechanics/framework/PageUtilities.h"
+#include "mechanics/rotaryknife/CRotaryKnifeController.h"
 #include "motion/chart/CMKQNDrawingHelper.h"
 #include "motion/chart/CPointHost.h"
 #include "motion/chart/CProfileChart.h"
 #include "motion/chart/IProfileDiagramSource.h"
+#include "motion/chart/OnTimeChart.h"
+#include "motion/controller/CMotionProfileController.h"
 #include "motion/controller/StandInRotaryKnifeControllers.h"
 #include "motion/special/CRotaryKnifeProcessData.h"
 #include "results/details/CDetailsChart.h"
 #include "results/details/CDetailsDrawingHelper.h"
 #include "results/details/DetailsCurveStyles.h"
+#include "results/drawing/CArrangementDrawingHelper.h"
+#include "results/drawing/CElementsChainDrawing.h"
 #include "selection-client/motor-selection/CDetailsAssistent.h"
 
 namespace {
@@ -102,11 +108,12 @@ void CLL16PlotPainter::RenderChart(const ChartRect& rect, IChartCanvas& canvas) 
   canvas.SetPen(0x000000, 0, 1);
   SetClientRect(rect);
   SetPlotRect(rect);
-  ChartRect plotRect = GetPlotRect();
   DrawBackground(canvas, rect);
   canvas.SetFont(Settings().fontHeight, false);
-  // Laying the plot area out needs the labels' room, which the scales measure.
-  DrawScales(canvas, plotRect);
+  // Laying the plot area out needs the labels' room, which the scales measure; the curves and
+  // the grid then lie in what they leave.
+  DrawScalesAndFitPlot(canvas);
+  const ChartRect& plotRect = GetPlotRect();
   if (Settings().gridEnabled && !Settings().gridAfterCurves) DrawGrid(canvas, plotRect);
   DrawCurves(canvas, plotRect, 0);
   if (Settings().gridEnabled && Settings().gridAfterCurves) DrawGrid(canvas, plotRect);
@@ -198,6 +205,18 @@ bool CLL16PlotPainter::DrawControllerProfile(const ChartRect& rect, IChartCanvas
   return true;
 }
 
+bool CLL16PlotPainter::DrawOnTimeProfile(const ChartRect& rect, IChartCanvas& canvas,
+                                         const IPOTDataProvider& provider) {
+  if (provider.GetPOTData() == nullptr) return false;
+  PrepareChart(rect, canvas);
+  // The load's unit is a short title; it reads across above the axis.
+  Axis(2).titleVertical = false;
+  BuildOnTimeHistogram(provider, *this);
+  AutoScale();
+  RenderChart(rect, canvas);
+  return true;
+}
+
 void CLL16PlotPainter::DrawProfileChart(const ChartRect& rect, IChartCanvas& canvas, const CMPChart& source) {
   PrepareChart(rect, canvas);
   // The profile chart lays the curves out on its axes; the printed chart takes its curves, axis
@@ -217,11 +236,44 @@ void CLL16PlotPainter::DrawProfileChart(const ChartRect& rect, IChartCanvas& can
   RenderChart(rect, canvas);
 }
 
+bool CLL16PlotPainter::DrawConnectionElements(const ChartRect& rect, IChartCanvas& canvas,
+                                              const CBaseController* mechanics) {
+  if (const auto* knife = dynamic_cast<const CRotaryKnifeController*>(mechanics)) {
+    // The printout shows the arrangement as it is: the page's outlines of the places switched
+    // off are for choosing them there.
+    std::vector<CLunexString> parts;
+    for (const CLunexString& part : knife->GetArrangement().GetDrawnParts()) {
+      if (part.Find("EMPTY_") != 0) parts.push_back(part);
+    }
+    return CArrangementDrawingHelper(parts).DrawArrangement(canvas, rect);
+  }
+  const auto* controller = dynamic_cast<const CMechanicsController*>(mechanics);
+  if (controller == nullptr) return false;
+  CElementsChainDrawing chain;
+  return chain.BuildItems(*controller) && chain.DrawElementsInto(canvas, rect);
+}
+
 bool CLL16PlotPainter::PaintDrawingVariable(const CLunexString& variable, IChartCanvas& canvas,
                                             const ChartRect& rect, CAxisDesignController* axis) {
   if (axis == nullptr) return false;
-  if (variable == "DRAWING_MOTION_PROFILE")
+  if (variable == "DRAWING_MOTION_PROFILE") {
+    // The power-on-time page keeps no motion profile: its quick profile, which the axis's motor
+    // selection hands out, is drawn as its on-time bars.
+    if (dynamic_cast<const IPOTDataProvider*>(axis->GetMotionProfileController()) != nullptr) {
+      const auto* selection = dynamic_cast<const IPOTDataProvider*>(axis->GetMotorSelectionController());
+      return selection != nullptr && DrawOnTimeProfile(rect, canvas, *selection);
+    }
     return DrawControllerProfile(rect, canvas, axis->GetMotionProfileController());
+  }
+  if (variable == "DRAWING_CONNECTION_ELEMENTS")
+    return DrawConnectionElements(rect, canvas, axis->GetMechanicsController());
+  if (variable == "DRAWING_LEGEND_MOTION_PROFILE") {
+    const auto* controller =
+        dynamic_cast<const CMotionProfileController*>(axis->GetMotionProfileController());
+    if (controller == nullptr) return false;
+    controller->DrawDiagramLegend(canvas, rect);
+    return true;
+  }
   if (variable == "DRAWING_MOTION_PROFILE1" || variable == "DRAWING_MOTION_PROFILE2") {
     const auto* knife = dynamic_cast<const CRotaryKnifeProfileBase*>(axis->GetMotionProfileController());
     if (knife == nullptr) return false;

@@ -17,6 +17,7 @@ class CDetailsAssistent;
 class CBaseController;
 class CMPChart;
 class CMotionProfile;
+class IPOTDataProvider;
 
 class CLL16PlotPainter : public CMKQNChart {
 public:
@@ -52,6 +53,15 @@ public:
   // drawn, for a controller that gives no profile curves.
   [[nodiscard]] bool DrawControllerProfile(const ChartRect& rect, IChartCanvas& canvas,
                                            const CBaseController* controller);
+
+  // The axis's mechanics: a rotary knife's arrangement stretched into the rectangle, any other
+  // mechanics' chain of connection elements; false, nothing drawn, without a picture.
+  [[nodiscard]] bool DrawConnectionElements(const ChartRect& rect, IChartCanvas& canvas,
+                                            const CBaseController* mechanics);
+  // The printed on-time chart of the provider's quick profile: its six bars, the y title across;
+  // false, nothing drawn, when the provider holds no quick profile.
+  [[nodiscard]] bool DrawOnTimeProfile(const ChartRect& rect, IChartCanvas& canvas,
+                                       const IPOTDataProvider& provider);
 
   ChartColor GetShadeColor() const { return m_shadeColor; }
 

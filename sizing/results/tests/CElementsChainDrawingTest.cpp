@@ -127,6 +127,20 @@ TEST(CElementsChainDrawingTest, DrawsTheChainIntoTheRectangleOnly) {
   }
 }
 
+TEST(CElementsChainDrawingTest, OnACanvasTheWorkedStripIsStretchedIntoTheRectangle) {
+  CElementsChainDrawing chain;
+  AddWorkedChain(chain);
+  CRecordingChartCanvas canvas({0, 0, 400, 300});
+  ASSERT_TRUE(chain.DrawElementsInto(canvas, {10, 10, 375, 283}));
+  EXPECT_EQ(canvas.GetCalls(), (std::vector<CLunexString>{"FillRect 10,10 375,283 16777215",
+                                                          "DrawImage 10,10 375,283 690x504"}));
+  // No room, or a chain without size: nothing at all.
+  canvas.ClearCalls();
+  EXPECT_FALSE(chain.DrawElementsInto(canvas, {10, 10, 10, 283}));
+  EXPECT_FALSE(CElementsChainDrawing().DrawElementsInto(canvas, {10, 10, 375, 283}));
+  EXPECT_TRUE(canvas.GetCalls().empty());
+}
+
 TEST(CElementsChainDrawingTest, SavesAPictureOfThePageSize) {
   CElementsChainDrawing chain;
   AddWorkedChain(chain);

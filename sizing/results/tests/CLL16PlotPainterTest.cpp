@@ -2,18 +2,34 @@
 // recording canvas.
 #include "results/report/CLL16PlotPainter.h"
 
+#include <FreeImage.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <memory>
+#include <set>
+#include <sstream>
 #include <string>
 
+#include "foundation/files/CPathFinder.h"
+#include "foundation/text/CLunexStringList.h"
 #include "mechanics/axis/CAxisDesignController.h"
 #include "mechanics/axis/ControllerRegistries.h"
+#include "mechanics/axis/IApplicationShell.h"
+#include "mechanics/controllers/CRotaryDriveController.h"
+#include "mechanics/rotaryknife/CRotaryKnifeController.h"
 #include "mechanics/tests/MechanicsTestSupport.h"
+#include "motion/chart/CCairoChartCanvas.h"
+#include "motion/chart/CHistogramBars.h"
 #include "motion/chart/CPointHost.h"
 #include "motion/chart/IProfileDiagramSource.h"
+#include "motion/chart/OnTimeChart.h"
 #include "motion/controller/StandInRotaryKnifeControllers.h"
 #include "motion/tests/MotionTestSupport.h"
+#include "motion/tests/POTTestSupport.h"
+#include "platform/tests/support/TempFolder.h"
+#include "results/legends/DiagramLegends.h"
 #include "selection-client/data/CDrive.h"
 #include "selection-client/motor-selection/CDetailsAssistent.h"
 
@@ -160,6 +176,45 @@ TEST(CLL16PlotPainterTest, CpmDiagramRangesFromItsPoints) {
   CLL16PlotPainter none;
   none.DrawCpmDiagram(kReportRect, untouched, {});
   EXPECT_TRUE(untouched.GetCalls().empty());
+}
+
+// The numbers of a recorded call after its name ("DrawText 0,395 -10,405 38 0.00": 0, 395, -10,
+// 405, 38, 0).
+std::vector<int> CallNumbers(const CLunexString& call) {
+  std::vector<int> numbers;
+  std::string text(call);
+  std::replace(text.begin(), text.end(), ',', ' ');
+  std::istringstream words(text.substr(text.find(' ') + 1));
+  int number = 0;
+  while (words >> number) numbers.push_back(number);
+  return numbers;
+}
+
+TEST(CLL16PlotPainterTest, ScalesMakeRoomAndTheCurvesLieInWhatTheyLeave) {
+  CLL16PlotPainter painter;
+  CPrinterRecordingCanvas canvas(kReportRect, kChartTextMappingMode);
+  painter.DrawCpmDiagram(kReportRect, canvas, {{100, 40}, {300, 20}});
+  const ChartRect plot = painter.GetPlotRect();
+  // The y labels and title to the left, the x labels and title below.
+  EXPECT_GT(plot.left, 30);
+  EXPECT_LT(plot.bottom, 370);
+  EXPECT_FALSE(plot.IsEmpty());
+  const std::vector<CLunexString> labels = canvas.GetCalls("DrawText ");
+  ASSERT_FALSE(labels.empty());
+  for (const CLunexString& label : labels) {
+    const std::vector<int> box = CallNumbers(label);
+    ASSERT_GE(box.size(), 4u) << label;
+    EXPECT_TRUE(box[0] >= 0 && box[2] <= 500 && box[1] >= 0 && box[3] <= 400) << label;
+  }
+  // The curve from (100, 40) to (300, 20) on the x range [50, 350] and the y range [0, 60].
+  const std::vector<CLunexString> curves = canvas.GetCalls("Polyline ");
+  ASSERT_FALSE(curves.empty());
+  const std::vector<int> points = CallNumbers(curves.back());
+  ASSERT_EQ(points.size(), 4u);
+  EXPECT_NEAR(points[0], plot.left + plot.Width() / 6.0, 1);
+  EXPECT_NEAR(points[1], plot.bottom - plot.Height() * 2 / 3.0, 1);
+  EXPECT_NEAR(points[2], plot.left + plot.Width() * 5 / 6.0, 1);
+  EXPECT_NEAR(points[3], plot.bottom - plot.Height() / 3.0, 1);
 }
 
 // The knife's motor selection whose details assistant the test hands in.
@@ -316,6 +371,258 @@ TEST(CLL16PlotPainterTest, ControllerProfileShowsDistanceSpeedAndAccelerationOnl
   CPrinterRecordingCanvas untouched(kReportRect, kChartTextMappingMode);
   CAxisDesignController plain;
   EXPECT_FALSE(none.DrawControllerProfile(kReportRect, untouched, &plain));
+  EXPECT_TRUE(untouched.GetCalls().empty());
+}
+
+// The power-on-time page as the painter sees it: a profile controller without a motion profile
+// that answers the on-time chart's questions and draws the phases' colour legend.
+class CReportPOTPage : public AStandInProfileController, public IPOTDataProvider {
+public:
+  static const CRuntimeClass kReportClass;
+  const CRuntimeClass* GetRuntimeClass() const override { return &kReportClass; }
+  [[nodiscard]] CBaseController* Clone() const override { return new CReportPOTPage(*this); }
+  bool HasMotionProfile() const override { return false; }
+  // The page's own answers are not what the report draws: the motor selection's are.
+  const APOTData* GetPOTData() const override { return nullptr; }
+  bool IsLinearDrive() const override { return true; }
+  void DrawDiagramLegend(IChartCanvas& canvas, const ChartRect& rect) const override {
+    DrawOnTimeLegend(canvas, rect);
+  }
+};
+
+// The axis's power-on-time motor selection, which hands out the page's quick profile.
+class CReportPOTSelection : public CMPRotaryKnifeRotaryKnifeController, public IPOTDataProvider {
+public:
+  static const CRuntimeClass kReportClass;
+  const CRuntimeClass* GetRuntimeClass() const override { return &kReportClass; }
+  [[nodiscard]] CBaseController* Clone() const override { return new CReportPOTSelection(*this); }
+  const APOTData* GetPOTData() const override { return hasData ? &data : nullptr; }
+  bool IsLinearDrive() const override { return false; }
+
+  CTestPOTData data;
+  bool hasData = true;
+};
+
+std::unique_ptr<CObject> CreateReportPOTPage() { return std::make_unique<CReportPOTPage>(); }
+std::unique_ptr<CObject> CreateReportPOTSelection() { return std::make_unique<CReportPOTSelection>(); }
+const CRuntimeClass CReportPOTPage::kReportClass = {"CReportPOTPage", 1, &CreateReportPOTPage};
+const CRuntimeClass CReportPOTSelection::kReportClass = {"CReportPOTSelection", 1, &CreateReportPOTSelection};
+
+class CReportPOTAxisTest : public CMechanicsUnitTablesTest {
+protected:
+  void SetUp() override {
+    CMechanicsUnitTablesTest::SetUp();
+    RegisterControllerClass(GetMotionProfileControllerRegistry(), CReportPOTPage::kReportClass);
+    RegisterControllerClass(GetMotionProfileControllerRegistry(), CRotaryKnifeProfileBase::kRuntimeClass);
+    RegisterControllerClass(GetMotorSelectionControllerRegistry(), CReportPOTSelection::kReportClass);
+    RegisterControllerClass(GetMotorSelectionControllerRegistry(),
+                            CMPRotaryKnifeRotaryKnifeController::kRuntimeClass);
+    ASSERT_TRUE(m_axis.CreateControllers("", "CReportPOTPage", "CReportPOTSelection", false));
+    m_selection = dynamic_cast<CReportPOTSelection*>(m_axis.GetMotorSelectionController());
+    ASSERT_NE(m_selection, nullptr);
+    CTestPOTData& data = m_selection->data;
+    data.SetAccelerationOnTime(10);
+    data.SetBrakeOnTime(20);
+    data.SetWorkOnTime(70);
+    const CQNTechvalue accelerating("37", 5), braking("37", -3), working("37", 7);
+    data.SetAccelerationMoment(&accelerating);
+    data.SetBrakeMoment(&braking);
+    data.SetWorkMoment(&working);
+  }
+
+  CAxisDesignController m_axis;
+  CReportPOTSelection* m_selection = nullptr;
+};
+
+TEST_F(CReportPOTAxisTest, OnTimePageIsPrintedAsTheSelectionsBars) {
+  CLL16PlotPainter painter;
+  CPrinterRecordingCanvas canvas(kReportRect, kChartTextMappingMode);
+  ASSERT_TRUE(painter.PaintDrawingVariable("DRAWING_MOTION_PROFILE", canvas, kReportRect, &m_axis));
+  EXPECT_FALSE(canvas.GetCalls().empty());
+  ASSERT_EQ(painter.GetCurves().size(), 1u);
+  const auto& items =
+      dynamic_cast<const CHistogramBars&>(*painter.GetCurves().at("HISTOGRAM_BARS")).GetItems();
+  ASSERT_EQ(items.size(), 6u);
+  EXPECT_EQ(items.at(0).width, 10);
+  EXPECT_EQ(items.at(3).height, 7);
+  // The selection's answer (moments), not the page's (forces); the title across, the printed
+  // layout kept, the ranges from the bars.
+  EXPECT_EQ(painter.Axis(1).title, "[%]");
+  EXPECT_EQ(painter.Axis(2).title, "[Nm]");
+  EXPECT_FALSE(painter.Axis(2).titleVertical);
+  EXPECT_EQ(painter.Settings().xTickLength, 8);
+  EXPECT_EQ(painter.Axis(2).labelFormat, "%#.2f");
+  EXPECT_EQ(painter.GetAxisMax(2), 7);
+
+  // Without a quick profile, or with a motor selection that hands out none, nothing is drawn.
+  m_selection->hasData = false;
+  CLL16PlotPainter empty;
+  CPrinterRecordingCanvas untouched(kReportRect, kChartTextMappingMode);
+  EXPECT_FALSE(empty.PaintDrawingVariable("DRAWING_MOTION_PROFILE", untouched, kReportRect, &m_axis));
+  EXPECT_TRUE(untouched.GetCalls().empty());
+  ASSERT_TRUE(m_axis.CreateControllers("", "CReportPOTPage", "CMPRotaryKnifeRotaryKnifeController", false));
+  EXPECT_FALSE(empty.PaintDrawingVariable("DRAWING_MOTION_PROFILE", untouched, kReportRect, &m_axis));
+  EXPECT_TRUE(untouched.GetCalls().empty());
+}
+
+TEST_F(CReportPOTAxisTest, LegendVariableDrawsTheProfileControllersLegend) {
+  CRecordingChartCanvas expected(kReportRect);
+  DrawOnTimeLegend(expected, kReportRect);
+  ASSERT_FALSE(expected.GetCalls().empty());
+  {
+    CLL16PlotPainter painter;
+    CPrinterRecordingCanvas canvas(kReportRect, kChartTextMappingMode);
+    EXPECT_TRUE(painter.PaintDrawingVariable("DRAWING_LEGEND_MOTION_PROFILE", canvas, kReportRect, &m_axis));
+    EXPECT_EQ(canvas.GetCalls(), expected.GetCalls());
+  }
+  // A page without a diagram legend answers with nothing drawn.
+  ASSERT_TRUE(m_axis.CreateControllers("", "CMPRotaryKnifeController", "CReportPOTSelection", false));
+  CLL16PlotPainter painter;
+  CPrinterRecordingCanvas canvas(kReportRect, kChartTextMappingMode);
+  EXPECT_TRUE(painter.PaintDrawingVariable("DRAWING_LEGEND_MOTION_PROFILE", canvas, kReportRect, &m_axis));
+  EXPECT_TRUE(canvas.GetCalls().empty());
+  // An axis without a profile controller has no legend.
+  CAxisDesignController plain;
+  EXPECT_FALSE(painter.PaintDrawingVariable("DRAWING_LEGEND_MOTION_PROFILE", canvas, kReportRect, &plain));
+}
+
+// An application shell that places the pictures the test writes: the chain's end pictures by
+// element id, the arrangement's parts by part id (every id asked is noted).
+class CPictureRowsShell : public IApplicationShell {
+public:
+  struct Row {
+    CLunexString file;
+    int x = 0, y = 0, width = 0, height = 0;
+  };
+  std::map<CLunexString, Row> elementPictures;
+  std::map<CLunexString, Row> parts;
+  std::set<std::string> askedParts;
+
+  CLunexString GetDefaultUnit(const CLunexString&) override { return ""; }
+  bool GetMotorSelectionClass(const CLunexString&, const CLunexString&, CLunexString&) override {
+    return false;
+  }
+  void GetApplicationKinds(bool, CLunexStringList&) override {}
+  void GetApplicationPartners(const CLunexString&, bool, CLunexStringList&) override {}
+  void CloseCurrentAxis(const CLunexString&) override {}
+  // The entry and exit lines are the row's x and y.
+  bool GetElementPictureInfo(const CLunexString& id, const CLunexString&, int& left, int& right,
+                             CLunexString& picture) override {
+    const auto row = elementPictures.find(id);
+    if (row == elementPictures.end()) return false;
+    left = row->second.x;
+    right = row->second.y;
+    picture = row->second.file;
+    return true;
+  }
+  bool GetBitmapInfo(CLunexString& bitmap, int& x, int& y, int& width, int& height,
+                     const CLunexString& id) override {
+    askedParts.insert(std::string(id));
+    const auto row = parts.find(id);
+    if (row == parts.end()) return false;
+    bitmap = row->second.file;
+    x = row->second.x;
+    y = row->second.y;
+    width = row->second.width;
+    height = row->second.height;
+    return true;
+  }
+};
+
+class CReportPicturesTest : public CMechanicsUnitTablesTest {
+protected:
+  void SetUp() override {
+    CMechanicsUnitTablesTest::SetUp();
+    ASSERT_TRUE(m_pathFinder.AddKeyToGroup("DEFAULT", m_pictures.Path()));
+    SetApplicationPathFinder(&m_pathFinder);
+    SetApplicationShell(&m_shell);
+  }
+  void TearDown() override {
+    SetApplicationShell(nullptr);
+    SetApplicationPathFinder(nullptr);
+    CMechanicsUnitTablesTest::TearDown();
+  }
+
+  // A 24-bit bitmap file of one colour (0x00BBGGRR).
+  CLunexString WriteBitmap(const char* name, int width, int height, uint32_t colour) {
+    FIBITMAP* bitmap = FreeImage_Allocate(width, height, 24);
+    RGBQUAD pixel{static_cast<BYTE>(colour >> 16 & 0xFF), static_cast<BYTE>(colour >> 8 & 0xFF),
+                  static_cast<BYTE>(colour & 0xFF), 0};
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) FreeImage_SetPixelColor(bitmap, x, y, &pixel);
+    }
+    const std::string path = m_pictures.PathOf(name);
+    EXPECT_TRUE(FreeImage_Save(FIF_BMP, bitmap, path.c_str(), BMP_DEFAULT));
+    FreeImage_Unload(bitmap);
+    return name;
+  }
+
+  CTempFolder m_pictures{"report-pictures"};
+  CPathFinder m_pathFinder;
+  CPictureRowsShell m_shell;
+};
+
+// The canvas's pixel (0x00BBGGRR) read back from its PNG file.
+uint32_t CanvasPixel(const CCairoChartCanvas& canvas, const std::string& path, int x, int y) {
+  if (!canvas.SavePng(path)) return 0xDEADBEEF;
+  FIBITMAP* picture = FreeImage_Load(FIF_PNG, path.c_str(), PNG_DEFAULT);
+  if (picture == nullptr) return 0xDEADBEEF;
+  RGBQUAD quad{};
+  FreeImage_GetPixelColor(picture, x, FreeImage_GetHeight(picture) - 1 - y, &quad);
+  FreeImage_Unload(picture);
+  return quad.rgbRed | quad.rgbGreen << 8 | quad.rgbBlue << 16;
+}
+
+TEST_F(CReportPicturesTest, ConnectionElementsAreTheChainOfTheMechanics) {
+  // A motor 40 x 20 and the mechanics 60 x 20 on one shaft line: a box of 100 x 20 scaled by 5
+  // into 500 x 400, so the strip is 100 + 30 by 80 + 10 with the chain at (15, 35).
+  m_shell.elementPictures["MOTOR"] = {WriteBitmap("motor.bmp", 40, 20, 0x0000FF), 10, 10};
+  m_shell.elementPictures["MECHANIC"] = {WriteBitmap("mechanics.bmp", 60, 20, 0xFF0000), 10, 10};
+  CRotaryDriveController mechanics;
+  CLL16PlotPainter painter;
+  CPrinterRecordingCanvas canvas(kReportRect, kChartTextMappingMode);
+  ASSERT_TRUE(painter.DrawConnectionElements(kReportRect, canvas, &mechanics));
+  EXPECT_EQ(canvas.GetCalls(),
+            (std::vector<CLunexString>{"FillRect 0,0 500,400 16777215", "DrawImage 0,0 500,400 130x90"}));
+
+  CCairoChartCanvas page(500, 400);
+  ASSERT_TRUE(painter.DrawConnectionElements(kReportRect, page, &mechanics));
+  const std::string file = m_pictures.PathOf("page.png");
+  EXPECT_EQ(CanvasPixel(page, file, 130, 200), 0x0000FFu) << "the motor";
+  EXPECT_EQ(CanvasPixel(page, file, 330, 200), 0xFF0000u) << "the mechanics";
+  EXPECT_EQ(CanvasPixel(page, file, 250, 60), 0xFFFFFFu) << "above the chain";
+
+  // Without pictures the chain has no size: nothing is drawn, not even the white.
+  m_shell.elementPictures.clear();
+  CPrinterRecordingCanvas untouched(kReportRect, kChartTextMappingMode);
+  EXPECT_FALSE(painter.DrawConnectionElements(kReportRect, untouched, &mechanics));
+  EXPECT_FALSE(painter.DrawConnectionElements(kReportRect, untouched, nullptr));
+  EXPECT_TRUE(untouched.GetCalls().empty());
+}
+
+TEST_F(CReportPicturesTest, RotaryKnifeDrawsItsArrangementWithoutThePagesOutlines) {
+  m_shell.parts["M1"] = {WriteBitmap("m1.bmp", 100, 50, 0x00FF00), 10, 20, 100, 50};
+  CRotaryKnifeController knife;
+  CLL16PlotPainter painter;
+  CPrinterRecordingCanvas canvas(kReportRect, kChartTextMappingMode);
+  ASSERT_TRUE(painter.DrawConnectionElements(kReportRect, canvas, &knife));
+  EXPECT_EQ(canvas.GetCalls(), (std::vector<CLunexString>{"DrawImage 0,0 500,400 624x184"}));
+  EXPECT_TRUE(m_shell.askedParts.count("M1"));
+  EXPECT_TRUE(m_shell.askedParts.count("AXLE_M1"));
+  for (const std::string& part : m_shell.askedParts) EXPECT_FALSE(part.starts_with("EMPTY_")) << part;
+
+  // The part stretched from the 624 x 184 picture into the page: (10, 20) to (110, 70) there.
+  CCairoChartCanvas page(624 * 2, 184 * 2);
+  ASSERT_TRUE(painter.DrawConnectionElements({0, 0, 624 * 2, 184 * 2}, page, &knife));
+  const std::string file = m_pictures.PathOf("knife.png");
+  EXPECT_EQ(CanvasPixel(page, file, 120, 90), 0x00FF00u);
+  EXPECT_EQ(CanvasPixel(page, file, 240, 90), 0xFFFFFFu);
+
+  // A knife whose parts the database does not know has no picture.
+  m_shell.parts.clear();
+  CPrinterRecordingCanvas untouched(kReportRect, kChartTextMappingMode);
+  EXPECT_FALSE(painter.PaintDrawingVariable("DRAWING_CONNECTION_ELEMENTS", untouched, kReportRect, nullptr));
+  EXPECT_FALSE(painter.DrawConnectionElements(kReportRect, untouched, &knife));
   EXPECT_TRUE(untouched.GetCalls().empty());
 }
 
