@@ -68,6 +68,8 @@ CRelativePowerOnTimeController::CRelativePowerOnTimeController(const CRelativePo
 
 CRelativePowerOnTimeController::~CRelativePowerOnTimeController() = default;
 
+void CRelativePowerOnTimeController::ResetData() { m_dataObject.reset(); }
+
 // ---- The data object ----
 
 CPOTMotorSelectionController* CRelativePowerOnTimeController::GetPOTController() const {

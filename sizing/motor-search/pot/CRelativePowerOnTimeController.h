@@ -78,7 +78,7 @@ public:
   void GetReportTableTitles(CLunexStringList& titles);
 
   // The quick profile is dropped; the next access creates a fresh one.
-  void ResetData() { m_dataObject.reset(); }
+  void ResetData();
   // The quick profile, created through the axis's power-on-time controller when missing. Throws
   // std::runtime_error (kMissingDataMessage) when none can be made.
   APOTData* GetSafeDataObject();
