@@ -168,7 +168,7 @@ TEST_F(POTProfilePageTest, AChangeToTheRotaryTableKeepsSharesModesAndTimesOnly) 
   Post("AT", "ZEIT");
   Post("ACCELERATE_TIME", "0.5");
   Post("BRAKE_TIME", "0.25");
-  Post("ED_SPEED_GEAR_SPEED", "2");
+  Post("SPEED", "2");
   ASSERT_TRUE(Send("IDC_UPDATE"));
   ASSERT_EQ(Page().FindDataObject()->GetSpeedGearOnTime(), 40);
 
