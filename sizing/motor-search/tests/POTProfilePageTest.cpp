@@ -25,6 +25,10 @@
 #include "motor-search/pot-data/CPOTRotativeData.h"
 #include "motor-search/pot/POTLinearLoadControllers.h"
 #include "motor-search/tests/LinearLoadTestSupport.h"
+#include "selection-client/corvane/CCorvaneWorker.h"
+#include "selection-client/data/CDrive.h"
+#include "selection-client/data/CDrives.h"
+#include "selection-client/tests/CorvaneTestEnvironment.h"
 #include "selection-client/tests/FilterTestSupport.h"
 
 namespace {
@@ -68,6 +72,28 @@ std::pair<uint32_t, uint32_t> PngSize(const CLunexString& path) {
   };
   return {number(16), number(20)};
 }
+
+// The worker with libcorvane.so beside the test program and the library's own technical database;
+// a worker left running after a failed assertion would keep the program from ending.
+class CLibraryWorker {
+public:
+  CLibraryWorker() {
+    CCorvaneWorker::SetCallLogFolder(m_environment.Folder().Path());
+    started = CCorvaneWorker::Start();
+  }
+  ~CLibraryWorker() {
+    if (CCorvaneWorker::GetInstance().IsRunning()) {
+      EXPECT_TRUE(CCorvaneWorker::Stop());
+    }
+    CCorvaneWorker::SetCallLogFolder("");
+  }
+  CLibraryWorker(const CLibraryWorker&) = delete;
+  CLibraryWorker& operator=(const CLibraryWorker&) = delete;
+  bool started = false;
+
+private:
+  CCorvaneTestEnvironment m_environment;
+};
 
 }  // namespace
 
@@ -291,4 +317,48 @@ TEST_F(POTProfilePageTest, WithoutAPowerOnTimeControllerThePageLogsAndNothingThr
   // A profile that cannot be drawn shows the empty picture.
   page.WriteProfileImage(kSession);
   EXPECT_EQ(Var("PROFILE_IMAGE"), "/QNImages/leer.gif");
+}
+
+// The search of the axis through the worker: the quick profile's cycle, not a motion profile, is
+// what the candidates must carry, on their curves only.
+TEST_F(POTProfilePageTest, TheSearchOfTheQuickProfileKeepsTheDrivesThatCarryIt) {
+  ASSERT_TRUE(Send("INIT"));
+  // 10 % accelerating and braking at 2 m/s², 40 % at 2 m/s, 40 % working at 1 m/s against 1 N m.
+  PostShares("10", "10", "40", "40");
+  Post("ACCELERATION", "2");
+  Post("BRAKE", "2");
+  Post("SPEED", "2");
+  Post("WORK_SPEED", "1");
+  Post("WORK_MOMENT", "1");
+  ASSERT_TRUE(Send("IDC_WEITER_BUTTON"));
+  auto& controller = dynamic_cast<CPOTBeltAndPulleyController&>(*m_axis.GetMotorSelectionController());
+  ASSERT_EQ(controller.GetPOTData(), Page().FindDataObject()) << "the page's quick profile";
+  // The page's summary names the share-weighted average speed and the peak torque.
+  const CLunexString summary = Var("VALUES_TEXT");
+  EXPECT_NE(summary.Find("534.761"), -1) << summary;
+  EXPECT_NE(summary.Find("1.00 [Nm]"), -1) << summary;
+
+  CLibraryWorker worker;
+  ASSERT_TRUE(worker.started);
+  ASSERT_TRUE(CQNSStore::SetString("PROJECT.SETTINGS.USE_PREFERRED_TYPES", "false"));
+  ReadInventedCombination(*controller.GetFilter(), "SMP080", "DQS010");
+  ASSERT_FALSE(HasFatalFailure());
+  controller.RunSearch();
+  const CDrives& results = controller.GetResults();
+  EXPECT_TRUE(results.GetDrive(0)->IsSimulated());
+  ASSERT_GT(results.GetRowCount(), 1) << "the library's drives that carry 1 N m at 763.944 1/min";
+  for (int i = 1; i < results.GetRowCount(); ++i) {
+    SCOPED_TRACE(i);
+    const CDrive& drive = *results.GetDrive(i);
+    EXPECT_EQ(drive.GetMotor(), "SMP080C-____-_");
+    // The speeds of the quick profile's points: standstill, work, average and speed gear.
+    EXPECT_EQ(drive.GetWorkingPoints().GetRowCount(), 4);
+  }
+  EXPECT_EQ(controller.GetSearchReport().GetReasons().GetDriveCount(), results.GetRowCount() - 1);
+
+  // A hundred times the work moment is beyond the combination: every candidate fails.
+  Post("WORK_MOMENT", "100");
+  ASSERT_TRUE(Send("IDC_WEITER_BUTTON"));
+  controller.RunSearch();
+  EXPECT_EQ(controller.GetResults().GetRowCount(), 1);
 }
