@@ -107,6 +107,9 @@ def qp_motor_search(walk):
     expect(page.message() == "", f"Apply with shares of 100 % says '{page.message()}'")
     check_picture(page, "PROFILE_IMAGE", PROFILE_SIZE)
     walk.snapshot("quick-profile-values")
+    # Below the fields, as a user scrolls to it: the bars of the cycle and what the motor must give.
+    walk.browser.driver.execute_script("document.getElementById('PROFILE_IMAGE').scrollIntoView();")
+    walk.snapshot("quick-profile-picture")
     page.next()
     search = MotorSearchPage(walk)
     search.check()
