@@ -283,7 +283,7 @@ TEST_F(POTProfilePageTest, TheLinearDialogSaysWhetherTheEffectiveTravelIsHidden)
   EXPECT_EQ(Var("HIDE_EFFECTIVE_TRAVEL"), "false");
 }
 
-TEST_F(POTProfilePageTest, ACopyHoldsAClone) {
+TEST_F(POTProfilePageTest, ACopyHoldsACloneAndTheProjectKeepsTheQuickProfile) {
   ASSERT_TRUE(Send("INIT"));
   Page().FindDataObject()->SetWorkOnTime(40);
   const std::unique_ptr<CBaseController> copy(Page().Clone());
@@ -292,6 +292,13 @@ TEST_F(POTProfilePageTest, ACopyHoldsAClone) {
   EXPECT_NE(copied.FindDataObject(), Page().FindDataObject());
   copied.FindDataObject()->SetWorkOnTime(20);
   EXPECT_EQ(Page().FindDataObject()->GetWorkOnTime(), 40);
+
+  // The project keeps the quick profile below the page's node and gives it back.
+  ASSERT_TRUE(Page().Save("SN0.POT_PAGE"));
+  Page().FindDataObject()->SetWorkOnTime(10);
+  ASSERT_TRUE(Page().Load("SN0.POT_PAGE"));
+  EXPECT_EQ(Page().FindDataObject()->GetWorkOnTime(), 40);
+  ASSERT_NE(Page().FindDataObject()->GetTechvalue("ID_WORK_INPUT_MOMENT"), nullptr);
 
   // A page without data object copies none, and a copy belongs to no axis to make one.
   const CRelativePowerOnTimeController empty;
