@@ -75,20 +75,20 @@ std::pair<uint32_t, uint32_t> PngSize(const CLunexString& path) {
 
 // The worker with libcorvane.so beside the test program and the library's own technical database;
 // a worker left running after a failed assertion would keep the program from ending.
-class CLibraryWorker {
+class CQuickProfileLibraryWorker {
 public:
-  CLibraryWorker() {
+  CQuickProfileLibraryWorker() {
     CCorvaneWorker::SetCallLogFolder(m_environment.Folder().Path());
     started = CCorvaneWorker::Start();
   }
-  ~CLibraryWorker() {
+  ~CQuickProfileLibraryWorker() {
     if (CCorvaneWorker::GetInstance().IsRunning()) {
       EXPECT_TRUE(CCorvaneWorker::Stop());
     }
     CCorvaneWorker::SetCallLogFolder("");
   }
-  CLibraryWorker(const CLibraryWorker&) = delete;
-  CLibraryWorker& operator=(const CLibraryWorker&) = delete;
+  CQuickProfileLibraryWorker(const CQuickProfileLibraryWorker&) = delete;
+  CQuickProfileLibraryWorker& operator=(const CQuickProfileLibraryWorker&) = delete;
   bool started = false;
 
 private:
@@ -345,7 +345,7 @@ TEST_F(POTProfilePageTest, TheSearchOfTheQuickProfileKeepsTheDrivesThatCarryIt) 
   EXPECT_NE(summary.Find("534.761"), -1) << summary;
   EXPECT_NE(summary.Find("1.00 [Nm]"), -1) << summary;
 
-  CLibraryWorker worker;
+  CQuickProfileLibraryWorker worker;
   ASSERT_TRUE(worker.started);
   ASSERT_TRUE(CQNSStore::SetString("PROJECT.SETTINGS.USE_PREFERRED_TYPES", "false"));
   ReadInventedCombination(*controller.GetFilter(), "SMP080", "DQS010");
