@@ -48,9 +48,11 @@ void BuildOnTimeHistogram(const IPOTDataProvider& controller, CMKQNChart& chart)
   for (const auto& bar : bars) {
     double onTime = 0, load = 0;
     (data->*bar.get)(onTime, load);
-    if (index == 1) load = std::fabs(load);
     // The last bar, standstill without power, has no working point.
     if (index < 5 && index < points.size()) load = points[index].second;
+    // The brake's load is negative (the load drives the motor); its bar shows the magnitude, as
+    // a bar below the axis would not show at all.
+    if (index == 1) load = std::fabs(load);
     CHistogramItem item;
     MakeHistogramItem(onTime, load, bar.color, item);
     histogram.SetItem(static_cast<int>(index), item);

@@ -67,7 +67,7 @@ TEST_F(OnTimeChartTest, SixBarsOfOnTimeAndLoad) {
   const auto& pointItems =
       dynamic_cast<const CHistogramBars&>(*chart.GetCurves().at("HISTOGRAM_BARS")).GetItems();
   EXPECT_EQ(pointItems.at(0).height, 9);
-  EXPECT_EQ(pointItems.at(1).height, -4);
+  EXPECT_EQ(pointItems.at(1).height, 4) << "the brake's point by its magnitude too";
   EXPECT_EQ(pointItems.at(2).height, 0);
 
   linear.m_hasData = false;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <memory>
 
+#include "catalogue/store/CQNSStore.h"
 #include "mechanics/controllers/LinearAxisControllers.h"
 #include "motion/evaluation/CSearchReport.h"
 #include "motion/tests/PhaseListTestController.h"
@@ -14,7 +15,12 @@
 #include "motor-search/pot-data/CPOTLinearData.h"
 #include "motor-search/pot-data/CPOTRotativeData.h"
 #include "motor-search/tests/LinearLoadTestSupport.h"
+#include "selection-client/corvane/CCorvaneModule.h"
+#include "selection-client/corvane/CCorvaneWorker.h"
+#include "selection-client/data/CDrive.h"
+#include "selection-client/data/CDrives.h"
 #include "selection-client/data/ISelectionApplicationData.h"
+#include "selection-client/tests/CorvaneTestEnvironment.h"
 #include "selection-client/tests/FilterTestSupport.h"
 
 namespace {
@@ -195,6 +201,85 @@ TEST_F(POTLinearDriveTest, TheSearchDataTakeTheSharesCycleAndRefuseWhatCannotBeS
   EXPECT_FALSE(m_controller.BuildTechnicalSearchData(&none, m_controller.GetFilter(), report));
   EXPECT_EQ(m_controller.CalculateDriveCache(&search, nullptr, m_controller.GetFilter(), "", report),
             nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The worker with the shipped library, whose technical database lists the linear motors.
+class CShippedLinearMotorLibrary {
+public:
+  CShippedLinearMotorLibrary() {
+    CCorvaneModule::GetInstance().SetLibraryPath(MOTOR_SEARCH_SHIPPED_LIBRARY);
+    CCorvaneWorker::SetCallLogFolder(m_environment.Folder().Path());
+    started = CCorvaneWorker::Start();
+  }
+  ~CShippedLinearMotorLibrary() {
+    if (CCorvaneWorker::GetInstance().IsRunning()) {
+      EXPECT_TRUE(CCorvaneWorker::Stop());
+    }
+    CCorvaneWorker::SetCallLogFolder("");
+    CCorvaneModule::GetInstance().SetLibraryPath("");
+  }
+  CShippedLinearMotorLibrary(const CShippedLinearMotorLibrary&) = delete;
+  CShippedLinearMotorLibrary& operator=(const CShippedLinearMotorLibrary&) = delete;
+  bool started = false;
+
+private:
+  CCorvaneTestEnvironment m_environment;
+};
+
+// The quick profile searched on the medium linear motor and one of its controllers: each drive
+// the library offers is judged on its curves by the forces of its own moved mass.
+TEST_F(POTLinearDriveTest, ASearchThroughTheLibraryKeepsTheLinearMotorsThatCarryTheQuickProfile) {
+  // 45 kg and the motor's 4.2 kg primary at 2 m/s² both ways, 1 m/s, no working force.
+  SetShares(20, 20, 20, 20, 20, 0);
+  m_data->SetDouble("ID_SPEED_GEAR_SPEED", 1, "20");
+  m_data->SetDouble("ID_WORK_SPEED", 1, "20");
+  m_data->SetDouble("ID_ACCELERATION", 2, "81");
+  m_data->SetDouble("ID_BRAKE", 2, "81");
+  ASSERT_TRUE(m_server.Exec(m_server.GetDB(CPreselectionTable::kDatabaseAlias), R"(
+CREATE TABLE Vorauswahl (typenschluessel TEXT, M4 TEXT, JBR TEXT, M_Max TEXT, M_Nenn TEXT, F_max TEXT,
+  F_Nenn TEXT, F_Anz TEXT, Masse_prim TEXT, l_prim TEXT, Masse_rel_sek TEXT, R_12 TEXT, K_F_nenn TEXT,
+  P_V_H2O TEXT);
+INSERT INTO Vorauswahl (typenschluessel, F_Anz, Masse_rel_sek) VALUES ('YVN150A-____', '1800', '13');
+INSERT INTO Vorauswahl (typenschluessel, Masse_prim, l_prim) VALUES
+  ('YVN150A-____-0T', '4.2', '200'), ('YVN150A-____-0S', '4.62', '210');
+)"));
+  CShippedLinearMotorLibrary worker;
+  ASSERT_TRUE(worker.started);
+  ASSERT_TRUE(CQNSStore::SetString("PROJECT.SETTINGS.USE_PREFERRED_TYPES", "false"));
+  const CLunexString fields = CLunexString(kBase) + ".LINEAR_FILTER_FIELDS";
+  const std::pair<const char*, const char*> values[] = {
+      {"MOTORTYPE", "YVN150A"},          {"REGELGERAET", "DQC013"},
+      {"VERSORGUNG", "FVS540"},          {"TAKTFREQUENZ", "4"},
+      {"VERSORGUNGSSPANNUNG", "400"},    {"SPANNUNGSTOLERANZ_EDIT", "0"},
+      {"BESCHLEUNIGUNGSZEIT", "400"},    {"AUSLASTUNGSFAKTOR_EDIT", "100"},
+      {"UEBERTEMPERATUR", "60"},         {"KUEHLUNG", "Fluessigkeit"},
+      {"ADDITIONAL_KOMPONENT", "---"},   {"MOTORFAMILIE", "YVN"},
+      {"ANTRIEBSFAMILIE", "DQ-Kompakt"}, {"LIST_TYPE", "9"}};
+  for (const auto& [key, value] : values) ASSERT_TRUE(CQNSStore::SetString(fields + "." + key, value));
+  (void)m_controller.GetFilter()->ReadFields(fields, false);
+  m_controller.RunSearch();
+  const CDrives& results = m_controller.GetResults();
+  ASSERT_GT(results.GetRowCount(), 1) << "the simulated drive and the library's drives";
+  EXPECT_TRUE(results.GetDrive(0)->IsSimulated());
+  auto* data = dynamic_cast<ACachedTechnicalSearchData*>(m_controller.GetSearchData());
+  ASSERT_NE(data, nullptr);
+  EXPECT_FALSE(data->MotionProfileFlag());
+  for (int i = 1; i < results.GetRowCount(); ++i) {
+    SCOPED_TRACE(i);
+    const CDrive& drive = *results.GetDrive(i);
+    EXPECT_EQ(drive.GetMotor().Find("YVN150A"), 0) << drive.GetMotor();
+    const auto* cache = dynamic_cast<const CLinearDriveTechnicalSearchDataCache*>(
+        data->FindCache(drive.GetAttribute("DRIVE_CACHE_DATA_ID").ToString(-1)));
+    ASSERT_NE(cache, nullptr);
+    // (45 + 4.2) kg x 2 m/s² = 98.4 N accelerating and braking; (2 x 98.4² x 0.2)^0.5.
+    EXPECT_NEAR(cache->maxMass.GetValue("28"), 49.2, 1e-9);
+    EXPECT_NEAR(cache->fPeak.GetValue("33"), 98.4, 1e-9);
+    EXPECT_NEAR(cache->fEff.GetValue("33"), std::sqrt(2 * 98.4 * 98.4 * 0.2), 1e-6);
+  }
 }
 
 }  // namespace

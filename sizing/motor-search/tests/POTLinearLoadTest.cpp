@@ -150,6 +150,22 @@ TEST_F(POTLinearLoadTest, TheStoredMomentsAndSpeedsAreWeightedByTheirShares) {
   EXPECT_NEAR(cache->mMax.GetValue("37"), 10, 1e-12);
   EXPECT_NEAR(cache->maxMAcc.GetValue("37"), 0, 1e-12) << "no acceleration: the stored moment";
 
+  // A brake moment of -50 among moments of 20 never raises the peak; braking at 2 m/s² (80 rad/s²)
+  // takes the simulated motor's 0.0002 kg m² x 80 = 0.016 N m more: -50.016.
+  const CQNTechvalue twenty("37", 20), brake("37", -50);
+  for (auto setter : {&CPOTRotativeData::SetAccelerationMoment, &CPOTRotativeData::SetSpeedGearMoment,
+                      &CPOTRotativeData::SetWorkMoment, &CPOTRotativeData::SetWaitWithPowerMoment})
+    (m_data.get()->*setter)(&twenty);
+  m_data->SetBrakeMoment(&brake);
+  m_data->SetDouble("ID_BRAKE", 2, "81");
+  const auto braking = SimulatedCache(report);
+  ASSERT_NE(braking, nullptr);
+  EXPECT_NEAR(braking->mMax.GetValue("37"), 20, 1e-12);
+  EXPECT_NEAR(braking->maxMDec.GetValue("37"), -50.016, 1e-9);
+  EXPECT_NEAR(braking->maxMAcc.GetValue("37"), 20, 1e-12) << "no acceleration";
+  // (20² x (0.25 + 0.2 + 0.2 + 0.1) + 50.016² x 0.25)^0.5.
+  EXPECT_NEAR(braking->mEff.GetValue("37"), std::sqrt(400 * 0.75 + 50.016 * 50.016 * 0.25), 1e-9);
+
   // Motor speeds 1000 and 500 1/min: 500 x 0.2 + 1000 x 0.4 + 1000 x 0.2 / 2 x 2.
   SetShares(20, 20, 40, 20, 0, 0);
   const CQNTechvalue speedGear("64", 1000), working("64", 500);

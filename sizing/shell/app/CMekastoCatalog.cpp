@@ -13,6 +13,7 @@
 #include "mechanics/framework/PageUtilities.h"
 #include "motor-search/linear-drive/CLinearDriveControllers.h"
 #include "motor-search/linear/LinearLoadMechanismControllers.h"
+#include "motor-search/pot/POTRegistration.h"
 #include "profiles/ProfileClasses.h"
 #include "profiles/editor/CFlyingCutOffController.h"
 #include "profiles/editor/CRollFeedIntermittedController.h"
@@ -111,6 +112,9 @@ bool CMekastoCatalog::RegisterControllerFactories() {
   RegisterRollFeedController();
   RegisterRotativeProfileControllers();
   RegisterRotaryKnifeController();
+  // The power-on-time controllers and their quick-profile page replace the stand-ins of their
+  // names in both registries.
+  RegisterPOTControllers();
   InstallProfileReportWriters();
   return true;
 }

@@ -20,6 +20,9 @@
 #include "motion/profile/MotionClassTable.h"
 #include "motor-search/linear-drive/CLinearDriveControllers.h"
 #include "motor-search/linear/CLinearLoadController.h"
+#include "motor-search/pot/CPOTLinearDriveController.h"
+#include "motor-search/pot/CRelativePowerOnTimeController.h"
+#include "motor-search/pot/POTLinearLoadControllers.h"
 #include "platform/tests/support/TempFolder.h"
 #include "profiles/assistants/CLinearCAMImportAssistent.h"
 #include "profiles/assistants/CLinearOnethirdTrapezeAssistent.h"
@@ -86,13 +89,16 @@ TEST(CMekastoCatalogTest, TheLinearLoadControllersReplaceTheirStandIns) {
   int linearLoad = 0;
   for (const char* name : GetMotorSelectionControllerNames()) {
     const std::string text = name;
-    const bool expected = (text.rfind("CLinearLoad", 0) == 0 || text.rfind("CFlyingCutOff", 0) == 0) &&
-                          text.find("LinearDrive") == std::string::npos && text != "CFlyingCutOffController";
+    // The power-on-time mechanisms are linear-load controllers too.
+    const bool expected = (text.rfind("CLinearLoad", 0) == 0 || text.rfind("CFlyingCutOff", 0) == 0 ||
+                           text.rfind("CPOT", 0) == 0) &&
+                          text.find("LinearDrive") == std::string::npos &&
+                          text.find("RotaryDrive") == std::string::npos && text != "CFlyingCutOffController";
     const std::unique_ptr<CObject> created = registry.at(name)->create();
     EXPECT_EQ(dynamic_cast<CLinearLoadController*>(created.get()) != nullptr, expected) << name;
     linearLoad += expected ? 1 : 0;
   }
-  EXPECT_EQ(linearLoad, 10);
+  EXPECT_EQ(linearLoad, 15);
   for (const char* mechanism :
        {"BeltAndPulley", "RackAndPinion", "RollFeed", "RotatingNut", "RotatingSpindle"})
     EXPECT_EQ(registry.count(std::string("CIntermediate") + mechanism + "Controller"), 0u) << mechanism;
@@ -106,14 +112,43 @@ TEST(CMekastoCatalogTest, TheLinearDriveControllersReplaceTheirStandIns) {
   int linearDrive = 0;
   for (const char* name : GetMotorSelectionControllerNames()) {
     const std::string text = name;
-    const bool expected =
-        text == "CLinearLoadLinearDriveController" || text == "CFlyingCutOffLinearDriveController";
+    const bool expected = text == "CLinearLoadLinearDriveController" ||
+                          text == "CFlyingCutOffLinearDriveController" || text == "CPOTLinearDriveController";
     const std::unique_ptr<CObject> created = registry.at(name)->create();
     EXPECT_EQ(dynamic_cast<CIntermediateLinearDriveController*>(created.get()) != nullptr, expected) << name;
     linearDrive += expected ? 1 : 0;
   }
-  EXPECT_EQ(linearDrive, 2);
+  EXPECT_EQ(linearDrive, 3);
   EXPECT_EQ(registry.count("CIntermediateLinearDriveController"), 0u);
+}
+
+// The six power-on-time controllers of linear axes and their quick-profile page are the motor
+// search's own; the rotary table's power-on-time controller is still a stand-in.
+TEST(CMekastoCatalogTest, ThePowerOnTimeControllersAndTheirPageReplaceTheirStandIns) {
+  ASSERT_TRUE(CMekastoCatalog().RegisterControllerFactories());
+  const ControllerRegistry& registry = GetMotorSelectionControllerRegistry();
+  int powerOnTime = 0;
+  for (const char* name : GetMotorSelectionControllerNames()) {
+    const std::string text = name;
+    const bool expected = text.rfind("CPOT", 0) == 0 && text != "CPOTRotaryDriveController";
+    const std::unique_ptr<CObject> created = registry.at(name)->create();
+    EXPECT_EQ(dynamic_cast<CPOTMotorSelectionController*>(created.get()) != nullptr, expected) << name;
+    powerOnTime += expected ? 1 : 0;
+  }
+  EXPECT_EQ(powerOnTime, 6);
+  const std::unique_ptr<CObject> linear = registry.at("CPOTLinearDriveController")->create();
+  EXPECT_NE(dynamic_cast<CPOTLinearDriveController*>(linear.get()), nullptr);
+  const std::unique_ptr<CObject> belt = registry.at("CPOTBeltAndPulleyController")->create();
+  auto* beltController = dynamic_cast<CPOTLinearLoadController*>(belt.get());
+  ASSERT_NE(beltController, nullptr);
+  EXPECT_NE(dynamic_cast<CLinearLoadBeltAndPulleyCalculationHelper*>(beltController->GetCalculationHelper()),
+            nullptr);
+  EXPECT_EQ(registry.count("CPOTLinearLoadController"), 0u);
+
+  const CRuntimeClass* page = GetMotionProfileControllerRegistry().at("CRelativePowerOnTimeController");
+  EXPECT_EQ(page, &CRelativePowerOnTimeController::kRuntimeClass);
+  const std::unique_ptr<CObject> created = page->create();
+  EXPECT_NE(dynamic_cast<CRelativePowerOnTimeController*>(created.get()), nullptr);
 }
 
 TEST(CMekastoCatalogTest, TheProfileEditorsReplaceTheMotionStandIns) {

@@ -77,6 +77,8 @@ from mekasto_walk_search import (motor_filter_asynchronous_family, motor_filter_
                                  motor_search_drive_chosen, motor_search_drive_saved_and_reopened,
                                  motor_search_drive_taken, motor_search_opened, motor_search_run,
                                  motor_search_table_scrolled, motor_search_worked_frame_chosen)
+from mekasto_walk_quick import (qp_belt_axis_to_its_page, qp_linear_motor, qp_motor_search,  # noqa: E402
+                               qp_shares_not_adding_up)
 from mekasto_walk_preferred import (as_a_new_user, preferred_types_after_the_restart,  # noqa: E402
                                     preferred_types_family_refills, preferred_types_files_in_server_mode,
                                     preferred_types_opened,
@@ -344,6 +346,15 @@ PARTS = {
         Step("a speed of 0 refused", rf_zero_speed),
         Step("the roll feed saved and reopened", rf_saved_and_reopened),
         Step("Next: the motor search is not there yet", rf_next_not_available),
+        Step("exit button", exit_button),
+    ],
+    "quick-profile": [
+        Step("start page", start_page),
+        Step("metric default units", metric_units),
+        Step("a belt axis with the relative power-on time to its quick profile", qp_belt_axis_to_its_page),
+        Step("shares that add up to 90 % keep the page", qp_shares_not_adding_up),
+        Step("the motor search of the quick profile", qp_motor_search),
+        Step("a linear motor's quick profile", qp_linear_motor),
         Step("exit button", exit_button),
     ],
     "kinds": [

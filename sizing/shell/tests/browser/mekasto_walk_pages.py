@@ -492,6 +492,60 @@ class WinderProfilePage:
         self.browser.click("Cancel")
 
 
+class QuickProfilePage:
+    """The quick profile of an axis sized by relative power-on time: the six shares of the cycle,
+    each beside its phase colour, the accelerations (or the times to the speed-gear speed), the
+    two speeds and the working load, and the bar picture of the loads over the shares. The three
+    kinds of axis share its fields; the heading names the kind."""
+
+    FIELDS = "*.DLGDATA.DLGVARS.IDD_RELATIVE_ONTIME."
+    SWATCHES = ("ACCELERATION_IMAGE", "BRAKE_IMAGE", "SPEED_GEAR_IMAGE", "WORK_IMAGE", "WAIT_WITH_POWER_IMAGE",
+                "WAIT_WITHOUT_POWER_IMAGE")
+    SHARES = ("Accelerating", "Braking", "Speed gear", "Working", "Standstill with power",
+              "Standstill without power")
+
+    def __init__(self, walk, heading):
+        self.browser = walk.browser
+        self.heading = heading
+
+    def check(self):
+        self.browser.assert_title(self.heading + " - Mekasto")
+        self.browser.assert_heading(self.heading)
+
+    def enter(self, quantity, value, unit=None):
+        """Types the value of the share or quantity; with a unit, chooses it beside it first."""
+        if unit is not None:
+            self.browser.choose(quantity, unit)
+        self.browser.type_into(quantity, value)
+
+    def shares(self):
+        """{phase kind: share} as shown."""
+        return {share: self.browser.read_value(share) for share in self.SHARES}
+
+    def picture(self, image):
+        """The address the picture with this id is loaded from."""
+        return self.browser.driver.find_element("id", image).get_attribute("src")
+
+    def shown_size(self, image):
+        """The size the browser loaded the picture in ((0, 0) while it is not loaded)."""
+        return tuple(self.browser.driver.execute_script(
+            "const picture = document.getElementById(arguments[0]);"
+            " return picture.complete ? [picture.naturalWidth, picture.naturalHeight] : [0, 0];", image))
+
+    def message(self):
+        """The page's own message (the check of the shares), else the general one."""
+        return self.browser.read_text("pot-message") or self.browser.read_text("message")
+
+    def apply(self):
+        self.browser.click("Apply")
+
+    def next(self):
+        self.browser.click("Next")
+
+    def cancel(self):
+        self.browser.click("Cancel")
+
+
 class FlyingCutOffPage:
     """The motion profile of a flying cut-off: the phases of its cycle with the picture and the jerk
     limit, and two tabs that calculate the cycle, "Given cut length" and "Shortest cut length".
