@@ -87,7 +87,7 @@ protected:
   }
 };
 
-std::vector<std::string> Lines(const CSearchReport& report) {
+std::vector<std::string> RecordLines(const CSearchReport& report) {
   return std::vector<std::string>(report.GetLines().begin(), report.GetLines().end());
 }
 
@@ -159,7 +159,7 @@ TEST_F(RotativeRecordsTest, ThePhaseListTraceShowsEachPhaseBelowItsNumber) {
   list[0].Torque.SetValue("37", 1.5);
   CSearchReport report;
   TraceRotativePhaseValues(report, list);
-  const std::vector<std::string> lines = Lines(report);
+  const std::vector<std::string> lines = RecordLines(report);
   ASSERT_EQ(lines.size(), 3u + 7u + 15u);
   EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 5),
             (std::vector<std::string>{" Motionprofile is detailed.", " Motion Phases:", "  Phase Nr: 0",
@@ -181,11 +181,11 @@ TEST_F(RotativeRecordsTest, AProfileWithoutPhasesIsNoDetailedProfile) {
   CStandardRotativeController page;
   CSearchReport report;
   EXPECT_FALSE(data.TraceMotionProfile(&page, report));
-  EXPECT_EQ(Lines(report), (std::vector<std::string>{" no detailed Motionprofile present."}));
+  EXPECT_EQ(RecordLines(report), (std::vector<std::string>{" no detailed Motionprofile present."}));
   EXPECT_EQ(data.PhaseValues.size(), 1u);
   CSearchReport none;
   EXPECT_FALSE(data.TraceMotionProfile(nullptr, none));
-  EXPECT_TRUE(Lines(none).empty());
+  EXPECT_TRUE(RecordLines(none).empty());
 }
 
 CRotativeTechnicalSearchData MakeSearchData() {
@@ -251,7 +251,7 @@ TEST_F(RotativeRecordsTest, TheGlobalTraceShowsTheProfileValuesOnlyWithAMotionPr
   CRotativeTechnicalSearchData data = MakeSearchData();
   CSearchReport report;
   data.TraceGlobalValues(report);
-  std::vector<std::string> lines = Lines(report);
+  std::vector<std::string> lines = RecordLines(report);
   ASSERT_EQ(lines.size(), 8u);
   EXPECT_EQ(lines[0], " Global Technical Search Data ( independent of motor data ):");
   EXPECT_EQ(lines[1], "  MFrict:0.00 [Nm]");
@@ -262,7 +262,7 @@ TEST_F(RotativeRecordsTest, TheGlobalTraceShowsTheProfileValuesOnlyWithAMotionPr
   data.MotionProfileFlag() = false;
   CSearchReport quick;
   data.TraceGlobalValues(quick);
-  lines = Lines(quick);
+  lines = RecordLines(quick);
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[1].rfind("  NAvg:", 0), 0u);
   EXPECT_EQ(lines[2].rfind("  TAll:", 0), 0u);
@@ -273,7 +273,7 @@ TEST_F(RotativeRecordsTest, ThePhaseTraceShowsTheStartAndEndPointBelowUnprefixed
   phase.MForce.SetValue("37", 1.25);
   CSearchReport report;
   phase.Trace("    ", report);
-  const std::vector<std::string> lines = Lines(report);
+  const std::vector<std::string> lines = RecordLines(report);
   ASSERT_EQ(lines.size(), 8u + 1u + 8u + 1u + 8u);
   EXPECT_EQ(lines[1], "    MForce: 1.25 [Nm]");
   EXPECT_EQ(lines[8], "  Calculated Values for Start Point of Phase(w.effects of connection elements)");
@@ -331,13 +331,13 @@ TEST_F(RotativeRecordsTest, CachesCompareTheirResultsAndTraceTheCycleTorques) {
   cache.MEff.SetValue("37", 3.5);
   CSearchReport report;
   cache.Trace("", report);
-  EXPECT_EQ(Lines(report), (std::vector<std::string>{"MEff :3.50 [Nm]", "MaxMAcc :0.00 [Nm]",
-                                                     "MaxMDec :0.00 [Nm]", "MMax :0.00 [Nm]"}));
+  EXPECT_EQ(RecordLines(report), (std::vector<std::string>{"MEff :3.50 [Nm]", "MaxMAcc :0.00 [Nm]",
+                                                           "MaxMDec :0.00 [Nm]", "MMax :0.00 [Nm]"}));
   CSearchReport phaseReport;
   cache.PhaseData[0].Trace("    ", phaseReport);
-  ASSERT_EQ(Lines(phaseReport).size(), 6u);
-  EXPECT_EQ(Lines(phaseReport)[0], "    MResultMaxBegin:2.00 [Nm]");
-  EXPECT_EQ(Lines(phaseReport)[5].rfind("    Phase Time:", 0), 0u);
+  ASSERT_EQ(RecordLines(phaseReport).size(), 6u);
+  EXPECT_EQ(RecordLines(phaseReport)[0], "    MResultMaxBegin:2.00 [Nm]");
+  EXPECT_EQ(RecordLines(phaseReport)[5].rfind("    Phase Time:", 0), 0u);
 }
 
 }  // namespace
