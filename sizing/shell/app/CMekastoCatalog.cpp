@@ -13,6 +13,7 @@
 #include "mechanics/framework/PageUtilities.h"
 #include "motor-search/linear-drive/CLinearDriveControllers.h"
 #include "motor-search/linear/LinearLoadMechanismControllers.h"
+#include "motor-search/types/rotating-load/CRotatingLoadRotaryDriveController.h"
 #include "profiles/ProfileClasses.h"
 #include "profiles/editor/CFlyingCutOffController.h"
 #include "profiles/editor/CRollFeedIntermittedController.h"
@@ -100,6 +101,7 @@ bool CMekastoCatalog::RegisterControllerFactories() {
   RegisterControllerClass(GetMotorSelectionControllerRegistry(), CDirectSelectionController::kRuntimeClass);
   RegisterLinearLoadControllers();
   RegisterLinearDriveControllers();
+  RegisterRotatingLoadControllers();
   RegisterStandInControllers(EControllerKind::Mechanics, GetMechanicsControllerRegistry());
   RegisterMechanicsControllers();
   RegisterProfileClasses();

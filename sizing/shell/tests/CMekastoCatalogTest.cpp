@@ -20,6 +20,7 @@
 #include "motion/profile/MotionClassTable.h"
 #include "motor-search/linear-drive/CLinearDriveControllers.h"
 #include "motor-search/linear/CLinearLoadController.h"
+#include "motor-search/types/rotating-load/CRotatingLoadRotaryDriveController.h"
 #include "platform/tests/support/TempFolder.h"
 #include "profiles/assistants/CLinearCAMImportAssistent.h"
 #include "profiles/assistants/CLinearOnethirdTrapezeAssistent.h"
@@ -114,6 +115,18 @@ TEST(CMekastoCatalogTest, TheLinearDriveControllersReplaceTheirStandIns) {
   }
   EXPECT_EQ(linearDrive, 2);
   EXPECT_EQ(registry.count("CIntermediateLinearDriveController"), 0u);
+}
+
+// Only the rotary table's name makes the rotating-load controller.
+TEST(CMekastoCatalogTest, TheRotaryTableControllerReplacesItsStandIn) {
+  ASSERT_TRUE(CMekastoCatalog().RegisterControllerFactories());
+  const ControllerRegistry& registry = GetMotorSelectionControllerRegistry();
+  for (const char* name : GetMotorSelectionControllerNames()) {
+    const std::unique_ptr<CObject> created = registry.at(name)->create();
+    EXPECT_EQ(dynamic_cast<CRotatingLoadRotaryDriveController*>(created.get()) != nullptr,
+              std::string(name) == "CRotatingLoadRotaryDriveController")
+        << name;
+  }
 }
 
 TEST(CMekastoCatalogTest, TheProfileEditorsReplaceTheMotionStandIns) {
