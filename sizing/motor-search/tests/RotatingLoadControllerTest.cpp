@@ -391,6 +391,7 @@ TEST_F(RotatingLoadControllerTest, ThePageShowsTheSimulatedDrivesValuesOfTheWalk
   // (0.005 + 0.0002) · 20π, and its root mean square over the 3 s cycle.
   EXPECT_EQ(page("MAXIMUM_TORQUE"), "0.33");
   EXPECT_EQ(page("EFFECTIVE_TORQUE"), "0.19");
+  EXPECT_EQ(page("ASSUMED_MOTOR_INERTIA"), "0.0002");
   EXPECT_NE(dynamic_cast<CRotativeTechnicalSearchData*>(m_controller.GetSearchData()), nullptr);
 
   const CLunexString labels = m_controller.WriteResultLabels();

@@ -507,6 +507,12 @@ void CRotatingLoadRotaryDriveController::WritePageValues(const CLunexString& pat
         JoinKey(path, entry.key),
         FormatTechValueText(entry.value, GetUnitFormatTable(), entry.unit, false, false));
   }
+  // The torques include the simulated motor's acceleration: the page names its inertia beside them.
+  ISelectionApplicationData* application = GetSelectionApplicationData();
+  const CQNTechvalue motor(
+      "69", application != nullptr ? application->GetDummyMotorValue("SERVO_ROTATIVE", "J") : 0.0);
+  (void)CQNSStore::SetString(JoinKey(path, kAssumedMotorInertiaKey),
+                             FormatTechValueText(motor, GetUnitFormatTable(), "69", false, false));
 }
 
 CLunexString CRotatingLoadRotaryDriveController::WriteResultLabels() {

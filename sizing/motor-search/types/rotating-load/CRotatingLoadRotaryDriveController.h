@@ -25,6 +25,9 @@ public:
   // computed with.
   static constexpr const char* kInvalidInputLine = "invalid mechanics input: ";
   static constexpr const char* kInvalidInputMessage = "ERROR_INVALID_MECHANICS_INPUT";
+  // The page key of the simulated motor's own inertia, which the summary torques include.
+  static constexpr const char* kAssumedMotorInertiaKey =
+      "DLGDATA.DLGVARS.IDD_MOTORSEARCH.ASSUMED_MOTOR_INERTIA";
   static const CRuntimeClass kRuntimeClass;
 
   CRotatingLoadRotaryDriveController() = default;
@@ -58,7 +61,8 @@ public:
                                                                    CSearchReport& report) override;
   // The ten table, workpiece and drive inputs, each the prefix, its label and the value.
   void TraceMechanicsInputs(const CLunexString& indent, CSearchReport& report) override;
-  // The five summary values as texts in their units, without unit, below the path.
+  // The five summary values as texts in their units, without unit, below the path, and the
+  // inertia of the simulated motor they are worked out with ("69"; 0 without application data).
   void WritePageValues(const CLunexString& path) override;
   // The simulated drive's maximum and effective torque ("37"); true when one of them is above 0.
   [[nodiscard]] bool GetRequiredValues(double& maximum, double& rated,
