@@ -14,6 +14,7 @@
 #include "motor-search/linear-drive/CLinearDriveControllers.h"
 #include "motor-search/linear/LinearLoadMechanismControllers.h"
 #include "motor-search/pot/POTRegistration.h"
+#include "motor-search/types/rotating-load/CRotatingLoadRotaryDriveController.h"
 #include "profiles/ProfileClasses.h"
 #include "profiles/editor/CFlyingCutOffController.h"
 #include "profiles/editor/CRollFeedIntermittedController.h"
@@ -101,6 +102,7 @@ bool CMekastoCatalog::RegisterControllerFactories() {
   RegisterControllerClass(GetMotorSelectionControllerRegistry(), CDirectSelectionController::kRuntimeClass);
   RegisterLinearLoadControllers();
   RegisterLinearDriveControllers();
+  RegisterRotatingLoadControllers();
   RegisterStandInControllers(EControllerKind::Mechanics, GetMechanicsControllerRegistry());
   RegisterMechanicsControllers();
   RegisterProfileClasses();

@@ -23,6 +23,7 @@
 #include "motor-search/pot/CPOTLinearDriveController.h"
 #include "motor-search/pot/CRelativePowerOnTimeController.h"
 #include "motor-search/pot/POTLinearLoadControllers.h"
+#include "motor-search/types/rotating-load/CRotatingLoadRotaryDriveController.h"
 #include "platform/tests/support/TempFolder.h"
 #include "profiles/assistants/CLinearCAMImportAssistent.h"
 #include "profiles/assistants/CLinearOnethirdTrapezeAssistent.h"
@@ -149,6 +150,18 @@ TEST(CMekastoCatalogTest, ThePowerOnTimeControllersAndTheirPageReplaceTheirStand
   EXPECT_EQ(page, &CRelativePowerOnTimeController::kRuntimeClass);
   const std::unique_ptr<CObject> created = page->create();
   EXPECT_NE(dynamic_cast<CRelativePowerOnTimeController*>(created.get()), nullptr);
+}
+
+// Only the rotary table's name makes the rotating-load controller.
+TEST(CMekastoCatalogTest, TheRotaryTableControllerReplacesItsStandIn) {
+  ASSERT_TRUE(CMekastoCatalog().RegisterControllerFactories());
+  const ControllerRegistry& registry = GetMotorSelectionControllerRegistry();
+  for (const char* name : GetMotorSelectionControllerNames()) {
+    const std::unique_ptr<CObject> created = registry.at(name)->create();
+    EXPECT_EQ(dynamic_cast<CRotatingLoadRotaryDriveController*>(created.get()) != nullptr,
+              std::string(name) == "CRotatingLoadRotaryDriveController")
+        << name;
+  }
 }
 
 TEST(CMekastoCatalogTest, TheProfileEditorsReplaceTheMotionStandIns) {

@@ -101,6 +101,8 @@ from mekasto_walk_rotative import (rotary_axis_to_its_motion_profile, rotative_c
                                    rotative_phase_refused, rotative_picture_enlarged, rotative_profile_in_german,
                                    rotative_profile_next, rotative_profile_saved_and_reopened,
                                    rotative_trapeze_inserted)
+from mekasto_walk_rotarytable import (rt_back_to_the_profile, rt_next, rt_phases_typed,  # noqa: E402
+                                     rt_saved_and_reopened, rt_search, rt_table_mechanics)
 from mekasto_walk_knife import (knife_angle_refused, knife_axis_to_its_profile, knife_cam_tables,  # noqa: E402
                                knife_cut_calculated, knife_next, knife_picture_enlarged,
                                knife_saved_and_reopened)
@@ -225,6 +227,17 @@ PARTS = {
         Step("next from the rotary profile", rotative_profile_next),
         Step("the rotary profile in German", rotative_profile_in_german),
         Step("English again", english_again),
+        Step("exit button", exit_button),
+    ],
+    "rotary-table": [
+        Step("start page", start_page),
+        Step("metric default units", metric_units),
+        Step("a new project's rotary table on its mechanics page", rt_table_mechanics),
+        Step("the rotary profile typed phase by phase", rt_phases_typed),
+        Step("the motor search of the rotary table", rt_search),
+        Step("the drive taken into the project list", rt_next),
+        Step("the project saved and reopened", rt_saved_and_reopened),
+        Step("back from the search to the rotary profile", rt_back_to_the_profile),
         Step("exit button", exit_button),
     ],
     "rotary-knife": [

@@ -1,12 +1,12 @@
 """mekasto_walk_rotative.py - the walk's steps on the motion-profile page of a rotary axis: the
 page reached from a rotary table's mechanics, a trapeze, a refused phase, a CAM table chosen in
-the browser, the profile saved and reopened, "Next", and the page in German."""
+the browser, the profile saved and reopened, "Next" to the motor search and back, and the page in German."""
 
 import os
 
 from mekasto_walk_common import expect, fetch, fits_the_window, near, png_size
-from mekasto_walk_pages import (ApplicationSelectionPage, LanguagesPage, MechanicsKindPage, Navigation,
-                                ProjectListPage, RotativeProfilePage, open_project, save_project)
+from mekasto_walk_pages import (ApplicationSelectionPage, LanguagesPage, MechanicsKindPage, MotorSearchPage,
+                                Navigation, ProjectListPage, RotativeProfilePage, open_project, save_project)
 
 ROTARY_TABLE = "Rotary table"
 ROTARY_PROFILE = "Standard profile, rotary"
@@ -217,13 +217,14 @@ def rotative_profile_saved_and_reopened(walk):
 
 
 def rotative_profile_next(walk):
-    """"Next" would lead to the motor search of the rotary table, which is not there yet: the page
-    stays and says so; "Back" returns to the mechanics page and its "Next" to the profile again."""
+    """"Next" leads to the motor search of the rotary table's rotary servo drives; its "Back"
+    returns to the profile with its phases, the mechanics page's "Back" and "Next" to it again."""
     walk.browser.click("Next")
+    MotorSearchPage(walk).check()
+    walk.browser.click("Back")
     page = RotativeProfilePage(walk)
     page.check()
-    said = walk.browser.read_text("message")
-    expect(said == "This step is not available yet in this version.", f"Next on the rotary profile says '{said}'")
+    expect(same_phases(page.phases(), walk.rotative_rows), f"back on the profile the table holds {page.phases()[:5]} ...")
     walk.browser.click("Back")
     walk.browser.assert_heading("Mechanics")
     MechanicsKindPage(walk).next()
