@@ -26,6 +26,7 @@
 #include "platform/process/Process.h"
 #include "results/details/CDetailsTableBuilder.h"
 #include "results/drawing/CMechanicsDrawing.h"
+#include "results/report/COstryHaldorLL16.h"
 #include "script/engine/manager/QNBExecuter.h"
 #include "script/engine/values/OBVal.h"
 #include "selection-client/filters/IPreferredTypeSets.h"
@@ -151,6 +152,12 @@ void AOstryHaldorApp::InstallApplicationShell() {
   m_applicationShell =
       std::make_unique<CMekastoApplicationShell>(catalog.GetDefaultUnits(), catalog.GetDataServer());
   SetApplicationShell(m_applicationShell.get());
+  m_applicationShell->SetProjectNameFunction(
+      [&catalog](const CLunexString& session) { return catalog.GetProjectName(session); });
+  SetReportVersionsSource([](CLunexString& programVersion, CLunexString& databaseVersion) {
+    programVersion = GetProgramConfiguration().programVersion;
+    databaseVersion = GetProgramConfiguration().driveBaseDatabaseVersion;
+  });
   // Stateless: every picture is drawn from what the controller and the database hold.
   static CMechanicsDrawing mechanicsDrawing;
   SetMechanicsDrawing(&mechanicsDrawing);
