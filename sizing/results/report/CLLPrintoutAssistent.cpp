@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "foundation/files/CPathFinder.h"
+#include "foundation/log/QNLogTrace.h"
 #include "mechanics/axis/CAxisDesignController.h"
 #include "mechanics/axis/IApplicationShell.h"
 #include "mechanics/controllers/CMechanicsController.h"
@@ -235,7 +236,11 @@ CLunexString CLLPrintoutAssistent::GetLayoutFile(const CLunexString& language,
     return {};
   }
   CLunexString path;
-  if (!pathFinder->FindFileInPaths(file, path, 1, nullptr)) return {};
+  if (!pathFinder->FindFileInPaths(file, path, 1, nullptr)) {
+    QNLogTrace::GetInstance().GetStream() << "CLLPrintoutAssistent::GetLayoutFile() the report layout "
+                                          << file << " is not in the program's folders\n";
+    return {};
+  }
   return path;
 }
 
@@ -304,7 +309,11 @@ bool CLLPrintoutAssistent::PrepareJob(CLunexString& layoutFile) {
   IApplicationShell* shell = GetApplicationShell();
   const CLunexString language = shell != nullptr ? shell->GetCurrentLanguage() : CLunexString();
   layoutFile = GetLayoutFile(language, m_printoutMode);
-  if (layoutFile.IsEmpty()) return false;
+  if (layoutFile.IsEmpty()) {
+    QNLogTrace::GetInstance().GetStream() << "CLLPrintoutAssistent: no report layout of \"" << m_printoutMode
+                                          << "\" for the language \"" << language << "\"\n";
+    return false;
+  }
   PrintoutData data;
   auto* axis = dynamic_cast<CAxisDesignController*>(m_controller);
   if (AddAxis(static_cast<CDrive*>(m_driveRecord), axis, data, m_printoutMode, m_applicationKey, true)) {

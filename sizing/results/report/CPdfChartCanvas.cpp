@@ -32,15 +32,15 @@ void CPdfChartCanvas::SetPen(ChartColor color, int style, int width) {
 }
 
 void CPdfChartCanvas::SetFont(int height, bool vertical) {
-  m_fontHeight = height > 0 ? height : 40;
+  m_fontHeight = height > 0 ? height : 13;
   cairo_set_font_size(m_cr, m_fontHeight);
   m_vertical = vertical;
 }
 
 void CPdfChartCanvas::StrokeWithPen() {
   SetPdfCanvasColor(m_cr, m_pen);
-  // A printer's pen of width 0 or 1 is its thinnest line: one unit here.
-  cairo_set_line_width(m_cr, m_penWidth < 1 ? 1 : m_penWidth);
+  // A pen of width 0 or 1 is the thinnest line the charts draw: two thirds of a unit, half a point.
+  cairo_set_line_width(m_cr, m_penWidth < 2 ? 2.0 / 3.0 : m_penWidth);
   const std::vector<double> dashes = GetChartPenDashes(m_penStyle, m_penWidth);
   cairo_set_dash(m_cr, dashes.data(), static_cast<int>(dashes.size()), 0);
   cairo_stroke(m_cr);

@@ -3,15 +3,16 @@
 //
 // The canvas draws on a cairo context it does not own, inside the page rectangle it is given;
 // the charts see a surface of (width x height) units, each unit kPdfCanvasUnitPoints of a point,
-// so their integer layout keeps a printer's resolution. Texts are set in DejaVu Sans.
+// so their texts and lines have the sizes they have on the pages. Texts are set in DejaVu Sans.
 #pragma once
 
 #include "motion/chart/IChartCanvas.h"
 
 typedef struct _cairo cairo_t;
 
-// One chart unit in PDF points: a quarter point, some 288 units to the inch.
-inline constexpr double kPdfCanvasUnitPoints = 0.25;
+// One chart unit in PDF points: 96 units to the inch, the pixel the charts' fonts, pens and
+// markers are sized for on the pages.
+inline constexpr double kPdfCanvasUnitPoints = 0.75;
 
 class CPdfChartCanvas : public IChartCanvas {
 public:
@@ -52,7 +53,7 @@ private:
   int m_penWidth = 1;
   ChartColor m_brush = 0xFFFFFF;
   ChartColor m_text = 0;
-  int m_fontHeight = 40;
+  int m_fontHeight = 13;
   bool m_vertical = false;
   ChartPoint m_position;
 };

@@ -38,15 +38,15 @@ public:
     IChartCanvas& canvas = *drawing->canvas;
     const ChartRect& rect = drawing->rect;
     ++drawings;
-    canvas.SetPen(0x000000, 0, 4);
+    canvas.SetPen(0x000000, 0, 1);
     canvas.SetBrush(0xFFFFFF);
     canvas.Rectangle(rect);
-    canvas.SetPen(0x0000FF, 0, 6);
-    canvas.Polyline({{rect.left + 40, rect.bottom - 40}, {rect.right - 40, rect.top + 40}});
-    canvas.FillRect({rect.left + 80, rect.top + 80, rect.left + 400, rect.top + 240}, 0x147800);
-    canvas.SetFont(48, false);
+    canvas.SetPen(0x0000FF, 0, 2);
+    canvas.Polyline({{rect.left + 13, rect.bottom - 13}, {rect.right - 13, rect.top + 13}});
+    canvas.FillRect({rect.left + 27, rect.top + 27, rect.left + 133, rect.top + 80}, 0x147800);
+    canvas.SetFont(16, false);
     canvas.SetTextColor(0x000000);
-    canvas.TextOut({rect.left + 440, rect.top + 100}, "Speed-torque");
+    canvas.TextOut({rect.left + 147, rect.top + 33}, "Speed-torque");
     return 0;
   }
   int drawings = 0;

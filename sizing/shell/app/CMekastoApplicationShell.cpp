@@ -85,8 +85,11 @@ bool CMekastoApplicationShell::GetNextDiagramStep(double& step, double value) {
 
 CLunexString CMekastoApplicationShell::GetCurrentLanguage() {
   CQuindleUIApp* app = CQuindleUIApp::GetRunningApp();
-  const CLunexString language = app != nullptr ? app->GetCurrentLanguage() : CLunexString();
-  return language.IsEmpty() ? SessionText(GetSessionPath(), "QNCURRENTLANGUAGE") : language;
+  CLunexString language = app != nullptr ? app->GetCurrentLanguage() : CLunexString();
+  if (language.IsEmpty()) language = SessionText(GetSessionPath(), "QNCURRENTLANGUAGE");
+  // The database's printout rows name languages as "EN", "DE".
+  language.MakeUpper();
+  return language;
 }
 
 bool CMekastoApplicationShell::GetPrintoutLayoutFile(CLunexString& file, const CLunexString& language,

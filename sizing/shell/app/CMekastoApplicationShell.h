@@ -43,7 +43,7 @@ public:
   [[nodiscard]] bool GetNextDiagramStep(double& step, double value) override;
   [[nodiscard]] bool GetBitmapInfo(CLunexString& bitmap, int& x, int& y, int& width, int& height,
                                    const CLunexString& id) override;
-  // The running application's language, else the serving session's.
+  // The running application's language, else the serving session's, in capitals ("EN").
   CLunexString GetCurrentLanguage() override;
   [[nodiscard]] bool GetPrintoutLayoutFile(CLunexString& file, const CLunexString& language,
                                            const CLunexString& printoutMode) override;

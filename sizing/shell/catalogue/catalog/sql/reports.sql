@@ -117,3 +117,8 @@ INSERT INTO QNTR_DICTIONARY VALUES ('IDC_DRUCKANSICHT_BUTTON', 'Druckansicht der
 INSERT INTO QNTR_DICTIONARY VALUES ('IDC_PROJEKT_DRUCKEN_BUTTON', 'Projekt drucken (PDF)', 'Print the project (PDF)');
 INSERT INTO QNTR_DICTIONARY VALUES ('IDC_PROJEKT_DRUCKVORSCHAU_BUTTON', 'Druckansicht des Projekts', 'Print preview of the project');
 INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_REPORT_PDF', 'Bericht öffnen (PDF)', 'Open the report (PDF)');
+
+-- A block of an axis names its mechanics kind and motion profile by their class, as the axis keeps
+-- them: the class names get the texts the application selection shows for them.
+INSERT INTO QNTR_DICTIONARY SELECT A.ID, D.de, D.en FROM APPLICATION_DATA A
+  JOIN QNTR_DICTIONARY D ON D.ID = A.DICT_ID WHERE A.ID NOT IN (SELECT ID FROM QNTR_DICTIONARY);
