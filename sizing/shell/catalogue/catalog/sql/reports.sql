@@ -1,11 +1,12 @@
 -- reports.sql - the printed reports: which blocks a report of each print mode has, the commands
 -- each block is printed with, and the layout files of the languages.
 --
--- A print mode is what an axis has ready: COMPLETE (a drive is selected), NO_DRIVE, NO_MOTION_PROFILE,
--- NO_MECHANICS, DIRECT (a direct drive selection). MODE is the printout mode of the details family
--- ("COMMON" serves every mode without rows of its own; "ROTATIVE" is the rotary drives'). A block
--- without rows for its mode and print mode takes those of its mode without print mode, then those of
--- COMMON. The project print puts "New Axis Start" before the blocks of each axis.
+-- A print mode is what an axis has ready: COMPLETE (a drive is selected), NO_DRIVE,
+-- NO_MOTION_PROFILE, NO_MECHANICS (an axis only begun: the project and its start), DIRECT (a direct
+-- drive selection). MODE is the printout mode of the details family ("COMMON" serves every mode
+-- without rows of its own; "ROTATIVE" is the rotary drives'). A block without rows for its mode and
+-- print mode takes those of its mode without print mode, then those of COMMON. The project print
+-- puts "New Axis Start" before the blocks of each axis.
 CREATE TABLE PRINTOUT_BLOCKS (MODE TEXT, TYPE TEXT, LAYOUT_BLOCK TEXT, SEQ INTEGER);
 CREATE TABLE PRINTOUT_BLOCK_DESCRIPTION (LAYOUT_BLOCK TEXT, MODE TEXT, TYPE TEXT, COMMAND TEXT, DATA_TYPE TEXT,
   SEQ INTEGER);
@@ -17,7 +18,6 @@ INSERT INTO PRINTOUT_BLOCKS VALUES ('COMMON', 'COMPLETE', 'Mechanics Data', 2);
 INSERT INTO PRINTOUT_BLOCKS VALUES ('COMMON', 'COMPLETE', 'Connection Elements', 3);
 INSERT INTO PRINTOUT_BLOCKS VALUES ('COMMON', 'COMPLETE', 'Motion Profile', 4);
 INSERT INTO PRINTOUT_BLOCKS VALUES ('COMMON', 'COMPLETE', 'Selected Drive', 5);
-INSERT INTO PRINTOUT_BLOCKS VALUES ('COMMON', 'COMPLETE', 'Working Points', 6);
 INSERT INTO PRINTOUT_BLOCKS VALUES ('COMMON', 'NO_DRIVE', 'Project Data', 1);
 INSERT INTO PRINTOUT_BLOCKS VALUES ('COMMON', 'NO_DRIVE', 'Mechanics Data', 2);
 INSERT INTO PRINTOUT_BLOCKS VALUES ('COMMON', 'NO_DRIVE', 'Connection Elements', 3);
@@ -26,7 +26,6 @@ INSERT INTO PRINTOUT_BLOCKS VALUES ('COMMON', 'NO_MOTION_PROFILE', 'Project Data
 INSERT INTO PRINTOUT_BLOCKS VALUES ('COMMON', 'NO_MOTION_PROFILE', 'Mechanics Data', 2);
 INSERT INTO PRINTOUT_BLOCKS VALUES ('COMMON', 'NO_MOTION_PROFILE', 'Connection Elements', 3);
 INSERT INTO PRINTOUT_BLOCKS VALUES ('COMMON', 'NO_MECHANICS', 'Project Data', 1);
-INSERT INTO PRINTOUT_BLOCKS VALUES ('COMMON', 'NO_MECHANICS', 'Motion Profile', 2);
 INSERT INTO PRINTOUT_BLOCKS VALUES ('COMMON', 'DIRECT', 'Project Data', 1);
 INSERT INTO PRINTOUT_BLOCKS VALUES ('COMMON', 'DIRECT', 'Selected Drive', 2);
 INSERT INTO PRINTOUT_BLOCKS VALUES ('ROTATIVE', 'COMPLETE', 'Project Data', 1);
@@ -34,7 +33,6 @@ INSERT INTO PRINTOUT_BLOCKS VALUES ('ROTATIVE', 'COMPLETE', 'Mechanics Data', 2)
 INSERT INTO PRINTOUT_BLOCKS VALUES ('ROTATIVE', 'COMPLETE', 'Connection Elements', 3);
 INSERT INTO PRINTOUT_BLOCKS VALUES ('ROTATIVE', 'COMPLETE', 'Motion Profile', 4);
 INSERT INTO PRINTOUT_BLOCKS VALUES ('ROTATIVE', 'COMPLETE', 'Selected Drive', 5);
-INSERT INTO PRINTOUT_BLOCKS VALUES ('ROTATIVE', 'COMPLETE', 'Working Points', 6);
 INSERT INTO PRINTOUT_BLOCKS VALUES ('ROTATIVE', 'NO_DRIVE', 'Project Data', 1);
 INSERT INTO PRINTOUT_BLOCKS VALUES ('ROTATIVE', 'NO_DRIVE', 'Mechanics Data', 2);
 INSERT INTO PRINTOUT_BLOCKS VALUES ('ROTATIVE', 'NO_DRIVE', 'Connection Elements', 3);
@@ -43,7 +41,6 @@ INSERT INTO PRINTOUT_BLOCKS VALUES ('ROTATIVE', 'NO_MOTION_PROFILE', 'Project Da
 INSERT INTO PRINTOUT_BLOCKS VALUES ('ROTATIVE', 'NO_MOTION_PROFILE', 'Mechanics Data', 2);
 INSERT INTO PRINTOUT_BLOCKS VALUES ('ROTATIVE', 'NO_MOTION_PROFILE', 'Connection Elements', 3);
 INSERT INTO PRINTOUT_BLOCKS VALUES ('ROTATIVE', 'NO_MECHANICS', 'Project Data', 1);
-INSERT INTO PRINTOUT_BLOCKS VALUES ('ROTATIVE', 'NO_MECHANICS', 'Motion Profile', 2);
 INSERT INTO PRINTOUT_BLOCKS VALUES ('ROTATIVE', 'DIRECT', 'Project Data', 1);
 INSERT INTO PRINTOUT_BLOCKS VALUES ('ROTATIVE', 'DIRECT', 'Selected Drive', 2);
 
@@ -77,10 +74,6 @@ INSERT INTO PRINTOUT_BLOCK_DESCRIPTION VALUES ('Selected Drive', 'COMMON', '', '
 INSERT INTO PRINTOUT_BLOCK_DESCRIPTION VALUES ('Selected Drive', 'COMMON', '', 'Simple Title', 'Characteristic Line', 2);
 INSERT INTO PRINTOUT_BLOCK_DESCRIPTION VALUES ('Selected Drive', 'COMMON', '', 'Drawing Characteristic Line', 'Characteristic Line', 3);
 INSERT INTO PRINTOUT_BLOCK_DESCRIPTION VALUES ('Selected Drive', 'COMMON', '', 'Empty Line', '', 4);
-INSERT INTO PRINTOUT_BLOCK_DESCRIPTION VALUES ('Working Points', 'COMMON', '', 'Block Header', 'Working Points', 1);
-INSERT INTO PRINTOUT_BLOCK_DESCRIPTION VALUES ('Working Points', 'COMMON', '', 'Table Title4', 'Working Points', 2);
-INSERT INTO PRINTOUT_BLOCK_DESCRIPTION VALUES ('Working Points', 'COMMON', '', 'Table Data4', 'Working Points', 3);
-INSERT INTO PRINTOUT_BLOCK_DESCRIPTION VALUES ('Working Points', 'COMMON', '', 'Empty Line', '', 4);
 
 -- The layouts, found in the program's folders.
 INSERT INTO PRINTOUT_FORMULAR VALUES ('COMMON', 'EN', 'catalog\System\REPORTS\report_en.xml');
@@ -95,7 +88,6 @@ INSERT INTO QNTR_DICTIONARY VALUES ('Block Mechanics Data', 'Mechanik', 'Mechani
 INSERT INTO QNTR_DICTIONARY VALUES ('Block Connection Elements', 'Übertragungselemente', 'Connection elements');
 INSERT INTO QNTR_DICTIONARY VALUES ('Block Motion Profile', 'Bewegungsprofil', 'Motion profile');
 INSERT INTO QNTR_DICTIONARY VALUES ('Block Selected Drive', 'Gewählter Antrieb', 'Selected drive');
-INSERT INTO QNTR_DICTIONARY VALUES ('Block Working Points', 'Arbeitspunkte', 'Working points');
 INSERT INTO QNTR_DICTIONARY VALUES ('Title Characteristic Line', 'Drehzahl-Drehmoment-Kennlinie', 'Speed-torque characteristic');
 INSERT INTO QNTR_DICTIONARY VALUES ('project name', 'Projekt', 'Project');
 INSERT INTO QNTR_DICTIONARY VALUES ('axis name', 'Achse', 'Axis');
