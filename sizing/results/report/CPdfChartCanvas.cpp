@@ -16,8 +16,8 @@ CPdfChartCanvas::CPdfChartCanvas(cairo_t* cr, double left, double top, int width
   cairo_save(m_cr);
   cairo_translate(m_cr, left, top);
   cairo_scale(m_cr, kPdfCanvasUnitPoints, kPdfCanvasUnitPoints);
-  cairo_rectangle(m_cr, 0, 0, width, height);
-  cairo_clip(m_cr);
+  // Not clipped to the rectangle: the report charts set their value scales beside the plot, in
+  // the page's margin, as a printer's device context lets them.
   cairo_set_fill_rule(m_cr, CAIRO_FILL_RULE_WINDING);
   cairo_select_font_face(m_cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
   cairo_set_font_size(m_cr, m_fontHeight);

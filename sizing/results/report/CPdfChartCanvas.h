@@ -1,7 +1,7 @@
 // CPdfChartCanvas.h - the chart surface on a report page: the charts paint in their integer
 // units and the page receives vector paths and texts.
 //
-// The canvas draws on a cairo context it does not own, inside the page rectangle it is given;
+// The canvas draws on a cairo context it does not own, from the page rectangle it is given;
 // the charts see a surface of (width x height) units, each unit kPdfCanvasUnitPoints of a point,
 // so their texts and lines have the sizes they have on the pages. Texts are set in DejaVu Sans.
 #pragma once

@@ -27,6 +27,7 @@ constexpr double kPdfFooterBaseline = 287.0 * kPdfPointsPerMm;
 constexpr double kPdfHeaderPoints = 7.5;
 constexpr double kPdfLineSpacing = 1.25;
 constexpr double kPdfCellPadding = 1.5;
+constexpr double kPdfDrawingInsetMm = 9.0;
 constexpr const char* kPdfFont = "DejaVu Sans";
 
 void SelectPdfFont(cairo_t* cr, double points, bool bold) {
@@ -196,9 +197,12 @@ double CPdfReportEngine::LayOutLine(const ReportLayoutRow& row, bool draw) {
     case ReportRowKind::Drawing: {
       const double height = row.heightMm * kPdfPointsPerMm;
       if (draw && m_callback != nullptr) {
-        const int width = static_cast<int>(kPdfContentWidth / kPdfCanvasUnitPoints);
-        const int units = static_cast<int>(height / kPdfCanvasUnitPoints);
-        CPdfChartCanvas canvas(m_cr, kPdfLeft, m_y, width, units);
+        // The charts set their value scales and axis titles around the rectangle they are given:
+        // the row keeps room for them on every side.
+        const double inset = kPdfDrawingInsetMm * kPdfPointsPerMm;
+        const int width = static_cast<int>((kPdfContentWidth - 2 * inset) / kPdfCanvasUnitPoints);
+        const int units = static_cast<int>((height - 2 * inset) / kPdfCanvasUnitPoints);
+        CPdfChartCanvas canvas(m_cr, kPdfLeft + inset, m_y + inset, width, units);
         const ReportDrawing drawing{row.variable, &canvas, {0, 0, width, units}};
         (void)m_callback->HandleDrawing(&drawing);
       }

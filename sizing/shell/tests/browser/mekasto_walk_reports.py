@@ -70,6 +70,8 @@ def reports_details_preview(walk):
     expect(f"Version {walk.version}" in text, f"the report does not name the program version:\n{text}")
     expect(in_order(text, ["Project data", "Mechanics", "Motion profile"]), f"the report's blocks:\n{text}")
     expect("Speed" in text and "Torque" in text, f"the report holds no speed-torque diagram:\n{text}")
+    walk.browser.driver.execute_script("document.getElementById('REPORT_PDF').scrollIntoView()")
+    walk.snapshot("the-details-page-with-its-report-link")
     walk.browser.click("Back")
 
 
