@@ -24,6 +24,9 @@ packages=(
   python3
   # the project tests check the XML export with xmllint
   libxml2-utils
+  # the report tests read the printed PDF files back: pdftotext for their texts, pdftoppm for
+  # their pages as pictures
+  poppler-utils
   # libraries the code uses
   zlib1g-dev libsqlite3-dev libexpat1-dev libssl-dev libpcre2-dev
   # the HTTP(S) client of the update check

@@ -20,3 +20,17 @@ inline constexpr int64_t kMaxBitmapPixels = int64_t{4096} * 4096;
 // The bytes of a bitmap file read whole: 32 bits for each of the pixels above, plus headers and
 // a colour table.
 inline constexpr int64_t kMaxBitmapFileBytes = kMaxBitmapPixels * 4 + 4096;
+
+// Report layout files are read from the program's folders (outside input for the reader). A
+// layout names at most this many row kinds: the shipped ones name some twenty commands.
+inline constexpr int kMaxReportLayoutRows = 256;
+// The columns of a table row: a report row carries eight values.
+inline constexpr int kMaxReportLayoutColumns = 8;
+// The printable width of an A4 page between its margins, in mm: no column or column sum is wider.
+inline constexpr double kReportContentWidthMm = 180.0;
+// The printable height of an A4 page between header and footer, in mm: no spacer or drawing is
+// taller.
+inline constexpr double kReportContentHeightMm = 252.0;
+// The font sizes a title row may ask for, in points: readable, and a line still fits the page.
+inline constexpr double kMinReportFontPoints = 5.0;
+inline constexpr double kMaxReportFontPoints = 36.0;

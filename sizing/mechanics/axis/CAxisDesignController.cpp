@@ -229,14 +229,23 @@ CDetailsAssistent* CAxisDesignController::GetDetailsAssistant() const {
   return motorSelection != nullptr ? motorSelection->GetDetailsAssistant() : nullptr;
 }
 
+namespace {
+
+AxisPrinter g_axisPrinter = nullptr;
+
+}  // namespace
+
+void SetAxisPrinter(AxisPrinter printer) { g_axisPrinter = printer; }
+
 bool CAxisDesignController::Print(WindowHandle /*window*/) {
   SetErrorMessage("");
-  // The printout belongs to the details assistant, and no assistant has one yet: nothing is
-  // printed, whether or not an assistant exists.
-  return false;
+  return g_axisPrinter != nullptr && g_axisPrinter(*this, false);
 }
 
-bool CAxisDesignController::PrintPreview(WindowHandle window) { return Print(window); }
+bool CAxisDesignController::PrintPreview(WindowHandle /*window*/) {
+  SetErrorMessage("");
+  return g_axisPrinter != nullptr && g_axisPrinter(*this, true);
+}
 
 bool CAxisDesignController::WriteSummaryRow(const CLunexString& row) {
   SetStoreText(JoinStoreKey(row, "NAME"), GetAxisName());

@@ -25,8 +25,14 @@
 #include "mechanics/framework/CBaseController.h"
 #include "mechanics/framework/PageUtilities.h"
 
+class CAxisDesignController;
 class CDetailsAssistent;
 class IMotorSelection;
+
+// Prints (preview false) or previews the printout of an axis; whether it was written. The shell
+// installs it: the printouts lie above this library.
+using AxisPrinter = bool (*)(CAxisDesignController& axis, bool preview);
+void SetAxisPrinter(AxisPrinter printer);
 
 class CAxisDesignController : public CBaseController {
 public:
@@ -86,8 +92,8 @@ public:
   // The motor selection's details assistant (made on first use, refreshed with the selected
   // drive); null without a motor selection or without details.
   CDetailsAssistent* GetDetailsAssistant() const;
-  // Clear the session's error line and print (or preview) the details printout; false, as there
-  // is no printout yet.
+  // Clear the session's error line and print (or preview) the axis's printout through the
+  // installed printer (SetAxisPrinter); false without one or when the printout fails.
   [[nodiscard]] bool Print(WindowHandle window);
   [[nodiscard]] bool PrintPreview(WindowHandle window);
   // The details printout's layout key; the axis's application key without a details assistant.

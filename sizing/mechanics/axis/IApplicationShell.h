@@ -5,6 +5,7 @@
 // one is installed the neutral answers hold (no unit, no rows, nothing closed).
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "foundation/text/CLunexString.h"
@@ -79,6 +80,42 @@ public:
   [[nodiscard]] virtual bool GetNextDiagramStep(double& step, double value) {
     (void)step, (void)value;
     return false;
+  }
+
+  // ---- Printouts ----
+  // The two-letter code of the application's current language ("EN", "DE"...); "" when unknown.
+  virtual CLunexString GetCurrentLanguage() { return {}; }
+  // The report layout file named for the printout mode and language, else for "COMMON"; false,
+  // the file empty, when there is none.
+  [[nodiscard]] virtual bool GetPrintoutLayoutFile(CLunexString& file, const CLunexString& language,
+                                                   const CLunexString& printoutMode) {
+    (void)language, (void)printoutMode;
+    file.Empty();
+    return false;
+  }
+  // The printout's blocks of the printout mode ("S1"...) and print mode ("COMPLETE"...) in their
+  // order, else those of "COMMON"; "Project Data" only when asked for. Emptied first; false when
+  // there is none.
+  [[nodiscard]] virtual bool ReadPrintoutBlocks(std::vector<CLunexString>& blocks,
+                                                const CLunexString& printoutMode,
+                                                const CLunexString& printMode, bool withProjectData) {
+    (void)printoutMode, (void)printMode, (void)withProjectData;
+    blocks.clear();
+    return false;
+  }
+  // The (COMMAND, DATA_TYPE) pairs of the block for the mode and print mode, with the fallbacks
+  // to no print mode and to "COMMON". Emptied first; false when there is none.
+  [[nodiscard]] virtual bool ReadPrintoutBlockDescription(
+      std::vector<std::pair<CLunexString, CLunexString>>& commands, const CLunexString& block,
+      const CLunexString& printoutMode, const CLunexString& printMode) {
+    (void)block, (void)printoutMode, (void)printMode;
+    commands.clear();
+    return false;
+  }
+  // The name of the session's current project.
+  virtual CLunexString GetProjectName(const CLunexString& session) {
+    (void)session;
+    return {};
   }
 };
 

@@ -13,6 +13,7 @@
 #include "foundation/text/CLunexStringList.h"
 #include "mechanics/calculators/CCalculatorList.h"
 #include "mechanics/calculators/CTypicalValueLists.h"
+#include "mechanics/framework/CReportContext.h"
 #include "mechanics/framework/PageUtilities.h"
 #include "mechanics/internal/DefaultUnits.h"
 #include "mechanics/internal/ElementPictures.h"
@@ -102,8 +103,11 @@ bool CMechanicsController::Save(const CLunexString& node) {
   return ok;
 }
 
-bool CMechanicsController::WriteReportSection(CReportContext& /*context*/, const CLunexString& /*section*/) {
-  return false;
+bool CMechanicsController::WriteReportSection(CReportContext& context, const CLunexString& section) {
+  ReportRows rows;
+  const bool written = WriteReportSection(rows, section);
+  context.AddRows(rows);
+  return written;
 }
 
 bool CMechanicsController::WriteReportSection(ReportRows& rows, const CLunexString& option) {

@@ -57,7 +57,7 @@ public:
   // The named values, the chain, the calculators and the motor data, stopping at a failure.
   [[nodiscard]] bool Save(const CLunexString& node) override;
   using CBaseController::WriteReportSection;
-  // No section of the shared report context: false.
+  // Appends the rows of the section's report table (the rows overload below) to the context.
   [[nodiscard]] bool WriteReportSection(CReportContext& context, const CLunexString& section) override;
   // The rows of the kind's report table, built from lines made of the named values.
   [[nodiscard]] bool WriteReportSection(ReportRows& rows, const CLunexString& option);

@@ -8,6 +8,7 @@
 #include "foundation/files/CPathFinder.h"
 #include "foundation/text/CLunexStringList.h"
 #include "mechanics/axis/IApplicationShell.h"
+#include "mechanics/framework/CReportContext.h"
 #include "mechanics/framework/PageUtilities.h"
 #include "mechanics/internal/ElementPictures.h"
 #include "mechanics/lines/MechanicsDataLines.h"
@@ -81,9 +82,9 @@ bool CConnectionElementsController::Save(const CLunexString& node) {
   return ok;
 }
 
-bool CConnectionElementsController::WriteReportSection(CReportContext& /*context*/,
+bool CConnectionElementsController::WriteReportSection(CReportContext& context,
                                                        const CLunexString& /*section*/) {
-  return false;
+  return WriteReportSection(context.GetRows());
 }
 
 bool CConnectionElementsController::WriteReportSection(ReportRows& rows) const {

@@ -31,7 +31,7 @@ public:
   // an element's values could not be stored (the others still are).
   [[nodiscard]] bool Save(const CLunexString& node) override;
   using CBaseController::WriteReportSection;
-  // No section of the shared report context: false.
+  // Appends the chain's rows (the rows overload below) to the context, whatever the section.
   [[nodiscard]] bool WriteReportSection(CReportContext& context, const CLunexString& section) override;
   // A "**TITLE**" row per element followed by its rows; one row with the translation of
   // "No ConnectionElements" and "" for an empty chain. True.

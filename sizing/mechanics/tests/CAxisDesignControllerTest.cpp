@@ -7,10 +7,8 @@
 #include <sstream>
 
 #include "host/tests/HostTestSupport.h"
+#include "mechanics/framework/CReportContext.h"
 #include "mechanics/tests/AxisTestSupport.h"
-
-// The report context of the results presentation; the axis only passes it on.
-class CReportContext {};
 
 namespace {
 

@@ -1,6 +1,7 @@
 // CConnectionElementsControllerTest.cpp - the chain's page buttons, store form, report rows and
 // pictures.
 #include "mechanics/elements/CConnectionElementsController.h"
+#include "mechanics/framework/CReportContext.h"
 
 #include <gtest/gtest.h>
 
@@ -162,6 +163,13 @@ TEST_F(CConnectionElementsControllerTest, ReportRowsAndLines) {
   EXPECT_EQ(rows[1].size(), 4u);
   EXPECT_EQ(rows[1][2], "MID_MOMENT_OF_INERTIA");
   EXPECT_EQ(rows[2][0], "**TITLE**");
+  // The report section gives the chain's rows whatever its title, behind the earlier ones.
+  CReportContext context;
+  context.AddRow({"earlier"});
+  ASSERT_TRUE(m_controller.WriteReportSection(context, "Connection Elements"));
+  ReportRows expected{{"earlier"}};
+  expected.insert(expected.end(), rows.begin(), rows.end());
+  EXPECT_EQ(context.GetRows(), expected);
 
   // Picture position 0 is the motor end: the gear carries the selected flag.
   SetStoreText(kPosition, "0");

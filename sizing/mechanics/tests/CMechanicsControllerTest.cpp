@@ -1,6 +1,7 @@
 // CMechanicsControllerTest.cpp - the mechanics-controller base and the six linear-axis kinds:
 // their lines, actions, store form, checks, presets and pictures.
 #include "mechanics/controllers/LinearAxisControllers.h"
+#include "mechanics/framework/CReportContext.h"
 
 #include <gtest/gtest.h>
 
@@ -91,6 +92,14 @@ TEST_F(CMechanicsControllerTest, RotatingNutLinesAndReport) {
   ASSERT_EQ(rows.size(), 6u);
   EXPECT_EQ(rows[5], (ReportRow{"Friction factor", "0.25", "", ""}));
   EXPECT_EQ(rows[3][2], "TEXT_COUNTERBALANCE_MECHANIC");
+
+  // The report section appends the same rows behind those the context holds.
+  CReportContext context;
+  context.AddRow({"earlier"});
+  ASSERT_TRUE(nut.WriteReportSection(context, ""));
+  ReportRows expected{{"earlier"}};
+  expected.insert(expected.end(), rows.begin(), rows.end());
+  EXPECT_EQ(context.GetRows(), expected);
 }
 
 TEST_F(CMechanicsControllerTest, CalculatorPresetsAndOwnInertia) {

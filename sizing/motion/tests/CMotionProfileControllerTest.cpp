@@ -4,11 +4,9 @@
 
 #include <vector>
 
+#include "mechanics/framework/CReportContext.h"
 #include "mechanics/tests/MechanicsTestSupport.h"
 #include "motion/controller/CMotionProfileController.h"
-
-// The report context comes with the results presentation; no section here reads it.
-class CReportContext {};
 
 namespace {
 

@@ -5,6 +5,7 @@
 
 #include "catalogue/units/UnitFormatTable.h"
 #include "mechanics/axis/ControllerRegistries.h"
+#include "mechanics/framework/CReportContext.h"
 #include "mechanics/framework/PageUtilities.h"
 #include "motion/profile/CMotionProfile.h"
 #include "profiles/internal/ProfileReportTables.h"
@@ -86,6 +87,18 @@ void CStandardLinearController::WriteTableTitles(ReportRows& rows) {
     row.push_back(Translate(title));
   }
   rows.push_back(row);
+}
+
+bool CStandardLinearController::WriteReportTotals(CReportContext& context, const CLunexString& title) {
+  return WriteReportTable(title, context.GetRows());
+}
+
+bool CStandardLinearController::WriteReportRows(CReportContext& context, const CLunexString& title) {
+  return WriteReportTable(title, context.GetRows());
+}
+
+bool CStandardLinearController::WriteReportTitles(CReportContext& context, const CLunexString& title) {
+  return WriteReportTable(title, context.GetRows());
 }
 
 bool CStandardLinearController::WriteReportTable(const CLunexString& title, ReportRows& rows) const {

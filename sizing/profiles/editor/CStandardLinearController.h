@@ -30,11 +30,10 @@ public:
   [[nodiscard]] bool OnDialogEvent(bool& handled, const CLunexString& session, const CLunexString& event,
                                    const CLunexString& dialog) override;
 
-  // The printout reaches the tables through the rows writers below, as it reaches the mechanics'
-  // sections; the context form answers false.
-  [[nodiscard]] bool WriteReportTotals(CReportContext&, const CLunexString&) override { return false; }
-  [[nodiscard]] bool WriteReportRows(CReportContext&, const CLunexString&) override { return false; }
-  [[nodiscard]] bool WriteReportTitles(CReportContext&, const CLunexString&) override { return false; }
+  // Each appends the table of the section's title (WriteReportTable) to the context.
+  [[nodiscard]] bool WriteReportTotals(CReportContext& context, const CLunexString& title) override;
+  [[nodiscard]] bool WriteReportRows(CReportContext& context, const CLunexString& title) override;
+  [[nodiscard]] bool WriteReportTitles(CReportContext& context, const CLunexString& title) override;
 
   // Two rows of four texts: total time and effective travel; the jerk limit or "not active".
   void WriteTotalsTable(ReportRows& rows) const;

@@ -26,6 +26,7 @@
 #include "mechanics/axis/ControllerRegistries.h"
 #include "mechanics/controllers/CMechanicsController.h"
 #include "mechanics/controllers/MechanicsControllerKinds.h"
+#include "mechanics/framework/CReportContext.h"
 #include "mechanics/framework/PageUtilities.h"
 #include "mechanics/framework/TechvalueStore.h"
 #include "mechanics/tests/TestControllers.h"
@@ -680,6 +681,17 @@ TEST_F(CStandardLinearControllerTest, TheReportTables) {
   EXPECT_EQ(phases[1][5], "0");
   EXPECT_FALSE(m_editor->WriteReportTable("Something Else", phases));
   EXPECT_EQ(phases.size(), 2u);
+
+  // The report sections fill one context in the order they are asked for.
+  CReportContext context;
+  ASSERT_TRUE(m_editor->WriteReportSection(context, "Motion Profile Total"));
+  ASSERT_TRUE(m_editor->WriteReportSection(context, "Title Motion Profile"));
+  ASSERT_TRUE(m_editor->WriteReportSection(context, "Motion Profile"));
+  EXPECT_FALSE(m_editor->WriteReportSection(context, "Something Else"));
+  ReportRows expected = totals;
+  expected.insert(expected.end(), titles.begin(), titles.end());
+  expected.insert(expected.end(), phases.begin(), phases.end());
+  EXPECT_EQ(context.GetRows(), expected);
 }
 
 TEST_F(CStandardLinearControllerTest, AForeignDialogChangesNothing) {

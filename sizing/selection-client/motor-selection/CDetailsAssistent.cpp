@@ -119,6 +119,7 @@ bool CDetailsAssistent::HandleEvent(bool& refresh, const CLunexString& session, 
     WriteExportFlags(session);
     CQNSStore::RemoveIfPresent(DetailsKey(session, "EXPORT_FILE"));
     CQNSStore::RemoveIfPresent(DetailsKey(session, "EXPORT_FILE_NAME"));
+    SetStoreText(JoinStoreKey(session, "DLGDATA.DLGVARS.REPORT_PDF"), "");
     SetDiagramImages(session);
     FillDetails(session);
   } else if (event == "IDC_EXPORT_EXCEL_BUTTON") {
@@ -126,11 +127,14 @@ bool CDetailsAssistent::HandleEvent(bool& refresh, const CLunexString& session, 
     (void)ExportCsv(session);
   } else if (event == "IDC_DETAILAUSDRUCK_EXCEL_BUTTON") {
     (void)ExportExcelXml(session);
+  } else if ((event == "IDC_DRUCKEN_BUTTON" || event == "IDC_DRUCKANSICHT_BUTTON") && m_axis != nullptr) {
+    // A failed printout has said why in the log and offers no link.
+    (void)(event == "IDC_DRUCKEN_BUTTON" ? m_axis->Print(GetMainWindowOrDesktop())
+                                         : m_axis->PrintPreview(GetMainWindowOrDesktop()));
   } else if (event.find("_CHECKED") != CLunexString::npos) {
     refresh = true;
     SetDiagramImages(session);
   }
-  // Printing waits for the family's printout assistant; the page offers no print button.
   return true;
 }
 

@@ -11,6 +11,7 @@
 #include "foundation/text/CPQCalc.h"
 #include "mechanics/axis/CAxisDesignController.h"
 #include "mechanics/controllers/CMechanicsController.h"
+#include "mechanics/framework/CReportContext.h"
 #include "mechanics/framework/PageUtilities.h"
 #include "motion/controller/CMotionProfileController.h"
 #include "motion/evaluation/CPhaseTechnicalValues.h"
@@ -177,10 +178,15 @@ bool CMotorSelectionController::LoadResults(const CLunexString& node) {
 
 bool CMotorSelectionController::SaveResults(const CLunexString& node) { return m_results->Save(node); }
 
-bool CMotorSelectionController::WriteReportSection(CReportContext& /*context*/,
-                                                   const CLunexString& /*section*/) {
-  // The details assistant writes the report's blocks; this one has no block writer yet.
-  return false;
+bool CMotorSelectionController::WriteReportSection(CReportContext& context, const CLunexString& section) {
+  std::vector<CLunexStringList> lines;
+  if (!WriteReportRows(lines, section)) return false;
+  for (const CLunexStringList& line : lines) {
+    ReportRow row;
+    for (int text = 0; text < line.GetSize(); ++text) row.push_back(line.GetAt(text));
+    context.AddRow(std::move(row));
+  }
+  return true;
 }
 
 bool CMotorSelectionController::WriteReportRows(std::vector<CLunexStringList>& /*rows*/,

@@ -77,6 +77,8 @@ public:
   // "PROJECT.SETTINGS.SAVESEARCHRESULTS" is "false", the result list. False when the filter or
   // the drive did not save.
   [[nodiscard]] bool Save(const CLunexString& node) override;
+  // Appends the section's rows (WriteReportRows) to the context; false, nothing added, when
+  // there are none.
   [[nodiscard]] bool WriteReportSection(CReportContext& context, const CLunexString& section) override;
   // The rows of the report section by its title; false when the controller has none.
   [[nodiscard]] virtual bool WriteReportRows(std::vector<CLunexStringList>& rows,

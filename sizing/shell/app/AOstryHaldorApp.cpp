@@ -16,6 +16,7 @@
 #include "foundation/text/SmallUtilities.h"
 #include "host/catalog/CQNCatalogSystem.h"
 #include "host/catalog/QNInternetSession.h"
+#include "mechanics/axis/CAxisDesignController.h"
 #include "mechanics/axis/IApplicationShell.h"
 #include "mechanics/controllers/CElementsDrawingHelper.h"
 #include "mechanics/tables/MechanicsTableBuilder.h"
@@ -26,6 +27,7 @@
 #include "platform/process/Process.h"
 #include "results/details/CDetailsTableBuilder.h"
 #include "results/drawing/CMechanicsDrawing.h"
+#include "results/report/COstryHaldorLL16.h"
 #include "script/engine/manager/QNBExecuter.h"
 #include "script/engine/values/OBVal.h"
 #include "selection-client/filters/IPreferredTypeSets.h"
@@ -38,6 +40,7 @@
 #include "shell/app/COstryHaldorMainFrame.h"
 #include "shell/app/CSessionPreferredTypeSets.h"
 #include "shell/app/FileDialogPage.h"
+#include "shell/app/ReportPrinting.h"
 #include "shell/app/SelectionWorkerControl.h"
 #include "shell/browser/BrowserBuiltins.h"
 #include "shell/browser/BrowserLauncher.h"
@@ -133,6 +136,8 @@ AOstryHaldorApp::~AOstryHaldorApp() {
   DialogEventContext::SetEventHandler(nullptr);
   if (m_applicationShell) {
     SetApplicationShell(nullptr);
+    SetAxisPrinter(nullptr);
+    SetReportVersionsSource(nullptr);
     SetMechanicsDrawing(nullptr);
     SetMotionChartColorSource(nullptr);
     SetUnitFormatReader(nullptr);
@@ -151,6 +156,13 @@ void AOstryHaldorApp::InstallApplicationShell() {
   m_applicationShell =
       std::make_unique<CMekastoApplicationShell>(catalog.GetDefaultUnits(), catalog.GetDataServer());
   SetApplicationShell(m_applicationShell.get());
+  SetAxisPrinter(&PrintAxisReport);
+  m_applicationShell->SetProjectNameFunction(
+      [&catalog](const CLunexString& session) { return catalog.GetProjectName(session); });
+  SetReportVersionsSource([](CLunexString& programVersion, CLunexString& databaseVersion) {
+    programVersion = GetProgramConfiguration().programVersion;
+    databaseVersion = GetProgramConfiguration().driveBaseDatabaseVersion;
+  });
   // Stateless: every picture is drawn from what the controller and the database hold.
   static CMechanicsDrawing mechanicsDrawing;
   SetMechanicsDrawing(&mechanicsDrawing);

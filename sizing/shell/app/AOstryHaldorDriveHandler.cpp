@@ -16,6 +16,7 @@
 #include "platform/files/FileSystem.h"
 #include "platform/files/FileTransfer.h"
 #include "shell/ShellLimits.h"
+#include "shell/app/ReportPrinting.h"
 #include "shell/internal/SessionPage.h"
 
 namespace {
@@ -426,8 +427,9 @@ bool AOstryHaldorDriveHandler::PrintProject(const CLunexString& /*prefix*/, bool
   if (m_axes.empty()) return false;
   const WindowHandle window = GetMainWindowOrDesktop();
   if (m_axes.size() == 1) return preview ? m_axes[0]->PrintPreview(window) : m_axes[0]->Print(window);
-  QNLogTrace::GetInstance().GetStream() << "[PROJECTS: the project report is not available]\n";
-  return false;
+  std::vector<CAxisDesignController*> axes;
+  for (const auto& axis : m_axes) axes.push_back(axis.get());
+  return PrintProjectReport(axes, preview);
 }
 
 bool AOstryHaldorDriveHandler::FillProjectList(const CLunexString& prefix) {
@@ -464,6 +466,7 @@ bool AOstryHaldorDriveHandler::OnDialogEvent(bool& handled, const CLunexString& 
   if (dialog == "IDD_PROJECTLIST") {
     if (event == "INIT") {
       SetSessionText(prefix, "DLGDATA.DLGVARS.NO_APPLICATION_CHANGING", "false");
+      SetSessionText(prefix, "DLGDATA.DLGVARS.REPORT_PDF", "");
       handled = true;
     } else if (event == "IDC_ANTRIEB_NEU_BUTTON") {
       handled = NewAxis(prefix);

@@ -4,10 +4,14 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/text/CLunexStringList.h"
+#include "host/app/CQuindleUIApp.h"
+#include "mechanics/framework/PageUtilities.h"
 #include "shell/data/AOstryHaldorDataServer.h"
 #include "shell/data/CDefaultUnits.h"
 #include "shell/data/CMekastoDataServer.h"
 #include "shell/data/TextRows.h"
+#include "shell/internal/SessionPage.h"
 
 CLunexString CMekastoApplicationShell::GetDefaultUnit(const CLunexString& dimension) {
   return m_units.GetUnit(dimension);
@@ -77,4 +81,43 @@ bool CMekastoApplicationShell::GetNextDiagramStep(double& step, double value) {
   if (!m_data.GetNextDiagramStep(found, value)) return false;
   step = found;
   return true;
+}
+
+CLunexString CMekastoApplicationShell::GetCurrentLanguage() {
+  CQuindleUIApp* app = CQuindleUIApp::GetRunningApp();
+  CLunexString language = app != nullptr ? app->GetCurrentLanguage() : CLunexString();
+  if (language.IsEmpty()) language = SessionText(GetSessionPath(), "QNCURRENTLANGUAGE");
+  // The database's printout rows name languages as "EN", "DE".
+  language.MakeUpper();
+  return language;
+}
+
+bool CMekastoApplicationShell::GetPrintoutLayoutFile(CLunexString& file, const CLunexString& language,
+                                                     const CLunexString& printoutMode) {
+  file.Empty();
+  return m_data.GetPrintoutFormular(file, language, printoutMode);
+}
+
+bool CMekastoApplicationShell::ReadPrintoutBlocks(std::vector<CLunexString>& blocks,
+                                                  const CLunexString& printoutMode,
+                                                  const CLunexString& printMode, bool withProjectData) {
+  blocks.clear();
+  CLunexStringList found;
+  if (!m_data.ReadPrintoutBlocks(found, printMode, printoutMode, withProjectData)) return false;
+  for (int block = 0; block < found.GetSize(); ++block) blocks.push_back(found.GetAt(block));
+  return !blocks.empty();
+}
+
+bool CMekastoApplicationShell::ReadPrintoutBlockDescription(
+    std::vector<std::pair<CLunexString, CLunexString>>& commands, const CLunexString& block,
+    const CLunexString& printoutMode, const CLunexString& printMode) {
+  commands.clear();
+  CTextPairList found;
+  if (!m_data.ReadPrintoutBlockDescription(found, block, printMode, printoutMode)) return false;
+  for (const CTextPair& pair : found) commands.emplace_back(pair.first, pair.second);
+  return !commands.empty();
+}
+
+CLunexString CMekastoApplicationShell::GetProjectName(const CLunexString& session) {
+  return m_projectName ? m_projectName(session) : CLunexString();
 }

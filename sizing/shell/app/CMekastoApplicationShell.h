@@ -6,6 +6,8 @@
 // as a function; without one nothing happens.
 #pragma once
 
+#include <functional>
+
 #include "mechanics/axis/IApplicationShell.h"
 
 class CDefaultUnits;
@@ -18,6 +20,10 @@ public:
   CMekastoApplicationShell(CDefaultUnits& units, AOstryHaldorDataServer& data)
       : m_units(units), m_data(data) {}
   void SetCloseAxisFunction(CloseAxisFunction closeAxis) { m_closeAxis = closeAxis; }
+  // The catalogue's project name of a session; without one the project has no name.
+  void SetProjectNameFunction(std::function<CLunexString(const CLunexString&)> projectName) {
+    m_projectName = std::move(projectName);
+  }
 
   CLunexString GetDefaultUnit(const CLunexString& dimension) override;
   [[nodiscard]] bool GetMotorSelectionClass(const CLunexString& mechanics, const CLunexString& motionProfile,
@@ -37,9 +43,20 @@ public:
   [[nodiscard]] bool GetNextDiagramStep(double& step, double value) override;
   [[nodiscard]] bool GetBitmapInfo(CLunexString& bitmap, int& x, int& y, int& width, int& height,
                                    const CLunexString& id) override;
+  // The running application's language, else the serving session's, in capitals ("EN").
+  CLunexString GetCurrentLanguage() override;
+  [[nodiscard]] bool GetPrintoutLayoutFile(CLunexString& file, const CLunexString& language,
+                                           const CLunexString& printoutMode) override;
+  [[nodiscard]] bool ReadPrintoutBlocks(std::vector<CLunexString>& blocks, const CLunexString& printoutMode,
+                                        const CLunexString& printMode, bool withProjectData) override;
+  [[nodiscard]] bool ReadPrintoutBlockDescription(
+      std::vector<std::pair<CLunexString, CLunexString>>& commands, const CLunexString& block,
+      const CLunexString& printoutMode, const CLunexString& printMode) override;
+  CLunexString GetProjectName(const CLunexString& session) override;
 
 private:
   CDefaultUnits& m_units;
   AOstryHaldorDataServer& m_data;
   CloseAxisFunction m_closeAxis = nullptr;
+  std::function<CLunexString(const CLunexString&)> m_projectName;
 };

@@ -1,6 +1,7 @@
 // CMekastoApplicationShellTest.cpp - the mechanics model's questions answered by the shell.
 #include "shell/app/CMekastoApplicationShell.h"
 
+#include <utility>
 #include <vector>
 
 #include "foundation/text/CLunexStringList.h"
@@ -93,3 +94,48 @@ TEST_F(CMekastoApplicationShellTest, RotaryKnifeCombinationsComeFromTheMekastoDa
 }
 
 }  // namespace
+
+TEST_F(CMekastoApplicationShellTest, PrintoutTablesFromTheDatabase) {
+  // The fixture's blocks are those of COMMON for the print mode "ROTATIVE": any printout mode
+  // falls back to them, in their order.
+  std::vector<CLunexString> blocks{"stale"};
+  ASSERT_TRUE(m_shell.ReadPrintoutBlocks(blocks, "S1", "ROTATIVE", true));
+  EXPECT_EQ(blocks, (std::vector<CLunexString>{"Project Data", "Motor", "Curves"}));
+  ASSERT_TRUE(m_shell.ReadPrintoutBlocks(blocks, "S1", "ROTATIVE", false));
+  EXPECT_EQ(blocks, (std::vector<CLunexString>{"Motor", "Curves"}));
+  EXPECT_FALSE(m_shell.ReadPrintoutBlocks(blocks, "S1", "COMPLETE", true));
+  EXPECT_TRUE(blocks.empty());
+
+  // The printout mode's own commands of the print mode come before the common ones.
+  Exec("MEKASTO_DB",
+       "INSERT INTO PRINTOUT_BLOCK_DESCRIPTION VALUES ('Motor', 'S1', 'COMPLETE', 'Data Line', "
+       "'Selected Drive', 2)");
+  Exec("MEKASTO_DB",
+       "INSERT INTO PRINTOUT_BLOCK_DESCRIPTION VALUES ('Motor', 'S1', 'COMPLETE', 'Block Header', "
+       "'Selected Drive', 1)");
+  Exec("MEKASTO_DB",
+       "INSERT INTO PRINTOUT_BLOCK_DESCRIPTION VALUES ('Motor', 'COMMON', '', 'Empty Line', '', 1)");
+  std::vector<std::pair<CLunexString, CLunexString>> commands;
+  ASSERT_TRUE(m_shell.ReadPrintoutBlockDescription(commands, "Motor", "S1", "COMPLETE"));
+  EXPECT_EQ(commands, (std::vector<std::pair<CLunexString, CLunexString>>{{"Block Header", "Selected Drive"},
+                                                                          {"Data Line", "Selected Drive"}}));
+  ASSERT_TRUE(m_shell.ReadPrintoutBlockDescription(commands, "Motor", "SERVO_LINEAR", "NO_DRIVE"));
+  EXPECT_EQ(commands, (std::vector<std::pair<CLunexString, CLunexString>>{{"Empty Line", ""}}));
+
+  // The layout file of the mode and language, else the common one of the language.
+  Exec("MEKASTO_DB", "CREATE TABLE FormularData (PrintoutMode TEXT, Language TEXT, File TEXT)");
+  Exec("MEKASTO_DB", "CREATE TABLE PRINTOUT_FORMULAR (PrintoutMode TEXT, Language TEXT, File TEXT)");
+  Exec("MEKASTO_DB", "INSERT INTO FormularData VALUES ('S1', 'EN', 'report_s1_en.xml')");
+  Exec("MEKASTO_DB", "INSERT INTO PRINTOUT_FORMULAR VALUES ('COMMON', 'EN', 'report_en.xml')");
+  CLunexString file = "stale";
+  ASSERT_TRUE(m_shell.GetPrintoutLayoutFile(file, "EN", "S1"));
+  EXPECT_EQ(file, "report_s1_en.xml");
+  ASSERT_TRUE(m_shell.GetPrintoutLayoutFile(file, "EN", "SERVO_LINEAR"));
+  EXPECT_EQ(file, "report_en.xml");
+  EXPECT_FALSE(m_shell.GetPrintoutLayoutFile(file, "DE", "S1"));
+  EXPECT_EQ(file, "");
+
+  EXPECT_EQ(m_shell.GetProjectName("SN1"), "");
+  m_shell.SetProjectNameFunction([](const CLunexString& session) { return "Project of " + session; });
+  EXPECT_EQ(m_shell.GetProjectName("SN1"), "Project of SN1");
+}

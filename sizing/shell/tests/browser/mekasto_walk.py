@@ -53,6 +53,8 @@ from mekasto_walk_projects import (address_typed_again, addresses_saved_and_reop
                                    server_save_as, server_save_with_new_axis, start_page,
                                    switch_to_server_mode, two_axes_named, xml_export_downloaded,
                                    yes_deletes_the_copy)
+from mekasto_walk_reports import (reports_details_preview, reports_project_preview,  # noqa: E402
+                                  reports_second_axis)
 from mekasto_walk_mechanics import (about, belt_axis_mechanics, calculator_cancelled,  # noqa: E402
                                     calculator_unit_chosen_before_typing, english_again,
                                     friction_factor_from_the_list, german, mechanics_belt_and_pulley,
@@ -310,6 +312,17 @@ PARTS = {
         Step("the page of why no drive was found", road_failure_report_read),
         Step("back from the report to the search", road_back_from_the_report),
         Step("a jerk limit raises the torque the axis requires", road_jerk_limit_raises_the_required_torque),
+        Step("exit button", exit_button),
+    ],
+    "reports": [
+        Step("start page", start_page),
+        Step("metric default units", metric_units),
+        Step("a new project's belt axis on its mechanics page", road_axis_mechanics),
+        Step("the motion profile typed phase by phase", road_phases_typed),
+        Step("the motor search of the axis", road_search),
+        Step("the print preview of the drive's details", reports_details_preview),
+        Step("a second axis in the project", reports_second_axis),
+        Step("the print preview of the project", reports_project_preview),
         Step("exit button", exit_button),
     ],
     "linearmotor": [

@@ -1,5 +1,5 @@
 // CPrintoutAssistentTest.cpp - the printout assistant's context.
-#include "shell/windows/CPrintoutAssistent.h"
+#include "results/report/CPrintoutAssistent.h"
 
 #include <gtest/gtest.h>
 

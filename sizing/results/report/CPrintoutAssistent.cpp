@@ -1,5 +1,5 @@
 // CPrintoutAssistent.cpp - the printout assistant's context.
-#include "shell/windows/CPrintoutAssistent.h"
+#include "results/report/CPrintoutAssistent.h"
 
 bool CPrintoutAssistent::SetContext(CBaseController* controller, void* driveRecord, void* selectedDriveData,
                                     void* extraData) {
