@@ -145,6 +145,15 @@ void CServoRotativeDetailsAssistent::DrawCurveLegend(IChartCanvas& canvas, const
   }
 }
 
+void CServoRotativeDetailsAssistent::SetDiagramImages(const CLunexString& session) {
+  CDetailsAssistent::SetDiagramImages(session);
+  const bool search = !IsDirectSelection();
+  SetStoreText(JoinStoreKey(session, "DLGDATA.DLGVARS.IDD_DETAILS.POINTS_LEGEND_TORQUE"),
+               search ? Translate("LABEL_DETAILS_POINTS_TORQUE") : CLunexString());
+  SetStoreText(JoinStoreKey(session, "DLGDATA.DLGVARS.IDD_DETAILS.POINTS_LEGEND_POWER"),
+               search ? Translate("LABEL_DETAILS_POINTS_POWER") : CLunexString());
+}
+
 // ---- Lookups ----
 
 CLinearLoadTechnicalSearchData* CServoRotativeDetailsAssistent::GetLinearLoadData() const {

@@ -34,6 +34,10 @@ public:
   // The rotary details legend: maximum, short-time and continuous torque, the effective and the
   // working point.
   void DrawCurveLegend(IChartCanvas& canvas, const ChartRect& rect) override;
+  // Both pictures, and below each the words that tell its points and reduced curves apart
+  // (POINTS_LEGEND_TORQUE, POINTS_LEGEND_POWER; empty in the direct selection, whose points
+  // are the user's own).
+  void SetDiagramImages(const CLunexString& session) override;
 
   // Seven lines from the title "DID_MAIN_DRIVE_DATA_TITLE" to "DID_FREQUENCY"; nothing without
   // drive or filter.
