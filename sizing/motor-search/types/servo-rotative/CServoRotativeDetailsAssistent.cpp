@@ -92,28 +92,6 @@ bool IsReducedCurveGiven(double standstill, double reduced) { return !(reduced <
 
 }  // namespace
 
-double ReadDriveNumber(const CDrive& drive, const char* name) {
-  constexpr double kNotANumber = std::numeric_limits<double>::quiet_NaN();
-  if (!drive.HasAttribute(name)) return kNotANumber;
-  std::string text = drive.GetAttribute(name).ToString(-1).c_str();
-  for (char& c : text) {
-    if (c == ',') c = '.';
-  }
-  const char* begin = text.c_str();
-  char* end = nullptr;
-  const double value = std::strtod(begin, &end);
-  return end == begin ? kNotANumber : value;
-}
-
-CLunexString ReadDriveTextEither(const CDrive& drive, const char* first, const char* second) {
-  return drive.GetAttribute(drive.HasAttribute(first) ? first : second).ToString(-1);
-}
-
-CLunexString GetDriveCacheKey(const CDrive& drive) {
-  return drive.HasAttribute("DRIVE_CACHE_DATA_ID") ? drive.GetAttribute("DRIVE_CACHE_DATA_ID").ToString(-1)
-                                                   : CLunexString();
-}
-
 namespace {
 
 // Whether the page's box of a curve is ticked: "CURVE_" + M or P + the curve + "_CHECKED".

@@ -13,6 +13,7 @@
 #pragma once
 
 #include "catalogue/objects/CQNTechvalue.h"
+#include "motor-search/types/servo-rotative/ServoRotativeDriveValues.h"
 #include "selection-client/motor-selection/CDetailsAssistent.h"
 
 class CLinearLoadTechnicalSearchData;
@@ -90,11 +91,3 @@ protected:
   // filter's range, else the translation of "UNIT_RATIO_JLOAD_JMOTOR".
   CLunexString GetRatioUnit() const;
 };
-
-// The drive's value of the name as a number; not a number when the drive lacks it or its text
-// is none.
-double ReadDriveNumber(const CDrive& drive, const char* name);
-// The drive's value of the first name when it has it, else of the second, as text.
-CLunexString ReadDriveTextEither(const CDrive& drive, const char* first, const char* second);
-// The key of the drive's cache in the search data ("" without one).
-CLunexString GetDriveCacheKey(const CDrive& drive);

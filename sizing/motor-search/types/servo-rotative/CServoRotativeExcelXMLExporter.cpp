@@ -8,7 +8,7 @@
 #include "mechanics/framework/PageUtilities.h"
 #include "motor-search/linear-load/CLinearLoadTechnicalSearchData.h"
 #include "motor-search/linear-load/CLinearLoadTechnicalSearchDataCache.h"
-#include "motor-search/types/servo-rotative/CServoRotativeDetailsAssistent.h"
+#include "motor-search/types/servo-rotative/ServoRotativeDriveValues.h"
 #include "profiles/editor/CIntermediateLinearController.h"
 #include "selection-client/data/CDrive.h"
 
