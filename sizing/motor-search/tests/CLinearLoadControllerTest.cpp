@@ -588,23 +588,23 @@ TEST_F(CLinearLoadControllerTest, AnEvaluatedProfileAndTheLibraryGiveTheDrivesTh
   EXPECT_EQ(texts.additional, results.GetDrive(1)->GetAdditionalComponents());
   EXPECT_EQ(texts.series, controller.GetFilter()->GetDriveFamily());
   EXPECT_FALSE(texts.cooling.empty());
-  // Its page's main data are the same texts, one line each, labelled by the line's ID.
+  // Its page's main data are the same texts below the title, one line each.
   DetailsLineList lines;
   ASSERT_TRUE(controller.GetDetailsAssistant()->FillLines(lines, kDetailsMainData));
   DetailsLineVector mainData;
   lines.ToVector(mainData);
-  ASSERT_EQ(mainData.size(), 5u);
-  EXPECT_EQ(mainData[0].first, "DID_MOTOR_SERIES");
-  EXPECT_EQ(mainData[0].second.value, texts.series);
-  EXPECT_EQ(mainData[1].first, "DID_MOTOR_TYPE");
-  EXPECT_EQ(mainData[1].second.value, texts.motor);
-  EXPECT_EQ(mainData[2].first, "DID_CONTROLLER_TYPE");
-  EXPECT_EQ(mainData[2].second.value, texts.controller);
-  EXPECT_EQ(mainData[3].first, "DID_COOLING");
-  EXPECT_EQ(mainData[3].second.value, texts.cooling);
-  EXPECT_EQ(mainData[4].first, "DID_ADDITIONAL_COMPONENT");
+  ASSERT_EQ(mainData.size(), 7u);
+  EXPECT_EQ(mainData[0].first, "DID_MAIN_DRIVE_DATA_TITLE");
+  EXPECT_EQ(mainData[1].first, "DID_DRIVE_SERIES");
+  EXPECT_EQ(mainData[1].second.value, texts.series);
+  EXPECT_EQ(mainData[2].first, "DID_MOTOR_TYPE");
+  EXPECT_EQ(mainData[2].second.value, texts.motor);
+  EXPECT_EQ(mainData[3].first, "DID_CONTROLLER_TYPE");
+  EXPECT_EQ(mainData[3].second.value, texts.controller);
+  EXPECT_EQ(mainData[4].first, "DID_ADDITIONAL_COMPONENTS");
   // Without the page's translation the additional component is the library's value.
   EXPECT_EQ(mainData[4].second.value, texts.additional);
+  EXPECT_EQ(mainData[6].first, "DID_FREQUENCY");
   EXPECT_EQ(0, controller.GetDetailsAssistant()->GetExportKind());
   controller.SetOwner(nullptr);
 

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "motor-search/types/servo-rotative/CServoRotativeDetailsAssistent.h"
 #include "motor-search/types/servo-rotative/ServoRotativeFactories.h"
 #include "selection-client/direct-selection/DirectSelectionHandlers.h"
 
@@ -14,6 +17,9 @@ TEST(MotorSearchRegistrationTest, TheRotaryListCreatesThroughTheFamily) {
   const CDirectSelectionFactories rotative = GetDirectSelectionFactories("ROTATIVE");
   EXPECT_EQ(&CreateServoRotativeDirectDCBusCalculator, rotative.createDCBusCalculator);
   EXPECT_EQ(&CreateServoRotativeDetailsAssistant, rotative.createDetailsAssistant);
+  // The rotary list's drives get the family's details page.
+  const std::unique_ptr<CDetailsAssistent> assistant(rotative.createDetailsAssistant());
+  EXPECT_NE(dynamic_cast<CServoRotativeDetailsAssistent*>(assistant.get()), nullptr);
   const CDirectSelectionFactories linear = GetDirectSelectionFactories("LINEAR");
   EXPECT_EQ(nullptr, linear.createDCBusCalculator) << "no other list is touched";
   EXPECT_EQ(nullptr, linear.createDetailsAssistant);

@@ -23,7 +23,7 @@
 
 namespace {
 
-double InUnit(const CQNTechvalue& value, const char* unit) { return value.GetValue(unit); }
+double RotaryDriveInUnit(const CQNTechvalue& value, const char* unit) { return value.GetValue(unit); }
 
 }  // namespace
 
@@ -109,11 +109,14 @@ bool CRotaryDriveTechnicalTester::BuildWorkingPoints(
     for (size_t i = 0; i < count; ++i) {
       const CRotativeTechnicalSearchDataPhaseData& phase = searchPhases[i];
       const CRotativeTechnicalSearchDataCachePhaseData& result = cachePhases[i];
-      points.maximum.emplace_back(InUnit(phase.BeginSpeed, "64"), InUnit(result.MResultMaxBegin, "37"));
-      points.maximum.emplace_back(InUnit(phase.EndSpeed, "64"), InUnit(result.MResultMaxEnd, "37"));
+      points.maximum.emplace_back(RotaryDriveInUnit(phase.BeginSpeed, "64"),
+                                  RotaryDriveInUnit(result.MResultMaxBegin, "37"));
+      points.maximum.emplace_back(RotaryDriveInUnit(phase.EndSpeed, "64"),
+                                  RotaryDriveInUnit(result.MResultMaxEnd, "37"));
       // The law's own torque is the one at the speed of its largest torque.
       if (phase.HigherOrderLaw)
-        points.maximum.emplace_back(InUnit(phase.SpeedForTMax, "64"), InUnit(result.MResultLawEff, "37"));
+        points.maximum.emplace_back(RotaryDriveInUnit(phase.SpeedForTMax, "64"),
+                                    RotaryDriveInUnit(result.MResultLawEff, "37"));
     }
     const CPQCalc maximumTime = GetTMMax();
     for (size_t i = 0; i < count; ++i) {
@@ -121,15 +124,20 @@ bool CRotaryDriveTechnicalTester::BuildWorkingPoints(
       const CRotativeTechnicalSearchDataCachePhaseData& result = cachePhases[i];
       if (!(RotativeInUnit(phase.PhaseTime, "16") > maximumTime)) continue;
       if (phase.HigherOrderLaw) {
-        points.shortTime.emplace_back(InUnit(phase.SpeedForTMax, "64"), InUnit(result.MResultMaxEnd, "37"));
-        points.shortTime.emplace_back(InUnit(phase.EndSpeed, "64"), InUnit(result.MResultEffEnd, "37"));
+        points.shortTime.emplace_back(RotaryDriveInUnit(phase.SpeedForTMax, "64"),
+                                      RotaryDriveInUnit(result.MResultMaxEnd, "37"));
+        points.shortTime.emplace_back(RotaryDriveInUnit(phase.EndSpeed, "64"),
+                                      RotaryDriveInUnit(result.MResultEffEnd, "37"));
       } else {
-        points.shortTime.emplace_back(InUnit(phase.BeginSpeed, "64"), InUnit(result.MResultMaxBegin, "37"));
-        points.shortTime.emplace_back(InUnit(phase.EndSpeed, "64"), InUnit(result.MResultMaxEnd, "37"));
+        points.shortTime.emplace_back(RotaryDriveInUnit(phase.BeginSpeed, "64"),
+                                      RotaryDriveInUnit(result.MResultMaxBegin, "37"));
+        points.shortTime.emplace_back(RotaryDriveInUnit(phase.EndSpeed, "64"),
+                                      RotaryDriveInUnit(result.MResultMaxEnd, "37"));
       }
     }
   }
-  points.continuous.emplace_back(InUnit(searchData.NAvg, "64"), InUnit(cache.MEff, "37"));
+  points.continuous.emplace_back(RotaryDriveInUnit(searchData.NAvg, "64"),
+                                 RotaryDriveInUnit(cache.MEff, "37"));
   return true;
 }
 
@@ -154,8 +162,8 @@ bool CRotaryDriveTechnicalTester::BuildQuickProfilePoints(
   data->GetWorkLoad(onTime, workLoad);
   data->GetWaitWithPowerLoad(onTime, waitWithPowerLoad);
   data->GetWaitWithoutPowerLoad(onTime, waitWithoutPowerLoad);
-  points.maximum.emplace_back(speedGearSpeed, std::fabs(InUnit(cache.MaxMAcc, "37")));
-  points.maximum.emplace_back(speedGearSpeed, std::fabs(InUnit(cache.MaxMDec, "37")));
+  points.maximum.emplace_back(speedGearSpeed, std::fabs(RotaryDriveInUnit(cache.MaxMAcc, "37")));
+  points.maximum.emplace_back(speedGearSpeed, std::fabs(RotaryDriveInUnit(cache.MaxMDec, "37")));
   points.maximum.emplace_back(speedGearSpeed, speedGearLoad);
   points.maximum.emplace_back(workSpeed, workLoad);
   points.maximum.emplace_back(0.0, waitWithPowerLoad);

@@ -1,8 +1,10 @@
 // ServoRotativeFactories.cpp - the family's creation functions.
 #include "motor-search/types/servo-rotative/ServoRotativeFactories.h"
 
+#include "motor-search/types/servo-rotative/CServoRotativeDetailsAssistent.h"
+
 ABaseDCBusCalculator* CreateServoRotativeDirectDCBusCalculator(CDrive* /*drive*/, ABaseFilter* /*filter*/) {
   return nullptr;
 }
 
-CDetailsAssistent* CreateServoRotativeDetailsAssistant() { return nullptr; }
+CDetailsAssistent* CreateServoRotativeDetailsAssistant() { return new CServoRotativeDetailsAssistent(); }

@@ -1,9 +1,8 @@
 // ServoRotativeFactories.h - the servo rotative family's DC-bus calculator and details assistant
 // as the direct selection's list "ROTATIVE" creates them.
 //
-// The family's calculator and details page are not part of the program yet: both functions give
-// none, which the direct selection and the motor search tolerate (no DC-bus values, no details
-// page).
+// The family's calculator is not part of the program yet: it gives none, which the direct
+// selection and the motor search tolerate (no DC-bus values).
 #pragma once
 
 class ABaseDCBusCalculator;
@@ -15,5 +14,5 @@ class CDrive;
 // caller. Null for now.
 [[nodiscard]] ABaseDCBusCalculator* CreateServoRotativeDirectDCBusCalculator(CDrive* drive,
                                                                              ABaseFilter* filter);
-// The family's details assistant, owned by the caller. Null for now.
+// A new servo rotative details assistant, owned by the caller.
 [[nodiscard]] CDetailsAssistent* CreateServoRotativeDetailsAssistant();

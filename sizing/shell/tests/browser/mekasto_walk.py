@@ -110,7 +110,7 @@ from mekasto_walk_knife import (knife_angle_refused, knife_axis_to_its_profile, 
                                knife_saved_and_reopened)
 from mekasto_walk_details import (details_back, details_curve_redrawn, details_curve_unticked,  # noqa: E402
                                   details_opened, details_power_picture, details_power_tab,
-                                  details_torque_picture)
+                                  details_spreadsheet, details_torque_picture)
 
 
 USAGE = ("usage: mekasto_walk.py walk PROGRAM_FOLDER WORK_FOLDER [--part NAME] [--screenshots]\n"
@@ -347,6 +347,7 @@ PARTS = {
         Step("the speed-power diagram", details_power_picture),
         Step("a curve box unticked", details_curve_unticked),
         Step("the diagram drawn again without the curve", details_curve_redrawn),
+        Step("the detailed spreadsheet downloaded", details_spreadsheet),
         Step("back to the search with the same drive", details_back),
         Step("exit button", exit_button),
     ],

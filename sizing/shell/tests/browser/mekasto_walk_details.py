@@ -1,11 +1,25 @@
 """The browser walk's steps of the details page: the road's belt axis searched, its first drive's
-details opened from the motor search, both diagram tabs, a curve box, and back to the search.
+details opened from the motor search, both diagram tabs, a curve box, the detailed spreadsheet
+downloaded, and back to the search.
 
 The lines a user reads are compared with what the search's result row named; the pictures with
-what the diagrams are drawn on (500 x 270 pixels, served as PNG)."""
+what the diagrams are drawn on (500 x 270 pixels, served as PNG); the spreadsheet with the page's
+torques and the road's phases."""
 
-from mekasto_walk_common import expect, fetch, png_size
+from mekasto_walk_common import close_to, expect, fetch, number_in, png_size, read_xml_file
 from mekasto_walk_pages import DetailsPage, MotorSearchPage
+from mekasto_walk_road import ROAD_PHASE_ROWS
+
+# The main-data lines of a rotary drive, in order below their title.
+DETAILS_MAIN_DATA = ["Selected drive (rotary)", "Drive series", "Motor", "Controller", "Additional component",
+                     "Mains", "PWM frequency"]
+# Motor-data lines with the unit each shows, and the result table's head of the same value.
+DETAILS_MOTOR_DATA = [("Maximum speed of the motor", "rpm", "Nmax [rpm]"), ("Standstill torque", "Nm", "M0 [Nm]"),
+                      ("Maximum torque", "Nm", "Mmax [Nm]"), ("Short-time torque", "Nm", "Mkb [Nm]"),
+                      ("Duty cycle", "%", "ED [%]"), ("Time at maximum torque", "ms", "tMmax [ms]"),
+                      ("Inertia of the motor", "kg·m²", "J [kg·m²]")]
+# The SpreadsheetML namespace of the workbook's elements.
+SPREADSHEET = "{urn:schemas-microsoft-com:office:spreadsheet}"
 
 # The size every details diagram is drawn in.
 DIAGRAM_SIZE = (500, 270)
@@ -19,7 +33,16 @@ def check_picture(walk, page, image):
     expect(kind.startswith("image/png"), f"the picture {image} is served as '{kind}'")
     expect(png_size(body) == DIAGRAM_SIZE, f"the picture {image} is {png_size(body)} pixels")
     expect(page.shown_width(image) == DIAGRAM_SIZE[0], f"the browser shows {image} {page.shown_width(image)} pixels wide")
+    # The step's screenshot shows the diagram, as a user scrolls to it.
+    walk.browser.driver.execute_script("document.getElementById(arguments[0]).scrollIntoView()", image)
     return picture
+
+
+def scroll_to_line(walk, caption):
+    """The step's screenshot shows the lines from the one with this caption on."""
+    walk.browser.driver.execute_script(
+        "for (const cell of document.querySelectorAll('#DETAILS td'))"
+        " if (cell.textContent.trim() === arguments[0]) { cell.scrollIntoView(); break; }", caption)
 
 
 def details_opened(walk):
@@ -41,14 +64,51 @@ def details_opened(walk):
     expect(lines.get("Additional component") == shown,
            f"the details name the additional component '{lines.get('Additional component')}', not '{shown}'")
     expect(page.shown_tab() == "Speed and torque", f"the page opens on the tab '{page.shown_tab()}'")
-    for button in ("IDC_EXPORT_EXCEL_BUTTON", "IDC_DETAILAUSDRUCK_EXCEL_BUTTON"):
-        expect(not walk.browser.driver.find_elements("id", button), f"the page offers the export '{button}'")
+    check_drive_lines(walk, page, lines)
+    # A found drive offers the detailed spreadsheet; the characteristic lines are the direct
+    # selection's export.
+    expect(not walk.browser.driver.find_elements("id", "IDC_EXPORT_EXCEL_BUTTON"), "the page offers the CSV export")
+    expect(walk.browser.driver.find_elements("id", "IDC_DETAILAUSDRUCK_EXCEL_BUTTON"),
+           "the page offers no detailed spreadsheet")
     walk.details_lines = lines
 
 
+def check_drive_lines(walk, page, lines):
+    """The main data in order from their title to the PWM frequency; the motor data as the result
+    row gives them, each with its unit; no brake chosen; the calculated values with the
+    utilisations of the result row and the load's inertia and speeds."""
+    rows = walk.browser.read_table(page.TABLE)
+    captions = [row[0] for row in rows]
+    expect(captions[:len(DETAILS_MAIN_DATA)] == DETAILS_MAIN_DATA, f"the main data are {captions[:8]}")
+    units = {row[0]: row[2] for row in rows if len(row) >= 3}
+    heads, drive = walk.road_rows[0], walk.road_rows[2]
+    for caption, unit, head in DETAILS_MOTOR_DATA:
+        expect(units.get(caption) == unit, f"the line '{caption}' shows the unit '{units.get(caption)}', not '{unit}'")
+        if head in heads:
+            shown = drive[heads.index(head)]
+            expect(close_to(number_in(lines.get(caption), caption), number_in(shown, head), 3),
+                   f"the line '{caption}' shows '{lines.get(caption)}', the result row '{shown}'")
+    for caption in ("Inertia of the brake", "Holding torque of the brake"):
+        expect(lines.get(caption) == "0", f"without a brake the line '{caption}' shows '{lines.get(caption)}'")
+    expect("Calculated values" in captions, f"the page has no calculated values: {captions}")
+    for caption, head in (("Utilisation of the effective torque", "Utilisation Meff [%]"),
+                          ("Utilisation of the maximum torque", "Utilisation Mmax [%]")):
+        expect(lines.get(caption) == drive[heads.index(head)],
+               f"the line '{caption}' shows '{lines.get(caption)}', the result row '{drive[heads.index(head)]}'")
+    expect(close_to(number_in(lines.get("Inertia of the load"), "the load's inertia"), 0.0227, 3),
+           f"the load's inertia is '{lines.get('Inertia of the load')}'")
+    expect(close_to(number_in(lines.get("Average speed"), "the average speed"), 159.155),
+           f"the average speed is '{lines.get('Average speed')}'")
+    expect(units.get("Ratio JLoad / JMotor") == "Range [0...10]",
+           f"the inertia ratio's range is '{units.get('Ratio JLoad / JMotor')}'")
+
+
 def details_torque_picture(walk):
-    """The speed-torque diagram of the drive is shown."""
+    """The speed-torque diagram of the drive is shown, and below it what its points are."""
     walk.details_torque_picture = check_picture(walk, DetailsPage(walk), "SPEED_TORQUE_IMAGE")
+    legend = walk.browser.read_text("POINTS_LEGEND_TORQUE")
+    expect(legend.startswith("Open circles: the torque at the begin and end of each phase; red dot:"),
+           f"below the torque diagram the page says '{legend}'")
 
 
 def details_power_tab(walk):
@@ -58,12 +118,16 @@ def details_power_tab(walk):
     page.check()
     expect(page.shown_tab() == "Speed and power", f"the power tab shows the tab '{page.shown_tab()}'")
     expect(page.lines() == walk.details_lines, "the lines changed with the tab")
+    scroll_to_line(walk, "Holding torque of the brake")
 
 
 def details_power_picture(walk):
     """The speed-power diagram is a picture of its own."""
     page = DetailsPage(walk)
     walk.details_power_picture = check_picture(walk, page, "SPEED_POWER_IMAGE")
+    legend = walk.browser.read_text("POINTS_LEGEND_POWER")
+    expect(legend.startswith("Open circles: the power at the begin and end of each phase"),
+           f"below the power diagram the page says '{legend}'")
     expect(walk.details_power_picture != getattr(walk, "details_torque_picture", ""), "both tabs show the same picture")
 
 
@@ -80,6 +144,42 @@ def details_curve_redrawn(walk):
     """The unticked curve's diagram was drawn again: a new picture."""
     picture = check_picture(walk, DetailsPage(walk), "SPEED_POWER_IMAGE")
     expect(picture != walk.details_power_picture, "the power diagram was not drawn again")
+
+
+def details_spreadsheet(walk):
+    """"Detailed spreadsheet" offers the drive's workbook; it parses as XML, its sheet "Details"
+    has the 36 column heads and one row of 36 cells per phase of the road, the accelerating
+    phase ends at the page's largest torque and the braking one at its braking torque, returned;
+    the sheet "Zusammenfassung" holds the page's effective torque."""
+    walk.browser.click("Detailed spreadsheet")
+    page = DetailsPage(walk)
+    page.check()
+    path = walk.browser.download("EXPORT_FILE")
+    expect(path.endswith(".xls"), f"the spreadsheet arrived as '{path}'")
+    root = read_xml_file(path)
+    sheets = {sheet.get(SPREADSHEET + "Name"): sheet for sheet in root.iter(SPREADSHEET + "Worksheet")}
+    expect(list(sheets) == ["Details", "Zusammenfassung", "Legende"], f"the workbook's sheets are {list(sheets)}")
+    rows = [[(cell.findtext(SPREADSHEET + "Data") or "") for cell in row.iter(SPREADSHEET + "Cell")]
+            for row in sheets["Details"].iter(SPREADSHEET + "Row")]
+    expect(len(rows) == 1 + len(ROAD_PHASE_ROWS), f"the sheet Details has {len(rows)} rows")
+    expect(all(len(row) == 36 for row in rows), f"the rows have {[len(row) for row in rows]} cells")
+    expect(rows[0][0].startswith("Phasentyp") and rows[0][3] == "M_result_2_end\n[Nm]",
+           f"the heads begin {rows[0][:4]}")
+    for row, (kind, *_ignored) in zip(rows[1:], ROAD_PHASE_ROWS):
+        expect(row[0].startswith(kind), f"the phase row of '{kind}' begins '{row[0]}'")
+    lines = page.lines()
+    accelerate, brake = rows[1], rows[3]
+    expect(close_to(number_in(accelerate[3], "the acceleration's end torque"),
+                    number_in(lines.get("Largest torque"), "the largest torque")),
+           f"the acceleration ends at '{accelerate[3]}', the page's largest torque is '{lines.get('Largest torque')}'")
+    expect(brake[3] == "-" + lines.get("Largest braking torque"),
+           f"the braking ends at '{brake[3]}', the page's braking torque is '{lines.get('Largest braking torque')}'")
+    summary = {row[0]: row[1] for row in
+               ([(cell.findtext(SPREADSHEET + "Data") or "") for cell in row.iter(SPREADSHEET + "Cell")]
+                for row in sheets["Zusammenfassung"].iter(SPREADSHEET + "Row")) if len(row) == 2}
+    expect(summary.get("Effective Moment") == lines.get("Effective torque") + " [Nm]",
+           f"the summary's effective moment is '{summary.get('Effective Moment')}'")
+    walk.browser.driver.execute_script("document.getElementById('EXPORT_FILE').scrollIntoView()")
 
 
 def details_back(walk):

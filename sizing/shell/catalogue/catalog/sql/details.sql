@@ -39,6 +39,74 @@ INSERT INTO QNTR_DICTIONARY VALUES ('DID_ADDITIONAL_COMPONENT', 'Zusatzkomponent
 INSERT INTO QNTR_DICTIONARY VALUES ('COOLING_0', 'ohne Lüfter', 'without fan');
 INSERT INTO QNTR_DICTIONARY VALUES ('COOLING_1', 'mit Lüfter', 'with fan');
 INSERT INTO QNTR_DICTIONARY VALUES ('COOLING_2', 'Flüssigkeitskühlung', 'liquid cooling');
+-- The lines of a rotary servo drive: its main and motor data, the calculated load values and the
+-- diagram's axes. Each unit key names the unit its line's number is written in.
+INSERT INTO QNTR_DICTIONARY VALUES ('Selected Drive', 'Gewählter Antrieb', 'Selected drive');
+INSERT INTO QNTR_DICTIONARY VALUES ('CHARACTERISTIC_ROTATIVE', '(rotatorisch)', '(rotary)');
+INSERT INTO QNTR_DICTIONARY VALUES ('Drive series', 'Antriebsfamilie', 'Drive series');
+INSERT INTO QNTR_DICTIONARY VALUES ('Motor type', 'Motor', 'Motor');
+INSERT INTO QNTR_DICTIONARY VALUES ('Controller type', 'Regelgerät', 'Controller');
+INSERT INTO QNTR_DICTIONARY VALUES ('Additional components', 'Zusatzkomponente', 'Additional component');
+INSERT INTO QNTR_DICTIONARY VALUES ('Main voltage', 'Netz', 'Mains');
+INSERT INTO QNTR_DICTIONARY VALUES ('PWM frequency', 'Taktfrequenz', 'PWM frequency');
+INSERT INTO QNTR_DICTIONARY VALUES ('UNIT_FREQUENCY', 'kHz', 'kHz');
+INSERT INTO QNTR_DICTIONARY VALUES ('nmax', 'Maximaldrehzahl des Motors', 'Maximum speed of the motor');
+INSERT INTO QNTR_DICTIONARY VALUES ('UNIT_NMAX', '1/min', 'rpm');
+INSERT INTO QNTR_DICTIONARY VALUES ('MdN', 'Stillstandsmoment', 'Standstill torque');
+INSERT INTO QNTR_DICTIONARY VALUES ('UNIT_MDN', 'Nm', 'Nm');
+INSERT INTO QNTR_DICTIONARY VALUES ('Mmax', 'Maximalmoment', 'Maximum torque');
+INSERT INTO QNTR_DICTIONARY VALUES ('UNIT_MMAX', 'Nm', 'Nm');
+INSERT INTO QNTR_DICTIONARY VALUES ('MKB', 'Kurzzeitmoment', 'Short-time torque');
+INSERT INTO QNTR_DICTIONARY VALUES ('UNIT_MKB', 'Nm', 'Nm');
+INSERT INTO QNTR_DICTIONARY VALUES ('ED', 'Einschaltdauer', 'Duty cycle');
+INSERT INTO QNTR_DICTIONARY VALUES ('UNIT_ED', '%', '%');
+INSERT INTO QNTR_DICTIONARY VALUES ('t M max', 'Zeit mit Maximalmoment', 'Time at maximum torque');
+INSERT INTO QNTR_DICTIONARY VALUES ('UNIT_T_MMAX', 'ms', 'ms');
+INSERT INTO QNTR_DICTIONARY VALUES ('JMotor', 'Trägheitsmoment des Motors', 'Inertia of the motor');
+INSERT INTO QNTR_DICTIONARY VALUES ('UNIT_JMOTOR', 'kg·m²', 'kg·m²');
+INSERT INTO QNTR_DICTIONARY VALUES ('Cooling', 'Kühlart', 'Cooling');
+INSERT INTO QNTR_DICTIONARY VALUES ('SB', 'SB', 'SB');
+INSERT INTO QNTR_DICTIONARY VALUES ('UNIT_SB', '%', '%');
+INSERT INTO QNTR_DICTIONARY VALUES ('Overtemperature', 'Übertemperatur', 'Overtemperature');
+INSERT INTO QNTR_DICTIONARY VALUES ('JBrake', 'Trägheitsmoment der Bremse', 'Inertia of the brake');
+INSERT INTO QNTR_DICTIONARY VALUES ('MBr', 'Haltemoment der Bremse', 'Holding torque of the brake');
+INSERT INTO QNTR_DICTIONARY VALUES ('Calculated Values', 'Berechnete Werte', 'Calculated values');
+INSERT INTO QNTR_DICTIONARY VALUES ('mass mmax', 'Größte bewegte Masse', 'Largest moved mass');
+INSERT INTO QNTR_DICTIONARY VALUES ('UNIT_MASS_MMAX', 'kg', 'kg');
+INSERT INTO QNTR_DICTIONARY VALUES ('JLoad', 'Trägheitsmoment der Last', 'Inertia of the load');
+INSERT INTO QNTR_DICTIONARY VALUES ('UNIT_JLOAD', 'kg·m²', 'kg·m²');
+INSERT INTO QNTR_DICTIONARY VALUES ('Ratio JLoad / JMotor', 'Verhältnis JLast / JMotor', 'Ratio JLoad / JMotor');
+INSERT INTO QNTR_DICTIONARY VALUES ('Ratio JLoad / JMotorJBrake', 'Verhältnis JLast / (JMotor + JBremse)', 'Ratio JLoad / (JMotor + JBrake)');
+INSERT INTO QNTR_DICTIONARY VALUES ('Range', 'Bereich', 'Range');
+INSERT INTO QNTR_DICTIONARY VALUES ('UNIT_RATIO_JLOAD_JMOTOR', '', '');
+INSERT INTO QNTR_DICTIONARY VALUES ('Maximum speed vmax', 'Größte Geschwindigkeit der Last', 'Largest speed of the load');
+INSERT INTO QNTR_DICTIONARY VALUES ('UNIT_MAXIMUM_SPEED_VMAX', 'm/min', 'm/min');
+INSERT INTO QNTR_DICTIONARY VALUES ('Maximum speed nmax', 'Größte Drehzahl des Motors', 'Largest speed of the motor');
+INSERT INTO QNTR_DICTIONARY VALUES ('UNIT_MAXIMUM_SPEED_NMAX', '1/min', 'rpm');
+INSERT INTO QNTR_DICTIONARY VALUES ('amax', 'Größte Beschleunigung der Last', 'Largest acceleration of the load');
+INSERT INTO QNTR_DICTIONARY VALUES ('UNIT_AMAX', 'm/s²', 'm/s²');
+INSERT INTO QNTR_DICTIONARY VALUES ('navg', 'Mittlere Drehzahl', 'Average speed');
+INSERT INTO QNTR_DICTIONARY VALUES ('UNIT_NAVG', '1/min', 'rpm');
+INSERT INTO QNTR_DICTIONARY VALUES ('Meff', 'Effektivmoment', 'Effective torque');
+INSERT INTO QNTR_DICTIONARY VALUES ('UNIT_MEFF', 'Nm', 'Nm');
+INSERT INTO QNTR_DICTIONARY VALUES ('maximum torque', 'Größtes Moment', 'Largest torque');
+INSERT INTO QNTR_DICTIONARY VALUES ('UNIT_MAXIMUM_TORQUE', 'Nm', 'Nm');
+INSERT INTO QNTR_DICTIONARY VALUES ('Details torque', 'Momente im Einzelnen', 'Torques in detail');
+INSERT INTO QNTR_DICTIONARY VALUES ('Mmax acc', 'Größtes Beschleunigungsmoment', 'Largest acceleration torque');
+INSERT INTO QNTR_DICTIONARY VALUES ('UNIT_MAXIMUM_MACC', 'Nm', 'Nm');
+INSERT INTO QNTR_DICTIONARY VALUES ('Mmax dec', 'Größtes Bremsmoment', 'Largest braking torque');
+INSERT INTO QNTR_DICTIONARY VALUES ('UNIT_MAXIMUM_MDEC', 'Nm', 'Nm');
+INSERT INTO QNTR_DICTIONARY VALUES ('Mmax weight', 'Größtes Gewichtsmoment', 'Largest weight torque');
+INSERT INTO QNTR_DICTIONARY VALUES ('UNIT_MAXIMUM_MW', 'Nm', 'Nm');
+INSERT INTO QNTR_DICTIONARY VALUES ('Mmax frict', 'Größtes Reibmoment', 'Largest friction torque');
+INSERT INTO QNTR_DICTIONARY VALUES ('UNIT_MAXIMUM_MFRICT', 'Nm', 'Nm');
+INSERT INTO QNTR_DICTIONARY VALUES ('Mmax force', 'Größtes Moment der Prozesskraft', 'Largest torque of the process force');
+INSERT INTO QNTR_DICTIONARY VALUES ('UNIT_MAXIMUM_MFORCE', 'Nm', 'Nm');
+INSERT INTO QNTR_DICTIONARY VALUES ('Working Points', 'Arbeitspunkte', 'Working points');
+INSERT INTO QNTR_DICTIONARY VALUES ('No Detailed Values', 'Keine Einzelwerte', 'No detailed values');
+INSERT INTO QNTR_DICTIONARY VALUES ('LABEL_SERVO_ROTATIVE_X', 'Drehzahl [1/min]', 'Speed [rpm]');
+INSERT INTO QNTR_DICTIONARY VALUES ('LABEL_SERVO_ROTATIVE_Y_TORQUE', 'Drehmoment [Nm]', 'Torque [Nm]');
+INSERT INTO QNTR_DICTIONARY VALUES ('LABEL_SERVO_ROTATIVE_Y_POWER', 'Leistung [kW]', 'Power [kW]');
 INSERT INTO QNTR_DICTIONARY VALUES ('MESSAGE_DRIVE_WITH_PREFERRED_TYPES',
   'Der Antrieb wurde mit Vorzugstypen berechnet.', 'The drive was worked out with preferred types.');
 -- The utilisation and the DC-bus lines.
@@ -67,6 +135,15 @@ INSERT INTO QNTR_DICTIONARY VALUES ('LABEL_CURVE_PMAX', 'Maximalleistung (blau)'
 INSERT INTO QNTR_DICTIONARY VALUES ('LABEL_CURVE_PKB', 'Kurzzeitleistung (grün)', 'Short-time power (green)');
 INSERT INTO QNTR_DICTIONARY VALUES ('LABEL_CURVE_PCONT', 'Dauerleistung (rot)', 'Continuous power (red)');
 INSERT INTO QNTR_DICTIONARY VALUES ('LABEL_CURVE_PMOTCONT', 'Dauerleistung des Motors (grau)', 'Continuous power of the motor (grey)');
+-- What a found drive's diagrams show beside the curves.
+INSERT INTO QNTR_DICTIONARY VALUES ('LABEL_DETAILS_POINTS_TORQUE',
+  'Offene Kreise: das Moment am Anfang und Ende jeder Phase; roter Punkt: Effektivmoment bei mittlerer Drehzahl; gepunktet: reduziertes Kurzzeitmoment (grün) und Dauermoment (rot) bis n0.',
+  'Open circles: the torque at the begin and end of each phase; red dot: the effective torque at the average speed; dotted: the reduced short-time (green) and continuous (red) torque up to n0.');
+INSERT INTO QNTR_DICTIONARY VALUES ('LABEL_DETAILS_POINTS_POWER',
+  'Offene Kreise: die Leistung am Anfang und Ende jeder Phase; roter Punkt: die Leistung des Effektivmoments bei mittlerer Drehzahl.',
+  'Open circles: the power at the begin and end of each phase; red dot: the power of the effective torque at the average speed.');
 -- The exports.
 INSERT INTO QNTR_DICTIONARY VALUES ('IDC_EXPORT_EXCEL_BUTTON', 'Kennlinien als CSV', 'Characteristic lines as CSV');
 INSERT INTO QNTR_DICTIONARY VALUES ('IDC_DETAILAUSDRUCK_EXCEL_BUTTON', 'Detaillierte Tabelle', 'Detailed spreadsheet');
+INSERT INTO QNTR_DICTIONARY VALUES ('active', 'aktiv', 'active');
+INSERT INTO QNTR_DICTIONARY VALUES ('not active', 'nicht aktiv', 'not active');
