@@ -16,6 +16,7 @@
 #include "motion/pot/APOTData.h"
 #include "motor-search/pot-data/CPOTLinearData.h"
 #include "motor-search/pot-data/CPOTRotativeData.h"
+#include "results/legends/DiagramLegends.h"
 
 namespace {
 
@@ -249,4 +250,8 @@ bool CRelativePowerOnTimeController::HidesEffectiveTravel() const {
   const auto* mechanics =
       axis != nullptr ? dynamic_cast<const CMechanicsController*>(axis->GetMechanicsController()) : nullptr;
   return mechanics != nullptr && mechanics->IsMovedPartsChoiceZero();
+}
+
+void CRelativePowerOnTimeController::DrawDiagramLegend(IChartCanvas& canvas, const ChartRect& rect) const {
+  DrawOnTimeLegend(canvas, rect);
 }

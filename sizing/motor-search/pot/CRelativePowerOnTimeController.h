@@ -89,6 +89,8 @@ public:
   // The axis's power-on-time controller's answer; without one, whether the quick profile is the
   // linear motors'.
   bool IsLinearDrive() const override;
+  // The colour legend of the six kinds of phase, on the page and in the printed report.
+  void DrawDiagramLegend(IChartCanvas& canvas, const ChartRect& rect) const override;
 
   // A quick profile of the dialog's class is in place afterwards: a missing one is created, one
   // of the dialog's class keeps its values with the moved mass refreshed, one of another class is

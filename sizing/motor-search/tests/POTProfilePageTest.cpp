@@ -21,10 +21,12 @@
 #include "mechanics/controllers/MechanicsControllerKinds.h"
 #include "mechanics/framework/PageUtilities.h"
 #include "motion/chart/CCairoChartCanvas.h"
+#include "motion/chart/IChartCanvas.h"
 #include "motor-search/pot-data/CPOTLinearData.h"
 #include "motor-search/pot-data/CPOTRotativeData.h"
 #include "motor-search/pot/POTLinearLoadControllers.h"
 #include "motor-search/tests/LinearLoadTestSupport.h"
+#include "results/legends/DiagramLegends.h"
 #include "selection-client/corvane/CCorvaneWorker.h"
 #include "selection-client/data/CDrive.h"
 #include "selection-client/data/CDrives.h"
@@ -368,4 +370,17 @@ TEST_F(POTProfilePageTest, TheSearchOfTheQuickProfileKeepsTheDrivesThatCarryIt) 
   ASSERT_TRUE(Send("IDC_WEITER_BUTTON"));
   controller.RunSearch();
   EXPECT_EQ(controller.GetResults().GetRowCount(), 1);
+}
+
+// The page's diagram legend, which the printed report asks for too, is the six phase kinds'
+// colour legend, drawn call for call as the legend painter draws it.
+TEST(POTProfilePageLegendTest, TheDiagramLegendIsTheOnTimeLegend) {
+  const ChartRect rect{0, 0, 120, 240};
+  CRecordingChartCanvas expected(rect);
+  DrawOnTimeLegend(expected, rect);
+  CRecordingChartCanvas drawn(rect);
+  CRelativePowerOnTimeController page;
+  static_cast<const CMotionProfileController&>(page).DrawDiagramLegend(drawn, rect);
+  ASSERT_FALSE(drawn.GetCalls().empty());
+  EXPECT_EQ(drawn.GetCalls(), expected.GetCalls());
 }
