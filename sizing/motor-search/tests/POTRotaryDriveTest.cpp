@@ -13,16 +13,19 @@
 #include <vector>
 
 #include "catalogue/store/CQNSStore.h"
+#include "catalogue/units/UnitFormatTable.h"
 #include "mechanics/axis/ControllerRegistries.h"
 #include "mechanics/controllers/CRotaryDriveController.h"
 #include "mechanics/elements/CConnectionElement.h"
 #include "mechanics/elements/CConnectionElementsController.h"
+#include "mechanics/framework/PageUtilities.h"
 #include "mechanics/tests/MechanicsTestSupport.h"
 #include "motion/evaluation/CSearchReport.h"
 #include "motion/tests/PhaseListTestController.h"
 #include "motor-search/pot-data/CPOTRotativeData.h"
 #include "motor-search/pot/POTRegistration.h"
 #include "motor-search/tests/LinearLoadTestSupport.h"
+#include "motor-search/types/rotating-load/CRotaryDriveDetailsAssistent.h"
 #include "motor-search/types/rotating-load/CRotaryDriveTechnicalTester.h"
 #include "motor-search/types/servo-rotative/CRotativeTechnicalSearchData.h"
 #include "motor-search/types/servo-rotative/CRotativeTechnicalSearchDataCache.h"
@@ -402,6 +405,24 @@ TEST_F(POTRotaryDriveTest, ASearchThroughTheWorkerKeepsTheDrivesThatCarryTheQuic
     EXPECT_GT(drive.GetWorkingPoints().GetRowCount(), 0) << "the library's working points";
   }
   EXPECT_EQ(m_controller.GetSearchReport().GetReasons().GetDriveCount(), results.GetRowCount() - 1);
+
+  // The details of a kept drive: its calculated values after the utilisations, "Meff" fourth.
+  const std::unique_ptr<CDetailsAssistent> details(m_controller.CreateDetailsAssistant());
+  ASSERT_NE(dynamic_cast<CRotaryDriveDetailsAssistent*>(details.get()), nullptr);
+  details->Init(results.GetDrive(1), nullptr, m_controller.GetFilter(), m_controller.GetSearchData());
+  auto* rotary = static_cast<CRotaryDriveDetailsAssistent*>(details.get());
+  DetailsRows rows;
+  ASSERT_TRUE(rotary->WriteCalculatedValues(rows));
+  ASSERT_EQ(rows.size(), 5u) << "the utilisations and four rows";
+  EXPECT_EQ(rows[4][0], Translate("Meff"));
+  const auto* search = dynamic_cast<ACachedTechnicalSearchData*>(m_controller.GetSearchData());
+  ASSERT_NE(search, nullptr);
+  const auto* cache = dynamic_cast<const CRotativeTechnicalSearchDataCache*>(
+      search->FindCache(results.GetDrive(1)->GetAttribute("DRIVE_CACHE_DATA_ID").ToString(-1)));
+  ASSERT_NE(cache, nullptr);
+  EXPECT_GT(cache->MEff.GetValue("37"), 0);
+  EXPECT_EQ(std::string(rows[4][1]),
+            std::string(FormatTechValueText(cache->MEff, GetUnitFormatTable(), true, false)));
 
   // A hundred times the work moment is beyond the combination's curves.
   const CQNTechvalue heavy("37", 100);
