@@ -1,8 +1,10 @@
 // ServoRotativeFactories.cpp - the family's creation functions.
 #include "motor-search/types/servo-rotative/ServoRotativeFactories.h"
 
-ABaseDCBusCalculator* CreateServoRotativeDirectDCBusCalculator(CDrive* /*drive*/, ABaseFilter* /*filter*/) {
-  return nullptr;
+#include "motor-search/types/servo-rotative/CServoRotativeDCBusCalculator.h"
+
+ABaseDCBusCalculator* CreateServoRotativeDirectDCBusCalculator(CDrive* drive, ABaseFilter* filter) {
+  return new CServoRotativeDCBusCalculator(drive, nullptr, filter, nullptr);
 }
 
 CDetailsAssistent* CreateServoRotativeDetailsAssistant() { return nullptr; }
