@@ -41,6 +41,8 @@
 #include "motor-search/types/rotary-knife/CRotaryKnifeTechnicalSearchData.h"
 #include "motor-search/types/rotary-knife/CRotaryKnifeTechnicalSearchDataCache.h"
 #include "motor-search/types/s1/CS1DCBusCalculator.h"
+#include "motor-search/types/servo-rotative/CRotativeTechnicalSearchData.h"
+#include "motor-search/types/servo-rotative/CRotativeTechnicalSearchDataCache.h"
 #include "motor-search/types/servo-rotative/CServoRotativeDCBusCalculator.h"
 #include "motor-search/types/servo-rotative/ServoRotativeDCBusPhases.h"
 #include "motor-search/types/winder/CWinderTechnicalSearchData.h"
@@ -371,6 +373,48 @@ TEST_F(DCBusCalculatorsTest, TheApplicationDecidesWhereThePhasesComeFrom) {
   EXPECT_FALSE(Run(onProfile));
   ExpectValues(m_values, kNothing);
   m_drive.SetCacheDataId(kCacheKey);
+
+  SCOPED_TRACE("rotary table: its phase records, or the table's own quick profile");
+  CRotativeTechnicalSearchData table;
+  {
+    std::vector<CLinearLoadTechnicalSearchDataPhaseData> phases;
+    std::vector<CLinearLoadTechnicalSearchDataCachePhaseData> cachePhases;
+    FillTwoFirstOrderPhases(phases, cachePhases);
+    auto* tableCache = new CRotativeTechnicalSearchDataCache();
+    using Point = CRotativeTechnicalSearchDataCachePhaseData;
+    for (size_t i = 0; i < phases.size(); ++i) {
+      CRotativeTechnicalSearchDataPhaseData phase;
+      phase.BeginSpeed = phases[i].beginSpeed;
+      phase.EndSpeed = phases[i].endSpeed;
+      table.AddPhaseData(phase);
+      Point& cachePhase = tableCache->AddPhase();
+      cachePhase.MResultMaxBegin = cachePhases[i].mResultMaxBegin;
+      cachePhase.MResultMaxEnd = cachePhases[i].mResultMaxEnd;
+      cachePhase.ResultFlags[Point::kMaxBegin] = cachePhases[i].positiveMaxBegin;
+      cachePhase.ResultFlags[Point::kMaxEnd] = cachePhases[i].positiveMaxEnd;
+      // The effective begin flag is not one the calculation reads.
+      cachePhase.ResultFlags[Point::kEffBegin] = !cachePhases[i].positiveMaxBegin;
+      cachePhase.PhaseTime.SetValue("16", 1);
+    }
+    tableCache->MaxMAcc.SetValue("37", 20);
+    tableCache->MaxMDec.SetValue("37", -15);
+    table.GetTotalTime().SetValue("16", 2);
+    table.AddCache(kCacheKey, tableCache);
+  }
+  CQuickProfilePage tablePage;
+  CServoRotativeDCBusCalculator onTable(nullptr, &tablePage, nullptr, &table);
+  EXPECT_TRUE(Run(onTable));
+  ExpectValues(m_values, kTwoFirstOrderPhases);
+  table.MotionProfileFlag() = false;
+  CPOTRotativeData mechanismProfile(CQNTechvalue("28", 1));
+  tablePage.data = &mechanismProfile;
+  EXPECT_FALSE(Run(onTable)) << "a linear mechanism's quick profile is not the table's";
+  ExpectValues(m_values, kNothing);
+  // A table's quick profile without speeds or on-times: every power 0, all five finite.
+  CPOTRotaryDriveData tableProfile(CQNTechvalue("28", 1));
+  tablePage.data = &tableProfile;
+  EXPECT_TRUE(Run(onTable));
+  ExpectValues(m_values, {0, 0, 0, 0, 0});
 
   SCOPED_TRACE("rotary knife: the minimal format only, and never from a quick profile");
   CRotaryKnifeTechnicalSearchData knife;

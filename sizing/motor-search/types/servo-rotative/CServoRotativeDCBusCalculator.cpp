@@ -15,6 +15,8 @@
 #include "motor-search/pot-data/CPOTRotativeData.h"
 #include "motor-search/types/rotary-knife/CRotaryKnifeTechnicalSearchData.h"
 #include "motor-search/types/rotary-knife/CRotaryKnifeTechnicalSearchDataCache.h"
+#include "motor-search/types/servo-rotative/CRotativeTechnicalSearchData.h"
+#include "motor-search/types/servo-rotative/CRotativeTechnicalSearchDataCache.h"
 #include "motor-search/types/servo-rotative/ServoRotativeDCBusPhases.h"
 #include "selection-client/data/CDCBusValues.h"
 #include "selection-client/data/CDrive.h"
@@ -79,6 +81,22 @@ DCBusCachePhase ReadKnifeCachePhase(const CRotaryKnifeTechnicalSearchDataCachePh
           ReadChecked(phase.PhaseTime, kDCBusTimeUnit)};
 }
 
+DCBusSearchPhase ReadRotativePhase(const CRotativeTechnicalSearchDataPhaseData& phase) {
+  return {phase.HigherOrderLaw, ReadChecked(phase.BeginSpeed, kDCBusSpeedUnit),
+          ReadChecked(phase.EndSpeed, kDCBusSpeedUnit), ReadChecked(phase.AverageSpeed, kDCBusSpeedUnit),
+          ReadChecked(phase.DCBusSpeedForPMax, kDCBusSpeedUnit)};
+}
+
+DCBusCachePhase ReadRotativeCachePhase(const CRotativeTechnicalSearchDataCachePhaseData& phase) {
+  using Point = CRotativeTechnicalSearchDataCachePhaseData;
+  const auto torque = [&](const CQNTechvalue& value, Point::EResultPoint point) {
+    return DCBusTorque{ReadChecked(value, kDCBusTorqueUnit), phase.ResultFlags[point]};
+  };
+  return {torque(phase.MResultMaxBegin, Point::kMaxBegin), torque(phase.MResultMaxEnd, Point::kMaxEnd),
+          torque(phase.MResultEffEnd, Point::kEffEnd), torque(phase.MResultForPMax, Point::kForPMax),
+          ReadChecked(phase.PhaseTime, kDCBusTimeUnit)};
+}
+
 template <class Result, class List, class Read>
 std::vector<Result> ReadEach(const List& list, Read read) {
   std::vector<Result> result;
@@ -103,8 +121,6 @@ bool CServoRotativeDCBusCalculator::Calculate(CDCBusValues& values, bool flag) {
           ? cached->FindCache(m_drive->GetAttribute("DRIVE_CACHE_DATA_ID").ToString(-1))
           : nullptr;
 
-  // The rotating load of a rotary table comes between the linear load and the rotary knife; its
-  // records are not part of the program yet.
   if (auto* linear = dynamic_cast<CLinearLoadTechnicalSearchData*>(cached)) {
     auto* linearCache = dynamic_cast<CLinearLoadTechnicalSearchDataCache*>(cache);
     if (linearCache == nullptr) return false;
@@ -112,6 +128,14 @@ bool CServoRotativeDCBusCalculator::Calculate(CDCBusValues& values, bool flag) {
     const auto* data = dynamic_cast<const CPOTRotativeData*>(FindPOTData());
     if (data == nullptr) return false;
     return CalculateFromPOTData(values, *data, linearCache->maxMAcc, linearCache->maxMDec);
+  }
+  if (auto* rotative = dynamic_cast<CRotativeTechnicalSearchData*>(cached)) {
+    auto* rotativeCache = dynamic_cast<CRotativeTechnicalSearchDataCache*>(cache);
+    if (rotativeCache == nullptr) return false;
+    if (rotative->MotionProfileFlag()) return CalculateRotative(values, *rotative, *rotativeCache);
+    const auto* data = dynamic_cast<const CPOTRotaryDriveData*>(FindPOTData());
+    if (data == nullptr) return false;
+    return CalculateFromPOTData(values, *data, rotativeCache->MaxMAcc, rotativeCache->MaxMDec);
   }
   if (auto* knife = dynamic_cast<CRotaryKnifeTechnicalSearchData*>(cached)) {
     auto* knifeCache = dynamic_cast<CRotaryKnifeTechnicalSearchDataCache*>(cache);
@@ -195,6 +219,15 @@ bool CServoRotativeDCBusCalculator::CalculateLinearLoad(CDCBusValues& values,
       ReadEach<DCBusCachePhase>(cache.GetPhases(),
                                 ReadLinearLoadCachePhase<CLinearLoadTechnicalSearchDataCachePhaseData>),
       ReadChecked(data.GetTotalTime(), kDCBusTimeUnit), LookUpDCBusEfficiencies(*this));
+}
+
+bool CServoRotativeDCBusCalculator::CalculateRotative(CDCBusValues& values,
+                                                      const CRotativeTechnicalSearchData& data,
+                                                      const CRotativeTechnicalSearchDataCache& cache) {
+  return CalculateDCBusFromPhases(values, ReadEach<DCBusSearchPhase>(data.PhaseData, ReadRotativePhase),
+                                  ReadEach<DCBusCachePhase>(cache.PhaseData, ReadRotativeCachePhase),
+                                  ReadChecked(data.GetTotalTime(), kDCBusTimeUnit),
+                                  LookUpDCBusEfficiencies(*this));
 }
 
 bool CServoRotativeDCBusCalculator::CalculateRotaryKnife(CDCBusValues& values,

@@ -16,6 +16,8 @@ class CLinearLoadTechnicalSearchData;
 class CLinearLoadTechnicalSearchDataCache;
 class CRollerFeedTechnicalSearchData;
 class CRollerFeedTechnicalSearchDataCache;
+class CRotativeTechnicalSearchData;
+class CRotativeTechnicalSearchDataCache;
 class CRotaryKnifeTechnicalSearchData;
 class CRotaryKnifeTechnicalSearchDataCache;
 
@@ -44,6 +46,8 @@ public:
   // The detailed-profile calculations of the applications; always true.
   [[nodiscard]] bool CalculateLinearLoad(CDCBusValues& values, const CLinearLoadTechnicalSearchData& data,
                                          const CLinearLoadTechnicalSearchDataCache& cache);
+  [[nodiscard]] bool CalculateRotative(CDCBusValues& values, const CRotativeTechnicalSearchData& data,
+                                       const CRotativeTechnicalSearchDataCache& cache);
   // The minimal format length only.
   [[nodiscard]] bool CalculateRotaryKnife(CDCBusValues& values, const CRotaryKnifeTechnicalSearchData& data,
                                           const CRotaryKnifeTechnicalSearchDataCache& cache);
