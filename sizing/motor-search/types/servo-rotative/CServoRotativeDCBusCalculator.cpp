@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "mechanics/framework/CBaseController.h"
 #include "motion/pot/APOTData.h"
 #include "motor-search/applications/CRollerFeedTechnicalSearchData.h"
 #include "motor-search/linear-load/CLinearLoadTechnicalSearchData.h"
