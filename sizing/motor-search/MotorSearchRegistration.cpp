@@ -1,10 +1,18 @@
 // MotorSearchRegistration.cpp - the families' creation functions handed to the direct selection.
 #include "motor-search/MotorSearchRegistration.h"
 
+#include "motor-search/types/main-spindle/CMainSpindleDCBusCalculator.h"
+#include "motor-search/types/s1/CS1DCBusCalculator.h"
 #include "motor-search/types/servo-rotative/ServoRotativeFactories.h"
 #include "selection-client/direct-selection/DirectSelectionHandlers.h"
 
 bool RegisterMotorSearchFamilies() {
-  return InstallDirectSelectionFactories(
+  // Every list is installed even when one refuses, so that the others still work.
+  bool installed = InstallDirectSelectionFactories(
       "ROTATIVE", {&CreateServoRotativeDirectDCBusCalculator, &CreateServoRotativeDetailsAssistant});
+  installed = InstallDirectSelectionFactories("S1", {&CreateS1DirectDCBusCalculator, nullptr}) && installed;
+  installed =
+      InstallDirectSelectionFactories("MAIN_SPINDLE", {&CreateMainSpindleDirectDCBusCalculator, nullptr}) &&
+      installed;
+  return installed;
 }

@@ -100,7 +100,7 @@ struct SScenario {
   double totalTime = 10;
   double nAvg = 250;
   double mMax = 5, mEff = 2, inertiaRatio = 1;
-  std::vector<SPhase> phases{SPhase()};
+  std::vector<SPhase> phases = std::vector<SPhase>(1);
   bool workerFails = false;
   std::set<std::string> missingSpeeds;
 };

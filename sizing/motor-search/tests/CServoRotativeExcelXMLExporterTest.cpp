@@ -39,7 +39,9 @@ protected:
     m_data.AddCache("J-KEY", m_cache);
     for (int p = 0; p < 3; ++p) {
       CPhaseTechnicalValues values;
-      values.SetPhaseInfo("P" + std::to_string(p), kinds[p][0], true, kinds[p][1]);
+      std::string name = "P";
+      name += std::to_string(p);
+      values.SetPhaseInfo(name, kinds[p][0], true, kinds[p][1]);
       values.higherOrderLaw = p == 0;
       m_data.GetPhaseTable().push_back(values);
       const double base = (p + 1) * 100;

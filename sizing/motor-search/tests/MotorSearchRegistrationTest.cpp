@@ -6,13 +6,15 @@
 
 #include <memory>
 
+#include "motor-search/types/main-spindle/CMainSpindleDCBusCalculator.h"
+#include "motor-search/types/s1/CS1DCBusCalculator.h"
 #include "motor-search/types/servo-rotative/CServoRotativeDetailsAssistent.h"
 #include "motor-search/types/servo-rotative/ServoRotativeFactories.h"
 #include "selection-client/direct-selection/DirectSelectionHandlers.h"
 
 namespace {
 
-TEST(MotorSearchRegistrationTest, TheRotaryListCreatesThroughTheFamily) {
+TEST(MotorSearchRegistrationTest, TheListsCreateThroughTheirFamilies) {
   ASSERT_TRUE(RegisterMotorSearchFamilies());
   const CDirectSelectionFactories rotative = GetDirectSelectionFactories("ROTATIVE");
   EXPECT_EQ(&CreateServoRotativeDirectDCBusCalculator, rotative.createDCBusCalculator);
@@ -20,10 +22,16 @@ TEST(MotorSearchRegistrationTest, TheRotaryListCreatesThroughTheFamily) {
   // The rotary list's drives get the family's details page.
   const std::unique_ptr<CDetailsAssistent> assistant(rotative.createDetailsAssistant());
   EXPECT_NE(dynamic_cast<CServoRotativeDetailsAssistent*>(assistant.get()), nullptr);
+  const CDirectSelectionFactories s1 = GetDirectSelectionFactories("S1");
+  EXPECT_EQ(&CreateS1DirectDCBusCalculator, s1.createDCBusCalculator);
+  EXPECT_EQ(nullptr, s1.createDetailsAssistant);
+  const CDirectSelectionFactories spindle = GetDirectSelectionFactories("MAIN_SPINDLE");
+  EXPECT_EQ(&CreateMainSpindleDirectDCBusCalculator, spindle.createDCBusCalculator);
+  EXPECT_EQ(nullptr, spindle.createDetailsAssistant);
   const CDirectSelectionFactories linear = GetDirectSelectionFactories("LINEAR");
   EXPECT_EQ(nullptr, linear.createDCBusCalculator) << "no other list is touched";
   EXPECT_EQ(nullptr, linear.createDetailsAssistant);
-  (void)InstallDirectSelectionFactories("ROTATIVE", {});
+  for (const char* list : {"ROTATIVE", "S1", "MAIN_SPINDLE"}) (void)InstallDirectSelectionFactories(list, {});
 }
 
 }  // namespace

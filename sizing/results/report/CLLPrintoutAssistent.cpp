@@ -91,7 +91,8 @@ void CPrintoutRowBuilder::AddSectionRows(CBaseController* controller, const CLun
 void CPrintoutRowBuilder::AddBlockHeader(const CLunexString& dataType) {
   CLunexString text = GetAppText("Block " + dataType);
   if (dataType.Find("New Axis Start") >= 0) {
-    text += " " + std::to_string(m_data.currentAxis + 1);
+    text += " ";
+    text += std::to_string(m_data.currentAxis + 1);
   } else if (dataType.Find("Motion Profile") >= 0) {
     text += " - " + GetIdText("MOTION_PROFILE_ID");
   } else if (dataType == "Mechanics Data") {

@@ -25,9 +25,13 @@ struct CReportJobFixture {
     for (int row = 1; row <= count; ++row) {
       PrintoutRow printoutRow;
       printoutRow.command = "Data Line";
-      printoutRow.group = "Group " + std::to_string(row);
-      printoutRow.values[0] = "A" + std::to_string(row);
-      printoutRow.values[1] = "B" + std::to_string(row);
+      const std::string number = std::to_string(row);
+      printoutRow.group = "Group ";
+      printoutRow.group += number;
+      printoutRow.values[0] = "A";
+      printoutRow.values[0] += number;
+      printoutRow.values[1] = "B";
+      printoutRow.values[1] += number;
       data.rows.push_back(printoutRow);
     }
     job->SetRows(data);

@@ -93,8 +93,6 @@ TEST_F(CMekastoApplicationShellTest, RotaryKnifeCombinationsComeFromTheMekastoDa
       shell.GetDefaultRotaryKnifeCombination(flags[0], flags[1], flags[2], flags[3], flags[4], flags[5]));
 }
 
-}  // namespace
-
 TEST_F(CMekastoApplicationShellTest, PrintoutTablesFromTheDatabase) {
   // The fixture's blocks are those of COMMON for the print mode "ROTATIVE": any printout mode
   // falls back to them, in their order.
@@ -139,3 +137,5 @@ TEST_F(CMekastoApplicationShellTest, PrintoutTablesFromTheDatabase) {
   m_shell.SetProjectNameFunction([](const CLunexString& session) { return "Project of " + session; });
   EXPECT_EQ(m_shell.GetProjectName("SN1"), "Project of SN1");
 }
+
+}  // namespace

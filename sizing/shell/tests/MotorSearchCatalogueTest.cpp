@@ -186,6 +186,12 @@ TEST(MotorSearchCatalogueTest, TheRotaryPageExpandsTheResultTableOfTheSearch) {
 // A column's head is the translation of "HEADER_" and its name; without one the page would show
 // the store's name. The utilisation columns lead every list. The choice of a row and the refusal
 // of "Next" without one have their texts too, and so has the message of a full result list.
+// Every drive's DC-bus powers find their efficiencies: the common row, without losses.
+TEST(MotorSearchCatalogueTest, TheDCBusEfficienciesHaveTheirCommonRow) {
+  EXPECT_EQ(QueryCatalogue("SELECT ID, MOTOR, WECHSELRICHTER FROM ZWK_WIRKUNGSGRAD"),
+            (std::vector<CatalogueRow>{{"COMMON", "1.0", "1.0"}}));
+}
+
 TEST(MotorSearchCatalogueTest, EveryTextOfThePageAndItsTableIsThereInBothLanguages) {
   std::set<std::string> keys = TemplateTextKeys(CatalogueTemplates({"IDD_MOTORSEARCH_"}));
   for (const std::string& header : SimulatedHeaders("ROTATIVE")) keys.insert("HEADER_" + header);

@@ -7,6 +7,7 @@
 
 #include "catalogue/store/CQNSStore.h"
 #include "motion/evaluation/CPhaseTechnicalValues.h"
+#include "motor-search/types/servo-rotative/CServoRotativeDCBusCalculator.h"
 #include "motor-search/types/servo-rotative/CServoRotativeFilter.h"
 #include "platform/framework/CArchive.h"
 
@@ -44,6 +45,12 @@ const std::array<int, 6>* FindSigns(const CPhaseTechnicalValues& phase) {
 
 const CRuntimeClass CServoRotativeMotorSelectionController::kRuntimeClass = {
     "CServoRotativeMotorSelectionController", 1, &CreateServoRotativeMotorSelectionController};
+
+ABaseDCBusCalculator* CServoRotativeMotorSelectionController::CreateDCBusCalculator(
+    ABaseTechnicalSearchData* searchData, CDrive* drive, ABaseFilter* filter,
+    ABaseTechnicalSearchDataCache* /*cache*/) {
+  return new CServoRotativeDCBusCalculator(drive, GetMotionProfileController(), filter, searchData);
+}
 
 ABaseFilter* CServoRotativeMotorSelectionController::CreateFilter() { return new CServoRotativeFilter(); }
 

@@ -3,8 +3,7 @@
 // motor list and the motor torque of one phase point.
 //
 // The tester, the search data and the details assistant belong to the subclasses, one per
-// application and mechanism; so does the DC-bus calculator until the family has one (the base's
-// factory gives none, which the search tolerates).
+// application and mechanism; the DC-bus calculator is the family's for every application.
 #pragma once
 
 #include "foundation/text/CPQCalc.h"
@@ -23,6 +22,11 @@ public:
 
   const CRuntimeClass* GetRuntimeClass() const override { return &kRuntimeClass; }
   CBaseController* Clone() const override { return new CServoRotativeMotorSelectionController(*this); }
+  // A new CServoRotativeDCBusCalculator of the drive, the search data and the axis's motion-profile
+  // controller, owned by the caller.
+  [[nodiscard]] ABaseDCBusCalculator* CreateDCBusCalculator(ABaseTechnicalSearchData* searchData,
+                                                            CDrive* drive, ABaseFilter* filter,
+                                                            ABaseTechnicalSearchDataCache* cache) override;
   // A new default CServoRotativeFilter, owned by the caller.
   [[nodiscard]] ABaseFilter* CreateFilter() override;
   // The node kRotativeMotorListKey below the session, when the store holds it; nothing else.

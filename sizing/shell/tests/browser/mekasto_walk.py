@@ -110,8 +110,9 @@ from mekasto_walk_knife import (knife_angle_refused, knife_axis_to_its_profile, 
                                knife_cut_calculated, knife_next, knife_picture_enlarged,
                                knife_saved_and_reopened)
 from mekasto_walk_details import (details_back, details_curve_redrawn, details_curve_unticked,  # noqa: E402
-                                  details_opened, details_power_picture, details_power_tab,
-                                  details_spreadsheet, details_torque_picture)
+                                  details_dc_bus_lines, details_dc_bus_saved_and_reopened, details_opened,
+                                  details_power_picture, details_power_tab, details_spreadsheet,
+                                  details_torque_picture)
 
 
 USAGE = ("usage: mekasto_walk.py walk PROGRAM_FOLDER WORK_FOLDER [--part NAME] [--screenshots]\n"
@@ -347,6 +348,7 @@ PARTS = {
         Step("the motion profile typed phase by phase", road_phases_typed),
         Step("the motor search of the axis", road_search),
         Step("the first drive's details", details_opened),
+        Step("the drive's DC-bus lines", details_dc_bus_lines),
         Step("the speed-torque diagram", details_torque_picture),
         Step("the speed-power tab", details_power_tab),
         Step("the speed-power diagram", details_power_picture),
@@ -354,6 +356,7 @@ PARTS = {
         Step("the diagram drawn again without the curve", details_curve_redrawn),
         Step("the detailed spreadsheet downloaded", details_spreadsheet),
         Step("back to the search with the same drive", details_back),
+        Step("the DC-bus values in the saved project and its reopened details", details_dc_bus_saved_and_reopened),
         Step("exit button", exit_button),
     ],
     "flycut-winder": [

@@ -1,14 +1,19 @@
 """The browser walk's steps of the details page: the road's belt axis searched, its first drive's
-details opened from the motor search, both diagram tabs, a curve box, the detailed spreadsheet
-downloaded, and back to the search.
+details opened from the motor search with its DC-bus lines, both diagram tabs, a curve box, the
+detailed spreadsheet downloaded, back to the search, and the DC-bus values in the saved project
+and on the reopened details.
 
 The lines a user reads are compared with what the search's result row named; the pictures with
 what the diagrams are drawn on (500 x 270 pixels, served as PNG); the spreadsheet with the page's
 torques and the road's phases."""
 
+import math
+import re
+
 from mekasto_walk_common import close_to, expect, fetch, number_in, png_size, read_xml_file
-from mekasto_walk_pages import DetailsPage, MotorSearchPage
+from mekasto_walk_pages import DetailsPage, MotorSearchPage, project_file
 from mekasto_walk_road import ROAD_PHASE_ROWS
+from mekasto_walk_search import SAVED_PROJECT, saved_and_reopened_to_the_motor_search
 
 # The main-data lines of a rotary drive, in order below their title.
 DETAILS_MAIN_DATA = ["Selected drive (rotary)", "Drive series", "Motor", "Controller", "Additional component",
@@ -190,3 +195,97 @@ def details_back(walk):
     expect(walk.browser.read_value("Chosen drive") == walk.road_choice,
            f"the search chose '{walk.browser.read_value('Chosen drive')}', not '{walk.road_choice}'")
     expect(page.rows_with_head() == walk.road_rows, "the search's table changed after the details")
+
+
+# The DC-bus lines below their title, as the page names them, each with its unit.
+DC_BUS_TITLE = "DC bus"
+DC_BUS_LINES = {
+    "Continuous DC-bus power": "[kW]",
+    "Maximum DC-bus power": "[kW]",
+    "Continuous braking-resistor power": "[kW]",
+    "Maximum braking-resistor power": "[kW]",
+    "Maximum braking energy": "[Ws]",
+}
+# The five values of a drive's DC-bus record in the project file.
+DC_BUS_VALUES = ("PCont", "PMax", "PZWKRd", "PZWKRMax", "WZWKMax")
+
+
+def finite_number(text):
+    """The text as a number when it is a finite one, else None ("inf", "nan", "-", "")."""
+    try:
+        number = float(text.replace(",", "."))
+    except (AttributeError, ValueError):
+        return None
+    return number if math.isfinite(number) else None
+
+
+def dc_bus_lines(page):
+    """The lines that follow the DC-bus title: caption: (value, unit)."""
+    rows = page.browser.read_table(page.TABLE)
+    titles = [index for index, row in enumerate(rows) if row and row[0] == DC_BUS_TITLE]
+    expect(len(titles) == 1, f"the details show the title '{DC_BUS_TITLE}' {len(titles)} times: {rows}")
+    lines = {}
+    for row in rows[titles[0] + 1:]:
+        if len(row) < 3:
+            break
+        lines[row[0]] = (row[1], row[2])
+    return lines
+
+
+def check_dc_bus_lines(walk):
+    """The five DC-bus lines with finite values in their units, the continuous power above 0."""
+    lines = dc_bus_lines(DetailsPage(walk))
+    expect(list(lines) == list(DC_BUS_LINES), f"the DC-bus lines are {list(lines)}")
+    for caption, (value, unit) in lines.items():
+        expect(unit == DC_BUS_LINES[caption], f"'{caption}' is given in '{unit}'")
+        expect(finite_number(value) is not None, f"'{caption}' shows '{value}', not a finite number")
+    continuous = finite_number(lines["Continuous DC-bus power"][0])
+    expect(continuous > 0, f"the continuous DC-bus power is {continuous}")
+    return lines
+
+
+def details_dc_bus_lines(walk):
+    """The details of the searched drive show its DC-bus values below their title."""
+    walk.details_dc_bus = check_dc_bus_lines(walk)
+    walk.browser.driver.execute_script(
+        "const cells = [...document.querySelectorAll('td')].filter(cell => cell.textContent.trim() === arguments[0]);"
+        " if (cells.length) cells[0].scrollIntoView();", DC_BUS_TITLE)
+    walk.browser.screenshot(f"{walk.browser.step_number:02d}-the-dc-bus-lines")
+
+
+def selected_drive_dc_bus(root):
+    """The five values of the DC-bus record of the axis's chosen drive in a project file's store
+    XML (items named by their "name" attribute, each value in its "value" element)."""
+    for drive in root.iter("item"):
+        if drive.get("name") != "SELECTED_DRIVE":
+            continue
+        for record in drive.findall("item"):
+            if record.get("name") == "DCBUS_VALUES":
+                return {item.get("name"): item.findtext("value") for item in record.findall("item")
+                        if item.get("name") in DC_BUS_VALUES}
+    return {}
+
+
+def details_dc_bus_saved_and_reopened(walk):
+    """The drive taken with "Next" and the project saved: its file holds the chosen drive's five
+    DC-bus values as finite numbers, and no value anywhere is "inf" or "nan"; reopened, the
+    drive's details show the same DC-bus lines."""
+    walk.browser.click("Next")
+    walk.browser.assert_heading("Project organisation")
+    page = saved_and_reopened_to_the_motor_search(walk)
+    with open(project_file(walk, SAVED_PROJECT), encoding="utf-8") as saved:
+        text = saved.read()
+    for bad in ("inf", "nan"):
+        expect(re.search(rf">\s*-?{bad}\s*<", text, re.IGNORECASE) is None, f"the project file holds the value '{bad}'")
+    chosen = selected_drive_dc_bus(read_xml_file(project_file(walk, SAVED_PROJECT)))
+    expect(set(chosen) == set(DC_BUS_VALUES), f"the chosen drive's DC-bus record in the project file is {chosen}")
+    for name in DC_BUS_VALUES:
+        expect(finite_number(chosen[name]) is not None, f"the project file holds {name} '{chosen[name]}'")
+    expect(close_to(finite_number(walk.details_dc_bus["Continuous DC-bus power"][0]), finite_number(chosen["PCont"])),
+           f"the saved continuous power {chosen['PCont']} is not the one the details showed")
+    expect(walk.browser.read_value("Chosen drive") == walk.road_choice, "the reopened search chose another drive")
+    page.check()
+    walk.browser.click("Details")
+    DetailsPage(walk).check()
+    lines = check_dc_bus_lines(walk)
+    expect(lines == walk.details_dc_bus, f"the reopened details show {lines}, not {walk.details_dc_bus}")

@@ -236,12 +236,16 @@ def check_axis_motor(walk):
     expect(axes[0][-1] == walk.taken_motor, f"the project's axis shows {axes[0]}, not the motor {walk.taken_motor}")
 
 
+# The name the project with the searched drive is saved under.
+SAVED_PROJECT = "Axis with a drive"
+
+
 def saved_and_reopened_to_the_motor_search(walk, mechanics=BELT, search_page=None):
     """Saves the project, opens a new one and then the saved one again, whose list shows the axis
     with the taken motor; the axis edited again, its pages (the mechanics of the kind given)
     followed to the motor search (its page object, the rotary one by default)."""
     projects = ProjectListPage(walk)
-    saved = "Axis with a drive"
+    saved = SAVED_PROJECT
     expect(save_project(walk, saved), "saving a project without a file asked for no name")
     StartPage(walk).active_project(saved)
     projects.new_project()

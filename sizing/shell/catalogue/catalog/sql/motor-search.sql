@@ -24,6 +24,12 @@ INSERT INTO SIMULATED_DRIVE_HEADERS VALUES ('ROTATIVE', 'ALL', 'Motor');
 -- brake option, so no type has a row: no drive is given a brake digit.
 CREATE TABLE BRAKE_DATA (MOTOR_TYPE TEXT, ALLOWED TEXT, DIGIT_IN_TYPE_KEY TEXT);
 
+-- The efficiencies of motor and inverter a drive's DC-bus powers are worked out with, by motor
+-- type, and "COMMON" for every type without a row of its own. The invented motors name none, so
+-- every drive takes the common row: no losses.
+CREATE TABLE ZWK_WIRKUNGSGRAD (ID TEXT, MOTOR REAL, WECHSELRICHTER REAL);
+INSERT INTO ZWK_WIRKUNGSGRAD VALUES ('COMMON', 1, 1);
+
 INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_MOTORSEARCH', 'Motorsuche', 'Motor search');
 INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_MOTORSEARCH_HINT',
   'Die Werte, die die Achse von einem Motor verlangt, aus ihrer Mechanik und ihrem Bewegungsprofil.',
