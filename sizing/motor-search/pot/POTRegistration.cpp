@@ -3,6 +3,7 @@
 
 #include "mechanics/axis/ControllerRegistries.h"
 #include "motor-search/pot/CPOTLinearDriveController.h"
+#include "motor-search/pot/CPOTRotaryDriveController.h"
 #include "motor-search/pot/CRelativePowerOnTimeController.h"
 #include "motor-search/pot/POTLinearLoadControllers.h"
 
@@ -11,7 +12,8 @@ void RegisterPOTControllers() {
   for (const CRuntimeClass* runtimeClass :
        {&CPOTLinearDriveController::kRuntimeClass, &CPOTBeltAndPulleyController::kRuntimeClass,
         &CPOTRackAndPinionController::kRuntimeClass, &CPOTRollFeedController::kRuntimeClass,
-        &CPOTRotatingNutController::kRuntimeClass, &CPOTRotatingSpindleController::kRuntimeClass}) {
+        &CPOTRotatingNutController::kRuntimeClass, &CPOTRotatingSpindleController::kRuntimeClass,
+        &CPOTRotaryDriveController::kRuntimeClass}) {
     RegisterControllerClass(registry, *runtimeClass);
   }
   RegisterRelativePowerOnTimeController();

@@ -2,7 +2,7 @@
 // registries.
 #pragma once
 
-// Enters the linear motors' and the five linear mechanisms' power-on-time controllers into the
-// motor-selection registry and the quick-profile page into the motion-profile registry, each
-// replacing what was registered under its name.
+// Enters the power-on-time controllers of linear motors, of the five linear mechanisms and of the
+// rotary table into the motor-selection registry and the quick-profile page into the
+// motion-profile registry, each replacing what was registered under its name.
 void RegisterPOTControllers();

@@ -20,10 +20,10 @@
 #include "mechanics/tests/MechanicsTestSupport.h"
 #include "motion/evaluation/CSearchReport.h"
 #include "motor-search/tests/LinearLoadTestSupport.h"
+#include "motor-search/types/rotating-load/CRotaryDriveDetailsAssistent.h"
 #include "motor-search/types/rotating-load/CRotaryDriveTechnicalTester.h"
 #include "motor-search/types/servo-rotative/CRotativeTechnicalSearchData.h"
 #include "motor-search/types/servo-rotative/CRotativeTechnicalSearchDataCache.h"
-#include "motor-search/types/servo-rotative/CServoRotativeDetailsAssistent.h"
 #include "platform/framework/CArchive.h"
 #include "profiles/editor/CStandardRotativeController.h"
 #include "selection-client/corvane/CCorvaneWorker.h"
@@ -427,7 +427,7 @@ TEST_F(RotatingLoadControllerTest, TheRegistryCreatesTheRotaryTableControllerWit
   const std::unique_ptr<ABaseTechnicalTester> tester(controller->CreateTester(nullptr, data.get()));
   EXPECT_NE(dynamic_cast<CRotaryDriveTechnicalTester*>(tester.get()), nullptr);
   const std::unique_ptr<CDetailsAssistent> details(controller->CreateDetailsAssistant());
-  EXPECT_NE(dynamic_cast<CServoRotativeDetailsAssistent*>(details.get()), nullptr);
+  EXPECT_NE(dynamic_cast<CRotaryDriveDetailsAssistent*>(details.get()), nullptr);
   const std::unique_ptr<CBaseController> copy(controller->Clone());
   EXPECT_NE(dynamic_cast<CRotatingLoadRotaryDriveController*>(copy.get()), nullptr);
 }

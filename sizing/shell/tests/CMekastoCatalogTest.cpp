@@ -21,6 +21,7 @@
 #include "motor-search/linear-drive/CLinearDriveControllers.h"
 #include "motor-search/linear/CLinearLoadController.h"
 #include "motor-search/pot/CPOTLinearDriveController.h"
+#include "motor-search/pot/CPOTRotaryDriveController.h"
 #include "motor-search/pot/CRelativePowerOnTimeController.h"
 #include "motor-search/pot/POTLinearLoadControllers.h"
 #include "motor-search/types/rotating-load/CRotatingLoadRotaryDriveController.h"
@@ -123,20 +124,22 @@ TEST(CMekastoCatalogTest, TheLinearDriveControllersReplaceTheirStandIns) {
   EXPECT_EQ(registry.count("CIntermediateLinearDriveController"), 0u);
 }
 
-// The six power-on-time controllers of linear axes and their quick-profile page are the motor
-// search's own; the rotary table's power-on-time controller is still a stand-in.
+// The seven power-on-time controllers, of linear axes and of the rotary table, and their
+// quick-profile page are the motor search's own.
 TEST(CMekastoCatalogTest, ThePowerOnTimeControllersAndTheirPageReplaceTheirStandIns) {
   ASSERT_TRUE(CMekastoCatalog().RegisterControllerFactories());
   const ControllerRegistry& registry = GetMotorSelectionControllerRegistry();
   int powerOnTime = 0;
   for (const char* name : GetMotorSelectionControllerNames()) {
     const std::string text = name;
-    const bool expected = text.rfind("CPOT", 0) == 0 && text != "CPOTRotaryDriveController";
+    const bool expected = text.rfind("CPOT", 0) == 0;
     const std::unique_ptr<CObject> created = registry.at(name)->create();
     EXPECT_EQ(dynamic_cast<CPOTMotorSelectionController*>(created.get()) != nullptr, expected) << name;
     powerOnTime += expected ? 1 : 0;
   }
-  EXPECT_EQ(powerOnTime, 6);
+  EXPECT_EQ(powerOnTime, 7);
+  const std::unique_ptr<CObject> table = registry.at("CPOTRotaryDriveController")->create();
+  EXPECT_NE(dynamic_cast<CPOTRotaryDriveController*>(table.get()), nullptr);
   const std::unique_ptr<CObject> linear = registry.at("CPOTLinearDriveController")->create();
   EXPECT_NE(dynamic_cast<CPOTLinearDriveController*>(linear.get()), nullptr);
   const std::unique_ptr<CObject> belt = registry.at("CPOTBeltAndPulleyController")->create();
@@ -152,14 +155,16 @@ TEST(CMekastoCatalogTest, ThePowerOnTimeControllersAndTheirPageReplaceTheirStand
   EXPECT_NE(dynamic_cast<CRelativePowerOnTimeController*>(created.get()), nullptr);
 }
 
-// Only the rotary table's name makes the rotating-load controller.
+// Only the rotary table's names make the rotating-load controller.
 TEST(CMekastoCatalogTest, TheRotaryTableControllerReplacesItsStandIn) {
   ASSERT_TRUE(CMekastoCatalog().RegisterControllerFactories());
   const ControllerRegistry& registry = GetMotorSelectionControllerRegistry();
   for (const char* name : GetMotorSelectionControllerNames()) {
     const std::unique_ptr<CObject> created = registry.at(name)->create();
+    // The power-on-time one shares the table's loads, trace and page values.
     EXPECT_EQ(dynamic_cast<CRotatingLoadRotaryDriveController*>(created.get()) != nullptr,
-              std::string(name) == "CRotatingLoadRotaryDriveController")
+              std::string(name) == "CRotatingLoadRotaryDriveController" ||
+                  std::string(name) == "CPOTRotaryDriveController")
         << name;
   }
 }

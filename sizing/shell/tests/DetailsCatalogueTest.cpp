@@ -90,6 +90,38 @@ TEST(DetailsCatalogueTest, EveryTextOfThePageAndItsLinesIsThereInBothLanguages) 
   ExpectInBothLanguages(keys);
 }
 
+// A rotary table's lines and report rows, of a motion profile and of a quick profile.
+TEST(DetailsCatalogueTest, EveryTextOfTheRotaryTablesLinesIsThereInBothLanguages) {
+  ExpectInBothLanguages({"Calculated Values",
+                         "JLoad",
+                         "UNIT_JLOAD",
+                         "amax",
+                         "UNIT_AMAX_ROTATIVE",
+                         "Ratio JLoad / JMotor",
+                         "Ratio JLoad / JMotorJBrake",
+                         "Range",
+                         "Maximum speed nmax",
+                         "UNIT_MAXIMUM_SPEED_NMAX",
+                         "navg",
+                         "UNIT_NAVG",
+                         "Meff",
+                         "UNIT_MEFF",
+                         "maximum torque",
+                         "UNIT_MAXIMUM_TORQUE",
+                         "Details torque",
+                         "Mmax acc",
+                         "UNIT_MAXIMUM_MACC",
+                         "Mmax force",
+                         "UNIT_MAXIMUM_MFORCE",
+                         "No Detailed Values",
+                         "M Acc",
+                         "M Brake",
+                         "M SpeedGear",
+                         "M Work",
+                         "M WaitWithPower",
+                         "UNIT_POT_MOMENT"});
+}
+
 // The rotary export's legend sheet explains each symbol; no symbol twice.
 TEST(DetailsCatalogueTest, TheRotaryExportLegendNamesEachSymbolOnce) {
   const auto rows =

@@ -19,10 +19,10 @@
 #include "mechanics/elements/CDataArray.h"
 #include "mechanics/framework/PageUtilities.h"
 #include "motion/evaluation/CSearchReport.h"
+#include "motor-search/types/rotating-load/CRotaryDriveDetailsAssistent.h"
 #include "motor-search/types/rotating-load/CRotaryDriveTechnicalTester.h"
 #include "motor-search/types/servo-rotative/CRotativeTechnicalSearchData.h"
 #include "motor-search/types/servo-rotative/CRotativeTechnicalSearchDataCache.h"
-#include "motor-search/types/servo-rotative/CServoRotativeDetailsAssistent.h"
 #include "motor-search/types/servo-rotative/RotativeCalc.h"
 #include "motor-search/types/servo-rotative/ServoRotativeLimitChecks.h"
 #include "selection-client/data/CDrive.h"
@@ -136,7 +136,7 @@ ABaseTechnicalTester* CRotatingLoadRotaryDriveController::CreateTester(ABaseFilt
 }
 
 CDetailsAssistent* CRotatingLoadRotaryDriveController::CreateDetailsAssistant() {
-  return new CServoRotativeDetailsAssistent();
+  return new CRotaryDriveDetailsAssistent();
 }
 
 ABaseTechnicalSearchData* CRotatingLoadRotaryDriveController::CreateTechnicalSearchData() {

@@ -42,7 +42,7 @@ public:
   // A new CRotaryDriveTechnicalTester of the filter and search data.
   [[nodiscard]] ABaseTechnicalTester* CreateTester(ABaseFilter* filter,
                                                    ABaseTechnicalSearchData* searchData) override;
-  // A new CServoRotativeDetailsAssistent, owned by the caller.
+  // A new CRotaryDriveDetailsAssistent, owned by the caller.
   [[nodiscard]] CDetailsAssistent* CreateDetailsAssistant() override;
   // A new, empty CRotativeTechnicalSearchData.
   [[nodiscard]] ABaseTechnicalSearchData* CreateTechnicalSearchData() override;

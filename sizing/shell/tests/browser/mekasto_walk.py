@@ -103,8 +103,9 @@ from mekasto_walk_rotative import (rotary_axis_to_its_motion_profile, rotative_c
                                    rotative_phase_refused, rotative_picture_enlarged, rotative_profile_in_german,
                                    rotative_profile_next, rotative_profile_saved_and_reopened,
                                    rotative_trapeze_inserted)
-from mekasto_walk_rotarytable import (rt_back_to_the_profile, rt_next, rt_phases_typed,  # noqa: E402
-                                     rt_saved_and_reopened, rt_search, rt_table_mechanics)
+from mekasto_walk_rotarytable import (rt_back_to_the_profile, rt_details, rt_next, rt_phases_typed,  # noqa: E402
+                                     rt_saved_and_reopened, rt_search, rt_table_mechanics, rtp_details,
+                                     rtp_quick_profile, rtp_search)
 from mekasto_walk_knife import (knife_angle_refused, knife_axis_to_its_profile, knife_cam_tables,  # noqa: E402
                                knife_cut_calculated, knife_next, knife_picture_enlarged,
                                knife_saved_and_reopened)
@@ -241,6 +242,10 @@ PARTS = {
         Step("the drive taken into the project list", rt_next),
         Step("the project saved and reopened", rt_saved_and_reopened),
         Step("back from the search to the rotary profile", rt_back_to_the_profile),
+        Step("the chosen drive's details and workbook of the rotary table", rt_details),
+        Step("a rotary table with the relative power-on time on its quick profile", rtp_quick_profile),
+        Step("the motor search of the table's quick profile", rtp_search),
+        Step("a drive's details of the table's quick profile", rtp_details),
         Step("exit button", exit_button),
     ],
     "rotary-knife": [

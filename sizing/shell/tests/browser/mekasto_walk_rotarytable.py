@@ -1,11 +1,17 @@
 """mekasto_walk_rotarytable.py - a rotary table sized from its pages: its mechanics and typed
 rotary phases, the motor search of the rotary servo drives that turn it, a drive taken into the
-project, saved and reopened, and "Back" from the search to the rotary profile."""
+project, saved and reopened, "Back" from the search to the rotary profile and the chosen drive's
+details; then a rotary table sized by relative power-on time: its quick profile, its motor search,
+a drive's details and workbook."""
 
-from mekasto_walk_common import close_to, expect, number_in
-from mekasto_walk_pages import (ApplicationSelectionPage, MechanicsKindPage, MotorSearchPage, Navigation,
-                                ProjectListPage, REPORT_BUTTON, RotativeProfilePage, StartPage, open_project,
-                                save_project)
+import math
+
+from mekasto_walk_common import close_to, expect, number_in, read_xml_file
+from mekasto_walk_details import SPREADSHEET, check_picture, scroll_to_line
+from mekasto_walk_pages import (ApplicationSelectionPage, DetailsPage, MechanicsKindPage, MotorSearchPage,
+                                Navigation, ProjectListPage, QuickProfilePage, REPORT_BUTTON, RotativeProfilePage,
+                                StartPage, open_project, save_project)
+from mekasto_walk_quick import POWER_ON_TIME
 from mekasto_walk_road import result_columns
 from mekasto_walk_rotative import PHASE_CHECKS, ROTARY_PROFILE, ROTARY_TABLE
 from mekasto_walk_search import check_axis_motor
@@ -170,3 +176,178 @@ def rt_back_to_the_profile(walk):
     page = RotativeProfilePage(walk)
     page.check()
     expect(page.phases() == walk.table_phases, f"back on the profile the table holds {page.phases()}")
+
+
+def drive_inertia(walk, lines):
+    """The chosen drive's motor inertia as its details name it."""
+    return number_in(lines.get("Inertia of the motor"), "the motor's inertia")
+
+
+def rt_details(walk):
+    """"Next" from the profile and "Details" on the chosen drive: the table's values worked out by
+    hand with the drive's own inertia J: the load's 0.005 kg·m², the mean and top speed, the ramps'
+    20π rad/s², the peak (0.005 + J) · 20π, the effective torque over the 3 s cycle and the largest
+    accelerating torque among the details; and its workbook."""
+    walk.browser.click("Next")
+    MotorSearchPage(walk).check()
+    walk.browser.click("Details")
+    page = DetailsPage(walk)
+    page.check()
+    lines = page.lines()
+    inertia = drive_inertia(walk, lines)
+    peak = (TABLE_INERTIA + inertia) * 20 * math.pi
+    expected = {"Inertia of the load": TABLE_INERTIA, "Average speed": 150.0, "Largest speed of the motor": 300.0,
+                "Largest acceleration of the load": 20 * math.pi, "Largest torque": peak,
+                "Effective torque": math.sqrt(peak * peak / 3), "Largest acceleration torque": peak}
+    for caption, value in expected.items():
+        shown = number_in(lines.get(caption), caption)
+        expect(close_to(shown, value, 2), f"the line '{caption}' shows {shown}, not {value:.6g}")
+    units = {row[0]: row[2] for row in walk.browser.read_table(page.TABLE) if len(row) >= 3}
+    expect(units.get("Largest acceleration of the load") == "rad/s²",
+           f"the table's acceleration is in '{units.get('Largest acceleration of the load')}'")
+    scroll_to_line(walk, "Calculated values")
+    walk.snapshot("the-rotary-table-details")
+    check_workbook(walk, page, lines, len(TABLE_PHASES))
+    walk.browser.click("Back")
+    MotorSearchPage(walk).check()
+
+
+def check_workbook(walk, page, lines, phases):
+    """"Detailed spreadsheet" offers the drive's workbook: it parses as XML, its sheet "Details"
+    has the head and one row of 36 cells per phase, its "Zusammenfassung" the five values of the
+    cycle, the effective moment the page's."""
+    walk.browser.click("Detailed spreadsheet")
+    page.check()
+    path = walk.browser.download("EXPORT_FILE")
+    expect(path.endswith(".xls"), f"the spreadsheet arrived as '{path}'")
+    root = read_xml_file(path)
+    sheets = {sheet.get(SPREADSHEET + "Name"): sheet for sheet in root.iter(SPREADSHEET + "Worksheet")}
+    expect(list(sheets) == ["Details", "Zusammenfassung", "Legende"], f"the workbook's sheets are {list(sheets)}")
+    rows = [[(cell.findtext(SPREADSHEET + "Data") or "") for cell in row.iter(SPREADSHEET + "Cell")]
+            for row in sheets["Details"].iter(SPREADSHEET + "Row")]
+    expect(len(rows) == 1 + phases, f"the sheet Details has {len(rows)} rows")
+    expect(all(len(row) == 36 for row in rows), f"the rows have {[len(row) for row in rows]} cells")
+    summary = {row[0]: row[1] for row in
+               ([(cell.findtext(SPREADSHEET + "Data") or "") for cell in row.iter(SPREADSHEET + "Cell")]
+                for row in sheets["Zusammenfassung"].iter(SPREADSHEET + "Row")) if len(row) == 2}
+    expect(list(summary) == ["Effective Moment", "Maximum Moment", "n_avg", "n_max", "t_all"],
+           f"the summary holds {list(summary)}")
+    expect(summary["Effective Moment"] == lines.get("Effective torque") + " [Nm]",
+           f"the summary's effective moment is '{summary['Effective Moment']}'")
+    walk.browser.driver.execute_script("document.getElementById('EXPORT_FILE').scrollIntoView()")
+    walk.snapshot("the-rotary-table-workbook-link")
+
+
+# The rotary table sized by its quick profile: the same table of 0.005 kg·m², η 1, one motor; the
+# cycle 10 % accelerating and 10 % braking at 100 rad/s² between standstill and 300 1/min, 40 % at
+# 300 1/min, 40 % working at 150 1/min against 0.1 Nm.
+QUICK_TABLE_HEADING = "Quick profile of the rotary table (relative power-on time)"
+QUICK_TABLE_INPUTS = [("Accelerating", "10", None), ("Braking", "10", None), ("Speed gear", "40", None),
+                      ("Working", "40", None), ("Standstill with power", "0", None),
+                      ("Standstill without power", "0", None), ("Angular acceleration", "100", "rad/s²"),
+                      ("Angular deceleration", "100", "rad/s²"), ("Speed-gear speed of the table", "300", "rpm"),
+                      ("Working speed of the table", "150", "rpm"), ("Working torque", "0.1", "Nm")]
+
+
+def quick_table_torques(inertia):
+    """The ramps' torque and the effective torque of a motor of the inertia: the table's
+    0.005 · 100 = 0.5 Nm plus the motor's J · 100, for 10 % each, and 0.1 Nm for 40 %."""
+    ramp = 0.5 + inertia * 100
+    return ramp, math.sqrt(ramp * ramp * 0.2 + 0.1 * 0.1 * 0.4)
+
+
+# The page's requirement with the catalogue's simulated motor of 0.0002 kg·m²: the mean speed
+# 150 · 0.4 + 300 · 0.4 + 300 / 2 · 0.2 = 210 1/min, the peak 0.52 Nm.
+QUICK_TABLE_REQUIRED = {"AVERAGE_SPEED": 210.0, "MAXIMUM_SPEED": 300.0, "MAXIMUM_INERTIA": 0.005,
+                        "MAXIMUM_TORQUE": quick_table_torques(0.0002)[0],
+                        "EFFECTIVE_TORQUE": quick_table_torques(0.0002)[1]}
+
+
+def rtp_quick_profile(walk):
+    """A new project's rotary table with "Relative power-on time": the table's mechanics typed,
+    "Next" opens the table's quick profile; the cycle typed and applied draws its bars."""
+    Navigation(walk).go("Project organisation")
+    projects = ProjectListPage(walk)
+    projects.new_project()
+    projects.new_axis()
+    selection = ApplicationSelectionPage(walk)
+    selection.check()
+    selection.choose_mechanics(ROTARY_TABLE)
+    selection.choose_profile(POWER_ON_TIME)
+    selection.next()
+    walk.browser.assert_heading("Mechanics")
+    mechanics = MechanicsKindPage(walk)
+    mechanics.enter("Table", "Moment of inertia of the table", str(TABLE_INERTIA), "kg·m²")
+    mechanics.enter("Rotary table", "Efficiency", "1")
+    mechanics.apply()
+    mechanics.next()
+    page = QuickProfilePage(walk, QUICK_TABLE_HEADING)
+    page.check()
+    for quantity, value, unit in QUICK_TABLE_INPUTS:
+        page.enter(quantity, value, unit)
+    page.apply()
+    page.check()
+    expect(page.message() == "", f"Apply on the table's quick profile says '{page.message()}'")
+    expect(page.shares()["Working"] == "40", f"the applied shares show as {page.shares()}")
+    walk.snapshot("the-rotary-table-quick-profile")
+    walk.browser.driver.execute_script("document.getElementsByName(arguments[0])[0].scrollIntoView();",
+                                       QuickProfilePage.FIELDS + "ACCELERATION")
+    walk.snapshot("the-rotary-table-quick-profile-motion")
+    walk.browser.driver.execute_script("document.getElementById('PROFILE_IMAGE').scrollIntoView();")
+    walk.snapshot("the-rotary-table-quick-profile-picture")
+
+
+def rtp_search(walk):
+    """"Next" opens the motor search with the five values worked out by hand; the search gives one
+    row a drive it kept, each with the table's inertia over its motor's."""
+    QuickProfilePage(walk, QUICK_TABLE_HEADING).next()
+    page = MotorSearchPage(walk)
+    page.check()
+    for element, expected in QUICK_TABLE_REQUIRED.items():
+        shown = page.required(element)
+        expect(close_to(shown, expected, 6), f"{element} shows {shown}, not {expected:g}")
+    walk.browser.click("Search for drives")
+    page.check()
+    columns, count = result_columns(walk)
+    expect(count > 1, f"the search of the table's quick profile found no drive: {columns}")
+    for row in range(1, count):
+        inertia = number_in(columns["J [kg·m²]"][row], "J")
+        ratio = number_in(columns["JExt/JM"][row], "JExt/JM")
+        expect(abs(ratio - TABLE_INERTIA / inertia) <= 0.01 * ratio,
+               f"row {row}: JExt/JM shows {ratio} for J = {inertia}, not {TABLE_INERTIA / inertia:.4g}")
+    walk.browser.driver.execute_script("document.getElementById('MOTORS').scrollIntoView()")
+    walk.snapshot("the-rotary-table-quick-search")
+
+
+def rtp_details(walk):
+    """"Details" on the first drive found: the quick profile's calculated values, the effective
+    torque fourth below their title, worked out with the drive's inertia, the phase moments in
+    detail and the torque diagram; no detailed spreadsheet, which tabulates a motion profile's
+    phases."""
+    walk.browser.click("Details")
+    page = DetailsPage(walk)
+    page.check()
+    rows = walk.browser.read_table(page.TABLE)
+    captions = [row[0] for row in rows]
+    expect("Calculated values" in captions, f"the page has no calculated values: {captions}")
+    title = captions.index("Calculated values")
+    expect(captions[title + 1:title + 5] == ["Utilisation of the effective torque", "Utilisation of the maximum torque",
+                                             "Average speed", "Effective torque"],
+           f"below the calculated values' title: {captions[title + 1:title + 5]}")
+    lines = page.lines()
+    ramp, effective = quick_table_torques(drive_inertia(walk, lines))
+    expected = {"Average speed": 210.0, "Effective torque": effective, "Largest torque": ramp,
+                "Torque while accelerating": ramp, "Torque while braking": ramp, "Torque while working": 0.1,
+                "Torque at standstill with power": 0.1, "Torque in the speed gear": 0.0}
+    for caption, value in expected.items():
+        shown = number_in(lines.get(caption), caption)
+        expect(abs(shown - value) <= 0.01 * max(value, 0.01), f"the line '{caption}' shows {shown}, not {value:.6g}")
+    scroll_to_line(walk, "Calculated values")
+    walk.snapshot("the-rotary-table-quick-details")
+    check_picture(walk, page, "SPEED_TORQUE_IMAGE")
+    walk.snapshot("the-rotary-table-quick-details-diagram")
+    # The detailed spreadsheet is a motion profile's: its phases are what it tabulates.
+    expect(not walk.browser.driver.find_elements("id", "IDC_DETAILAUSDRUCK_EXCEL_BUTTON"),
+           "the quick profile's details offer the detailed spreadsheet")
+    walk.browser.click("Back")
+    MotorSearchPage(walk).check()
