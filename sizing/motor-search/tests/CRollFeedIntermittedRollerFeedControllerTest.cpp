@@ -15,6 +15,8 @@
 #include "catalogue/store/CQNSStore.h"
 #include "mechanics/axis/ControllerRegistries.h"
 #include "mechanics/controllers/CRollerFeedController.h"
+#include "mechanics/elements/CConnectionElement.h"
+#include "mechanics/elements/CConnectionElementsController.h"
 #include "motion/evaluation/CSearchReport.h"
 #include "motion/tests/PhaseListTestController.h"
 #include "motor-search/applications/CRollerFeedTechnicalSearchData.h"
@@ -169,6 +171,29 @@ TEST_F(CRollFeedIntermittedRollerFeedControllerTest, EveryCaseHoldsTheLoadsAtThe
   m_controller.SetControllers(&empty, &m_profile);
   EXPECT_TRUE(m_controller.IsMechanicsValuePositive("MID_SHIFTED_MASS"));
   EXPECT_EQ(m_controller.GetMechanicsValue("MID_SHIFTED_MASS", "28").GetValue("28"), 0);
+}
+
+TEST_F(CRollFeedIntermittedRollerFeedControllerTest, AGearInTheChainLeavesItsOwnTorquesInEveryPhase) {
+  // A gear of 2 with its own 0.001 kg·m² between motor and rollers; a brake phase after the ramp.
+  auto* gear = new CGear();
+  gear->SetGearRatio(2);
+  gear->SetTechvalue("MID_EFFICIENCY", "1", 1);
+  gear->SetTechvalue("MID_MOMENT_OF_INERTIA", "69", 0.001);
+  m_mechanics.GetConnectionElementsController()->GetConnectionElements().InsertAt(-1, gear);
+  CPhaseTechnicalValues brake = FeedPhase(0.5, 1, 0, 2);
+  brake.SetPhaseInfo("P", "BRAKE", true, "LAW_LINEAR");
+  m_controller.cases = {{FeedPhase(0.5, 0, 1, 2), brake}};
+  CSearchReport report;
+  bool built = false;
+  const auto made = Build(built, report);
+  ASSERT_TRUE(built);
+  EXPECT_TRUE(ReportHasLine(report, "  --  Connection Element Nr. 0"));
+  const auto& phases = dynamic_cast<const CRollerFeedTechnicalSearchData&>(*made).GetPhaseDataList(0);
+  ASSERT_EQ(phases.size(), 2u);
+  // The rollers turn at 80 rad/s², the motor twice as fast: the gear's 0.001 kg·m² takes 0.16 Nm.
+  EXPECT_NEAR(phases[0].accMaxEnd.GetValue("85"), 160, 1e-9);
+  EXPECT_NEAR(phases[0].chainMAccMax.GetValue("37"), 0.16, 1e-9);
+  EXPECT_NEAR(phases[1].chainMDecMax.GetValue("37"), 0.16, 1e-9);
 }
 
 TEST_F(CRollFeedIntermittedRollerFeedControllerTest, InputsTheLoadsDivideByAreRefusedByName) {
