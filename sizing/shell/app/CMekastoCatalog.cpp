@@ -13,6 +13,7 @@
 #include "mechanics/framework/PageUtilities.h"
 #include "motor-search/linear-drive/CLinearDriveControllers.h"
 #include "motor-search/linear/LinearLoadMechanismControllers.h"
+#include "motor-search/roller-feed/CRollFeedIntermittedRollerFeedController.h"
 #include "motor-search/pot/POTRegistration.h"
 #include "motor-search/types/rotating-load/CRotatingLoadRotaryDriveController.h"
 #include "profiles/ProfileClasses.h"
@@ -103,6 +104,7 @@ bool CMekastoCatalog::RegisterControllerFactories() {
   RegisterLinearLoadControllers();
   RegisterLinearDriveControllers();
   RegisterRotatingLoadControllers();
+  RegisterRollFeedControllers();
   RegisterStandInControllers(EControllerKind::Mechanics, GetMechanicsControllerRegistry());
   RegisterMechanicsControllers();
   RegisterProfileClasses();

@@ -91,16 +91,17 @@ TEST(CMekastoCatalogTest, TheLinearLoadControllersReplaceTheirStandIns) {
   int linearLoad = 0;
   for (const char* name : GetMotorSelectionControllerNames()) {
     const std::string text = name;
-    // The power-on-time mechanisms are linear-load controllers too.
-    const bool expected = (text.rfind("CLinearLoad", 0) == 0 || text.rfind("CFlyingCutOff", 0) == 0 ||
-                           text.rfind("CPOT", 0) == 0) &&
-                          text.find("LinearDrive") == std::string::npos &&
-                          text.find("RotaryDrive") == std::string::npos && text != "CFlyingCutOffController";
+    // The power-on-time mechanisms and the roll feed's roller feed are linear-load controllers too.
+    const bool expected =
+        (text.rfind("CLinearLoad", 0) == 0 || text.rfind("CFlyingCutOff", 0) == 0 ||
+         text.rfind("CPOT", 0) == 0 || text == "CRollFeedIntermittedRollerFeedController") &&
+        text.find("LinearDrive") == std::string::npos && text.find("RotaryDrive") == std::string::npos &&
+        text != "CFlyingCutOffController";
     const std::unique_ptr<CObject> created = registry.at(name)->create();
     EXPECT_EQ(dynamic_cast<CLinearLoadController*>(created.get()) != nullptr, expected) << name;
     linearLoad += expected ? 1 : 0;
   }
-  EXPECT_EQ(linearLoad, 15);
+  EXPECT_EQ(linearLoad, 16);
   for (const char* mechanism :
        {"BeltAndPulley", "RackAndPinion", "RollFeed", "RotatingNut", "RotatingSpindle"})
     EXPECT_EQ(registry.count(std::string("CIntermediate") + mechanism + "Controller"), 0u) << mechanism;

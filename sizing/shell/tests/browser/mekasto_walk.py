@@ -94,8 +94,8 @@ from mekasto_walk_kinds import mechanics_kind_steps  # noqa: E402
 from mekasto_walk_linear import (linear_motor_axis_mechanics, linear_motor_next,  # noqa: E402
                                  linear_motor_phases_typed, linear_motor_saved_and_reopened, linear_motor_search)
 from mekasto_walk_winder import winder_profile  # noqa: E402
-from mekasto_walk_rollfeed import (rf_axis_to_its_page, rf_feed_table, rf_next_not_available,  # noqa: E402
-                                   rf_saved_and_reopened, rf_worked_feed, rf_zero_speed)
+from mekasto_walk_rollfeed import (rf_axis_to_its_page, rf_feed_table, rf_motor_search,  # noqa: E402
+                                   rf_saved_and_reopened, rf_search_drives, rf_worked_feed, rf_zero_speed)
 from mekasto_walk_flycut import (fc_axis_to_its_page, fc_cut_length_too_short, fc_motor_search,  # noqa: E402
                                  fc_preset_cycle, fc_preset_cycle_again, fc_saved_and_reopened,
                                  fc_shortest_cycle)
@@ -380,7 +380,8 @@ PARTS = {
         Step("the feed table and its diagram", rf_feed_table),
         Step("a speed of 0 refused", rf_zero_speed),
         Step("the roll feed saved and reopened", rf_saved_and_reopened),
-        Step("Next: the motor search is not there yet", rf_next_not_available),
+        Step("the roll feed's motor search", rf_motor_search),
+        Step("the roll feed's drives", rf_search_drives),
         Step("exit button", exit_button),
     ],
     "quick-profile": [

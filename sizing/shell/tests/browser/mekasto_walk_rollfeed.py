@@ -4,7 +4,7 @@ saved project."""
 
 from mekasto_walk_common import close_to, expect, fetch, near, png_size
 from mekasto_walk_pages import (ApplicationSelectionPage, MechanicsKindPage, Navigation, ProjectListPage,
-                                RollFeedPage, StartPage, open_project, save_project)
+                                MotorSearchPage, RollFeedPage, StartPage, open_project, save_project)
 
 # The worked stroke: 1 m/s, 4 m/s², 0.05 s to settle, law linear. The ramps take v/a = 0.25 s over
 # a t^2 / 2 = 0.125 m each, so 1 m is a trapeze of 2 * 0.25 + 0.75 / 1 = 1.25 s; with the settling
@@ -134,9 +134,52 @@ def rf_saved_and_reopened(walk):
     expect(len(rows) == 11, f"the reopened feed table has {len(rows)} rows")
 
 
-def rf_next_not_available(walk):
-    """"Next" stays on the page: the roller feed's motor search is not there yet."""
-    page = RollFeedPage(walk)
+# The strip and rollers of the motor search: feed rollers of 0.1 m driven directly (the page has
+# no gear ratio line, so the ratio is 1) at η 0.9 and μ 0.2, a steel strip of 500 mm by 1 mm, 2 m in
+# the machine and 1 m in the loop: 7850 kg/m³ x 0.5 m x 0.001 m x 3 m = 11.775 kg. The top speed of
+# 1 m/s turns the motor at 60 / (π x 0.1) = 190.986 1/min; the strip's inertia at the motor is
+# 11.775 x (0.1 / 2)² = 0.0294375 kg·m². The largest torque is the stroke's acceleration of 4 m/s²,
+# α = 2 x 4 / 0.1 = 80 rad/s², through η with the simulated motor's 0.0002 kg·m², plus the strip's
+# friction 0.2 x 11.775 x 9.81 x 0.1 / (2 x 0.9) and the loop's weight 3.925 x 9.81 x 0.1 / (2 x 0.9):
+# (0.0294375 / 0.9 + 0.0002) x 80 + 1.28348 + 2.13913 = 6.05527 Nm.
+RF_STRIP = [("Efficiency", "0.9"), ("Friction coefficient of the guide", "0.2"),
+            ("Thickness of the material", "1"), ("Density of the material", "7.85"),
+            ("Length of material in the machine", "2000"), ("Length of material in the loop", "1000")]
+RF_REQUIRED = {"MAXIMUM_SPEED": 190.986, "MAXIMUM_INERTIA": 0.0294375, "MAXIMUM_TORQUE": 6.05527}
+
+
+def rf_motor_search(walk):
+    """Back to the roller feed's mechanics to give the strip, then through the roll-feed page
+    "Next" to the rotary motor search: the speed and inertia worked out by hand, torques above 0
+    and an average speed below the top."""
+    walk.browser.click("Back")
+    walk.browser.assert_heading("Mechanics of the roller feed")
+    mechanics = MechanicsKindPage(walk)
+    for quantity, value in RF_STRIP:
+        mechanics.enter("Roller feed and material", quantity, value)
+    mechanics.apply()
+    mechanics.next()
+    RollFeedPage(walk).check()
     walk.browser.click("Next")
-    page.check()
-    walk.browser.assert_text("This step is not available")
+    search = MotorSearchPage(walk)
+    search.check()
+    for element, expected in RF_REQUIRED.items():
+        shown = search.required(element)
+        expect(close_to(shown, expected, 5), f"{element} shows {shown}, not {expected:g}")
+    for element in ("AVERAGE_SPEED", "EFFECTIVE_TORQUE"):
+        shown = search.required(element)
+        expect(float(shown) > 0, f"{element} shows {shown}")
+    expect(float(search.required("AVERAGE_SPEED")) < RF_REQUIRED["MAXIMUM_SPEED"], "the average speed is below the top")
+    walk.browser.driver.execute_script("document.getElementById('ASSUMED_MOTOR_INERTIA').scrollIntoView(false);")
+
+
+def rf_search_drives(walk):
+    """"Search for drives" judges every drive on every load case of the feed table and keeps one
+    row per drive that carries them all."""
+    search = MotorSearchPage(walk)
+    walk.browser.click("Search for drives")
+    search.check()
+    rows = search.rows()
+    expect(len(rows) > 1, f"the search found no drive: {rows}")
+    expect(all(row[0] for row in rows), f"the result table has an empty row: {rows}")
+    walk.browser.driver.execute_script("document.getElementById('MOTORS').scrollIntoView();")
