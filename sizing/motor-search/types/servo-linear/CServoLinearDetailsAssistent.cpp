@@ -15,6 +15,7 @@
 #include "motor-search/pot-data/CPOTLinearData.h"
 #include "motor-search/pot-data/CPOTMotorSelectionController.h"
 #include "motor-search/types/servo-linear/CServoLinearDCBusCalculator.h"
+#include "motor-search/types/servo-linear/CServoLinearExcelXMLExporter.h"
 #include "motor-search/types/servo-rotative/ServoRotativeDriveValues.h"
 #include "selection-client/data/CDrive.h"
 #include "selection-client/direct-selection/CDirectSelectionController.h"
@@ -454,6 +455,13 @@ bool CServoLinearDetailsAssistent::WriteBlock(DetailsRows& rows, const CLunexStr
   if (blockName == "Detailed Values") return WriteDetailedValues(rows);
   if (blockName == "ZWK") return WriteDCBusValues(rows);
   return false;
+}
+
+ABaseExcelXMLExporter* CServoLinearDetailsAssistent::CreateExcelExporter(CDrive* drive, ABaseFilter* filter,
+                                                                         ABaseTechnicalSearchData* searchData,
+                                                                         CBaseController* profileController) {
+  if (drive == nullptr || filter == nullptr || searchData == nullptr) return nullptr;
+  return new CServoLinearExcelXMLExporter(drive, filter, searchData, profileController);
 }
 
 // ---- Diagram points ----

@@ -54,6 +54,12 @@ public:
   // other name.
   [[nodiscard]] bool WriteBlock(DetailsRows& rows, const CLunexString& blockName);
 
+  // A CServoLinearExcelXMLExporter over the four; null when drive, filter or search data is
+  // missing. Owned by the caller.
+  [[nodiscard]] ABaseExcelXMLExporter* CreateExcelExporter(CDrive* drive, ABaseFilter* filter,
+                                                           ABaseTechnicalSearchData* searchData,
+                                                           CBaseController* profileController) override;
+
   // (0, Fkb0), (v0, Fkb0), (v0, Fkb) unless Fkb is at most Fkb0; never in the power diagram.
   [[nodiscard]] bool GetReducedKBCurve(CurvePointList& points, bool power) override;
   // The same with Fd0 and Fd.
