@@ -20,6 +20,7 @@
 #include "motor-search/linear-drive/CServoLinearLoadCalculator.h"
 #include "motor-search/linear/LinearLoadValues.h"
 #include "motor-search/types/servo-linear/CServoLinearDCBusCalculator.h"
+#include "motor-search/types/servo-linear/CServoLinearDetailsAssistent.h"
 #include "motor-search/types/servo-linear/CServoLinearTechnicalTester.h"
 #include "selection-client/data/CDrive.h"
 #include "selection-client/data/ISelectionApplicationData.h"
@@ -85,6 +86,10 @@ ABaseDCBusCalculator* CIntermediateLinearDriveController::CreateDCBusCalculator(
     ABaseTechnicalSearchData* searchData, CDrive* drive, ABaseFilter* filter,
     ABaseTechnicalSearchDataCache* /*cache*/) {
   return new CServoLinearDCBusCalculator(drive, GetMotionProfileController(), filter, searchData);
+}
+
+CDetailsAssistent* CIntermediateLinearDriveController::CreateDetailsAssistant() {
+  return new CServoLinearDetailsAssistent();
 }
 
 ABaseFilter* CIntermediateLinearDriveController::CreateFilter() { return new CServoLinearFilter(); }

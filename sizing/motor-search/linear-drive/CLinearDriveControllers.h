@@ -57,6 +57,8 @@ public:
                                                             ABaseTechnicalSearchDataCache* cache) override;
   // A new default servo linear filter, owned by the caller.
   [[nodiscard]] ABaseFilter* CreateFilter() override;
+  // A new linear servo details assistant, owned by the caller.
+  [[nodiscard]] CDetailsAssistent* CreateDetailsAssistant() override;
   // A new, empty CLinearDriveTechnicalSearchData.
   [[nodiscard]] ABaseTechnicalSearchData* CreateTechnicalSearchData() override;
   // The motion profile read, the cycle's speeds, the largest moved mass and acceleration, the

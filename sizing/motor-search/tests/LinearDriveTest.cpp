@@ -19,6 +19,7 @@
 #include "motion/tests/PhaseListTestController.h"
 #include "motor-search/linear-drive/CLinearDriveTechnicalSearchData.h"
 #include "motor-search/linear-drive/CServoLinearLoadCalculator.h"
+#include "motor-search/types/servo-linear/CServoLinearDetailsAssistent.h"
 #include "selection-client/corvane/CCorvaneModule.h"
 #include "selection-client/corvane/CCorvaneWorker.h"
 #include "selection-client/data/CDrive.h"
