@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "foundation/text/CPQCalc.h"
+#include "mechanics/framework/CBaseController.h"
 #include "motor-search/linear-drive/CLinearDriveTechnicalSearchData.h"
 #include "motor-search/linear-drive/CServoLinearLoadCalculator.h"
 #include "motor-search/pot-data/CPOTLinearData.h"

@@ -8,6 +8,7 @@
 #include "catalogue/units/UnitFormatTable.h"
 #include "foundation/text/CPQCalc.h"
 #include "mechanics/axis/CAxisDesignController.h"
+#include "mechanics/framework/CBaseController.h"
 #include "mechanics/framework/PageUtilities.h"
 #include "motion/evaluation/ProfileEvaluation.h"
 #include "motor-search/linear-drive/CLinearDriveTechnicalSearchData.h"
