@@ -84,12 +84,16 @@ CQNTechvalue CServoLinearDCBusCalculator::GetKPLossPower(const CQNTechvalue& for
       load.GetPowerLoss(force, largestLoss, maxForce, twoMotors).GetValue(kLinearDCBusWattUnit));
 }
 
-double CServoLinearDCBusCalculator::GetCopperLoss(double force, double seconds, bool twoMotors) const {
-  const double forceConstant = LinearTableValue(m_drive, &CPreselectionTable::GetForceConstant, "1");
-  const double resistance = LinearTableValue(m_drive, &CPreselectionTable::GetWindingResistance, "1");
-  const CPQCalc current =
-      twoMotors ? CPQCalc(force) / (CPQCalc(forceConstant) * 2.0) : CPQCalc(force) / forceConstant;
-  const CPQCalc loss = Pow(current, CPQCalc(2.0)) * (twoMotors ? 3.0 : 1.5) * resistance * seconds;
+CServoLinearDCBusCalculator::CWindings CServoLinearDCBusCalculator::ReadWindings(bool twoMotors) const {
+  return {LinearTableValue(m_drive, &CPreselectionTable::GetForceConstant, "1"),
+          LinearTableValue(m_drive, &CPreselectionTable::GetWindingResistance, "1"), twoMotors};
+}
+
+double CServoLinearDCBusCalculator::GetCopperLoss(const CWindings& windings, double force, double seconds) {
+  const CPQCalc current = windings.twoMotors ? CPQCalc(force) / (CPQCalc(windings.forceConstant) * 2.0)
+                                             : CPQCalc(force) / windings.forceConstant;
+  const CPQCalc loss =
+      Pow(current, CPQCalc(2.0)) * (windings.twoMotors ? 3.0 : 1.5) * windings.resistance * seconds;
   return LinearOrZero(loss);
 }
 
@@ -109,7 +113,7 @@ bool CServoLinearDCBusCalculator::Calculate(CDCBusValues& values, bool flag) {
       GetKPLossPower(cache->fPeak, two).GetValue(kLinearDCBusWattUnit) / kLinearWattsPerKilowatt;
 
   if (data->MotionProfileFlag()) {
-    CalculateFromPhases(values, *data, *cache, two, peakLoss);
+    CalculateFromPhases(values, *data, *cache, ReadWindings(two), peakLoss);
   } else {
     // The quick profile: its standstill phases return nothing.
     values.pMax.SetValue(
@@ -133,7 +137,8 @@ bool CServoLinearDCBusCalculator::Calculate(CDCBusValues& values, bool flag) {
 void CServoLinearDCBusCalculator::CalculateFromPhases(CDCBusValues& values,
                                                       const CLinearDriveTechnicalSearchData& data,
                                                       const CLinearDriveTechnicalSearchDataCache& cache,
-                                                      bool twoMotors, double peakLossKilowatts) const {
+                                                      const CWindings& windings,
+                                                      double peakLossKilowatts) const {
   // Peak power: a higher-order law at its largest force, else the larger of the two end points.
   for (const CLinearDriveTechnicalSearchDataCachePhaseData& phase : cache.phases) {
     const double begin = ReadLinear(phase.fResultMaxBegin, kLinearDCBusForceUnit);
@@ -162,7 +167,7 @@ void CServoLinearDCBusCalculator::CalculateFromPhases(CDCBusValues& values,
       const CPQCalc power = LinearSignedPower(force, ReadLinear(phase.averageSpeed, kLinearDCBusSpeedUnit),
                                               phase.positiveEffEnd);
       if (!(power <= 0.0)) continue;
-      returned = CPQCalc(0.0) - std::as_const(power).Abs() * t + GetCopperLoss(force, t, twoMotors);
+      returned = CPQCalc(0.0) - std::as_const(power).Abs() * t + GetCopperLoss(windings, force, t);
     } else {
       const CPQCalc begin =
           LinearSignedPower(ReadLinear(phase.fResultMaxBegin, kLinearDCBusForceUnit),
@@ -172,7 +177,7 @@ void CServoLinearDCBusCalculator::CalculateFromPhases(CDCBusValues& values,
                             ReadLinear(phase.speedEnd, kLinearDCBusSpeedUnit), phase.positiveMaxEnd);
       if (!(begin <= 0.0 && end <= 0.0)) continue;
       returned = CPQCalc(0.0) - (std::as_const(begin).Abs() + std::as_const(end).Abs()) * 0.5 * t +
-                 GetCopperLoss(ReadLinear(phase.fResultMaxEnd, kLinearDCBusForceUnit), t, twoMotors);
+                 GetCopperLoss(windings, ReadLinear(phase.fResultMaxEnd, kLinearDCBusForceUnit), t);
     }
     if (returned < 0.0) energy += std::as_const(returned).Abs();
   }
@@ -223,6 +228,7 @@ CQNTechvalue CServoLinearDCBusCalculator::CalculatePOTRegenerativeEnergy(
   };
   const double gearSpeed = speedOf(data->GetSpeedGearSpeed());
   const double workSpeed = speedOf(data->GetWorkSpeed());
+  const CWindings windings = ReadWindings(twoMotors);
   const double brake = ReadLinear(cache.additionalForce4, kLinearDCBusForceUnit);
   struct Phase {
     double force;
@@ -248,7 +254,7 @@ CQNTechvalue CServoLinearDCBusCalculator::CalculatePOTRegenerativeEnergy(
     if (!(phase.power < 0.0)) continue;
     const CPQCalc returned =
         CPQCalc(0.0) - std::as_const(phase.power).Abs() * phase.onTime / phase.divisor +
-        CPQCalc(GetCopperLoss(phase.force, 1.0, twoMotors)) * phase.onTime / phase.divisor;
+        CPQCalc(GetCopperLoss(windings, phase.force, 1.0)) * phase.onTime / phase.divisor;
     if (returned < 0.0) sum += std::as_const(returned).Abs();
   }
   result.SetValue(kLinearDCBusEnergyUnit, LinearOrZero(sum));

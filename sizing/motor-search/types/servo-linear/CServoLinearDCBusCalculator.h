@@ -43,13 +43,22 @@ public:
                                               bool twoMotors) const;
 
 private:
+  // The motor's force constant "K_F_nenn" and winding resistance "R_12" (0 when the table has
+  // none), read once per calculation.
+  struct CWindings {
+    double forceConstant = 0;
+    double resistance = 0;
+    bool twoMotors = false;
+  };
+  CWindings ReadWindings(bool twoMotors) const;
+  // The copper losses in W s of the windings at a force (N) over a time (s); 0 for a faulty step.
+  static double GetCopperLoss(const CWindings& windings, double force, double seconds);
+
   CLinearDriveTechnicalSearchDataCache* FindCache(const CLinearDriveTechnicalSearchData& data) const;
   // The detailed profile's peak, energy and regenerative values from the cache's phases.
   void CalculateFromPhases(CDCBusValues& values, const CLinearDriveTechnicalSearchData& data,
-                           const CLinearDriveTechnicalSearchDataCache& cache, bool twoMotors,
+                           const CLinearDriveTechnicalSearchDataCache& cache, const CWindings& windings,
                            double peakLossKilowatts) const;
-  // The copper losses in W s of the windings at a force (N) over a time (s); 0 for a faulty step.
-  double GetCopperLoss(double force, double seconds, bool twoMotors) const;
 };
 
 // The calculator of the direct selection's list "LINEAR", owned by the caller.
