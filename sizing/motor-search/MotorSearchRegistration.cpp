@@ -3,6 +3,8 @@
 
 #include "motor-search/types/main-spindle/CMainSpindleDCBusCalculator.h"
 #include "motor-search/types/s1/CS1DCBusCalculator.h"
+#include "motor-search/types/servo-linear/CServoLinearDCBusCalculator.h"
+#include "motor-search/types/servo-linear/CServoLinearDetailsAssistent.h"
 #include "motor-search/types/servo-rotative/ServoRotativeFactories.h"
 #include "selection-client/direct-selection/DirectSelectionHandlers.h"
 
@@ -14,5 +16,8 @@ bool RegisterMotorSearchFamilies() {
   installed =
       InstallDirectSelectionFactories("MAIN_SPINDLE", {&CreateMainSpindleDirectDCBusCalculator, nullptr}) &&
       installed;
+  installed = InstallDirectSelectionFactories(
+                  "LINEAR", {&CreateServoLinearDirectDCBusCalculator, &CreateServoLinearDetailsAssistant}) &&
+              installed;
   return installed;
 }

@@ -19,6 +19,8 @@
 #include "motor-search/linear-drive/CLinearDriveTechnicalSearchData.h"
 #include "motor-search/linear-drive/CServoLinearLoadCalculator.h"
 #include "motor-search/linear/LinearLoadValues.h"
+#include "motor-search/types/servo-linear/CServoLinearDCBusCalculator.h"
+#include "motor-search/types/servo-linear/CServoLinearDetailsAssistent.h"
 #include "motor-search/types/servo-linear/CServoLinearTechnicalTester.h"
 #include "selection-client/data/CDrive.h"
 #include "selection-client/data/ISelectionApplicationData.h"
@@ -78,6 +80,16 @@ const CRuntimeClass CIntermediateLinearDriveController::kRuntimeClass = {"CInter
 ABaseTechnicalTester* CIntermediateLinearDriveController::CreateTester(ABaseFilter* filter,
                                                                        ABaseTechnicalSearchData* searchData) {
   return new CServoLinearTechnicalTester(this, filter, searchData);
+}
+
+ABaseDCBusCalculator* CIntermediateLinearDriveController::CreateDCBusCalculator(
+    ABaseTechnicalSearchData* searchData, CDrive* drive, ABaseFilter* filter,
+    ABaseTechnicalSearchDataCache* /*cache*/) {
+  return new CServoLinearDCBusCalculator(drive, GetMotionProfileController(), filter, searchData);
+}
+
+CDetailsAssistent* CIntermediateLinearDriveController::CreateDetailsAssistant() {
+  return new CServoLinearDetailsAssistent();
 }
 
 ABaseFilter* CIntermediateLinearDriveController::CreateFilter() { return new CServoLinearFilter(); }

@@ -50,8 +50,15 @@ public:
   // A new servo linear tester of the filter and search data, owned by the caller.
   [[nodiscard]] ABaseTechnicalTester* CreateTester(ABaseFilter* filter,
                                                    ABaseTechnicalSearchData* searchData) override;
+  // A new linear servo DC-bus calculator of the drive on the axis's motion profile, owned by the
+  // caller.
+  [[nodiscard]] ABaseDCBusCalculator* CreateDCBusCalculator(ABaseTechnicalSearchData* searchData,
+                                                            CDrive* drive, ABaseFilter* filter,
+                                                            ABaseTechnicalSearchDataCache* cache) override;
   // A new default servo linear filter, owned by the caller.
   [[nodiscard]] ABaseFilter* CreateFilter() override;
+  // A new linear servo details assistant, owned by the caller.
+  [[nodiscard]] CDetailsAssistent* CreateDetailsAssistant() override;
   // A new, empty CLinearDriveTechnicalSearchData.
   [[nodiscard]] ABaseTechnicalSearchData* CreateTechnicalSearchData() override;
   // The motion profile read, the cycle's speeds, the largest moved mass and acceleration, the

@@ -19,6 +19,7 @@
 #include "motion/tests/PhaseListTestController.h"
 #include "motor-search/linear-drive/CLinearDriveTechnicalSearchData.h"
 #include "motor-search/linear-drive/CServoLinearLoadCalculator.h"
+#include "motor-search/types/servo-linear/CServoLinearDetailsAssistent.h"
 #include "selection-client/corvane/CCorvaneModule.h"
 #include "selection-client/corvane/CCorvaneWorker.h"
 #include "selection-client/data/CDrive.h"
@@ -592,7 +593,11 @@ INSERT INTO Vorauswahl (typenschluessel, Masse_prim, l_prim) VALUES
     ASSERT_NE(cache, nullptr);
     EXPECT_NEAR(cache->maxMass.GetValue("28"), 24.2, 1e-9);
     EXPECT_NEAR(cache->fPeak.GetValue("33"), 48.4, 1e-9);
+    // The family's calculator gave the kept drive its DC-bus values.
+    EXPECT_GT(drive.GetDCBusValues().pCont.GetValue("49"), 0.0);
   }
+  EXPECT_EQ(results.GetDrive(0)->GetDCBusValues().pCont.GetValue("49"), -1.0)
+      << "the simulated drive has none";
 
   Set("MID_PARTS_NUMBER", 0, "1");
   m_controller.RunSearch();

@@ -8,6 +8,8 @@
 
 #include "motor-search/types/main-spindle/CMainSpindleDCBusCalculator.h"
 #include "motor-search/types/s1/CS1DCBusCalculator.h"
+#include "motor-search/types/servo-linear/CServoLinearDCBusCalculator.h"
+#include "motor-search/types/servo-linear/CServoLinearDetailsAssistent.h"
 #include "motor-search/types/servo-rotative/CServoRotativeDetailsAssistent.h"
 #include "motor-search/types/servo-rotative/ServoRotativeFactories.h"
 #include "selection-client/direct-selection/DirectSelectionHandlers.h"
@@ -29,9 +31,12 @@ TEST(MotorSearchRegistrationTest, TheListsCreateThroughTheirFamilies) {
   EXPECT_EQ(&CreateMainSpindleDirectDCBusCalculator, spindle.createDCBusCalculator);
   EXPECT_EQ(nullptr, spindle.createDetailsAssistant);
   const CDirectSelectionFactories linear = GetDirectSelectionFactories("LINEAR");
-  EXPECT_EQ(nullptr, linear.createDCBusCalculator) << "no other list is touched";
-  EXPECT_EQ(nullptr, linear.createDetailsAssistant);
-  for (const char* list : {"ROTATIVE", "S1", "MAIN_SPINDLE"}) (void)InstallDirectSelectionFactories(list, {});
+  EXPECT_EQ(&CreateServoLinearDirectDCBusCalculator, linear.createDCBusCalculator);
+  EXPECT_EQ(&CreateServoLinearDetailsAssistant, linear.createDetailsAssistant);
+  const std::unique_ptr<CDetailsAssistent> linearAssistant(linear.createDetailsAssistant());
+  EXPECT_EQ(linearAssistant->GetExportKind(), 1) << "the linear family's";
+  for (const char* list : {"ROTATIVE", "S1", "MAIN_SPINDLE", "LINEAR"})
+    (void)InstallDirectSelectionFactories(list, {});
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 // profile; it owns none of them. The drive can be replaced per call.
 #pragma once
 
+#include "catalogue/objects/CQNTechvalue.h"
 #include "foundation/text/CLunexString.h"
 
 class ABaseFilter;
@@ -27,6 +28,13 @@ public:
   [[nodiscard]] virtual bool Calculate(CDCBusValues& values, bool flag) = 0;
   // The drive's attribute of that name as a number (the variant's conversion); 0 without a drive.
   virtual double GetMotorValue(const CLunexString& name) const;
+
+  // A linear motor's loss power in W ("47") at a force (N): the rated loss "PvNM" (W) at the
+  // rated force "FdNM" (N), both through GetMotorValue, scaled by the square of the force ratio;
+  // two motors side by side carry half the force each. 0 when a step fails (no rated force).
+  CQNTechvalue GetLossPower(const CQNTechvalue& force) const;
+  // The mechanical power force x speed (N, m/s) plus the loss power at the force, W ("47").
+  CQNTechvalue GetElectricalPower(const CQNTechvalue& force, const CQNTechvalue& speed) const;
 
   // A given drive replaces the held one; then Calculate.
   [[nodiscard]] bool CalculateForDrive(CDrive* drive, CDCBusValues& values, bool flag);

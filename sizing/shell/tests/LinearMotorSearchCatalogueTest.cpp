@@ -160,8 +160,9 @@ TEST_F(LinearMotorFilterCatalogueTest, TheLinearFilterStartsWithACombinationItsL
 }
 
 // Every linear motor the search may offer has the values its forces are worked out with: the
-// attraction, peak and rated force, the secondary track's mass per length, and the primary part's
-// mass and length in both enclosures, the encapsulated one heavier and longer.
+// attraction, peak and rated force, the secondary track's mass per length, the loss, force constant
+// and winding resistance, and the primary part's mass and length in both enclosures, the
+// encapsulated one heavier and longer.
 TEST_F(LinearMotorFilterCatalogueTest, EachOfferedLinearMotorHasItsPreselectionValues) {
   const std::vector<std::string> motors = OfferedLinearMotors();
   ASSERT_GE(motors.size(), 6u) << "the technical database's range of linear motors";
@@ -176,6 +177,13 @@ TEST_F(LinearMotorFilterCatalogueTest, EachOfferedLinearMotorHasItsPreselectionV
     ASSERT_TRUE(table.GetRatedForce(value, motor.c_str()));
     EXPECT_GT(peak, value.GetValue("")) << "the peak force above the rated one";
     ASSERT_TRUE(table.GetSecondaryMass(value, motor.c_str()));
+    EXPECT_GT(value.GetValue(""), 0);
+    // The DC-bus values count the motor's loss and its windings' copper losses.
+    ASSERT_TRUE(table.GetWaterCoolingLoss(value, motor.c_str()));
+    EXPECT_GT(value.GetValue(""), 0);
+    ASSERT_TRUE(table.GetForceConstant(value, motor.c_str()));
+    EXPECT_GT(value.GetValue(""), 0);
+    ASSERT_TRUE(table.GetWindingResistance(value, motor.c_str()));
     EXPECT_GT(value.GetValue(""), 0);
     CQNTechvalue open, encapsulated, openLength, encapsulatedLength;
     ASSERT_TRUE(table.GetPrimaryMass(open, motor.c_str(), false));

@@ -52,20 +52,21 @@ UPDATE SELECTION_CATALOG_DATA SET CODE = 'YVN', VALUE = 'DQ-Kompakt', VALUE2 = '
 
 -- The motor values of the linear motors for the search and the preselection (alias FILTER_DB):
 -- peak, rated and attraction force (N), the secondary track's mass per length (kg/m, one track
--- per width) and the loss under water (W) by motor code; the primary part's mass (kg) and length
+-- per width), the loss under water (W), the force constant (N/A) and the winding resistance
+-- between two terminals (ohm) by motor code; the primary part's mass (kg) and length
 -- (mm) of the open ("T") and the encapsulated ("S") variant, whose letter stands at the 15th place.
 CREATE TABLE Vorauswahl (typenschluessel TEXT, M4 TEXT, JBR TEXT, M_Max TEXT, M_Nenn TEXT, F_max TEXT,
   F_Nenn TEXT, F_Anz TEXT, Masse_prim TEXT, l_prim TEXT, Masse_rel_sek TEXT, R_12 TEXT, K_F_nenn TEXT,
   P_V_H2O TEXT);
-INSERT INTO Vorauswahl (typenschluessel, F_max, F_Nenn, F_Anz, Masse_rel_sek, P_V_H2O) VALUES
-  ('YVN050-____', '500', '250', '450', '7.467', '125'),
-  ('YVN200A-____', '2000', '1000', '1800', '17.98', '500'),
-  ('YVN100A-0100', '1000', '500', '900', '7.467', '250'),
-  ('YVN100B-0100', '1500', '750', '1350', '7.467', '375'),
-  ('YVN150A-0100', '2000', '1000', '1800', '13', '500'),
-  ('YVN200B-0100', '3000', '1500', '2700', '17.98', '750'),
-  ('YVN300A-0100', '4000', '2000', '3600', '22.63', '1000'),
-  ('YVN300B-0100', '6000', '3000', '5400', '22.63', '1500');
+INSERT INTO Vorauswahl (typenschluessel, F_max, F_Nenn, F_Anz, Masse_rel_sek, P_V_H2O, K_F_nenn, R_12) VALUES
+  ('YVN050-____', '500', '250', '450', '7.467', '125', '40', '6.0'),
+  ('YVN200A-____', '2000', '1000', '1800', '17.98', '500', '80', '2.4'),
+  ('YVN100A-0100', '1000', '500', '900', '7.467', '250', '50', '4.2'),
+  ('YVN100B-0100', '1500', '750', '1350', '7.467', '375', '60', '3.4'),
+  ('YVN150A-0100', '2000', '1000', '1800', '13', '500', '70', '2.8'),
+  ('YVN200B-0100', '3000', '1500', '2700', '17.98', '750', '90', '2.0'),
+  ('YVN300A-0100', '4000', '2000', '3600', '22.63', '1000', '100', '1.6'),
+  ('YVN300B-0100', '6000', '3000', '5400', '22.63', '1500', '120', '1.2');
 INSERT INTO Vorauswahl (typenschluessel, Masse_prim, l_prim) VALUES
   ('YVN050-____-00T', '1.45', '100'), ('YVN050-____-00S', '1.6', '110'),
   ('YVN200A-____-0T', '4.2', '200'), ('YVN200A-____-0S', '4.62', '210'),
