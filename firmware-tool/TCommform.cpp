@@ -1255,6 +1255,7 @@ void TCommform::HandleConnectAnswer() {
   CommandCode = NextCommand;
   if (!reconnect) {
     ExecuteCommand();
+    if (AutoProgram && CommandCode == 0) m_window.StartAutomaticDownload();
     return;
   }
   m_window.ConnectAndReadModules();

@@ -60,10 +60,10 @@ constexpr const char* kHelp =
     "  /COM<n>                the port (COM1 to COM4)\n"
     "  /BAUD<rate>            the rate (9600 to 115200)\n"
     "  /@<file>               a parameter file: conversion and download (not built yet)\n"
-    "  /SI:<file>             download of an image file after connecting (not built yet)\n"
+    "  /SI:<file>             download of an image file after connecting, unattended\n"
     "  /CONNECT_TARGET=<file> /CONNECT_SOURCE=<a,b,...> [FIRMWARE=<name>]\n"
     "                         joins image files into the target (not built yet)\n"
-    "  <file>.IBF, <file>.IBC opens the file (not built yet)\n"
+    "  <file>.IBF, <file>.IBC opens the file and offers its modules for sending\n"
     "\n"
     "Exit codes: 0 normal end or the unattended job done; 1 a file named on the command line\n"
     "missing; 2 a conversion or join failed; 3 the unattended download did not complete.\n";

@@ -459,3 +459,9 @@ std::string CMarloPage::RenderEnded() {
          "<link rel=\"stylesheet\" href=\"/marlo.css\"></head><body><p class=\"ended\">Marlo has ended.</p>"
          "</body></html>\n";
 }
+
+// The download's dialogs are not shown on the page yet: each closes as cancelled.
+bool CMarloPage::ChooseFile(CMarloFileChoice& /*choice*/) { return false; }
+bool CMarloPage::ShowModuleList(const CMarloModuleListDialog& /*dialog*/) { return false; }
+EMarloSendResult CMarloPage::ShowSend(CMarloSendDialog& /*dialog*/) { return EMarloSendResult::Cancel; }
+bool CMarloPage::EditHeader(CMarloHeaderEditor& /*editor*/) { return false; }

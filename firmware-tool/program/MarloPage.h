@@ -46,6 +46,10 @@ public:
   void ShowAbout() override;
   bool ShowSearch(CMarloSearchModel& search) override;
   void ShowNotice(bool shown) override;
+  bool ChooseFile(CMarloFileChoice& choice) override;
+  bool ShowModuleList(const CMarloModuleListDialog& dialog) override;
+  EMarloSendResult ShowSend(CMarloSendDialog& dialog) override;
+  bool EditHeader(CMarloHeaderEditor& editor) override;
 
 private:
   enum class EDialog { YesNo, Message, Options, Comment, ErrorCounter, About, Search };
