@@ -668,7 +668,7 @@ void CMarloMain::ShowConnectedNotice(std::string_view caption) {
   }
 }
 
-void CMarloMain::SaveDriveModule(int /*index*/) { NotBuiltYet("Auslesen"); }
+void CMarloMain::SaveDriveModule(int index) { SaveReadData(index); }
 void CMarloMain::CloseMainWindow() { (void)Close(); }  // AutoProgram: no question
 
 bool CMarloMain::MarkSentModuleDone() {
@@ -752,8 +752,6 @@ void CMarloMain::OpenItemClick() {
 
 void CMarloMain::CloseItemClick() { (void)Close(); }  // "Nein" keeps the window open
 void CMarloMain::ConvertItemClick() { NotBuiltYet(Control("MenuConvert").caption); }
-void CMarloMain::Auslesen2Click() { NotBuiltYet(Control("Auslesen2").caption); }
-void CMarloMain::Vergleichen1Click() { NotBuiltYet(Control("Vergleichen1").caption); }
 void CMarloMain::BasisparamClick() { NotBuiltYet(Control("Basisparam").caption); }
 void CMarloMain::SBToPCCardClick() { NotBuiltYet("PC-Card"); }
 void CMarloMain::AuslesenPOPClick() {

@@ -162,6 +162,9 @@ public:
   CMarloHeaderEditor& HeaderEditor() { return m_headerEditor; }
   CMarloSendDialog& SendDialog() { return m_send; }
   int SendModuleCount() const { return static_cast<int>(m_moduleDone.size()); }
+  // Reads the drive module of that index into the backup file: 0 begins the file, a larger
+  // index appends to it.
+  void SaveReadData(int index);
 
   // The error counter's texts and its reset.
   std::string ErrorCounterText() const;
@@ -264,6 +267,12 @@ private:
   [[nodiscard]] bool NamesMatch();
   void StartDownload(const std::string& name);
   void RunAutomaticDownload();
+  // The header editor filled from the drive's record and shown for a read; false for cancel.
+  [[nodiscard]] bool ConfirmReadHeader(int index);
+  // The module kind of the editor's boxes: the last checked one wins.
+  void TakeModuleType();
+  // Starts the block reads of MemAddress/MemLength into the backup file.
+  void StartRead();
   void Pause(int ms);
   bool HasSwitch(std::string_view exact) const;
 
@@ -281,6 +290,7 @@ private:
   CMarloSendDialog m_send;
   CMarloModuleListDialog m_moduleList;
   std::string m_imageFile;
+  std::string m_backupPreset;  // the name the backup dialog starts with
   std::vector<bool> m_moduleDone;
   uint32_t m_currentSendModule = 0;
   bool m_allModulesDone = false;

@@ -310,7 +310,16 @@ bool CMarloMain::SendModules(const std::string& name, uint32_t position) {
         continue;
       case EMarloSendResult::Backup:
         ShowWarningPanel(false);
-        NotBuiltYet(m_send.Caption(114));
+        if (m_send.AllChecked) {
+          ReadModuleIndex = 0;
+          SaveReadData(0);
+          return true;
+        }
+        ReadModuleIndex = -1;
+        if (engine.CurrentDriveModule == -1) return true;
+        SelectModuleLine(engine.CurrentDriveModule);
+        m_backupPreset = std::filesystem::path(name).replace_extension().string();
+        Auslesen2Click();
         return true;
       case EMarloSendResult::Cancel:
         ShowWarningPanel(false);

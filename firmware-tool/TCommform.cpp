@@ -777,6 +777,8 @@ void TCommform::HandleMemoryReadAnswer() {
     return;
   }
   if (ReadModuleIndex >= 0) {
+    // The next module with the maker marker, after the one just read.
+    ++ReadModuleIndex;
     while (ReadModuleIndex < ModuleCount &&
            std::memcmp(Modules[ReadModuleIndex], kModuleMarker, sizeof(kModuleMarker) - 1) != 0) {
       ++ReadModuleIndex;

@@ -980,3 +980,183 @@ TEST_F(CMarloDownloadTest, OpeningListsTheModulesAndAMissingFileIsShown) {
   ASSERT_EQ(loop.dialogs.messages.size(), 1u);
   EXPECT_EQ(loop.dialogs.messages[0], "Datei existiert nicht : " + folder.PathOf("missing.IBF"));
 }
+
+// ---- reading back, comparing, the firmware identification ----
+
+class CMarloReadBackTest : public CMarloDownloadTest {
+protected:
+  std::string range;  // the first drive module's memory, its checksum holding
+  int headerShown = 0;
+  std::vector<std::string> chosenNames;
+
+  void SetUp() override {
+    CMarloDownloadTest::SetUp();
+    Connect();
+    range.assign(0x100, '\0');
+    for (size_t i = 0; i < range.size(); ++i) range[i] = static_cast<char>(i * 3 + 9);
+    uint32_t crc = 0;
+    EXPECT_TRUE(ComputeMarloCrc(std::string_view(range).substr(0, range.size() - 6), crc));
+    for (size_t i = 0; i < 4; ++i) range[range.size() - 6 + i] = static_cast<char>(crc >> (8 * i));
+    loop.drive.Drive().Store(0x10000, std::vector<uint8_t>(range.begin(), range.end()));
+    loop.dialogs.header = [this](CMarloHeaderEditor& editor) {
+      ++headerShown;
+      return editor.Accept().empty();
+    };
+  }
+
+  // Backup dialogs answer with the name; open dialogs with the image.
+  void BackupAs(const std::string& name) {
+    loop.dialogs.chooseFile = [this, name](CMarloFileChoice& choice) {
+      chosenNames.push_back(choice.name);
+      choice.name = choice.save ? folder.PathOf(name) : image;
+      return true;
+    };
+  }
+
+  [[nodiscard]] bool ReadToTheEnd() {
+    return RunUntil(
+        [&] { return Main().Engine().CommandCode == 0 && (MemoHas("Fertig ") || MemoHas("Abbruch")); });
+  }
+
+  // Lets the loop's clock run on by ms.
+  void RunFor(int ms) {
+    const long long until = loop.clock.NowMs() + ms;
+    loop.SetTimer(1, ms);
+    ASSERT_TRUE(RunUntil([&] { return loop.clock.NowMs() >= until; }));
+  }
+
+  static std::string TestFieldText(const std::string& file, size_t offset, size_t width) {
+    const std::string text = file.substr(offset, width);
+    return text.substr(0, text.find('\0'));
+  }
+
+  std::string ReadBack(const std::string& name) {
+    std::ifstream in(folder.PathOf(name), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+};
+
+TEST_F(CMarloReadBackTest, OneModuleIsReadIntoABackupFileTheEditorConfirmed) {
+  BackupAs("save");
+  loop.drive.Drive().faults.push_back({0x92, Telegrams(0x92) + 1, EDriveFault::DropByte, 20});
+  Main().SelectModuleLine(0);
+  ASSERT_TRUE(Main().RunControl("Auslesen2"));
+  ASSERT_TRUE(ReadToTheEnd());
+  EXPECT_TRUE(MemoHas("Fertig "));
+  EXPECT_EQ(headerShown, 1);
+  const std::string file = ReadBack("save.BAK");
+  ASSERT_EQ(file.size(), 485 + range.size());
+  EXPECT_EQ(file.substr(485), range) << "the block with the dropped byte was read again";
+  EXPECT_EQ(TestFieldText(file, 180, 8), "00000100");
+  EXPECT_EQ(TestFieldText(file, 150, 8), "00010000");
+  EXPECT_EQ(TestFieldText(file, 22, 40), "Boot kernel");
+  EXPECT_EQ(Main().ImageFile(), folder.PathOf("save.BAK")) << "the backup is the current image";
+  EXPECT_FALSE(Main().Engine().AtDownloadBaud);
+}
+
+TEST_F(CMarloReadBackTest, AReadStoppedOrRefusedLeavesNoFile) {
+  BackupAs("save");
+  Main().SelectModuleLine(0);
+  ASSERT_TRUE(Main().RunControl("Auslesen2"));
+  ASSERT_TRUE(RunUntil([&] { return MemoHas("Lese Adresse"); }));
+  Main().SBAbbruchClick();
+  ASSERT_TRUE(RunUntil([&] { return Main().Engine().CommandCode == 0; }));
+  RunFor(500);
+  EXPECT_FALSE(MemoHas("Fertig "));
+  EXPECT_FALSE(std::filesystem::exists(folder.PathOf("save.BAK")));
+}
+
+TEST_F(CMarloReadBackTest, AFailingChecksumTestAsksFirstAndNoReadsNothing) {
+  BackupAs("save");
+  Main().SelectModuleLine(0);
+  loop.drive.Drive().Store(0x10000, {0x00});
+  const int reads = Telegrams(0x92);
+  loop.dialogs.answerYes = false;
+  ASSERT_TRUE(Main().RunControl("Auslesen2"));
+  ASSERT_EQ(loop.dialogs.questions.size(), 1u);
+  EXPECT_EQ(loop.dialogs.questions[0],
+            "Warnung: Checksumme ungültig! Modul kann nicht mehr geladen werden. Fortfahren ?");
+  RunFor(500);
+  EXPECT_EQ(Telegrams(0x92), reads);
+  EXPECT_FALSE(std::filesystem::exists(folder.PathOf("save.BAK")));
+}
+
+TEST_F(CMarloReadBackTest, AllModulesGoIntoOneFileLinkedByTheirOffsets) {
+  const struct {
+    std::string typed;
+    std::string stored;
+  } names[] = {{"x.bak", "x.bak"}, {"y.ibf", "y.ibf.BAK"}};
+  for (const auto& name : names) {
+    SCOPED_TRACE(name.typed);
+    BackupAs(name.typed);
+    loop.dialogs.send = [](CMarloSendDialog& dialog) {
+      dialog.ChooseAll(true);
+      return EMarloSendResult::Backup;
+    };
+    headerShown = 0;
+    const int done = MemoCount("Fertig ");
+    ASSERT_TRUE(Main().RunControl("SendenItem"));
+    ASSERT_TRUE(
+        RunUntil([&] { return Main().Engine().CommandCode == 0 && MemoCount("Fertig ") == done + 1; }));
+    EXPECT_EQ(headerShown, 3) << "the editor for every module";
+    const std::string file = ReadBack(name.stored);
+    ASSERT_EQ(file.size(), 3 * (485 + 0x100u));
+    uint32_t at = 0;
+    for (int m = 0; m < 3; ++m) {
+      EXPECT_EQ(file.substr(at, 8), "TOLVENAR");
+      const std::string next = TestFieldText(file, at + 475, 8);
+      EXPECT_EQ(next, m < 2 ? Hex8(at + 485 + 0x100) : "00000000");
+      at = static_cast<uint32_t>(std::stoul(next, nullptr, 16));
+    }
+    EXPECT_EQ(file.substr(485, 0x100), range);
+    EXPECT_EQ(Main().ImageFile(), folder.PathOf(name.stored)) << "Senden offers the backup next";
+  }
+}
+
+TEST_F(CMarloReadBackTest, AnAllModulesRunStoppedInTheEditorLeavesNoFile) {
+  BackupAs("z");
+  loop.dialogs.send = [](CMarloSendDialog& dialog) {
+    dialog.ChooseAll(true);
+    return EMarloSendResult::Backup;
+  };
+  loop.dialogs.header = [this](CMarloHeaderEditor&) { return ++headerShown < 2; };
+  ASSERT_TRUE(Main().RunControl("SendenItem"));
+  ASSERT_TRUE(RunUntil([&] { return Main().Engine().CommandCode == 0 && headerShown == 2; }));
+  RunFor(500);
+  EXPECT_TRUE(MemoHas("Abbruch"));
+  EXPECT_FALSE(MemoHas("Fertig "));
+  EXPECT_FALSE(std::filesystem::exists(folder.PathOf("z.BAK")));
+}
+
+TEST_F(CMarloReadBackTest, CompareTheStoredChecksums) {
+  // The first module of the image against the drive: its end holds the same six bytes or not.
+  const std::string stored = data[0].substr(data[0].size() - 6);
+  loop.drive.Drive().Store(0x10000 + 0x100 - 6, std::vector<uint8_t>(stored.begin(), stored.end()));
+  BackupAs("unused");
+  Main().SelectModuleLine(0);  // the item asks for a line, as the menu's rule says
+  ASSERT_TRUE(Main().RunControl("Vergleichen1"));
+  ASSERT_EQ(loop.dialogs.messages.size(), 1u);
+  EXPECT_EQ(loop.dialogs.messages[0], "Die Prüfsummen sind gleich");
+  EXPECT_EQ(Main().Caption(), "marlo - " + image);
+
+  loop.drive.Drive().Store(0x10000 + 0x100 - 2, {0x00});
+  ASSERT_TRUE(Main().RunControl("Vergleichen1"));
+  ASSERT_EQ(loop.dialogs.messages.size(), 2u);
+  EXPECT_EQ(loop.dialogs.messages[1], "Die Prüfsummen sind unterschiedlich");
+}
+
+TEST_F(CMarloReadBackTest, TheFirmwareIdentificationIsKeptUpToItsLineEnd) {
+  loop.drive.Drive().firmwareId = "ZDR05 4.31 multi\rmore";
+  Main().FWAAuslesenClick();
+  ASSERT_TRUE(RunUntil([&] { return Main().Engine().CommandCode == 0; }));
+  EXPECT_EQ(Main().Engine().FirmwareId, "ZDR05 4.31 multi");
+
+  Main().Engine().FirmwareId.clear();
+  loop.drive.Drive().faults.push_back({0x02, 0, EDriveFault::StatusF0, 0});
+  const size_t memo = Main().Memo().size();
+  Main().FWAAuslesenClick();
+  ASSERT_TRUE(RunUntil([&] { return Main().Engine().CommandCode == 0; }));
+  EXPECT_EQ(Main().Engine().FirmwareId, "");
+  EXPECT_EQ(Main().Memo().size(), memo) << "no message";
+  EXPECT_TRUE(loop.dialogs.messages.empty());
+}
