@@ -187,6 +187,8 @@ public:
   int ActivePage() const { return m_activePage; }
   void SetActivePage(int page);
   bool NoticeShown() const { return m_noticeShown; }
+  // The module list is about to be read after a connect (its event is posted, not yet run).
+  bool ModuleReadPending() const { return m_readAfterConnect; }
   // The notice's OK button: it closes before its time.
   void CloseNotice() { m_noticeShown = false; }
   const std::string& NoticeCaption() const { return m_noticeCaption; }

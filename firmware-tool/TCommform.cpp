@@ -829,7 +829,9 @@ void TCommform::ChangePortSpeed() {
   ConnectLine();
   Connected = m_port.IsConnected();
   CommandCode = NextCommand;
-  m_loop.SetTimer(kTimerWait, kWaitAfterBaudMs);
+  // A change that ends the command has nothing to send after its wait; a wait armed anyway would
+  // send whatever command the window has started by then a second time.
+  if (CommandCode != 0) m_loop.SetTimer(kTimerWait, kWaitAfterBaudMs);
 }
 
 void TCommform::HandleBasicParameterAnswer() {

@@ -779,6 +779,9 @@ constexpr const char* kAllProgrammed = "Alle Module erfolgreich programmiert, Ne
 TEST_F(CMarloDownloadTest, AllModulesFollowOneDialogAndTheListIsReadAgain) {
   Connect();
   const int connects = Telegrams(0x93);
+  // The first mode switch is answered late, after the wait a rate change before it would have
+  // left armed.
+  loop.drive.Drive().faults.push_back({0x90, 2, EDriveFault::Late, 1500});
   ASSERT_TRUE(Main().RunControl("SendenItem"));
   ASSERT_TRUE(RunToTheEnd());
   EXPECT_EQ(sendDialogs, 1);
@@ -787,6 +790,11 @@ TEST_F(CMarloDownloadTest, AllModulesFollowOneDialogAndTheListIsReadAgain) {
   EXPECT_EQ(Telegrams(0x93), connects + 1) << "the reconnect after the standard rate";
   EXPECT_EQ(Main().Engine().ModuleCount, 3);
   EXPECT_TRUE(MemoryEqualsImages());
+  // Every telegram went out once: no wait left over from a rate change sends one again.
+  EXPECT_EQ(Telegrams(0x94), 3);
+  EXPECT_EQ(Telegrams(0x90), 3 + 2) << "three mode switches and the two lists' mode requests";
+  for (const auto& [address, writes] : loop.drive.Drive().writesAt)
+    EXPECT_EQ(writes, 1) << std::hex << address;
   EXPECT_EQ(Main().ImageFile(), image);
   EXPECT_EQ(Main().Caption(), "marlo - " + image);
 }
