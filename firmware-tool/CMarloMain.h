@@ -159,6 +159,9 @@ public:
   bool SendModules(const std::string& name, uint32_t position);
   // The file the download, the compare and the read-back work on ("" none).
   const std::string& ImageFile() const { return m_imageFile; }
+  // The backup file last read back, when the current image is one and it is in place ("" none):
+  // the page offers it for download.
+  std::string BackupFile() const;
   CMarloHeaderEditor& HeaderEditor() { return m_headerEditor; }
   CMarloSendDialog& SendDialog() { return m_send; }
   int SendModuleCount() const { return static_cast<int>(m_moduleDone.size()); }
@@ -187,8 +190,9 @@ public:
   int ActivePage() const { return m_activePage; }
   void SetActivePage(int page);
   bool NoticeShown() const { return m_noticeShown; }
-  // The module list is about to be read after a connect (its event is posted, not yet run).
-  bool ModuleReadPending() const { return m_readAfterConnect; }
+  // Work goes on although no command runs at this moment: the module list is about to be read
+  // after a connect (its event is posted, not yet run), or a download pauses between commands.
+  bool WorkPending() const { return m_readAfterConnect || !m_pauseOver; }
   // The notice's OK button: it closes before its time.
   void CloseNotice() { m_noticeShown = false; }
   const std::string& NoticeCaption() const { return m_noticeCaption; }
@@ -296,7 +300,7 @@ private:
   std::vector<bool> m_moduleDone;
   uint32_t m_currentSendModule = 0;
   bool m_allModulesDone = false;
-  bool m_pauseOver = false;
+  bool m_pauseOver = true;
   std::map<std::string, CMarloControl> m_controls;
   std::map<std::string, void (CMarloMain::*)()> m_handlers;
   std::vector<std::string> m_memo;

@@ -92,6 +92,7 @@ void CMarloMain::Pause(int ms) {
   m_pauseOver = false;
   m_loop.SetTimer(kTimerPause, ms);
   (void)m_loop.RunUntil([this] { return m_pauseOver; });  // the loop's end ends the pause too
+  m_pauseOver = true;
 }
 
 void CMarloMain::ProgramFromFile(const std::string& name) {

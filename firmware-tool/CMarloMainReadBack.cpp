@@ -2,6 +2,7 @@
 // into a backup file, and the compare of the checksums stored on the drive with a file's.
 #include <cstring>
 #include <filesystem>
+#include <system_error>
 
 #include "firmware-tool/CMarloMain.h"
 #include "firmware-tool/MarloModuleLines.h"
@@ -54,6 +55,12 @@ std::string ReadRecordName(const uint8_t* record) {
 }
 
 }  // namespace
+
+std::string CMarloMain::BackupFile() const {
+  std::error_code error;
+  if (ReadUpper(m_imageFile).find(".BAK") == std::string::npos) return {};
+  return std::filesystem::is_regular_file(m_imageFile, error) ? m_imageFile : std::string();
+}
 
 bool CMarloMain::ConfirmReadHeader(int index) {
   m_headerEditor.CardHeader = false;

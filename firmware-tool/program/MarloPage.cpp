@@ -149,7 +149,7 @@ bool CMarloPage::AutoRefresh() const {
     const CModal& top = *m_modals.back();
     return top.kind == EDialog::Search && top.search->Searching();
   }
-  return m_notice || m_main->Engine().CommandCode != 0 || m_main->ModuleReadPending();
+  return m_notice || m_main->Engine().CommandCode != 0 || m_main->WorkPending();
 }
 
 // ---- posts ----
@@ -353,6 +353,12 @@ std::string CMarloPage::RenderWindow(bool disabled) const {
   html += "<output class=\"connection\" id=\"connection\">" + Html(main.Control("Panelconnect").caption) +
           "</output>";
   if (main.Control("PanelBusy").visible) html += "<output class=\"busy\">…</output>";
+  const std::string backup = main.BackupFile();
+  if (!backup.empty() && main.Engine().CommandCode == 0) {
+    const std::string name = std::filesystem::path(backup).filename().string();
+    html += "<a class=\"backup\" id=\"backup-link\" href=\"/marlo/backup\" download=\"" + Html(name) + "\">" +
+            Html(name) + "</a>";
+  }
   if (main.Control("PanelWarning").visible) {
     html += "<output class=\"warning\">" + Html(main.Control("PanelWarning").caption) + "</output>";
   }

@@ -11,7 +11,7 @@
 //  1. The state number grows with every handler run and every dialog shown or closed; a post
 //     that carries another number runs nothing and gets the page as it stands.
 //  2. The page reloads itself every second while a command runs, the connected notice shows or
-//     the module list is about to be read after a connect,
+//     the window's work goes on between commands (CMarloMain::WorkPending),
 //     never while a dialog other than a running search waits for its answer.
 #pragma once
 

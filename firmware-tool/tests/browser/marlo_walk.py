@@ -386,6 +386,10 @@ def walk_download(program_folder, drive_sim, work_folder, screenshots):
                 if saved[HEADER_BYTES:] != datas[0]:
                     raise WalkFailure("save.BAK does not hold the drive's range")
                 shot("marlo-read-back")
+                # The backup is offered for download; the file the browser saves is the same.
+                with open(browser.download("backup-link"), "rb") as downloaded:
+                    if downloaded.read() != saved:
+                        raise WalkFailure("the downloaded save.BAK differs from the one written")
             with browser.step("compare"):
                 browser.click("Header")
                 browser.click("line:0")
