@@ -9,6 +9,7 @@
 #include "firmware-tool/MarloLimits.h"
 #include "firmware-tool/MarloModuleLines.h"
 #include "firmware-tool/MarloStrings.h"
+#include "firmware-tool/THex2bin.h"
 #include "foundation/files/CIniFile.h"
 #include "platform/framework/CWinApp.h"
 #include "platform/process/Process.h"
@@ -38,6 +39,7 @@ constexpr int kMainTextConnectedPanel = 705;
 constexpr int kMainTextDisconnectedPanel = 706;
 constexpr int kMainTextExitQuestion = 900;
 constexpr int kMainTextExitConnectedQuestion = 901;
+constexpr int kMainTextAbort = 721;
 constexpr int kMainTextYes = 950;
 constexpr int kMainTextNo = 951;
 
@@ -226,8 +228,15 @@ const char* NameOf(EMarloControl control) {
 
 CMarloMain::CMarloMain(CWinApp& loop, ISerialPort& port, IMarloDialogs& dialogs,
                        CMarloEnvironment environment)
-    : m_loop(loop), m_port(port), m_dialogs(dialogs), m_env(std::move(environment)) {
+    : m_loop(loop),
+      m_port(port),
+      m_dialogs(dialogs),
+      m_env(std::move(environment)),
+      m_headerEditor(m_env.settingsFile, 0),
+      m_send(0) {
   m_engine = std::make_unique<TCommform>(m_loop, m_port, *this, m_log);
+  m_image = std::make_unique<THex2bin>();
+  m_engine->Image = m_image.get();
   m_engine->SettingsFile = m_env.settingsFile;
   m_options = std::make_unique<CMarloOptionsModel>(m_env.settingsFile);
   m_search = std::make_unique<CMarloSearchModel>(
@@ -330,6 +339,12 @@ void CMarloMain::FormCreate() {
   Busy = false;
   m_title = std::filesystem::path(m_env.programPath).stem().string();
   m_caption = m_title;
+  // The template every new module starts from, copied into the image object.
+  m_template.SetField(kHeaderIdentification, GetMarloFixedText(kMarloTextMarker));
+  m_template.SetField(kHeaderVersion, GetMarloFixedText(kMarloTextHeaderVersion));
+  m_template.PutLineBreaks(EMarloLineBreaks::All);
+  m_headerEditor.LoadCardTypes();
+  m_headerEditor.InitTemplate(m_template, m_image->Header());
 }
 
 void CMarloMain::LoadSettings() {
@@ -343,6 +358,9 @@ void CMarloMain::LoadSettings() {
 void CMarloMain::FormShow() {
   LoadSettings();
   m_engine->Language = Language;
+  m_image->SetLanguage(Language);
+  m_headerEditor.SetLanguage(Language);
+  m_send.SetLanguage(Language);
   m_engine->Comment = Comment;
   m_engine->LoadSettings();
   SetLanguage(*this, Language, false);
@@ -377,7 +395,10 @@ void CMarloMain::FormShow() {
     if (name.find('.') == std::string::npos) name += ".IBF";
     AutoImageFile = name;
     if (FileExists(name)) {
-      NotBuiltYet("/SI:");
+      // The connect runs from the loop, once the window stands.
+      AutoProgram = true;
+      m_engine->AutoProgram = true;
+      m_loop.PostEvent(kAutoConnectEvent);
     } else {
       m_exitCode = 1;
       Message(Text(kMarloTextFileMissing) + name);
@@ -421,7 +442,7 @@ void CMarloMain::FormActivate() {
     const std::string extension = Upper(std::filesystem::path(argument).extension().string());
     if (extension != ".IBF" && extension != ".IBC") continue;
     if (FileExists(argument)) {
-      NotBuiltYet(argument);
+      ProgramFromFile(argument);
     } else {
       m_exitCode = 1;
       Message(Text(kMarloTextFileMissing) + argument);
@@ -449,6 +470,12 @@ bool CMarloMain::Close(bool answered) {
   if (m_closed) return true;
   if (!answered && !CloseQuery()) return false;
   m_closed = true;
+  if (AutoProgram && !AutoImageFile.empty() && !m_allModulesDone && m_exitCode == 0) {
+    // An unattended download that did not complete is no success for whoever started it.
+    const std::string abort = Text(kMainTextAbort);
+    std::fprintf(stderr, "%s\n", abort.c_str());
+    m_exitCode = 3;
+  }
   m_engine->SetEvenParity(false);
   if (m_engine->Connected) m_engine->ClosePort(true);
   m_log.CloseLog();
@@ -567,10 +594,22 @@ bool CMarloMain::OnTimer(unsigned id) {
     m_noticeShown = false;
     return true;
   }
+  if (id == kTimerPause) {
+    m_pauseOver = true;
+    return true;
+  }
   return m_engine->OnTimer(id);
 }
 
 bool CMarloMain::OnEvent(const std::string& event) {
+  if (event == kAutoConnectEvent) {
+    if (!m_closed) Verbinden1Click(EMarloSender::Menu);
+    return true;
+  }
+  if (event == kAutoDownloadEvent) {
+    if (!m_closed) RunAutomaticDownload();
+    return true;
+  }
   if (event != kReadModulesEvent) return false;
   if (m_readAfterConnect && !m_closed) {
     m_readAfterConnect = false;
@@ -629,11 +668,26 @@ void CMarloMain::ShowConnectedNotice(std::string_view caption) {
   }
 }
 
-void CMarloMain::SaveDriveModule(int /*index*/) { NotBuiltYet("Auslesen"); }
+void CMarloMain::SaveDriveModule(int index) { SaveReadData(index); }
 void CMarloMain::CloseMainWindow() { (void)Close(); }  // AutoProgram: no question
-bool CMarloMain::MarkSentModuleDone() { return true; }
-void CMarloMain::ProgramNextModule(uint32_t /*filePosition*/) { NotBuiltYet("Senden"); }
+
+bool CMarloMain::MarkSentModuleDone() {
+  const size_t index = static_cast<size_t>(m_send.IndexOfPosition(m_currentSendModule));
+  if (index < m_moduleDone.size()) m_moduleDone[index] = true;
+  bool all = !m_moduleDone.empty();
+  for (const bool done : m_moduleDone) all = all && done;
+  m_allModulesDone = all;
+  return all;
+}
+
+void CMarloMain::ProgramNextModule(uint32_t filePosition) {
+  (void)SendModules(m_imageFile, filePosition);
+  UpdateControls();
+}
+
 void CMarloMain::AbortCommand() { SBAbbruchClick(); }
+
+void CMarloMain::StartAutomaticDownload() { m_loop.PostEvent(kAutoDownloadEvent); }
 
 void CMarloMain::SetControlText(EMarloControl control, EMarloTextKind kind, int index,
                                 std::string_view text) {
@@ -691,15 +745,13 @@ bool CMarloMain::ReadModules() {
 // ---- handlers ----
 
 void CMarloMain::OpenItemClick() {
-  NotBuiltYet(Control("OpenItem").caption);
-  m_caption = m_title;
+  CMarloFileChoice choice{Control("OpenItem").caption, {".IBF", ".IBC"}, {}, false};
+  if (!m_dialogs.ChooseFile(choice)) return;
+  ProgramFromFile(choice.name);
 }
 
 void CMarloMain::CloseItemClick() { (void)Close(); }  // "Nein" keeps the window open
 void CMarloMain::ConvertItemClick() { NotBuiltYet(Control("MenuConvert").caption); }
-void CMarloMain::SendenItemClick() { NotBuiltYet(Control("SendenItem").caption); }
-void CMarloMain::Auslesen2Click() { NotBuiltYet(Control("Auslesen2").caption); }
-void CMarloMain::Vergleichen1Click() { NotBuiltYet(Control("Vergleichen1").caption); }
 void CMarloMain::BasisparamClick() { NotBuiltYet(Control("Basisparam").caption); }
 void CMarloMain::SBToPCCardClick() { NotBuiltYet("PC-Card"); }
 void CMarloMain::AuslesenPOPClick() {

@@ -24,6 +24,8 @@
 #include <string_view>
 #include <vector>
 
+#include "firmware-tool/CMarloHeaderEditor.h"
+#include "firmware-tool/CMarloSendDialog.h"
 #include "firmware-tool/MarloControl.h"
 #include "firmware-tool/MarloLanguage.h"
 #include "firmware-tool/MarloProtocolLog.h"
@@ -33,6 +35,7 @@
 class CWinApp;
 class ISerialPort;
 class CMarloSearchModel;
+class THex2bin;
 
 // The modal dialogs of the window.
 class IMarloDialogs {
@@ -53,6 +56,14 @@ public:
   [[nodiscard]] virtual bool ShowSearch(CMarloSearchModel& search) = 0;
   // The connected notice is shown (true) and closed again (false).
   virtual void ShowNotice(bool shown) = 0;
+  // A file dialog; true with choice.name set for "OK".
+  [[nodiscard]] virtual bool ChooseFile(CMarloFileChoice& choice) = 0;
+  // The "FWA" dialog; true for "Senden".
+  [[nodiscard]] virtual bool ShowModuleList(const CMarloModuleListDialog& dialog) = 0;
+  // The send dialog, filled; its result.
+  [[nodiscard]] virtual EMarloSendResult ShowSend(CMarloSendDialog& dialog) = 0;
+  // The header editor, prepared; true when "OK" passed the editor's checks (Accept).
+  [[nodiscard]] virtual bool EditHeader(CMarloHeaderEditor& editor) = 0;
 };
 
 // Where the program runs: its file, its arguments (without the program), its settings file.
@@ -70,8 +81,12 @@ public:
   // The loop's timer ids the window uses; the application's OnTimer hands them to OnTimer.
   static constexpr unsigned kTimerBlink = 0xC1001;
   static constexpr unsigned kTimerNotice = 0xC1002;
+  static constexpr unsigned kTimerPause = 0xC1003;
   // The event posted to the loop after a connect, to read the drive's module list.
   static constexpr const char* kReadModulesEvent = "marlo-read-modules";
+  // The events of an unattended download (/SI:): the connect, and the download once connected.
+  static constexpr const char* kAutoConnectEvent = "marlo-auto-connect";
+  static constexpr const char* kAutoDownloadEvent = "marlo-auto-download";
 
   CMarloMain(CWinApp& loop, ISerialPort& port, IMarloDialogs& dialogs, CMarloEnvironment environment);
   ~CMarloMain() override;
@@ -91,7 +106,8 @@ public:
   // loop is then told to exit).
   bool Close(bool answered = false);
   bool IsClosed() const { return m_closed; }
-  // The program's exit status: 0, or 1 when a file named on the command line was missing.
+  // The program's exit status: 0, 1 when a file named on the command line was missing, 3 when an
+  // unattended download did not complete.
   int ExitCode() const { return m_exitCode; }
 
   // Runs the handler of the control (a form name of Controls) when it is visible and enabled;
@@ -136,6 +152,23 @@ public:
   // A click on a line of the module list (-1: none selected).
   void SelectModuleLine(int line);
 
+  // The download: an opened file's modules offered, the send list filled, one module's checks,
+  // dialog and start (false when the user stopped the run).
+  void ProgramFromFile(const std::string& name);
+  [[nodiscard]] bool OpenSendFile(const std::string& name, bool newRun);
+  bool SendModules(const std::string& name, uint32_t position);
+  // The file the download, the compare and the read-back work on ("" none).
+  const std::string& ImageFile() const { return m_imageFile; }
+  // The backup file last read back, when the current image is one and it is in place ("" none):
+  // the page offers it for download.
+  std::string BackupFile() const;
+  CMarloHeaderEditor& HeaderEditor() { return m_headerEditor; }
+  CMarloSendDialog& SendDialog() { return m_send; }
+  int SendModuleCount() const { return static_cast<int>(m_moduleDone.size()); }
+  // Reads the drive module of that index into the backup file: 0 begins the file, a larger
+  // index appends to it.
+  void SaveReadData(int index);
+
   // The error counter's texts and its reset.
   std::string ErrorCounterText() const;
   std::string TimeoutCounterText() const;
@@ -157,6 +190,9 @@ public:
   int ActivePage() const { return m_activePage; }
   void SetActivePage(int page);
   bool NoticeShown() const { return m_noticeShown; }
+  // Work goes on although no command runs at this moment: the module list is about to be read
+  // after a connect (its event is posted, not yet run), or a download pauses between commands.
+  bool WorkPending() const { return m_readAfterConnect || !m_pauseOver; }
   // The notice's OK button: it closes before its time.
   void CloseNotice() { m_noticeShown = false; }
   const std::string& NoticeCaption() const { return m_noticeCaption; }
@@ -197,6 +233,7 @@ public:
   bool MarkSentModuleDone() override;
   void ProgramNextModule(uint32_t filePosition) override;
   void AbortCommand() override;
+  void StartAutomaticDownload() override;
 
   // IMarloMainWindowTexts
   void SetControlText(EMarloControl control, EMarloTextKind kind, int index, std::string_view text) override;
@@ -213,6 +250,7 @@ public:
   const std::vector<std::string>& PageTitles() const { return m_pageTitles; }
   const std::string& HelpFile() const { return m_helpFile; }
   int GaugePosition() const { return m_gauge; }
+  int GaugeMaximum() const { return m_gaugeMax; }
 
 private:
   void CreateControls();
@@ -227,6 +265,21 @@ private:
   void NotBuiltYet(std::string_view what);
   void LoadSettings();
   void RunPostCommand();
+  // Sets the done flags of a new run for count modules.
+  void SetSendCount(int count);
+  // The send dialog's file and drive sides for the loaded module.
+  void FillSendDialog(uint32_t position, const uint8_t* driveChecksums);
+  // The name question of a "Senden"; true to go on.
+  [[nodiscard]] bool NamesMatch();
+  void StartDownload(const std::string& name);
+  void RunAutomaticDownload();
+  // The header editor filled from the drive's record and shown for a read; false for cancel.
+  [[nodiscard]] bool ConfirmReadHeader(int index);
+  // The module kind of the editor's boxes: the last checked one wins.
+  void TakeModuleType();
+  // Starts the block reads of MemAddress/MemLength into the backup file.
+  void StartRead();
+  void Pause(int ms);
   bool HasSwitch(std::string_view exact) const;
 
   CWinApp& m_loop;
@@ -237,6 +290,17 @@ private:
   std::unique_ptr<TCommform> m_engine;
   std::unique_ptr<CMarloOptionsModel> m_options;
   std::unique_ptr<CMarloSearchModel> m_search;
+  std::unique_ptr<THex2bin> m_image;
+  CMarloModuleHeader m_template;
+  CMarloHeaderEditor m_headerEditor;
+  CMarloSendDialog m_send;
+  CMarloModuleListDialog m_moduleList;
+  std::string m_imageFile;
+  std::string m_backupPreset;  // the name the backup dialog starts with
+  std::vector<bool> m_moduleDone;
+  uint32_t m_currentSendModule = 0;
+  bool m_allModulesDone = false;
+  bool m_pauseOver = true;
   std::map<std::string, CMarloControl> m_controls;
   std::map<std::string, void (CMarloMain::*)()> m_handlers;
   std::vector<std::string> m_memo;
@@ -250,6 +314,7 @@ private:
   int m_selectedLine = -1;
   int m_activePage = 0;
   int m_gauge = 0;
+  int m_gaugeMax = 0;
   int m_exitCode = 0;
   bool m_noticeShown = false;
   bool m_closed = false;

@@ -20,7 +20,7 @@ struct SMarloTextRow {
 // 1068, 1069, 1071, 1073-1079, 1081, 1083, 1085, 1091, 1094, 1101-1125, 1127, 1128, 1130, 1131,
 // 1134, 1135, 1140-1144, 1150, 1151, 1160, 1165, 1170, 1300-1302, 1305, 1320, 1321, 1330, 1331,
 // 1335-1348, 1350, 1351, 1356, 1360-1364, 1370, 1371, 1380-1382, 1385, 1500, 1502, 1510-1515,
-// 1550-1554, 1601-1606, 1610-1612, 1614, 1615, 1618, 1620, 1652, 1666, 1701-1703, 1713, 1720,
+// 1550-1554, 1601-1606, 1610-1612, 1614, 1615, 1618, 1620, 1624, 1625, 1652, 1666, 1701-1703, 1713, 1720,
 // 1722-1725, 1727, 1730, 1731, 1800, 1901, 1905, 1910, 1950, 1951.
 //
 // Without English text (empty in English): 3, 322, 352, 355, 651, 712 and 801-804; the device
@@ -187,6 +187,8 @@ constexpr SMarloTextRow kMarloTextRows[] = {
     {621, "Dateilänge überschreitet Modullänge"},
     {622, "PC-Card Typ darf nicht leer sein"},
     {623, "PC-Card Bereich darf nicht leer sein"},
+    {624, "höchstens "},
+    {625, " Zeichen erlaubt"},
     {630, "Steuerspannung nicht ausschalten"},
     {650, "Gerät an Adresse "},
     {651, " gefunden"},
@@ -374,6 +376,8 @@ constexpr SMarloTextRow kMarloTextRows[] = {
     {1618, "Invalid input. Allowed: (1..FFFF)"},
     {1620, "Start address not found"},
     {1621, "Filelength higher then modullength"},
+    {1624, "at most "},
+    {1625, " characters allowed"},
     {1630, "Do not switch OFF Power"},
     {1650, "Device found at address "},
     {1652, "At least one baud rate must be selected"},

@@ -777,6 +777,8 @@ void TCommform::HandleMemoryReadAnswer() {
     return;
   }
   if (ReadModuleIndex >= 0) {
+    // The next module with the maker marker, after the one just read.
+    ++ReadModuleIndex;
     while (ReadModuleIndex < ModuleCount &&
            std::memcmp(Modules[ReadModuleIndex], kModuleMarker, sizeof(kModuleMarker) - 1) != 0) {
       ++ReadModuleIndex;
@@ -827,7 +829,9 @@ void TCommform::ChangePortSpeed() {
   ConnectLine();
   Connected = m_port.IsConnected();
   CommandCode = NextCommand;
-  m_loop.SetTimer(kTimerWait, kWaitAfterBaudMs);
+  // A change that ends the command has nothing to send after its wait; a wait armed anyway would
+  // send whatever command the window has started by then a second time.
+  if (CommandCode != 0) m_loop.SetTimer(kTimerWait, kWaitAfterBaudMs);
 }
 
 void TCommform::HandleBasicParameterAnswer() {
@@ -1255,6 +1259,7 @@ void TCommform::HandleConnectAnswer() {
   CommandCode = NextCommand;
   if (!reconnect) {
     ExecuteCommand();
+    if (AutoProgram && CommandCode == 0) m_window.StartAutomaticDownload();
     return;
   }
   m_window.ConnectAndReadModules();

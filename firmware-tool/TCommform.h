@@ -66,6 +66,8 @@ public:
   // Programming the next module of the same image file, from its file position.
   virtual void ProgramNextModule(uint32_t filePosition) = 0;
   virtual void AbortCommand() = 0;
+  // After a connect of an unattended run (AutoProgram): load the image and program it.
+  virtual void StartAutomaticDownload() {}
 };
 
 // What the device search reads from and reports to its dialog. Rate indices are those of the

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -60,10 +61,10 @@ constexpr const char* kHelp =
     "  /COM<n>                the port (COM1 to COM4)\n"
     "  /BAUD<rate>            the rate (9600 to 115200)\n"
     "  /@<file>               a parameter file: conversion and download (not built yet)\n"
-    "  /SI:<file>             download of an image file after connecting (not built yet)\n"
+    "  /SI:<file>             download of an image file after connecting, unattended\n"
     "  /CONNECT_TARGET=<file> /CONNECT_SOURCE=<a,b,...> [FIRMWARE=<name>]\n"
     "                         joins image files into the target (not built yet)\n"
-    "  <file>.IBF, <file>.IBC opens the file (not built yet)\n"
+    "  <file>.IBF, <file>.IBC opens the file and offers its modules for sending\n"
     "\n"
     "Exit codes: 0 normal end or the unattended job done; 1 a file named on the command line\n"
     "missing; 2 a conversion or join failed; 3 the unattended download did not complete.\n";
@@ -71,6 +72,9 @@ constexpr const char* kHelp =
 // One page request, handed from the server's thread to the loop and answered there.
 struct CPageRequest {
   bool post = false;
+  bool download = false;  // the backup file, not the page
+  std::string contentType = "text/html; charset=utf-8";
+  std::string extraHeader;
   std::map<std::string, std::string> fields;
   std::mutex lock;
   std::condition_variable signal;
@@ -128,9 +132,10 @@ public:
   bool ExecuteHostRequest(EQNHostRequestKind kind, QNSocketRequest& request) override {
     if (kind != EQNHostRequestKind::CatalogueRequest) return false;
     const std::string path = request.GetPath().c_str();
-    if (path != "/marlo" && path != "/") return false;
+    if (path != "/marlo" && path != "/" && path != "/marlo/backup") return false;
     auto pending = std::make_shared<CPageRequest>();
-    pending->post = !request.IsGet();
+    pending->download = path == "/marlo/backup";
+    pending->post = !request.IsGet() && !pending->download;
     AddFormFields(request.GetQuery().c_str(), pending->fields);
     if (pending->post) AddFormFields(request.GetBody(), pending->fields);
     const std::string cookie = CookieToken(request.GetHeader("Cookie").c_str());
@@ -158,9 +163,10 @@ public:
       return true;
     }
     const std::string cookieHeader = std::string("Set-Cookie: ") + kTokenCookie + "=" + token +
-                                     "; Path=/; HttpOnly; SameSite=Strict\r\nCache-Control: no-store\r\n";
-    (void)request.SetResponse(pending->page, "text/html; charset=utf-8", CLunexString(cookieHeader.c_str()),
-                              CLunexString());
+                                     "; Path=/; HttpOnly; SameSite=Strict\r\nCache-Control: no-store\r\n" +
+                                     pending->extraHeader;
+    (void)request.SetResponse(pending->page, CLunexString(pending->contentType.c_str()),
+                              CLunexString(cookieHeader.c_str()), CLunexString());
     return true;
   }
   bool RunTemplateFunction(const CLunexString&, const CLunexString&, QNSocketRequest&,
@@ -218,7 +224,30 @@ private:
     }
     if (!pending || !main) return;
     main->UpdateControls();
+    if (pending->download && !main->IsClosed() && AnswerBackup(pending)) return;
     Answer(pending, main->IsClosed() ? CMarloPage::RenderEnded() : page.Render(token));
+  }
+  // The backup file the page offers, whole, as an attachment; false when there is none (the
+  // request then gets the page).
+  bool AnswerBackup(const std::shared_ptr<CPageRequest>& pending) {
+    const std::string file = main->BackupFile();
+    if (file.empty()) return false;
+    std::ifstream in(file, std::ios::binary);
+    std::string bytes;
+    char buffer[65536];
+    while (in.read(buffer, sizeof(buffer)) || in.gcount() > 0) {
+      bytes.append(buffer, static_cast<size_t>(in.gcount()));
+      if (bytes.size() > kMaxImageBytes) return false;  // no image is larger: not ours to serve
+    }
+    std::string name = std::filesystem::path(file).filename().string();
+    std::erase_if(name, [](char c) { return c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20; });
+    {
+      std::lock_guard<std::mutex> guard(pending->lock);
+      pending->contentType = "application/octet-stream";
+      pending->extraHeader = "Content-Disposition: attachment; filename=\"" + name + "\"\r\n";
+    }
+    Answer(pending, std::move(bytes));
+    return true;
   }
   static void Answer(const std::shared_ptr<CPageRequest>& pending, std::string html) {
     std::lock_guard<std::mutex> guard(pending->lock);

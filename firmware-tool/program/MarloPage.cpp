@@ -1,9 +1,13 @@
 // MarloPage.cpp - the main window's page and its dialogs.
 #include "MarloPage.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 #include "firmware-tool/CMarloSearchModel.h"
+#include "firmware-tool/MarloLimits.h"
 #include "firmware-tool/MarloStrings.h"
 #include "platform/framework/CWinApp.h"
 
@@ -70,6 +74,13 @@ int IndexField(const std::map<std::string, std::string>& fields, const char* nam
 }
 
 std::string Disabled(bool disabled) { return disabled ? " disabled" : ""; }
+
+std::string Upper(std::string text) {
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return text;
+}
 
 }  // namespace
 
@@ -138,7 +149,7 @@ bool CMarloPage::AutoRefresh() const {
     const CModal& top = *m_modals.back();
     return top.kind == EDialog::Search && top.search->Searching();
   }
-  return m_notice || m_main->Engine().CommandCode != 0;
+  return m_notice || m_main->Engine().CommandCode != 0 || m_main->WorkPending();
 }
 
 // ---- posts ----
@@ -205,6 +216,34 @@ void CMarloPage::PostToDialog(CModal& modal, const std::string& control,
       modal.answered = control == "dialog-ok" || control == "dialog-cancel";
       break;
     }
+    case EDialog::File: {
+      CMarloFileChoice& choice = *modal.file;
+      const int picked = IndexOf(control, "file:");
+      if (picked >= 0) {
+        const std::vector<std::string> names = FolderFiles(choice);
+        if (static_cast<size_t>(picked) < names.size()) choice.name = names[static_cast<size_t>(picked)];
+        break;
+      }
+      if (control == "dialog-ok") {
+        choice.name = Field(fields, "filename").substr(0, kMaxFileNameBytes);
+        modal.result = !choice.name.empty();
+      }
+      modal.answered = (control == "dialog-ok" && modal.result) || control == "dialog-cancel";
+      break;
+    }
+    case EDialog::ModuleList:
+      if (control == "fwa-send" && modal.moduleList->sendEnabled) {
+        modal.result = true;
+        modal.answered = true;
+      }
+      if (control == "fwa-next") modal.answered = true;
+      break;
+    case EDialog::Send:
+      PostToSend(modal, control);
+      break;
+    case EDialog::Header:
+      PostToHeader(modal, control, fields);
+      break;
     case EDialog::Search: {
       CMarloSearchModel& search = *modal.search;
       if (search.Controls().at("Search").enabled) {
@@ -314,6 +353,12 @@ std::string CMarloPage::RenderWindow(bool disabled) const {
   html += "<output class=\"connection\" id=\"connection\">" + Html(main.Control("Panelconnect").caption) +
           "</output>";
   if (main.Control("PanelBusy").visible) html += "<output class=\"busy\">…</output>";
+  const std::string backup = main.BackupFile();
+  if (!backup.empty() && main.Engine().CommandCode == 0) {
+    const std::string name = std::filesystem::path(backup).filename().string();
+    html += "<a class=\"backup\" id=\"backup-link\" href=\"/marlo/backup\" download=\"" + Html(name) + "\">" +
+            Html(name) + "</a>";
+  }
   if (main.Control("PanelWarning").visible) {
     html += "<output class=\"warning\">" + Html(main.Control("PanelWarning").caption) + "</output>";
   }
@@ -329,6 +374,18 @@ std::string CMarloPage::RenderDialog(const CModal& modal) const {
       "<button type=\"submit\" name=\"control\" value=\"dialog-cancel\">" + text(100) + "</button>";
   std::string html = "<section class=\"dialog\" role=\"dialog\" aria-modal=\"true\">";
   switch (modal.kind) {
+    case EDialog::File:
+      html += RenderFileDialog(modal);
+      break;
+    case EDialog::ModuleList:
+      html += RenderModuleList(modal);
+      break;
+    case EDialog::Send:
+      html += RenderSendDialog(modal);
+      break;
+    case EDialog::Header:
+      html += RenderHeaderEditor(modal);
+      break;
     case EDialog::YesNo:
       html += "<h2>" + Html(m_main->Caption()) + "</h2><p>" + Html(modal.text) +
               "</p><div class=\"buttons\">" +
@@ -458,4 +515,279 @@ std::string CMarloPage::RenderEnded() {
   return "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Marlo</title>"
          "<link rel=\"stylesheet\" href=\"/marlo.css\"></head><body><p class=\"ended\">Marlo has ended.</p>"
          "</body></html>\n";
+}
+
+// ---- the download's dialogs ----
+
+bool CMarloPage::ChooseFile(CMarloFileChoice& choice) {
+  CModal modal{EDialog::File};
+  modal.file = &choice;
+  return RunModal(modal);
+}
+
+bool CMarloPage::ShowModuleList(const CMarloModuleListDialog& dialog) {
+  CModal modal{EDialog::ModuleList};
+  modal.moduleList = &dialog;
+  return RunModal(modal);
+}
+
+EMarloSendResult CMarloPage::ShowSend(CMarloSendDialog& dialog) {
+  CModal modal{EDialog::Send};
+  modal.send = &dialog;
+  if (!RunModal(modal)) return EMarloSendResult::Cancel;  // the loop's end closes it too
+  return modal.sendResult;
+}
+
+bool CMarloPage::EditHeader(CMarloHeaderEditor& editor) {
+  CModal modal{EDialog::Header};
+  modal.header = &editor;
+  return RunModal(modal);
+}
+
+std::vector<std::string> CMarloPage::FolderFiles(const CMarloFileChoice& choice) {
+  std::vector<std::string> names;
+  std::error_code error;
+  for (std::filesystem::directory_iterator entry(std::filesystem::current_path(error), error), end;
+       !error && entry != end; entry.increment(error)) {
+    if (!entry->is_regular_file(error)) continue;
+    const std::string name = entry->path().filename().string();
+    const std::string extension = Upper(entry->path().extension().string());
+    for (const std::string& wanted : choice.extensions) {
+      if (extension == wanted) names.push_back(name);
+    }
+    if (names.size() >= kMaxListedFiles) break;
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+void CMarloPage::PostToSend(CModal& modal, const std::string& control) {
+  CMarloSendDialog& send = *modal.send;
+  const auto close = [&modal](EMarloSendResult result) {
+    modal.sendResult = result;
+    modal.result = true;
+    modal.answered = true;
+  };
+  if (control == "send-extend") send.ToggleExtended();
+  if (control == "send-all") send.ChooseAll(true);
+  if (control == "send-single") send.ChooseAll(false);
+  if (control == "send-send") close(EMarloSendResult::Send);
+  if (control == "send-skip" && send.SkipEnabled && send.ExtendedOpen()) close(EMarloSendResult::Skip);
+  if (control == "send-backup") close(EMarloSendResult::Backup);
+  if (control == "send-cancel") close(EMarloSendResult::Cancel);
+}
+
+void CMarloPage::PostToHeader(CModal& modal, const std::string& control,
+                              const std::map<std::string, std::string>& fields) {
+  CMarloHeaderEditor& editor = *modal.header;
+  if (control == "header-cancel") {
+    modal.answered = true;
+    return;
+  }
+  if (control != "header-ok") return;
+  if (editor.Editable()) {
+    const auto checked = [&fields](const char* name) { return !Field(fields, name).empty(); };
+    editor.Designation = Field(fields, "EditSoftware");
+    editor.Firmware = checked("CBFirmware");
+    editor.Loader = checked("CBLoader");
+    editor.BootKernel = checked("CBBoot_kernel");
+    editor.Program = Field(fields, "contents") != "DATA";
+    editor.Additional = Field(fields, "ed_info");
+    editor.User = Field(fields, "EditName");
+    editor.StartAddress = Field(fields, "EditStartadresse");
+    editor.Offset = Field(fields, "EditOffset");
+    editor.Length = Field(fields, "EditLaenge");
+    const int device = IndexField(fields, "device");
+    if (device >= 0 && device <= static_cast<int>(EMarloDeviceType::Rom))
+      editor.DeviceType = static_cast<EMarloDeviceType>(device);
+    editor.BigEndian = Field(fields, "byteorder") == "big";
+    editor.PowerFail = checked("CBPowerfail");
+    editor.Compress = checked("CB_compress");
+    const std::string cardType = Field(fields, "PCTYPEBox");
+    if (cardType != editor.CardType) editor.ChooseCardType(cardType);
+    const std::string area = Field(fields, "PCBereichBox");
+    if (area != editor.CardArea) editor.ChooseCardArea(area);
+    editor.VersionNumber = editor.VersionNumberEnabled() ? Field(fields, "EditVNR") : std::string();
+    editor.NameAddress = Field(fields, "ed_adr");
+    editor.NameLength = Field(fields, "ed_laenge");
+    editor.ChooseTypedDesignation(Field(fields, "naming") != "address");
+  }
+  // A failing check shows its one line and the editor stays open, as typed.
+  modal.text = editor.Accept();
+  if (modal.text.empty()) {
+    modal.result = true;
+    modal.answered = true;
+  }
+}
+
+std::string CMarloPage::RenderFileDialog(const CModal& modal) const {
+  const CMarloFileChoice& choice = *modal.file;
+  const int language = m_main->Language;
+  std::string html = "<h2>" + Html(Plain(choice.caption)) +
+                     "</h2><label>Name <input type=\"text\" id=\"file-name\" " +
+                     "name=\"filename\" value=\"" + Html(choice.name) + "\"></label><p class=\"pattern\">";
+  for (const std::string& extension : choice.extensions) html += "*" + Html(extension) + " ";
+  html += "</p><ul class=\"files\" id=\"files\">";
+  const std::vector<std::string> names = FolderFiles(choice);
+  for (size_t i = 0; i < names.size(); ++i) {
+    html += "<li><button type=\"submit\" id=\"file-" + std::to_string(i) +
+            "\" name=\"control\" value=\"file:" + std::to_string(i) + "\">" + Html(names[i]) +
+            "</button></li>";
+  }
+  if (names.empty()) html += "<li class=\"none\">–</li>";
+  html +=
+      "</ul><div class=\"buttons\"><button type=\"submit\" id=\"file-ok\" name=\"control\" "
+      "value=\"dialog-ok\">" +
+      std::string(
+          "OK</button><button type=\"submit\" id=\"file-cancel\" name=\"control\" value=\"dialog-cancel\">") +
+      Html(Plain(GetMarloText(language, 100))) + "</button></div>";
+  return html;
+}
+
+std::string CMarloPage::RenderModuleList(const CModal& modal) const {
+  const CMarloModuleListDialog& dialog = *modal.moduleList;
+  std::string html = "<h2>" + Html(dialog.caption) + "</h2><p class=\"label\" id=\"fwa-label\">" +
+                     Html(dialog.label) +
+                     "</p><table class=\"modules\" id=\"fwa-list\"><thead><tr><th>Firmware</th><th>CRC32</th>"
+                     "<th>CS Add</th></tr></thead><tbody>";
+  for (const CMarloModuleListLine& line : dialog.lines) {
+    html += "<tr><td>" + Html(line.firmware) + "</td><td>" + Html(line.crc32) + "</td><td>" +
+            Html(line.additive) + "</td></tr>";
+  }
+  html +=
+      "</tbody></table><div class=\"buttons\"><button type=\"submit\" id=\"fwa-send\" name=\"control\" "
+      "value=\"fwa-send\"" +
+      Disabled(!dialog.sendEnabled) + ">" + Html(Plain(dialog.sendCaption)) +
+      "</button><button type=\"submit\" id=\"fwa-next\" name=\"control\" value=\"fwa-next\">" +
+      Html(Plain(dialog.nextCaption)) + "</button></div>";
+  return html;
+}
+
+std::string CMarloPage::RenderSendDialog(const CModal& modal) const {
+  const CMarloSendDialog& send = *modal.send;
+  const auto caption = [&send](int id) { return Html(send.Caption(id)); };
+  const auto row = [](std::string_view label, std::string_view value, const char* id) {
+    return "<tr><th>" + Html(label) + "</th><td id=\"" + std::string(id) + "\">" + Html(value) + "</td></tr>";
+  };
+  const auto button = [](const char* value, const std::string& text, bool disabled, const char* extra = "") {
+    return "<button type=\"submit\" id=\"" + std::string(value) + "\" name=\"control\" value=\"" + value +
+           "\"" + extra + Disabled(disabled) + ">" + text + "</button>";
+  };
+  std::string html = "<h2>Send</h2><div class=\"send " + std::string(send.Compact() ? "compact" : "full") +
+                     "\" id=\"send-dialog\"><fieldset><legend>" + caption(113) + "</legend><table>" +
+                     row(send.Caption(119) + " :", send.FileText, "send-file") +
+                     row("Firmware", send.FileFirmware, "send-file-firmware") +
+                     row("CRC32", send.FileCrc32, "send-file-crc") +
+                     row("CRC Add", send.FileAdditive, "send-file-add") +
+                     row(send.Caption(515) + " :", send.DeviceText, "send-device") + "</table></fieldset>" +
+                     "<fieldset><legend>" + caption(165) + "</legend><table>" +
+                     row("Firmware", send.DriveFirmware, "send-drive-firmware") +
+                     row("CRC32", send.DriveCrc32, "send-drive-crc") +
+                     row("CRC Add", send.DriveAdditive, "send-drive-add") + "</table></fieldset>";
+  if (send.ExtendedOpen()) {
+    html += "<fieldset class=\"extended\"><legend>Module</legend><ol class=\"send-modules\">";
+    for (size_t i = 0; i < send.Entries().size(); ++i) {
+      const bool chosen = static_cast<int>(i) == send.ChosenEntry;
+      html += std::string("<li") + (chosen ? " class=\"selected\" aria-selected=\"true\"" : "") + ">" +
+              Html(send.Entries()[i].name) + "</li>";
+    }
+    html += "</ol><div role=\"radiogroup\">" +
+            button("send-all", caption(117), !send.GroupEnabled,
+                   send.AllChecked ? " role=\"radio\" aria-checked=\"true\" class=\"down\""
+                                   : " role=\"radio\" aria-checked=\"false\"") +
+            button("send-single", caption(116), !send.GroupEnabled,
+                   !send.AllChecked ? " role=\"radio\" aria-checked=\"true\" class=\"down\""
+                                    : " role=\"radio\" aria-checked=\"false\"") +
+            "</div>" + button("send-skip", caption(118), !send.SkipEnabled) + "</fieldset>";
+  }
+  html += "</div><div class=\"buttons\">" + button("send-extend", Html(send.ExtendCaption), false) +
+          button("send-backup", caption(114), false) + button("send-send", caption(115), false) +
+          button("send-cancel", caption(100), false) + "</div>";
+  return html;
+}
+
+std::string CMarloPage::RenderHeaderEditor(const CModal& modal) const {
+  const CMarloHeaderEditor& editor = *modal.header;
+  const bool locked = !editor.Editable();
+  const auto label = [&editor](int id) { return Html(editor.Caption(id)); };
+  const auto text = [locked](const char* name, const std::string& caption, const std::string& value,
+                             bool readOnly = false) {
+    return "<label>" + caption + " <input type=\"text\" id=\"" + std::string(name) + "\" name=\"" + name +
+           "\" value=\"" + Html(value) + "\"" + (readOnly || locked ? " readonly" : "") + "></label>";
+  };
+  const auto box = [locked](const char* name, const std::string& caption, bool checked) {
+    return "<label><input type=\"checkbox\" id=\"" + std::string(name) + "\" name=\"" + name +
+           "\" value=\"1\"" + (checked ? " checked" : "") + Disabled(locked) + "> " + caption + "</label>";
+  };
+  const auto radio = [locked](const char* group, const char* value, const std::string& caption, bool checked,
+                              bool disabled = false) {
+    return "<label><input type=\"radio\" id=\"" + std::string(group) + "-" + value + "\" name=\"" + group +
+           "\" value=\"" + value + "\"" + (checked ? " checked" : "") + Disabled(locked || disabled) + "> " +
+           caption + "</label>";
+  };
+  const auto choice = [locked](const char* name, const std::vector<std::string>& items,
+                               const std::string& value) {
+    std::string html = "<select id=\"" + std::string(name) + "\" name=\"" + name + "\"" + Disabled(locked) +
+                       "><option value=\"\"></option>";
+    for (const std::string& item : items) {
+      html += "<option" + std::string(item == value ? " selected" : "") + ">" + Html(item) + "</option>";
+    }
+    return html + "</select>";
+  };
+  std::string html = "<h2>Header</h2><div class=\"header-editor\" id=\"header-editor\">";
+  if (!modal.text.empty())
+    html += "<p class=\"refused\" role=\"alert\" id=\"header-refused\">" + Html(modal.text) + "</p>";
+  html += "<fieldset><legend>" + label(101) + "</legend>" +
+          text("EditKennung", label(101), editor.Marker, true) +
+          text("EditVersion", label(102), editor.Version, true) +
+          text("EditSoftware", label(103), editor.Designation) + "</fieldset>";
+  html += "<fieldset><legend>" + label(105) + "</legend>" + box("CBFirmware", "Firmware", editor.Firmware) +
+          box("CBLoader", "Loader", editor.Loader) + box("CBBoot_kernel", "Boot-Kernel", editor.BootKernel) +
+          "</fieldset><fieldset><legend>" + label(106) + "</legend>" +
+          radio("contents", "PROGRAM", "PROGRAM", editor.Program) +
+          radio("contents", "DATA", "DATA", !editor.Program) +
+          text("ed_info", "Add. Info", editor.Additional) + "</fieldset>";
+  html += "<fieldset>" + text("EditName", label(107), editor.User) +
+          text("EditStartadresse", label(110), editor.StartAddress) +
+          text("EditLaenge", label(111), editor.Length) + text("EditOffset", "Offset (HEX)", editor.Offset) +
+          "</fieldset>";
+  if (editor.ChecksumPanelsShown()) {
+    html += "<fieldset><legend>" + label(108) + "</legend>" +
+            text("MaskEditCRC32", "CRC32", editor.Crc32Text(), true) +
+            text("MaskEditCRCAdd", "CS Add", editor.AdditiveText(), true) + "</fieldset>";
+  }
+  html += "<fieldset><legend>Devicetyp</legend>";
+  const char* devices[] = {"No Type", "RAM", "DPR", "Flash", "ROM"};
+  for (int i = 0; i < 5; ++i) {
+    html += radio("device", std::to_string(i).c_str(), devices[i], static_cast<int>(editor.DeviceType) == i);
+  }
+  html += "</fieldset><fieldset><legend>Byte Order</legend>" +
+          radio("byteorder", "big", "Big Endian / Motorola", editor.BigEndian) +
+          radio("byteorder", "little", "Little Endian / Intel", !editor.BigEndian) + "</fieldset>";
+  html += "<fieldset><legend>Warning</legend>" + box("CBPowerfail", "Power Fail", editor.PowerFail) +
+          "</fieldset>";
+  html += "<fieldset><legend>PC-Card</legend><label>Typ " +
+          choice("PCTYPEBox", editor.CardTypes(), editor.CardType) + "</label><label>Bereich " +
+          choice("PCBereichBox", editor.CardAreas(), editor.CardArea) + "</label>" +
+          text("EditVNR", label(109) + " (" + label(170) + ")", editor.VersionNumber,
+               !editor.VersionNumberEnabled()) +
+          "</fieldset>";
+  html += "<fieldset><legend>" + label(103) + "</legend>" +
+          radio("naming", "typed", label(553), editor.TypedDesignation) +
+          radio("naming", "address", label(552), !editor.TypedDesignation) +
+          text("ed_adr", label(552), editor.NameAddress) + text("ed_laenge", label(554), editor.NameLength) +
+          "</fieldset><fieldset><legend>" + label(550) + "</legend>" +
+          box("CB_compress", label(551), editor.Compress) + "</fieldset>";
+  if (editor.ChecksumPanelsShown() && !editor.ModuleChoices().empty()) {
+    html += "<fieldset><legend>Modul</legend><ol>";
+    for (const SMarloModuleChoice& module : editor.ModuleChoices())
+      html += "<li>" + Html(module.name) + "</li>";
+    html += "</ol></fieldset>";
+  }
+  html +=
+      "</div><div class=\"buttons\"><button type=\"submit\" id=\"header-ok\" name=\"control\" "
+      "value=\"header-ok\">OK</button><button type=\"submit\" id=\"header-cancel\" name=\"control\" "
+      "value=\"header-cancel\">" +
+      label(100) + "</button></div>";
+  return html;
 }

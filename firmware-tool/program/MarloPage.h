@@ -10,7 +10,8 @@
 // Invariants:
 //  1. The state number grows with every handler run and every dialog shown or closed; a post
 //     that carries another number runs nothing and gets the page as it stands.
-//  2. The page reloads itself every second while a command runs or the connected notice shows,
+//  2. The page reloads itself every second while a command runs, the connected notice shows or
+//     the window's work goes on between commands (CMarloMain::WorkPending),
 //     never while a dialog other than a running search waits for its answer.
 #pragma once
 
@@ -46,9 +47,25 @@ public:
   void ShowAbout() override;
   bool ShowSearch(CMarloSearchModel& search) override;
   void ShowNotice(bool shown) override;
+  bool ChooseFile(CMarloFileChoice& choice) override;
+  bool ShowModuleList(const CMarloModuleListDialog& dialog) override;
+  EMarloSendResult ShowSend(CMarloSendDialog& dialog) override;
+  bool EditHeader(CMarloHeaderEditor& editor) override;
 
 private:
-  enum class EDialog { YesNo, Message, Options, Comment, ErrorCounter, About, Search };
+  enum class EDialog {
+    YesNo,
+    Message,
+    Options,
+    Comment,
+    ErrorCounter,
+    About,
+    Search,
+    File,
+    ModuleList,
+    Send,
+    Header
+  };
   struct CModal {
     explicit CModal(EDialog dialog, std::string message = {}, std::string yesText = {},
                     std::string noText = {})
@@ -60,6 +77,11 @@ private:
     CMarloOptionsModel* options = nullptr;
     std::string* comment = nullptr;
     CMarloSearchModel* search = nullptr;
+    CMarloFileChoice* file = nullptr;
+    const CMarloModuleListDialog* moduleList = nullptr;
+    CMarloSendDialog* send = nullptr;
+    CMarloHeaderEditor* header = nullptr;
+    EMarloSendResult sendResult = EMarloSendResult::Cancel;
     bool answered = false;
     bool result = false;
   };
@@ -70,6 +92,15 @@ private:
                     const std::map<std::string, std::string>& fields);
   std::string RenderWindow(bool disabled) const;
   std::string RenderDialog(const CModal& modal) const;
+  std::string RenderFileDialog(const CModal& modal) const;
+  std::string RenderModuleList(const CModal& modal) const;
+  std::string RenderSendDialog(const CModal& modal) const;
+  std::string RenderHeaderEditor(const CModal& modal) const;
+  void PostToSend(CModal& modal, const std::string& control);
+  // The files of the current folder the dialog's patterns take, sorted.
+  static std::vector<std::string> FolderFiles(const CMarloFileChoice& choice);
+  void PostToHeader(CModal& modal, const std::string& control,
+                    const std::map<std::string, std::string>& fields);
   std::string RenderMenu(const char* menu, const std::vector<const char*>& items, bool disabled) const;
   std::string RenderButton(const char* name, bool disabled) const;
 

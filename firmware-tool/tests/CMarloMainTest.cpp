@@ -8,10 +8,12 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -19,6 +21,7 @@
 #include <vector>
 
 #include "firmware-tool/CMarloSearchModel.h"
+#include "firmware-tool/MarloChecksums.h"
 #include "firmware-tool/MarloModuleLines.h"
 #include "firmware-tool/tools/CDriveOnPair.h"
 #include "platform/framework/CWinApp.h"
@@ -51,6 +54,18 @@ public:
   void ShowAbout() override {}
   bool ShowSearch(CMarloSearchModel& model) override { return search(model); }
   void ShowNotice(bool shown) override { notices += shown ? 1 : 0; }
+  std::function<bool(CMarloFileChoice&)> chooseFile = [](CMarloFileChoice&) { return false; };
+  std::function<bool(const CMarloModuleListDialog&)> moduleList = [](const CMarloModuleListDialog&) {
+    return false;
+  };
+  std::function<EMarloSendResult(CMarloSendDialog&)> send = [](CMarloSendDialog&) {
+    return EMarloSendResult::Cancel;
+  };
+  std::function<bool(CMarloHeaderEditor&)> header = [](CMarloHeaderEditor&) { return false; };
+  bool ChooseFile(CMarloFileChoice& choice) override { return chooseFile(choice); }
+  bool ShowModuleList(const CMarloModuleListDialog& dialog) override { return moduleList(dialog); }
+  EMarloSendResult ShowSend(CMarloSendDialog& dialog) override { return send(dialog); }
+  bool EditHeader(CMarloHeaderEditor& editor) override { return header(editor); }
 };
 
 // The loop with the window, its port and the drive; timers and events go to whoever owns them.
@@ -631,3 +646,525 @@ TEST_F(CMarloMainTest, TheOptionsRelabelTheWindowInEnglish) {
 }
 
 }  // namespace
+
+// ---- the download ----
+
+namespace {
+
+// One module of a test image: its name, kind, start address and data length (checksums included).
+struct STestModule {
+  std::string name;
+  std::string kind;
+  uint32_t start;
+  uint32_t length;
+};
+
+std::string Hex8(uint32_t value) {
+  char text[9];
+  std::snprintf(text, sizeof(text), "%08X", value);
+  return text;
+}
+
+// Writes an IBF image of the modules, each with data whose last 6 bytes start with its CRC-32;
+// returns the data of each. damageFirst flips a byte of the first module after its CRC was taken.
+std::vector<std::string> WriteTestImage(const std::string& path, const std::vector<STestModule>& modules,
+                                        bool damageFirst = false) {
+  std::string file;
+  std::vector<std::string> data;
+  for (size_t m = 0; m < modules.size(); ++m) {
+    const STestModule& module = modules[m];
+    std::string bytes(module.length, '\0');
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(m * 31 + i * 7 + 1);
+    uint32_t crc = 0;
+    EXPECT_TRUE(ComputeMarloCrc(std::string_view(bytes).substr(0, bytes.size() - 6), crc));
+    for (size_t i = 0; i < 4; ++i) bytes[bytes.size() - 6 + i] = static_cast<char>(crc >> (8 * i));
+    char crcText[9];
+    std::snprintf(crcText, sizeof(crcText), "%02X%02X%02X%02X", crc & 0xFF, (crc >> 8) & 0xFF,
+                  (crc >> 16) & 0xFF, crc >> 24);
+    const uint32_t next =
+        m + 1 < modules.size() ? static_cast<uint32_t>(file.size() + 485 + module.length) : 0;
+    std::string header(485, '\0');
+    const std::pair<size_t, std::string> fields[] = {{0, "TOLVENAR"},
+                                                     {12, "01E5"},
+                                                     {18, "22"},
+                                                     {22, module.name},
+                                                     {64, module.name + "\r"},
+                                                     {106, module.kind},
+                                                     {128, "PROGRAM"},
+                                                     {150, Hex8(module.start)},
+                                                     {180, Hex8(module.length)},
+                                                     {264, crcText},
+                                                     {274, "0000"},
+                                                     {280, "Little Endian"},
+                                                     {302, "MEM_FLASH"},
+                                                     {339, "00000000"},
+                                                     {475, Hex8(next)}};
+    for (const auto& [offset, text] : fields) header.replace(offset, text.size(), text);
+    if (damageFirst && m == 0) bytes[3] = static_cast<char>(bytes[3] ^ 0x40);
+    file += header + bytes;
+    data.push_back(bytes);
+  }
+  std::ofstream(path, std::ios::binary) << file;
+  return data;
+}
+
+const std::vector<STestModule> kThreeModules = {{"Boot kernel 1.1", "Boot-Kernel", 0x10000, 0x100},
+                                                {"Loader 3", "Loader", 0x20000, 0x100},
+                                                {"Firmware 2.2", "Firmware", 0x30000, 0x100}};
+
+}  // namespace
+
+class CMarloDownloadTest : public CMarloMainTest {
+protected:
+  std::string image;
+  std::vector<std::string> data;
+  int sendDialogs = 0;
+
+  // The drive with three modules, the window connected, the image written; the send dialog
+  // answers with "alle" and "Senden".
+  void Connect(const std::vector<STestModule>& modules = kThreeModules, bool damageFirst = false,
+               const std::string& settings = "") {
+    StoreThreeModules();
+    image = folder.PathOf("fw.IBF");
+    data = WriteTestImage(image, modules, damageFirst);
+    Start({}, settings);
+    ASSERT_TRUE(Main().RunControl("Verbinden1"));
+    ASSERT_TRUE(
+        RunUntil([&] { return Main().Engine().CommandCode == 0 && Main().Engine().ModuleCount == 3; }));
+    loop.dialogs.chooseFile = [this](CMarloFileChoice& choice) {
+      choice.name = image;
+      return true;
+    };
+    loop.dialogs.send = [this](CMarloSendDialog& dialog) {
+      ++sendDialogs;
+      dialog.ChooseAll(true);
+      return EMarloSendResult::Send;
+    };
+  }
+
+  bool MemoryEqualsImages(size_t modules = 3) {
+    for (size_t m = 0; m < modules; ++m) {
+      const uint32_t start = kThreeModules[m].start;
+      for (size_t i = 0; i < data[m].size(); ++i) {
+        const auto found = loop.drive.Drive().memory.find(start + static_cast<uint32_t>(i));
+        const uint8_t byte = found == loop.drive.Drive().memory.end() ? 0xFF : found->second;
+        if (byte != static_cast<uint8_t>(data[m][i])) return false;
+      }
+    }
+    return true;
+  }
+
+  int MemoCount(const std::string& line) {
+    int count = 0;
+    for (const std::string& text : Main().Memo()) count += text == line ? 1 : 0;
+    return count;
+  }
+
+  int Telegrams(uint8_t subCommand) {
+    const auto& counts = loop.drive.Drive().TelegramsBySubCommand();
+    const auto found = counts.find(subCommand);
+    return found == counts.end() ? 0 : found->second;
+  }
+
+  [[nodiscard]] bool RunToTheEnd() {
+    return RunUntil([&] {
+      return Main().Engine().CommandCode == 0 && !Main().Engine().AtDownloadBaud &&
+             (MemoHas("Alle Module erfolgreich") || MemoHas("Abbruch"));
+    });
+  }
+};
+
+constexpr const char* kAllProgrammed = "Alle Module erfolgreich programmiert, Neustart mit Seriell-Trennen";
+
+TEST_F(CMarloDownloadTest, AllModulesFollowOneDialogAndTheListIsReadAgain) {
+  Connect();
+  const int connects = Telegrams(0x93);
+  // The first mode switch is answered late, after the wait a rate change before it would have
+  // left armed.
+  loop.drive.Drive().faults.push_back({0x90, 2, EDriveFault::Late, 1500});
+  ASSERT_TRUE(Main().RunControl("SendenItem"));
+  ASSERT_TRUE(RunToTheEnd());
+  EXPECT_EQ(sendDialogs, 1);
+  EXPECT_EQ(MemoCount("Modul erfolgreich programmiert"), 3);
+  EXPECT_EQ(MemoCount(kAllProgrammed), 1);
+  EXPECT_EQ(Telegrams(0x93), connects + 1) << "the reconnect after the standard rate";
+  EXPECT_EQ(Main().Engine().ModuleCount, 3);
+  EXPECT_TRUE(MemoryEqualsImages());
+  // Every telegram went out once: no wait left over from a rate change sends one again.
+  EXPECT_EQ(Telegrams(0x94), 3);
+  EXPECT_EQ(Telegrams(0x90), 3 + 2) << "three mode switches and the two lists' mode requests";
+  for (const auto& [address, writes] : loop.drive.Drive().writesAt)
+    EXPECT_EQ(writes, 1) << std::hex << address;
+  EXPECT_EQ(Main().ImageFile(), image);
+  EXPECT_EQ(Main().Caption(), "marlo - " + image);
+}
+
+struct SBlockFault {
+  const char* what;
+  EDriveFault kind;
+  int value;
+};
+
+class CMarloBlockFaultTest : public CMarloDownloadTest, public ::testing::WithParamInterface<SBlockFault> {};
+
+TEST_P(CMarloBlockFaultTest, IsMendedAndTheRunStillEnds) {
+  Connect();
+  // Block telegrams: two blocks and the trailer of the first module, then the second module's.
+  loop.drive.Drive().faults.push_back({0x96, 4, GetParam().kind, GetParam().value});
+  ASSERT_TRUE(Main().RunControl("SendenItem"));
+  ASSERT_TRUE(RunToTheEnd());
+  EXPECT_EQ(MemoCount(kAllProgrammed), 1);
+  EXPECT_TRUE(MemoryEqualsImages());
+  EXPECT_EQ(loop.drive.Drive().writesAt.at(0x20000), 2) << "the block was sent again";
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, CMarloBlockFaultTest,
+                         ::testing::Values(SBlockFault{"DroppedByte", EDriveFault::DropByte, 5},
+                                           SBlockFault{"WrongChecksum", EDriveFault::WrongChecksum, 0},
+                                           SBlockFault{"AfterTheTimeout", EDriveFault::Late, 4000}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(CMarloDownloadTest, ALineDeadInTheSecondModuleStopsItAndALaterSendProgramsIt) {
+  Connect();
+  ASSERT_TRUE(Main().RunControl("SendenItem"));
+  ASSERT_TRUE(RunUntil([&] { return MemoHas("Modul erfolgreich programmiert"); }));
+  loop.drive.Drive().deadFrom = loop.drive.Drive().TelegramCount() + 4;
+  ASSERT_TRUE(RunUntil([&] { return Main().Engine().CommandCode == 0 && MemoHas("Abbruch"); }));
+  EXPECT_EQ(MemoCount("Modul erfolgreich programmiert"), 1);
+  EXPECT_FALSE(MemoHas(kAllProgrammed));
+
+  loop.drive.Drive().deadFrom = 0;
+  const int erases = Telegrams(0x94);
+  ASSERT_TRUE(Main().RunControl("SendenItem"));
+  ASSERT_TRUE(RunUntil([&] { return MemoHas(kAllProgrammed) && Main().Engine().CommandCode == 0; }));
+  EXPECT_EQ(Telegrams(0x94), erases + 3) << "every module from its erase on";
+  EXPECT_EQ(sendDialogs, 2);
+  EXPECT_TRUE(MemoryEqualsImages());
+}
+
+TEST_F(CMarloDownloadTest, ADamagedImageSendsNothing) {
+  Connect(kThreeModules, true);
+  ASSERT_TRUE(Main().RunControl("SendenItem"));
+  ASSERT_EQ(loop.dialogs.messages.size(), 1u);
+  EXPECT_EQ(loop.dialogs.messages[0], "Datei defekt. Übertragung abgebrochen !");
+  EXPECT_EQ(Main().Engine().CommandCode, 0);
+  EXPECT_EQ(Telegrams(0x94), 0);
+  EXPECT_EQ(Telegrams(0x96), 0);
+  EXPECT_EQ(sendDialogs, 0);
+}
+
+TEST_F(CMarloDownloadTest, AModuleOfNoKnownKindEndsTheRun) {
+  Connect({{"Boot kernel 1.1", "Something", 0x10000, 0x100}});
+  ASSERT_TRUE(Main().RunControl("SendenItem"));
+  EXPECT_TRUE(MemoHas("Falsches IBF-Format"));
+  EXPECT_EQ(Main().Engine().CommandCode, 0);
+  EXPECT_FALSE(Control("PanelWarning").visible);
+  EXPECT_EQ(sendDialogs, 0);
+}
+
+struct SNameCase {
+  const char* what;
+  int matchCount;
+  std::string fileName;
+  std::string driveName;
+  std::string question;  // empty: none asked
+};
+
+class CMarloNameTest : public CMarloDownloadTest, public ::testing::WithParamInterface<SNameCase> {};
+
+TEST_P(CMarloNameTest, TheFirstCharactersOfTheNamesAreCompared) {
+  const SNameCase& c = GetParam();
+  Connect({{c.fileName, "Firmware", 0x10000, 0x100}}, false,
+          "[GLOBAL]\nMATCHCOUNT=" + std::to_string(c.matchCount) + "\n");
+  // The drive's first module gets the name of the case.
+  uint8_t* name = Main().Engine().Modules[0] + kRecordName;
+  std::memset(name, 0, kRecordTextBytes);
+  std::memcpy(name, c.driveName.data(), c.driveName.size());
+  loop.dialogs.answerYes = false;
+  const int modeSwitches = Telegrams(0x90);
+  ASSERT_TRUE(Main().RunControl("SendenItem"));
+  if (c.question.empty()) {
+    EXPECT_TRUE(loop.dialogs.questions.empty());
+    EXPECT_NE(Main().Engine().CommandCode, 0) << "the module is on its way";
+    EXPECT_TRUE(MemoHas("Übertragen  " + image + "  Modul : " + c.fileName));
+  } else {
+    ASSERT_EQ(loop.dialogs.questions.size(), 1u);
+    EXPECT_EQ(loop.dialogs.questions[0], c.question);
+    EXPECT_EQ(Main().Engine().CommandCode, 0) << "Nein stops the run";
+    EXPECT_EQ(Telegrams(0x90), modeSwitches) << "no mode switch";
+  }
+  Main().SBAbbruchClick();
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, CMarloNameTest,
+                         ::testing::Values(SNameCase{"CaseAndTheSeventhCharacter", 6, "abcdefzz", "ABCDEFxy",
+                                                     ""},
+                                           SNameCase{"DifferingNamesTrimmed", 6, "ABCDYY  ", "ABCDXX",
+                                                     "ABCDYY überschreibt ABCDXX. Sind Sie sicher?"},
+                                           SNameCase{"NoComparison", 0, "ABCDYY", "ABCDXX", ""}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(CMarloDownloadTest, TheSendDialogsChoiceGroupAndSkip) {
+  Connect({kThreeModules[0]});
+  CMarloSendDialog seen(0);
+  loop.dialogs.send = [&](CMarloSendDialog& dialog) {
+    seen = dialog;
+    return EMarloSendResult::Cancel;
+  };
+  ASSERT_TRUE(Main().RunControl("SendenItem"));
+  EXPECT_FALSE(seen.AllChecked) << "one module: einzeln";
+  EXPECT_FALSE(seen.GroupEnabled);
+  EXPECT_FALSE(seen.SkipEnabled);
+  EXPECT_EQ(Main().Engine().CommandCode, 0) << "Abbrechen";
+
+  // Three modules, "einzeln", skipped up to the third and once more: the first comes again.
+  data = WriteTestImage(image, kThreeModules);
+  std::vector<std::string> offered;
+  loop.dialogs.send = [&](CMarloSendDialog& dialog) {
+    offered.push_back(dialog.FileFirmware);
+    EXPECT_TRUE(dialog.GroupEnabled);
+    dialog.ChooseAll(false);
+    EXPECT_TRUE(dialog.SkipEnabled);
+    return offered.size() < 4 ? EMarloSendResult::Skip : EMarloSendResult::Cancel;
+  };
+  ASSERT_TRUE(Main().RunControl("SendenItem"));
+  EXPECT_EQ(offered,
+            (std::vector<std::string>{"Boot kernel 1.1", "Loader 3", "Firmware 2.2", "Boot kernel 1.1"}));
+}
+
+TEST_F(CMarloDownloadTest, TheDriveSideShowsTheChecksumsStoredAtTheModulesEnd) {
+  // A little-endian module, a big-endian one, and one the drive does not have.
+  Connect({kThreeModules[0], kThreeModules[1], {"Nowhere", "Firmware", 0x40000, 0x100}});
+  std::ifstream in(image, std::ios::binary);
+  std::string file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const size_t second = 485 + 0x100;
+  file.replace(second + 280, 13, std::string("Big Endian\0\0\0", 13));
+  std::ofstream(image, std::ios::binary | std::ios::trunc) << file;
+  for (const uint32_t start : {0x10000u, 0x20000u})
+    loop.drive.Drive().Store(start + 0x100 - 6, {0x11, 0x22, 0x33, 0x44, 0x55, 0x66});
+  std::vector<CMarloSendDialog> shown;
+  loop.dialogs.send = [&](CMarloSendDialog& dialog) {
+    shown.push_back(dialog);
+    dialog.ChooseAll(false);
+    return shown.size() < 3 ? EMarloSendResult::Skip : EMarloSendResult::Cancel;
+  };
+  ASSERT_TRUE(Main().RunControl("SendenItem"));
+  ASSERT_EQ(shown.size(), 3u);
+  EXPECT_EQ(shown[0].DriveFirmware, "Boot kernel");
+  EXPECT_EQ(shown[0].DriveCrc32, "11223344");
+  EXPECT_EQ(shown[0].DriveAdditive, "6655");
+  EXPECT_EQ(shown[0].FileFirmware, "Boot kernel 1.1");
+  EXPECT_EQ(shown[0].FileText, "Boot kernel 1.1") << "the identification up to its CR";
+  EXPECT_EQ(shown[1].DriveFirmware, "Loader");
+  EXPECT_EQ(shown[1].DriveCrc32, "44332211") << "big endian";
+  EXPECT_EQ(shown[1].DriveAdditive, "5566");
+  EXPECT_EQ(shown[2].DriveFirmware, "unknown or empty module") << "a module the drive does not have";
+  EXPECT_EQ(shown[2].DriveCrc32, "");
+}
+
+TEST_F(CMarloDownloadTest, OpeningListsTheModulesAndAMissingFileIsShown) {
+  Connect();
+  CMarloModuleListDialog listed;
+  loop.dialogs.moduleList = [&](const CMarloModuleListDialog& dialog) {
+    listed = dialog;
+    return false;  // "Weiter"
+  };
+  ASSERT_TRUE(Main().RunControl("OpenItem"));
+  ASSERT_EQ(listed.lines.size(), 3u);
+  EXPECT_EQ(listed.lines[2].firmware, "Firmware 2.2");
+  EXPECT_EQ(listed.lines[0].crc32.size(), 8u);
+  EXPECT_EQ(listed.label, "Module der : Boot kernel 1.1");
+  EXPECT_TRUE(listed.sendEnabled);
+  EXPECT_EQ(Main().Caption(), "marlo" + image);
+  EXPECT_EQ(Main().HeaderEditor().Designation, "Boot kernel 1.1") << "the editor shows the first module";
+  EXPECT_EQ(Main().HeaderEditor().ModuleChoices().size(), 3u);
+  EXPECT_EQ(sendDialogs, 0);
+
+  loop.dialogs.chooseFile = [&](CMarloFileChoice& choice) {
+    choice.name = folder.PathOf("missing.IBF");
+    return true;
+  };
+  ASSERT_TRUE(Main().RunControl("OpenItem"));
+  ASSERT_EQ(loop.dialogs.messages.size(), 1u);
+  EXPECT_EQ(loop.dialogs.messages[0], "Datei existiert nicht : " + folder.PathOf("missing.IBF"));
+}
+
+// ---- reading back, comparing, the firmware identification ----
+
+class CMarloReadBackTest : public CMarloDownloadTest {
+protected:
+  std::string range;  // the first drive module's memory, its checksum holding
+  int headerShown = 0;
+  std::vector<std::string> chosenNames;
+
+  void SetUp() override {
+    CMarloDownloadTest::SetUp();
+    Connect();
+    range.assign(0x100, '\0');
+    for (size_t i = 0; i < range.size(); ++i) range[i] = static_cast<char>(i * 3 + 9);
+    uint32_t crc = 0;
+    EXPECT_TRUE(ComputeMarloCrc(std::string_view(range).substr(0, range.size() - 6), crc));
+    for (size_t i = 0; i < 4; ++i) range[range.size() - 6 + i] = static_cast<char>(crc >> (8 * i));
+    loop.drive.Drive().Store(0x10000, std::vector<uint8_t>(range.begin(), range.end()));
+    loop.dialogs.header = [this](CMarloHeaderEditor& editor) {
+      ++headerShown;
+      return editor.Accept().empty();
+    };
+  }
+
+  // Backup dialogs answer with the name; open dialogs with the image.
+  void BackupAs(const std::string& name) {
+    loop.dialogs.chooseFile = [this, name](CMarloFileChoice& choice) {
+      chosenNames.push_back(choice.name);
+      choice.name = choice.save ? folder.PathOf(name) : image;
+      return true;
+    };
+  }
+
+  [[nodiscard]] bool ReadToTheEnd() {
+    return RunUntil(
+        [&] { return Main().Engine().CommandCode == 0 && (MemoHas("Fertig ") || MemoHas("Abbruch")); });
+  }
+
+  // Lets the loop's clock run on by ms.
+  void RunFor(int ms) {
+    const long long until = loop.clock.NowMs() + ms;
+    loop.SetTimer(1, ms);
+    ASSERT_TRUE(RunUntil([&] { return loop.clock.NowMs() >= until; }));
+  }
+
+  static std::string TestFieldText(const std::string& file, size_t offset, size_t width) {
+    const std::string text = file.substr(offset, width);
+    return text.substr(0, text.find('\0'));
+  }
+
+  std::string ReadBack(const std::string& name) {
+    std::ifstream in(folder.PathOf(name), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+};
+
+TEST_F(CMarloReadBackTest, OneModuleIsReadIntoABackupFileTheEditorConfirmed) {
+  BackupAs("save");
+  loop.drive.Drive().faults.push_back({0x92, Telegrams(0x92) + 1, EDriveFault::DropByte, 20});
+  Main().SelectModuleLine(0);
+  ASSERT_TRUE(Main().RunControl("Auslesen2"));
+  ASSERT_TRUE(ReadToTheEnd());
+  EXPECT_TRUE(MemoHas("Fertig "));
+  EXPECT_EQ(headerShown, 1);
+  const std::string file = ReadBack("save.BAK");
+  ASSERT_EQ(file.size(), 485 + range.size());
+  EXPECT_EQ(file.substr(485), range) << "the block with the dropped byte was read again";
+  EXPECT_EQ(TestFieldText(file, 180, 8), "00000100");
+  EXPECT_EQ(TestFieldText(file, 150, 8), "00010000");
+  EXPECT_EQ(TestFieldText(file, 22, 40), "Boot kernel");
+  EXPECT_EQ(Main().ImageFile(), folder.PathOf("save.BAK")) << "the backup is the current image";
+  EXPECT_FALSE(Main().Engine().AtDownloadBaud);
+}
+
+TEST_F(CMarloReadBackTest, AReadStoppedOrRefusedLeavesNoFile) {
+  BackupAs("save");
+  Main().SelectModuleLine(0);
+  ASSERT_TRUE(Main().RunControl("Auslesen2"));
+  ASSERT_TRUE(RunUntil([&] { return MemoHas("Lese Adresse"); }));
+  Main().SBAbbruchClick();
+  ASSERT_TRUE(RunUntil([&] { return Main().Engine().CommandCode == 0; }));
+  RunFor(500);
+  EXPECT_FALSE(MemoHas("Fertig "));
+  EXPECT_FALSE(std::filesystem::exists(folder.PathOf("save.BAK")));
+}
+
+TEST_F(CMarloReadBackTest, AFailingChecksumTestAsksFirstAndNoReadsNothing) {
+  BackupAs("save");
+  Main().SelectModuleLine(0);
+  loop.drive.Drive().Store(0x10000, {0x00});
+  const int reads = Telegrams(0x92);
+  loop.dialogs.answerYes = false;
+  ASSERT_TRUE(Main().RunControl("Auslesen2"));
+  ASSERT_EQ(loop.dialogs.questions.size(), 1u);
+  EXPECT_EQ(loop.dialogs.questions[0],
+            "Warnung: Checksumme ungültig! Modul kann nicht mehr geladen werden. Fortfahren ?");
+  RunFor(500);
+  EXPECT_EQ(Telegrams(0x92), reads);
+  EXPECT_FALSE(std::filesystem::exists(folder.PathOf("save.BAK")));
+}
+
+TEST_F(CMarloReadBackTest, AllModulesGoIntoOneFileLinkedByTheirOffsets) {
+  const struct {
+    std::string typed;
+    std::string stored;
+  } names[] = {{"x.bak", "x.bak"}, {"y.ibf", "y.ibf.BAK"}};
+  for (const auto& name : names) {
+    SCOPED_TRACE(name.typed);
+    BackupAs(name.typed);
+    loop.dialogs.send = [](CMarloSendDialog& dialog) {
+      dialog.ChooseAll(true);
+      return EMarloSendResult::Backup;
+    };
+    headerShown = 0;
+    const int done = MemoCount("Fertig ");
+    ASSERT_TRUE(Main().RunControl("SendenItem"));
+    ASSERT_TRUE(
+        RunUntil([&] { return Main().Engine().CommandCode == 0 && MemoCount("Fertig ") == done + 1; }));
+    EXPECT_EQ(headerShown, 3) << "the editor for every module";
+    const std::string file = ReadBack(name.stored);
+    ASSERT_EQ(file.size(), 3 * (485 + 0x100u));
+    uint32_t at = 0;
+    for (int m = 0; m < 3; ++m) {
+      EXPECT_EQ(file.substr(at, 8), "TOLVENAR");
+      const std::string next = TestFieldText(file, at + 475, 8);
+      EXPECT_EQ(next, m < 2 ? Hex8(at + 485 + 0x100) : "00000000");
+      at = static_cast<uint32_t>(std::stoul(next, nullptr, 16));
+    }
+    EXPECT_EQ(file.substr(485, 0x100), range);
+    EXPECT_EQ(Main().ImageFile(), folder.PathOf(name.stored)) << "Senden offers the backup next";
+  }
+}
+
+TEST_F(CMarloReadBackTest, AnAllModulesRunStoppedInTheEditorLeavesNoFile) {
+  BackupAs("z");
+  loop.dialogs.send = [](CMarloSendDialog& dialog) {
+    dialog.ChooseAll(true);
+    return EMarloSendResult::Backup;
+  };
+  loop.dialogs.header = [this](CMarloHeaderEditor&) { return ++headerShown < 2; };
+  ASSERT_TRUE(Main().RunControl("SendenItem"));
+  ASSERT_TRUE(RunUntil([&] { return Main().Engine().CommandCode == 0 && headerShown == 2; }));
+  RunFor(500);
+  EXPECT_TRUE(MemoHas("Abbruch"));
+  EXPECT_FALSE(MemoHas("Fertig "));
+  EXPECT_FALSE(std::filesystem::exists(folder.PathOf("z.BAK")));
+}
+
+TEST_F(CMarloReadBackTest, CompareTheStoredChecksums) {
+  // The first module of the image against the drive: its end holds the same six bytes or not.
+  const std::string stored = data[0].substr(data[0].size() - 6);
+  loop.drive.Drive().Store(0x10000 + 0x100 - 6, std::vector<uint8_t>(stored.begin(), stored.end()));
+  BackupAs("unused");
+  Main().SelectModuleLine(0);  // the item asks for a line, as the menu's rule says
+  ASSERT_TRUE(Main().RunControl("Vergleichen1"));
+  ASSERT_EQ(loop.dialogs.messages.size(), 1u);
+  EXPECT_EQ(loop.dialogs.messages[0], "Die Prüfsummen sind gleich");
+  EXPECT_EQ(Main().Caption(), "marlo - " + image);
+
+  loop.drive.Drive().Store(0x10000 + 0x100 - 2, {0x00});
+  ASSERT_TRUE(Main().RunControl("Vergleichen1"));
+  ASSERT_EQ(loop.dialogs.messages.size(), 2u);
+  EXPECT_EQ(loop.dialogs.messages[1], "Die Prüfsummen sind unterschiedlich");
+}
+
+TEST_F(CMarloReadBackTest, TheFirmwareIdentificationIsKeptUpToItsLineEnd) {
+  loop.drive.Drive().firmwareId = "ZDR05 4.31 multi\rmore";
+  Main().FWAAuslesenClick();
+  ASSERT_TRUE(RunUntil([&] { return Main().Engine().CommandCode == 0; }));
+  EXPECT_EQ(Main().Engine().FirmwareId, "ZDR05 4.31 multi");
+
+  Main().Engine().FirmwareId.clear();
+  loop.drive.Drive().faults.push_back({0x02, 0, EDriveFault::StatusF0, 0});
+  const size_t memo = Main().Memo().size();
+  Main().FWAAuslesenClick();
+  ASSERT_TRUE(RunUntil([&] { return Main().Engine().CommandCode == 0; }));
+  EXPECT_EQ(Main().Engine().FirmwareId, "");
+  EXPECT_EQ(Main().Memo().size(), memo) << "no message";
+  EXPECT_TRUE(loop.dialogs.messages.empty());
+}

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -12,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "firmware-tool/MarloChecksums.h"
 #include "platform/net/HttpClient.h"
 #include "platform/process/Process.h"
 #include "platform/tests/support/TempFolder.h"
@@ -183,6 +185,127 @@ TEST(MarloProgramHelpTest, HelpListsTheSwitchesAndExitCodes) {
     EXPECT_NE(text.find("/CONNECT_TARGET"), std::string::npos) << text;
     EXPECT_NE(text.find("Exit codes: 0"), std::string::npos) << text;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// marlo with /SI: against marlo-drive-sim (three demo modules), in a folder of its own: the
+// image "fw.IBF" holds one firmware module for the drive's firmware at 0x30000.
+class CMarloUnattendedTest : public ::testing::Test {
+protected:
+  CTempFolder folder{"fwtool-unattended"};
+  std::string moduleData;
+
+  // Writes the image with the module name and data length, runs the drive with the scenario's
+  // extra lines and marlo with the arguments to their ends; marlo's exit code.
+  int Run(const std::string& moduleName, size_t length, const std::string& scenario,
+          const std::vector<std::string>& arguments) {
+    moduleData.assign(length, '\0');
+    for (size_t i = 0; i < length; ++i) moduleData[i] = static_cast<char>(i * 5 + 3);
+    uint32_t crc = 0;
+    EXPECT_TRUE(ComputeMarloCrc(std::string_view(moduleData).substr(0, length - 6), crc));
+    for (size_t i = 0; i < 4; ++i) moduleData[length - 6 + i] = static_cast<char>(crc >> (8 * i));
+    char lengthText[9];
+    std::snprintf(lengthText, sizeof(lengthText), "%08zX", length);
+    std::string header(485, '\0');
+    const std::pair<size_t, std::string> fields[] = {
+        {0, "TOLVENAR"},    {12, "01E5"},      {18, "22"},        {22, moduleName},  {64, moduleName},
+        {106, "Firmware"},  {150, "00030000"}, {180, lengthText}, {264, "00000000"}, {280, "Little Endian"},
+        {302, "MEM_FLASH"}, {339, "00000000"}, {475, "00000000"}};
+    for (const auto& [offset, text] : fields) header.replace(offset, text.size(), text);
+    std::ofstream(folder.PathOf("fw.IBF"), std::ios::binary) << header << moduleData;
+
+    std::ofstream(folder.PathOf("scenario.ini")) << "[DRIVE]\nADDRESS=1\nSPEED=19200\nMODULES=3\n"
+                                                 << scenario;
+    const ProcessId drive = SpawnProcess(MARLO_DRIVE_SIM_PATH,
+                                         {"--scenario", folder.PathOf("scenario.ini"), "--state-out",
+                                          folder.PathOf("state.ini"), "--max-seconds", "90"},
+                                         "", folder.PathOf("drive.txt"));
+    EXPECT_NE(drive, kNoProcess);
+    const std::string line = FirstLineOf(folder.PathOf("drive.txt"));
+    EXPECT_FALSE(line.empty());
+    std::ofstream(folder.PathOf("MARLO.INI"))
+        << "[DEVICES]\nCOM2=" << line << "\n[COM]\nPORT=COM2\nBAUD=19200\n";
+    std::filesystem::copy_file(MARLO_PROGRAM_PATH, folder.PathOf("marlo"));
+    std::filesystem::permissions(folder.PathOf("marlo"), std::filesystem::perms::owner_all);
+    std::filesystem::copy(MARLO_HTML_FOLDER, folder.PathOf("marlo-html"));
+    std::vector<std::string> all = {"--no-browser"};
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    const ProcessId program =
+        SpawnProcess(folder.PathOf("marlo"), all, folder.Path(), folder.PathOf("marlo.txt"));
+    EXPECT_NE(program, kNoProcess);
+    int exitCode = -1;
+    if (WaitForProcess(program, 80000, exitCode) != EProcessWait::Exited) {
+      (void)kill(program, SIGTERM);
+      (void)WaitForProcess(program, 10000, exitCode);
+      ADD_FAILURE() << "marlo did not end by itself";
+    }
+    int driveExit = 0;
+    (void)kill(drive, SIGTERM);
+    (void)WaitForProcess(drive, 10000, driveExit);  // the state file is written either way
+    return exitCode;
+  }
+
+  // The drive's memory from the state file, the address range of the module.
+  std::string DriveMemory(uint32_t start, size_t length) {
+    const std::string state = ReadProgramFile(folder.PathOf("state.ini"));
+    std::string memory(length, '\xFF');
+    std::istringstream lines(state);
+    std::string text;
+    bool inMemory = false;
+    while (std::getline(lines, text)) {
+      if (text.rfind('[', 0) == 0) inMemory = text.rfind("[MEMORY]", 0) == 0;
+      const size_t equals = text.find('=');
+      if (!inMemory || equals == std::string::npos) continue;
+      const uint32_t address = static_cast<uint32_t>(std::stoul(text.substr(0, equals), nullptr, 16));
+      if (address >= start && address < start + length)
+        memory[address - start] = static_cast<char>(std::stoul(text.substr(equals + 1), nullptr, 16));
+    }
+    return memory;
+  }
+
+  // The telegrams of a sub-command (two hex digits) the drive framed, from the state file.
+  int Telegrams(const std::string& subCommand) {
+    const std::string state = ReadProgramFile(folder.PathOf("state.ini"));
+    const size_t section = state.find("[TELEGRAMS]");
+    if (section == std::string::npos) return 0;
+    std::istringstream lines(state.substr(section));
+    std::string text;
+    std::getline(lines, text);
+    while (std::getline(lines, text) && text.rfind('[', 0) != 0) {
+      const size_t equals = text.find('=');
+      if (equals != std::string::npos && text.substr(0, equals) == subCommand)
+        return std::stoi(text.substr(equals + 1));
+    }
+    return 0;
+  }
+
+  std::string Output() { return ReadProgramFile(folder.PathOf("marlo.txt")); }
+};
+
+TEST_F(CMarloUnattendedTest, AnImageIsProgrammedWithoutADialogAndTheProgramEnds) {
+  EXPECT_EQ(Run("Firmware ZDR05 4.40", 0x200, "", {"/SI:fw"}), 0) << Output();
+  EXPECT_EQ(DriveMemory(0x30000, moduleData.size()), moduleData);
+  EXPECT_EQ(Output().find("Abbruch"), std::string::npos) << Output();
+}
+
+TEST_F(CMarloUnattendedTest, ALineDeadAfterTheFifthBlockEndsWithExit3) {
+  std::string faults = "[FAULTS]\n";
+  for (int occurrence = 6; occurrence <= 40; ++occurrence)
+    faults += "F" + std::to_string(occurrence) + "=96," + std::to_string(occurrence) + ",NOANSWER,0\n";
+  EXPECT_EQ(Run("Firmware ZDR05 4.40", 230 * 8, faults, {"/SI:fw"}), 3) << Output();
+  EXPECT_NE(Output().find("Abbruch"), std::string::npos) << Output();
+}
+
+TEST_F(CMarloUnattendedTest, DifferingNamesProgramNothing) {
+  EXPECT_EQ(Run("Other firmware", 0x200, "", {"/SI:fw"}), 3) << Output();
+  EXPECT_NE(Output().find("Other firmware überschreibt Firmware ZDR05 4.31. Sind Sie sicher? Nein"),
+            std::string::npos)
+      << Output();
+  EXPECT_EQ(Telegrams("94"), 0) << "no erase";
+  EXPECT_EQ(Telegrams("96"), 0) << "no block";
 }
 
 }  // namespace

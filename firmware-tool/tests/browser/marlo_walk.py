@@ -1,13 +1,15 @@
 """marlo_walk.py - Marlo's window in headless Chromium, driven as a user drives it.
 
-    marlo_walk.py walk PROGRAM_FOLDER DRIVE_SIM WORK_FOLDER [--screenshots]
+    marlo_walk.py walk PROGRAM_FOLDER DRIVE_SIM WORK_FOLDER [--part window|download] [--screenshots]
 
 PROGRAM_FOLDER holds the program marlo and its page files (marlo-html/), DRIVE_SIM is the
 simulated drive marlo-drive-sim. The walk starts the drive (address 1, 19200 baud, three modules)
 on a pseudo-terminal, copies the program into WORK_FOLDER/program with its own MARLO.INI ([DEVICES]
 COM2 the drive's line, [COM] BAUD 19200), starts it with --no-browser, opens the address it prints
 and follows the window by clicks and typing only: connect, the module lists, the drive search,
-the options' language, and the exit question. Both processes are stopped by their ids. A failing
+the options' language, and the exit question (part "window"); an image file opened, its modules
+sent with "alle", the first read back and compared (part "download"). Each part runs in a folder
+of WORK_FOLDER named like it; without --part both run. Both processes are stopped by their ids. A failing
 step keeps its screenshot and page source in WORK_FOLDER; Marlo's output is then read for error
 lines by the harness's rule. With --screenshots every step leaves a PNG.
 
@@ -22,6 +24,7 @@ import shutil
 import subprocess
 import sys
 import time
+import zlib
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source folder
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -281,12 +284,151 @@ def walk(program_folder, drive_sim, work_folder, screenshots):
         raise WalkFailure("error lines in marlo's output:\n  " + "\n  ".join(errors))
 
 
+# The image the download part loads: one module for each of the drive's three, at their start
+# addresses and of their length (checksums included), names alike in their first six characters.
+DOWNLOAD_MODULES = [("Boot-Kernel ZDR05 1.03", "Boot-Kernel", 0x10000),
+                    ("Loader ZDR05 2.11", "Loader", 0x20000),
+                    ("Firmware ZDR05 4.32", "Firmware", 0x30000)]
+DOWNLOAD_LENGTH = 0x100
+HEADER_BYTES = 485
+
+
+def write_download_image(path):
+    """Writes fw.IBF; returns the data of each module (its last 6 bytes start with its CRC-32)."""
+    image = b""
+    datas = []
+    for index, (name, kind, start) in enumerate(DOWNLOAD_MODULES):
+        data = bytearray((index * 31 + i * 7 + 1) & 0xFF for i in range(DOWNLOAD_LENGTH))
+        crc = zlib.crc32(bytes(data[:-6])) & 0xFFFFFFFF
+        data[-6:-2] = crc.to_bytes(4, "little")
+        data[-2:] = b"\0\0"
+        last = index == len(DOWNLOAD_MODULES) - 1
+        next_module = 0 if last else len(image) + HEADER_BYTES + DOWNLOAD_LENGTH
+        header = bytearray(HEADER_BYTES)
+        for offset, text in ((0, "TOLVENAR"), (12, "01E5"), (18, "22"), (22, name), (64, name + "\r"),
+                             (106, kind), (128, "PROGRAM"), (150, f"{start:08X}"), (180, f"{DOWNLOAD_LENGTH:08X}"),
+                             (264, crc.to_bytes(4, "little").hex().upper()), (274, "0000"), (280, "Little Endian"),
+                             (302, "MEM_FLASH"), (339, "00000000"), (475, f"{next_module:08X}")):
+            header[offset:offset + len(text)] = text.encode("latin-1")
+        image += bytes(header) + bytes(data)
+        datas.append(bytes(data))
+    with open(path, "wb") as out:
+        out.write(image)
+    return datas
+
+
+def walk_download(program_folder, drive_sim, work_folder, screenshots):
+    """Öffnen, the module list, Senden with alle, a read-back and the compare, by clicks and typing."""
+    program = MarloProgram(program_folder, drive_sim, work_folder)
+    try:
+        program.start()
+        datas = write_download_image(os.path.join(program.folder, "fw.IBF"))
+        with MekastoBrowser(program, work_folder) as browser:
+            window = MarloWindow(browser)
+
+            def shot(name):
+                if screenshots:
+                    browser.screenshot(name)
+
+            with browser.step("connect"):
+                browser.open_start_page()
+                browser.click("Verbinden")
+                window.wait_connection("Verbunden")
+            with browser.step("open fw.IBF"):
+                window.menu_item("Datei", "OpenItem")
+                browser.assert_text("Öffnen")
+                browser.click("fw.IBF")
+                if browser.read_value("file-name") != "fw.IBF":
+                    raise WalkFailure(f"the name field reads '{browser.read_value('file-name')}'")
+                shot("marlo-file-dialog")
+                browser.click("file-ok")
+                browser.assert_text("Module der : Boot-Kernel ZDR05 1.03")
+                names = [row[0] for row in browser.read_table("fwa-list")]
+                if names != [name for name, _, _ in DOWNLOAD_MODULES]:
+                    raise WalkFailure(f"the FWA dialog lists {names}")
+                shot("marlo-fwa-dialog")
+            with browser.step("send all modules"):
+                browser.click("fwa-send")
+                browser.assert_text("Modul-Info")
+                if browser.read_text("send-drive-firmware") != "Boot-Kernel ZDR05 1.02":
+                    raise WalkFailure(f"the drive side reads '{browser.read_text('send-drive-firmware')}'")
+                shot("marlo-send-compact")
+                browser.click("Erweitert >>")
+                browser.assert_text("<< Erweitert")
+                browser.click("send-all")
+                shot("marlo-send-extended")
+                browser.click("send-send")
+                window.wait_text("Alle Module erfolgreich programmiert, Neustart mit Seriell-Trennen", 120)
+                window.wait_idle(60)
+                shot("marlo-sent")
+            with browser.step("read the first module back"):
+                browser.click("Header")
+                browser.click("line:0")
+                window.menu_item("Seriell", "Auslesen2")
+                browser.assert_text("Name")
+                browser.type_into("file-name", "save")
+                browser.click("file-ok")
+                browser.assert_text("Startadresse (HEX)")
+                if browser.read_value("EditStartadresse") != "00010000":
+                    raise WalkFailure(f"the editor's start reads '{browser.read_value('EditStartadresse')}'")
+                # The user field holds the login name where the system tells one; else a name is typed.
+                if not browser.read_value("EditName"):
+                    browser.click("header-ok")
+                    browser.assert_text("Name darf nicht leer sein")
+                    browser.type_into("EditName", "walker")
+                shot("marlo-header-editor")
+                browser.click("header-ok")
+                window.wait_idle(60)
+                browser.click("Meldungen")
+                window.wait_text("Fertig ", 60)
+                with open(os.path.join(program.folder, "save.BAK"), "rb") as backup:
+                    saved = backup.read()
+                if saved[HEADER_BYTES:] != datas[0]:
+                    raise WalkFailure("save.BAK does not hold the drive's range")
+                shot("marlo-read-back")
+                # The backup is offered for download; the file the browser saves is the same.
+                with open(browser.download("backup-link"), "rb") as downloaded:
+                    if downloaded.read() != saved:
+                        raise WalkFailure("the downloaded save.BAK differs from the one written")
+            with browser.step("compare"):
+                browser.click("Header")
+                browser.click("line:0")
+                window.menu_item("Seriell", "Vergleichen1")
+                browser.click("fw.IBF")
+                browser.click("file-ok")
+                browser.assert_text("Die Prüfsummen sind gleich")
+                shot("marlo-compare")
+                browser.click("dialog-ok")
+            with browser.step("exit"):
+                window.menu_item("Datei", "CloseItem")
+                browser.click("dialog-yes")
+                browser.assert_text("Marlo has ended.")
+                status = program.wait_for_exit()
+                if status != 0:
+                    raise WalkFailure(f"marlo ended with {status}")
+    finally:
+        program.stop(check=False)
+    errors = program.error_lines()
+    if errors:
+        raise WalkFailure("error lines in marlo's output:\n  " + "\n  ".join(errors))
+
+
+PARTS = {"window": walk, "download": walk_download}
+
+
 def main(arguments):
     if len(arguments) < 4 or arguments[0] != "walk":
         print(__doc__.split("\n\n")[1], file=sys.stderr)
         return 2
+    options = arguments[4:]
+    parts = list(PARTS)
+    if "--part" in options and options.index("--part") + 1 < len(options):
+        parts = [options[options.index("--part") + 1]]
     try:
-        walk(arguments[1], arguments[2], arguments[3], "--screenshots" in arguments[4:])
+        for part in parts:
+            if part not in PARTS:
+                raise WalkFailure(f"no part '{part}' (parts: {', '.join(PARTS)})")
+            PARTS[part](arguments[1], arguments[2], os.path.join(arguments[3], part), "--screenshots" in options)
     except MissingBrowser as missing:
         print(f"marlo_walk: skipped, {missing}", file=sys.stderr)
         return 77
