@@ -9,23 +9,13 @@
 #include "motor-search/types/rotary-knife/CRotaryKnifeExcelXMLExporter.h"
 #include "motor-search/types/rotary-knife/CRotaryKnifeTechnicalSearchData.h"
 #include "motor-search/types/rotary-knife/CRotaryKnifeTechnicalSearchDataCache.h"
+#include "motor-search/types/servo-rotative/ServoRotativeDriveValues.h"
 #include "selection-client/data/CDrive.h"
 #include "selection-client/motor-selection/DetailsLine.h"
 
 namespace {
 
 constexpr const char* kDetailsKeys = "DLGDATA.DLGVARS.IDD_DETAILS.";
-constexpr const char* kSpeedUnit = "64";
-constexpr const char* kTorqueUnit = "37";
-constexpr const char* kInertiaUnit = "69";
-
-CLunexString NumberText(const CQNTechvalue& value) {
-  return FormatTechValueText(value, GetUnitFormatTable(), false, false);
-}
-
-CLunexString NumberWithUnit(const CQNTechvalue& value) {
-  return FormatTechValueText(value, GetUnitFormatTable(), true, false);
-}
 
 CLunexString DetailsKey(const CLunexString& session, const char* name) {
   return JoinStoreKey(session, CLunexString(kDetailsKeys) + name);
@@ -77,7 +67,7 @@ bool CRotaryKnifeDetailsAssistent::HandleEvent(bool& refresh, const CLunexString
 }
 
 CQNTechvalue CRotaryKnifeDetailsAssistent::CreateEmptyTechValue() const {
-  return CQNTechvalue(kTorqueUnit, 0);
+  return CQNTechvalue(kDetailsTorqueUnit, 0);
 }
 
 CQNTechvalue CRotaryKnifeDetailsAssistent::GetInertiaRatio(bool minimal) const {
@@ -87,8 +77,8 @@ CQNTechvalue CRotaryKnifeDetailsAssistent::GetInertiaRatio(bool minimal) const {
   CQNTechvalue brakeInertia;
   CQNTechvalue brakeTorque;
   GetBrakeValues(brakeInertia, brakeTorque);
-  const double motor = ReadDriveNumber(*GetDrive(), "J") + brakeInertia.GetValue(kInertiaUnit);
-  const double quotient = data->GetFormatData(minimal).JMax.GetValue(kInertiaUnit) / motor;
+  const double motor = ReadDriveNumber(*GetDrive(), "J") + brakeInertia.GetValue(kDetailsInertiaUnit);
+  const double quotient = data->GetFormatData(minimal).JMax.GetValue(kDetailsInertiaUnit) / motor;
   // A faulty division is an invalid 0.
   ratio.SetValue(std::isfinite(quotient) ? quotient : 0.0);
   return ratio;
@@ -105,19 +95,20 @@ void CRotaryKnifeDetailsAssistent::AddFormatLines(DetailsLineList& lines, bool m
   };
   (void)lines.AddLine(FormatTitle(minimal, titleSuffix));
   if (torquesOnly) {
-    line("DID_MAXIMUM_MACC", "Mmax acc", NumberText(cached.MaxMAcc), Translate("UNIT_MAXIMUM_MACC"));
-    line("DID_MAXIMUM_MDEC", "Mmax dec", NumberText(cached.MaxMDec), Translate("UNIT_MAXIMUM_MDEC"));
+    line("DID_MAXIMUM_MACC", "Mmax acc", DetailsNumberText(cached.MaxMAcc), Translate("UNIT_MAXIMUM_MACC"));
+    line("DID_MAXIMUM_MDEC", "Mmax dec", DetailsNumberText(cached.MaxMDec), Translate("UNIT_MAXIMUM_MDEC"));
     return;
   }
-  line("DID_JLOAD", "JLoad", NumberText(format.JMax), Translate("UNIT_JLOAD"));
-  line("DID_AMAX", "amax", NumberText(format.AccMax), Translate("UNIT_AMAX_ROTATIVE"));
-  line("DID_RATIO_JLOAD_JMOTOR", "Ratio JLoad / JMotor", NumberText(GetInertiaRatio(minimal)),
+  line("DID_JLOAD", "JLoad", DetailsNumberText(format.JMax), Translate("UNIT_JLOAD"));
+  line("DID_AMAX", "amax", DetailsNumberText(format.AccMax), Translate("UNIT_AMAX_ROTATIVE"));
+  line("DID_RATIO_JLOAD_JMOTOR", "Ratio JLoad / JMotor", DetailsNumberText(GetInertiaRatio(minimal)),
        GetRatioUnit());
-  line("DID_MAXIMUM_SPEED_NMAX", "Maximum speed nmax", NumberText(format.NMax),
+  line("DID_MAXIMUM_SPEED_NMAX", "Maximum speed nmax", DetailsNumberText(format.NMax),
        Translate("UNIT_MAXIMUM_SPEED_NMAX"));
-  line("DID_NAVG", "navg", NumberText(format.NAvg), Translate("UNIT_NAVG"));
-  line("DID_MEFF", "Meff", NumberText(cached.MEff), Translate("UNIT_MEFF"));
-  line("DID_MAXIMUM_TORQUE", "maximum torque", NumberText(cached.MMax), Translate("UNIT_MAXIMUM_TORQUE"));
+  line("DID_NAVG", "navg", DetailsNumberText(format.NAvg), Translate("UNIT_NAVG"));
+  line("DID_MEFF", "Meff", DetailsNumberText(cached.MEff), Translate("UNIT_MEFF"));
+  line("DID_MAXIMUM_TORQUE", "maximum torque", DetailsNumberText(cached.MMax),
+       Translate("UNIT_MAXIMUM_TORQUE"));
 }
 
 void CRotaryKnifeDetailsAssistent::AddWorkingPointLines(DetailsLineList& lines, bool withCalculatedValues) {
@@ -146,15 +137,15 @@ void CRotaryKnifeDetailsAssistent::AppendFormatRows(DetailsRows& rows, bool mini
   if (data == nullptr || GetDrive() == nullptr) return;
   const CRotaryKnifeFormatData& format = data->GetFormatData(minimal);
   const CRotaryKnifeTechnicalSearchDataCache* const cache = GetKnifeCache();
-  rows.push_back(
-      {Translate("JLoad"), NumberWithUnit(format.JMax), Translate("amax"), NumberWithUnit(format.AccMax)});
-  rows.push_back({Translate(GetRatioKey()), NumberText(GetInertiaRatio(minimal)), Translate("navg"),
-                  NumberWithUnit(format.NAvg)});
+  rows.push_back({Translate("JLoad"), DetailsNumberWithUnit(format.JMax), Translate("amax"),
+                  DetailsNumberWithUnit(format.AccMax)});
+  rows.push_back({Translate(GetRatioKey()), DetailsNumberText(GetInertiaRatio(minimal)), Translate("navg"),
+                  DetailsNumberWithUnit(format.NAvg)});
   if (cache != nullptr) {
-    rows.push_back({Translate("maximum torque"), NumberWithUnit(cache->GetMMax(minimal)), Translate("Meff"),
-                    NumberWithUnit(cache->GetMEff(minimal))});
+    rows.push_back({Translate("maximum torque"), DetailsNumberWithUnit(cache->GetMMax(minimal)),
+                    Translate("Meff"), DetailsNumberWithUnit(cache->GetMEff(minimal))});
   }
-  rows.push_back({Translate("Maximum speed nmax"), NumberWithUnit(format.NMax), {}, {}});
+  rows.push_back({Translate("Maximum speed nmax"), DetailsNumberWithUnit(format.NMax), {}, {}});
 }
 
 bool CRotaryKnifeDetailsAssistent::WriteCalculatedValues(DetailsRows& rows) {
@@ -176,8 +167,8 @@ bool CRotaryKnifeDetailsAssistent::WriteDetailedValues(DetailsRows& rows) {
     if (cache == nullptr) {
       rows.push_back({Translate("No Detailed Values")});
     } else {
-      rows.push_back({Translate("Mmax acc"), NumberWithUnit(cache->GetMaxMAcc(minimal)),
-                      Translate("Mmax dec"), NumberWithUnit(cache->GetMaxMDec(minimal))});
+      rows.push_back({Translate("Mmax acc"), DetailsNumberWithUnit(cache->GetMaxMAcc(minimal)),
+                      Translate("Mmax dec"), DetailsNumberWithUnit(cache->GetMaxMDec(minimal))});
     }
   }
   return true;
@@ -197,8 +188,8 @@ bool CRotaryKnifeDetailsAssistent::GetWorkingPoints(CurvePointList& points, bool
   const CRotaryKnifeTechnicalSearchDataCache* const cache = GetKnifeCache();
   if (data == nullptr || cache == nullptr || !data->MotionProfileFlag()) return false;
   const auto add = [&](const CQNTechvalue& speed, const CQNTechvalue& torque) {
-    const double n = speed.GetValue(kSpeedUnit);
-    const double m = torque.GetValue(kTorqueUnit);
+    const double n = speed.GetValue(kDetailsSpeedUnit);
+    const double m = torque.GetValue(kDetailsTorqueUnit);
     PushBackCurvePoint(n, power ? TorqueToPowerKW(m, n) : m, points);
   };
   for (const bool minimal : {true, false}) {
@@ -220,8 +211,8 @@ bool CRotaryKnifeDetailsAssistent::GetEffectivePoint(CurvePointList& points, boo
   const CRotaryKnifeTechnicalSearchDataCache* const cache = GetKnifeCache();
   if (data == nullptr || cache == nullptr) return false;
   for (const bool minimal : {true, false}) {
-    const double n = data->GetNAvg(minimal).GetValue(kSpeedUnit);
-    const double m = cache->GetMEff(minimal).GetValue(kTorqueUnit);
+    const double n = data->GetNAvg(minimal).GetValue(kDetailsSpeedUnit);
+    const double m = cache->GetMEff(minimal).GetValue(kDetailsTorqueUnit);
     PushBackCurvePoint(n, power ? TorqueToPowerKW(m, n) : m, points);
   }
   return true;

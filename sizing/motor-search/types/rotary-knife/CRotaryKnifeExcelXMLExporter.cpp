@@ -17,29 +17,6 @@ constexpr const char* kDetailsTitles[] = {"Details für maximale Formatlänge:",
 constexpr const char* kSummaryTitles[] = {"Zusammenfassung für maximale Formatlänge:",
                                           "Zusammenfassung für minimale Formatlänge:"};
 
-CLunexString CellText(const CQNTechvalue& value) {
-  return FormatTechValueText(value, GetUnitFormatTable(), false, false);
-}
-
-CLunexString SummaryText(const CQNTechvalue& value) {
-  return FormatTechValueText(value, GetUnitFormatTable(), true, true);
-}
-
-// Columns count from 1.
-void SetCell(SpreadsheetRow& row, int column, const CLunexString& text) { row[column - 1] = text; }
-void SetCell(SpreadsheetRow& row, int column, const CQNTechvalue& value) {
-  SetCell(row, column, CellText(value));
-}
-
-// A resulting torque: its magnitude when it drives, "-" and the magnitude when it brakes.
-void SetSignedCell(SpreadsheetRow& row, int column, const CQNTechvalue& value, bool driving) {
-  if (driving) {
-    SetCell(row, column, value);
-  } else {
-    row[column - 1] += CellText(value);
-  }
-}
-
 }  // namespace
 
 CRotaryKnifeTechnicalSearchData* CRotaryKnifeExcelXMLExporter::GetKnifeData() const {
@@ -70,52 +47,52 @@ SpreadsheetRows CRotaryKnifeExcelXMLExporter::GetFormatRows(bool minimal) const 
     const bool accelerating = values.IsAccelerationPhase();
     const bool braking = values.IsBrakePhase();
     AppendPlaceholderCells(row, kColumnCount);
-    SetCell(row, 1, values.info.GetTypeDirectionNameText());
-    SetCell(row, 2, phase.PhaseTime);
-    SetSignedCell(row, 3, motor.MResultMaxBegin, motor.MResultMaxBeginPositive);
-    SetSignedCell(row, 4, motor.MResultMaxEnd, motor.MResultMaxEndPositive);
+    SetWorkbookCell(row, 1, values.info.GetTypeDirectionNameText());
+    SetWorkbookCell(row, 2, phase.PhaseTime);
+    SetSignedWorkbookCell(row, 3, motor.MResultMaxBegin, motor.MResultMaxBeginPositive);
+    SetSignedWorkbookCell(row, 4, motor.MResultMaxEnd, motor.MResultMaxEndPositive);
     if (higher) {
-      SetSignedCell(row, 5, motor.MResultEffEnd, motor.MResultEffEndPositive);
-      SetSignedCell(row, 6, motor.MResultMaxEnd, motor.MResultMaxEndPositive);
+      SetSignedWorkbookCell(row, 5, motor.MResultEffEnd, motor.MResultEffEndPositive);
+      SetSignedWorkbookCell(row, 6, motor.MResultMaxEnd, motor.MResultMaxEndPositive);
     }
     if (accelerating && !higher) {
-      SetCell(row, 7, phase.MAccMaxEnd);
-      SetCell(row, 14, phase.MAccConnMax);
-      SetCell(row, 17, motor.MAccMotMax);
+      SetWorkbookCell(row, 7, phase.MAccMaxEnd);
+      SetWorkbookCell(row, 14, phase.MAccConnMax);
+      SetWorkbookCell(row, 17, motor.MAccMotMax);
     }
     if (accelerating && higher) {
-      SetCell(row, 8, phase.MAccMaxEnd);
-      SetCell(row, 9, phase.MAccEffEnd);
-      SetCell(row, 15, phase.MAccConnMax);
-      SetCell(row, 16, phase.MAccConnEff);
-      SetCell(row, 18, motor.MAccMotMax);
-      SetCell(row, 19, motor.MAccMotEff);
+      SetWorkbookCell(row, 8, phase.MAccMaxEnd);
+      SetWorkbookCell(row, 9, phase.MAccEffEnd);
+      SetWorkbookCell(row, 15, phase.MAccConnMax);
+      SetWorkbookCell(row, 16, phase.MAccConnEff);
+      SetWorkbookCell(row, 18, motor.MAccMotMax);
+      SetWorkbookCell(row, 19, motor.MAccMotEff);
     }
-    SetCell(row, 10, format.MFrict);
-    SetCell(row, 12, format.MForce);
+    SetWorkbookCell(row, 10, format.MFrict);
+    SetWorkbookCell(row, 12, format.MForce);
     if (braking && !higher) {
-      SetCell(row, 20, phase.MDecMaxEnd);
-      SetCell(row, 23, phase.MDecConnMax);
-      SetCell(row, 26, motor.MDecMotMax);
+      SetWorkbookCell(row, 20, phase.MDecMaxEnd);
+      SetWorkbookCell(row, 23, phase.MDecConnMax);
+      SetWorkbookCell(row, 26, motor.MDecMotMax);
     }
     if (braking && higher) {
-      SetCell(row, 21, phase.MDecMaxEnd);
-      SetCell(row, 22, phase.MDecEffEnd);
-      SetCell(row, 24, phase.MDecConnMax);
-      SetCell(row, 25, phase.MDecConnEff);
-      SetCell(row, 27, motor.MDecMotMax);
-      SetCell(row, 28, motor.MDecMotEff);
+      SetWorkbookCell(row, 21, phase.MDecMaxEnd);
+      SetWorkbookCell(row, 22, phase.MDecEffEnd);
+      SetWorkbookCell(row, 24, phase.MDecConnMax);
+      SetWorkbookCell(row, 25, phase.MDecConnEff);
+      SetWorkbookCell(row, 27, motor.MDecMotMax);
+      SetWorkbookCell(row, 28, motor.MDecMotEff);
     }
-    SetCell(row, 29, phase.BeginSpeed);
-    SetCell(row, 30, phase.EndSpeed);
-    SetCell(row, 31, phase.AverageSpeed);
-    SetCell(row, 32, phase.AccMaxBegin);
-    SetCell(row, 33, phase.AccMaxEnd);
+    SetWorkbookCell(row, 29, phase.BeginSpeed);
+    SetWorkbookCell(row, 30, phase.EndSpeed);
+    SetWorkbookCell(row, 31, phase.AverageSpeed);
+    SetWorkbookCell(row, 32, phase.AccMaxBegin);
+    SetWorkbookCell(row, 33, phase.AccMaxEnd);
     if (higher) {
-      SetCell(row, 34, phase.AccMaxEnd);
-      SetCell(row, 35, phase.AccEffEnd);
+      SetWorkbookCell(row, 34, phase.AccMaxEnd);
+      SetWorkbookCell(row, 35, phase.AccEffEnd);
     }
-    SetCell(row, 36, values.info.GetLawText());
+    SetWorkbookCell(row, 36, values.info.GetLawText());
     rows.push_back(row);
   }
   return rows;
@@ -153,11 +130,11 @@ void CRotaryKnifeExcelXMLExporter::WriteSummarySheet(CLunexString& out) {
     AppendTitleRow(out, kSummaryTitles[minimal ? 1 : 0]);
     if (data == nullptr || cache == nullptr) continue;
     const std::vector<std::pair<CLunexString, CLunexString>> pairs = {
-        {"Effective Moment", SummaryText(cache->GetMEff(minimal))},
-        {"Maximum Moment", SummaryText(cache->GetMMax(minimal))},
-        {"n_avg", SummaryText(data->GetNAvg(minimal))},
-        {"n_max", SummaryText(data->GetNMax(minimal))},
-        {"t_all", SummaryText(data->GetTAll(minimal))},
+        {"Effective Moment", DetailsSummaryText(cache->GetMEff(minimal))},
+        {"Maximum Moment", DetailsSummaryText(cache->GetMMax(minimal))},
+        {"n_avg", DetailsSummaryText(data->GetNAvg(minimal))},
+        {"n_max", DetailsSummaryText(data->GetNMax(minimal))},
+        {"t_all", DetailsSummaryText(data->GetTAll(minimal))},
     };
     WriteLegendRows(out, pairs);
   }

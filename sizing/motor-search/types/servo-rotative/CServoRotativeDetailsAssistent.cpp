@@ -14,6 +14,7 @@
 #include "motor-search/linear-load/CLinearLoadTechnicalSearchDataCache.h"
 #include "motor-search/types/servo-rotative/CServoRotativeExcelXMLExporter.h"
 #include "motor-search/types/servo-rotative/CServoRotativeFilter.h"
+#include "motor-search/types/servo-rotative/ServoRotativeDriveValues.h"
 #include "selection-client/data/CDrive.h"
 #include "selection-client/direct-selection/CDirectSelectionController.h"
 #include "selection-client/filters/ABaseFilter.h"
@@ -33,23 +34,10 @@ CLunexString ShownAdditionalComponent(const CLunexString& value) {
   return shown.IsEmpty() || shown.find(kPrefix) == 0 ? value : shown;
 }
 
-constexpr const char* kSpeedUnit = "64";
-constexpr const char* kTorqueUnit = "37";
-constexpr const char* kInertiaUnit = "69";
 constexpr const char* kLinearSpeedUnit = "21";
-
-// The number alone, in the value's unit and that unit's display format.
-CLunexString NumberText(const CQNTechvalue& value) {
-  return FormatTechValueText(value, GetUnitFormatTable(), false, false);
-}
 
 CLunexString NumberTextIn(const CQNTechvalue& value, const char* unit) {
   return FormatTechValueText(value, GetUnitFormatTable(), unit, false, false);
-}
-
-// The number, a blank and the unit: a report row's value.
-CLunexString NumberWithUnit(const CQNTechvalue& value) {
-  return FormatTechValueText(value, GetUnitFormatTable(), true, false);
 }
 
 CLunexString NumberWithUnitIn(const CQNTechvalue& value, const char* unit) {
@@ -146,12 +134,12 @@ CLinearLoadTechnicalSearchDataCache* CServoRotativeDetailsAssistent::GetLinearLo
 
 CQNTechvalue CServoRotativeDetailsAssistent::CreateEmptyTechValue() const {
   if (const CLinearLoadTechnicalSearchDataCache* cache = GetLinearLoadCache()) return cache->maxMW;
-  return CQNTechvalue(kTorqueUnit, 0);
+  return CQNTechvalue(kDetailsTorqueUnit, 0);
 }
 
 void CServoRotativeDetailsAssistent::GetBrakeValues(CQNTechvalue& inertia, CQNTechvalue& torque) const {
-  inertia = CQNTechvalue(kInertiaUnit, 0);
-  torque = CQNTechvalue(kTorqueUnit, 0);
+  inertia = CQNTechvalue(kDetailsInertiaUnit, 0);
+  torque = CQNTechvalue(kDetailsTorqueUnit, 0);
   const CDrive* const drive = GetDrive();
   if (drive == nullptr) return;
   if (drive->GetBrakeValues().selected) {
@@ -161,8 +149,8 @@ void CServoRotativeDetailsAssistent::GetBrakeValues(CQNTechvalue& inertia, CQNTe
   }
   const ABaseFilter* const filter = GetFilter();
   if (filter == nullptr || !filter->GetHoldingBrakeOption().IsSet()) return;
-  CQNTechvalue foundInertia(kInertiaUnit, 0);
-  CQNTechvalue foundTorque(kTorqueUnit, 0);
+  CQNTechvalue foundInertia(kDetailsInertiaUnit, 0);
+  CQNTechvalue foundTorque(kDetailsTorqueUnit, 0);
   if (filter->GetHoldingBrakeOption().FindBrake(foundInertia, foundTorque, drive->GetMotor(),
                                                 CreateEmptyTechValue())) {
     inertia = foundInertia;
@@ -193,7 +181,7 @@ CQNTechvalue InertiaRatio(const CLinearLoadTechnicalSearchData& data,
   CQNTechvalue ratio("1", 0);
   if (drive != nullptr) {
     const double motor = ReadDriveNumber(*drive, "J");
-    const double quotient = data.GetJMax().GetValue(kInertiaUnit) / motor;
+    const double quotient = data.GetJMax().GetValue(kDetailsInertiaUnit) / motor;
     // A faulty division is an invalid 0.
     ratio.SetValue(std::isfinite(quotient) ? quotient : 0.0);
   }
@@ -250,10 +238,10 @@ void CServoRotativeDetailsAssistent::AddMotorDataLines(DetailsLineList& lines) {
       GetBrakeValues(inertia, torque);
       (void)lines.AddLine(
           ValueLine("DID_OVERTEMPERATURE", "Overtemperature", OverTemperatureName(*filter), nullptr));
+      (void)lines.AddLine(ValueLine("DID_BRAKE_INERTIA", "JBrake", NumberTextIn(inertia, kDetailsInertiaUnit),
+                                    "UNIT_JMOTOR"));
       (void)lines.AddLine(
-          ValueLine("DID_BRAKE_INERTIA", "JBrake", NumberTextIn(inertia, kInertiaUnit), "UNIT_JMOTOR"));
-      (void)lines.AddLine(
-          ValueLine("DID_BRAKE_TORQUE", "MBr", NumberTextIn(torque, kTorqueUnit), "UNIT_MMAX"));
+          ValueLine("DID_BRAKE_TORQUE", "MBr", NumberTextIn(torque, kDetailsTorqueUnit), "UNIT_MMAX"));
     }
   }
   lines.AddEmptyLine();
@@ -277,43 +265,44 @@ void CServoRotativeDetailsAssistent::AddWorkingPointLines(DetailsLineList& lines
   const CQNTechvalue ratio = InertiaRatio(*data, cache, GetDrive());
   const CLunexString ratioKey = GetRatioKey();
   const DetailsLine ratioLine{kDetailsLineStyleValue, "DID_RATIO_JLOAD_JMOTOR", Translate(ratioKey),
-                              NumberText(ratio), GetRatioUnit()};
+                              DetailsNumberText(ratio), GetRatioUnit()};
   if (data->MotionProfileFlag()) {
     (void)lines.AddLine(
-        ValueLine("DID_MASS_MMAX", "mass mmax", NumberText(data->GetMovedMass()), "UNIT_MASS_MMAX"));
-    (void)lines.AddLine(ValueLine("DID_JLOAD", "JLoad", NumberText(data->GetJMax()), "UNIT_JLOAD"));
+        ValueLine("DID_MASS_MMAX", "mass mmax", DetailsNumberText(data->GetMovedMass()), "UNIT_MASS_MMAX"));
+    (void)lines.AddLine(ValueLine("DID_JLOAD", "JLoad", DetailsNumberText(data->GetJMax()), "UNIT_JLOAD"));
     (void)lines.AddLine(ratioLine);
     (void)lines.AddLine(ValueLine("DID_MAXIMUM_SPEED_VMAX", "Maximum speed vmax",
                                   NumberTextIn(data->GetVMax(), kLinearSpeedUnit),
                                   "UNIT_MAXIMUM_SPEED_VMAX"));
-    (void)lines.AddLine(ValueLine("DID_MAXIMUM_SPEED_NMAX", "Maximum speed nmax", NumberText(data->GetNMax()),
-                                  "UNIT_MAXIMUM_SPEED_NMAX"));
-    (void)lines.AddLine(ValueLine("DID_AMAX", "amax", NumberText(data->GetFurtherValue()), "UNIT_AMAX"));
-    (void)lines.AddLine(ValueLine("DID_NAVG", "navg", NumberText(data->GetNAvg()), "UNIT_NAVG"));
-    if (cache == nullptr) return;
-    (void)lines.AddLine(ValueLine("DID_MEFF", "Meff", NumberText(cache->mEff), "UNIT_MEFF"));
+    (void)lines.AddLine(ValueLine("DID_MAXIMUM_SPEED_NMAX", "Maximum speed nmax",
+                                  DetailsNumberText(data->GetNMax()), "UNIT_MAXIMUM_SPEED_NMAX"));
     (void)lines.AddLine(
-        ValueLine("DID_MAXIMUM_TORQUE", "maximum torque", NumberText(cache->mMax), "UNIT_MAXIMUM_TORQUE"));
+        ValueLine("DID_AMAX", "amax", DetailsNumberText(data->GetFurtherValue()), "UNIT_AMAX"));
+    (void)lines.AddLine(ValueLine("DID_NAVG", "navg", DetailsNumberText(data->GetNAvg()), "UNIT_NAVG"));
+    if (cache == nullptr) return;
+    (void)lines.AddLine(ValueLine("DID_MEFF", "Meff", DetailsNumberText(cache->mEff), "UNIT_MEFF"));
+    (void)lines.AddLine(ValueLine("DID_MAXIMUM_TORQUE", "maximum torque", DetailsNumberText(cache->mMax),
+                                  "UNIT_MAXIMUM_TORQUE"));
     if (!withCalculatedValues) return;
     lines.AddEmptyLine();
     (void)lines.AddLine(TitleLine("DID_DETAILED_TORQUE_VALUES_TITLE", Translate("Details torque")));
     (void)lines.AddLine(
-        ValueLine("DID_MAXIMUM_MACC", "Mmax acc", NumberText(cache->maxMAcc), "UNIT_MAXIMUM_MACC"));
+        ValueLine("DID_MAXIMUM_MACC", "Mmax acc", DetailsNumberText(cache->maxMAcc), "UNIT_MAXIMUM_MACC"));
     (void)lines.AddLine(
-        ValueLine("DID_MAXIMUM_MDEC", "Mmax dec", NumberText(cache->maxMDec), "UNIT_MAXIMUM_MDEC"));
+        ValueLine("DID_MAXIMUM_MDEC", "Mmax dec", DetailsNumberText(cache->maxMDec), "UNIT_MAXIMUM_MDEC"));
     (void)lines.AddLine(
-        ValueLine("DID_MAXIMUM_MW", "Mmax weight", NumberText(cache->maxMW), "UNIT_MAXIMUM_MW"));
-    (void)lines.AddLine(
-        ValueLine("DID_MAXIMUM_MFRICT", "Mmax frict", NumberText(cache->maxMFrict), "UNIT_MAXIMUM_MFRICT"));
-    (void)lines.AddLine(
-        ValueLine("DID_MAXIMUM_MFORCE", "Mmax force", NumberText(cache->maxMForce), "UNIT_MAXIMUM_MFORCE"));
+        ValueLine("DID_MAXIMUM_MW", "Mmax weight", DetailsNumberText(cache->maxMW), "UNIT_MAXIMUM_MW"));
+    (void)lines.AddLine(ValueLine("DID_MAXIMUM_MFRICT", "Mmax frict", DetailsNumberText(cache->maxMFrict),
+                                  "UNIT_MAXIMUM_MFRICT"));
+    (void)lines.AddLine(ValueLine("DID_MAXIMUM_MFORCE", "Mmax force", DetailsNumberText(cache->maxMForce),
+                                  "UNIT_MAXIMUM_MFORCE"));
     return;
   }
   // A quick profile of the power-on time.
-  (void)lines.AddLine(ValueLine("DID_NAVG", "navg", NumberText(data->GetNAvg()), "UNIT_NAVG"));
+  (void)lines.AddLine(ValueLine("DID_NAVG", "navg", DetailsNumberText(data->GetNAvg()), "UNIT_NAVG"));
   if (cache != nullptr)
-    (void)lines.AddLine(ValueLine("DID_MEFF", "Meff", NumberText(cache->mEff), "UNIT_MEFF"));
-  (void)lines.AddLine(ValueLine("DID_JLOAD", "JLoad", NumberText(data->GetJMax()), "UNIT_JLOAD"));
+    (void)lines.AddLine(ValueLine("DID_MEFF", "Meff", DetailsNumberText(cache->mEff), "UNIT_MEFF"));
+  (void)lines.AddLine(ValueLine("DID_JLOAD", "JLoad", DetailsNumberText(data->GetJMax()), "UNIT_JLOAD"));
   (void)lines.AddLine(ratioLine);
 }
 
@@ -347,8 +336,8 @@ bool CServoRotativeDetailsAssistent::WriteDriveDescription(DetailsRows& rows) {
   rows.push_back({Translate("Mmax"), DriveTextWithUnit(text("Mmax"), "UNIT_MMAX"), Translate("MKB"),
                   DriveTextWithUnit(ReadDriveTextEither(*drive, "MKB", "Mkb"), "UNIT_MKB")});
   rows.push_back({Translate("JMotor"), DriveTextWithUnit(text("J"), "UNIT_JMOTOR"), Translate("JBrake"),
-                  DriveTextWithUnit(NumberTextIn(inertia, kInertiaUnit), "UNIT_JMOTOR")});
-  rows.push_back({Translate("MBr"), DriveTextWithUnit(NumberTextIn(torque, kTorqueUnit), "UNIT_MMAX"),
+                  DriveTextWithUnit(NumberTextIn(inertia, kDetailsInertiaUnit), "UNIT_JMOTOR")});
+  rows.push_back({Translate("MBr"), DriveTextWithUnit(NumberTextIn(torque, kDetailsTorqueUnit), "UNIT_MMAX"),
                   Translate("Overtemperature"), OverTemperatureName(*filter)});
   rows.push_back({Translate("SB"), DriveTextWithUnit(text("SB"), "UNIT_SB"), {}, {}});
   return true;
@@ -362,19 +351,19 @@ bool CServoRotativeDetailsAssistent::WriteCalculatedValues(DetailsRows& rows) {
   const auto cached = [cache](const char* key, const CQNTechvalue CLinearLoadTechnicalSearchDataCache::*value)
       -> std::pair<CLunexString, CLunexString> {
     if (cache == nullptr) return {};
-    return {Translate(key), NumberWithUnit(cache->*value)};
+    return {Translate(key), DetailsNumberWithUnit(cache->*value)};
   };
   const auto meff = cached("Meff", &CLinearLoadTechnicalSearchDataCache::mEff);
   const auto amax = cached("maximum torque", &CLinearLoadTechnicalSearchDataCache::mMax);
-  rows.push_back({Translate("mass mmax"), NumberWithUnit(data->GetMovedMass()), Translate("amax"),
-                  NumberWithUnit(data->GetFurtherValue())});
-  rows.push_back({Translate("JLoad"), NumberWithUnit(data->GetJMax()), Translate("navg"),
-                  NumberWithUnit(data->GetNAvg())});
-  rows.push_back({Translate(GetRatioKey()), NumberText(InertiaRatio(*data, cache, GetDrive())), meff.first,
-                  meff.second});
+  rows.push_back({Translate("mass mmax"), DetailsNumberWithUnit(data->GetMovedMass()), Translate("amax"),
+                  DetailsNumberWithUnit(data->GetFurtherValue())});
+  rows.push_back({Translate("JLoad"), DetailsNumberWithUnit(data->GetJMax()), Translate("navg"),
+                  DetailsNumberWithUnit(data->GetNAvg())});
+  rows.push_back({Translate(GetRatioKey()), DetailsNumberText(InertiaRatio(*data, cache, GetDrive())),
+                  meff.first, meff.second});
   rows.push_back({Translate("Maximum speed vmax"), NumberWithUnitIn(data->GetVMax(), kLinearSpeedUnit),
                   amax.first, amax.second});
-  rows.push_back({Translate("Maximum speed nmax"), NumberWithUnit(data->GetNMax()), {}, {}});
+  rows.push_back({Translate("Maximum speed nmax"), DetailsNumberWithUnit(data->GetNMax()), {}, {}});
   return true;
 }
 
@@ -387,11 +376,11 @@ bool CServoRotativeDetailsAssistent::WriteDetailedValues(DetailsRows& rows) {
     return true;
   }
   if (!data->MotionProfileFlag()) return true;
-  rows.push_back({Translate("Mmax acc"), NumberWithUnit(cache->maxMAcc), Translate("Mmax dec"),
-                  NumberWithUnit(cache->maxMDec)});
-  rows.push_back({Translate("Mmax weight"), NumberWithUnit(cache->maxMW), Translate("Mmax frict"),
-                  NumberWithUnit(cache->maxMFrict)});
-  rows.push_back({Translate("Mmax force"), NumberWithUnit(cache->maxMForce), {}, {}});
+  rows.push_back({Translate("Mmax acc"), DetailsNumberWithUnit(cache->maxMAcc), Translate("Mmax dec"),
+                  DetailsNumberWithUnit(cache->maxMDec)});
+  rows.push_back({Translate("Mmax weight"), DetailsNumberWithUnit(cache->maxMW), Translate("Mmax frict"),
+                  DetailsNumberWithUnit(cache->maxMFrict)});
+  rows.push_back({Translate("Mmax force"), DetailsNumberWithUnit(cache->maxMForce), {}, {}});
   return true;
 }
 
@@ -420,8 +409,8 @@ bool CServoRotativeDetailsAssistent::GetWorkingPoints(CurvePointList& points, bo
   // The quick profile of a power-on time keeps no load points this page could show.
   if (data == nullptr || cache == nullptr || !data->MotionProfileFlag()) return false;
   const auto add = [&](const CQNTechvalue& speed, const CQNTechvalue& torque) {
-    const double n = speed.GetValue(kSpeedUnit);
-    const double m = torque.GetValue(kTorqueUnit);
+    const double n = speed.GetValue(kDetailsSpeedUnit);
+    const double m = torque.GetValue(kDetailsTorqueUnit);
     PushBackCurvePoint(n, power ? TorqueToPowerKW(m, n) : m, points);
   };
   const auto& phases = data->GetPhases();
@@ -445,8 +434,8 @@ bool CServoRotativeDetailsAssistent::GetEffectivePoint(CurvePointList& points, b
   const CLinearLoadTechnicalSearchDataCache* const cache = GetLinearLoadCache();
   if (data == nullptr || GetDrive() == nullptr || cache == nullptr) return false;
   points.clear();
-  const double n = data->GetNAvg().GetValue(kSpeedUnit);
-  const double m = cache->mEff.GetValue(kTorqueUnit);
+  const double n = data->GetNAvg().GetValue(kDetailsSpeedUnit);
+  const double m = cache->mEff.GetValue(kDetailsTorqueUnit);
   PushBackCurvePoint(n, power ? TorqueToPowerKW(m, n) : m, points);
   return true;
 }

@@ -12,33 +12,7 @@
 #include "profiles/editor/CIntermediateLinearController.h"
 #include "selection-client/data/CDrive.h"
 
-namespace {
-
-CLunexString CellText(const CQNTechvalue& value) {
-  return FormatTechValueText(value, GetUnitFormatTable(), false, false);
-}
-
-// The number and its unit in brackets.
-CLunexString SummaryText(const CQNTechvalue& value) {
-  return FormatTechValueText(value, GetUnitFormatTable(), true, true);
-}
-
-// Columns count from 1.
-void SetCell(SpreadsheetRow& row, int column, const CLunexString& text) { row[column - 1] = text; }
-void SetCell(SpreadsheetRow& row, int column, const CQNTechvalue& value) {
-  SetCell(row, column, CellText(value));
-}
-
-// A resulting torque: its magnitude when it drives, "-" and the magnitude when it brakes.
-void SetSignedCell(SpreadsheetRow& row, int column, const CQNTechvalue& value, bool driving) {
-  if (driving) {
-    SetCell(row, column, value);
-  } else {
-    row[column - 1] += CellText(value);
-  }
-}
-
-}  // namespace
+namespace {}  // namespace
 
 CLinearLoadTechnicalSearchData* CServoRotativeExcelXMLExporter::GetLinearLoadData() const {
   return dynamic_cast<CLinearLoadTechnicalSearchData*>(GetSearchData());
@@ -68,53 +42,53 @@ bool CServoRotativeExcelXMLExporter::GetTableRows(int& columnCount, SpreadsheetR
     const bool accelerating = values.IsAccelerationPhase();
     const bool braking = values.IsBrakePhase();
     AppendPlaceholderCells(row, kColumnCount);
-    SetCell(row, 1, values.info.GetTypeDirectionNameText());
-    SetCell(row, 2, phase.phaseTime);
-    SetSignedCell(row, 3, motor.mResultMaxBegin, motor.positiveMaxBegin);
-    SetSignedCell(row, 4, motor.mResultMaxEnd, motor.positiveMaxEnd);
+    SetWorkbookCell(row, 1, values.info.GetTypeDirectionNameText());
+    SetWorkbookCell(row, 2, phase.phaseTime);
+    SetSignedWorkbookCell(row, 3, motor.mResultMaxBegin, motor.positiveMaxBegin);
+    SetSignedWorkbookCell(row, 4, motor.mResultMaxEnd, motor.positiveMaxEnd);
     if (higher) {
-      SetSignedCell(row, 5, motor.mResultEffEnd, motor.positiveEffEnd);
-      SetSignedCell(row, 6, motor.mResultMaxAccEnd, motor.positiveMaxEnd);
+      SetSignedWorkbookCell(row, 5, motor.mResultEffEnd, motor.positiveEffEnd);
+      SetSignedWorkbookCell(row, 6, motor.mResultMaxAccEnd, motor.positiveMaxEnd);
     }
     if (accelerating && !higher) {
-      SetCell(row, 7, phase.mAccMaxEnd);
-      SetCell(row, 14, phase.chainMAccMax);
-      SetCell(row, 17, motor.mMotorAccMax);
+      SetWorkbookCell(row, 7, phase.mAccMaxEnd);
+      SetWorkbookCell(row, 14, phase.chainMAccMax);
+      SetWorkbookCell(row, 17, motor.mMotorAccMax);
     }
     if (accelerating && higher) {
-      SetCell(row, 8, phase.mAccMaxEnd);
-      SetCell(row, 9, phase.mAccEffEnd);
-      SetCell(row, 15, phase.chainMAccMax);
-      SetCell(row, 16, phase.chainMAccEff);
-      SetCell(row, 18, motor.mMotorAccMax);
-      SetCell(row, 19, motor.mMotorAccEff);
+      SetWorkbookCell(row, 8, phase.mAccMaxEnd);
+      SetWorkbookCell(row, 9, phase.mAccEffEnd);
+      SetWorkbookCell(row, 15, phase.chainMAccMax);
+      SetWorkbookCell(row, 16, phase.chainMAccEff);
+      SetWorkbookCell(row, 18, motor.mMotorAccMax);
+      SetWorkbookCell(row, 19, motor.mMotorAccEff);
     }
-    SetCell(row, 10, phase.mFrictEnd);
-    SetCell(row, 11, phase.mwEnd);
-    SetCell(row, 12, phase.mForceEnd);
+    SetWorkbookCell(row, 10, phase.mFrictEnd);
+    SetWorkbookCell(row, 11, phase.mwEnd);
+    SetWorkbookCell(row, 12, phase.mForceEnd);
     if (braking && !higher) {
-      SetCell(row, 20, phase.mDecMaxEnd);
-      SetCell(row, 23, phase.chainMDecMax);
-      SetCell(row, 26, motor.mMotorDecMax);
+      SetWorkbookCell(row, 20, phase.mDecMaxEnd);
+      SetWorkbookCell(row, 23, phase.chainMDecMax);
+      SetWorkbookCell(row, 26, motor.mMotorDecMax);
     }
     if (braking && higher) {
-      SetCell(row, 21, phase.mDecMaxEnd);
-      SetCell(row, 22, phase.mDecEffEnd);
-      SetCell(row, 24, phase.chainMDecMax);
-      SetCell(row, 25, phase.chainMDecEff);
-      SetCell(row, 27, motor.mMotorDecMax);
-      SetCell(row, 28, motor.mMotorDecEff);
+      SetWorkbookCell(row, 21, phase.mDecMaxEnd);
+      SetWorkbookCell(row, 22, phase.mDecEffEnd);
+      SetWorkbookCell(row, 24, phase.chainMDecMax);
+      SetWorkbookCell(row, 25, phase.chainMDecEff);
+      SetWorkbookCell(row, 27, motor.mMotorDecMax);
+      SetWorkbookCell(row, 28, motor.mMotorDecEff);
     }
-    SetCell(row, 29, phase.beginSpeed);
-    SetCell(row, 30, phase.endSpeed);
-    SetCell(row, 31, phase.averageSpeed);
-    SetCell(row, 32, phase.accMaxBegin);
-    SetCell(row, 33, phase.accMaxEnd);
+    SetWorkbookCell(row, 29, phase.beginSpeed);
+    SetWorkbookCell(row, 30, phase.endSpeed);
+    SetWorkbookCell(row, 31, phase.averageSpeed);
+    SetWorkbookCell(row, 32, phase.accMaxBegin);
+    SetWorkbookCell(row, 33, phase.accMaxEnd);
     if (higher) {
-      SetCell(row, 34, phase.accMaxEnd);
-      SetCell(row, 35, phase.accEffEnd);
+      SetWorkbookCell(row, 34, phase.accMaxEnd);
+      SetWorkbookCell(row, 35, phase.accEffEnd);
     }
-    SetCell(row, 36, values.info.GetLawText());
+    SetWorkbookCell(row, 36, values.info.GetLawText());
     rows.push_back(row);
   }
   return true;
@@ -127,9 +101,11 @@ void CServoRotativeExcelXMLExporter::WriteSummarySheet(CLunexString& out) {
   AppendSpreadsheetLine(out, 1, "<ss:Worksheet ss:Name=\"Zusammenfassung\">");
   AppendSpreadsheetLine(out, 2, "<ss:Table ss:DefaultColumnWidth=\"100\">");
   std::vector<std::pair<CLunexString, CLunexString>> pairs = {
-      {"Effective Moment", SummaryText(cache->mEff)}, {"Maximum Moment", SummaryText(cache->mMax)},
-      {"n_avg", SummaryText(data->GetNAvg())},        {"n_max", SummaryText(data->GetNMax())},
-      {"t_all", SummaryText(data->GetTotalTime())},
+      {"Effective Moment", DetailsSummaryText(cache->mEff)},
+      {"Maximum Moment", DetailsSummaryText(cache->mMax)},
+      {"n_avg", DetailsSummaryText(data->GetNAvg())},
+      {"n_max", DetailsSummaryText(data->GetNMax())},
+      {"t_all", DetailsSummaryText(data->GetTotalTime())},
   };
   if (const auto* profile = dynamic_cast<const CIntermediateLinearController*>(GetProfileController())) {
     pairs.emplace_back(GetAppText("Limitation of Jerk"),

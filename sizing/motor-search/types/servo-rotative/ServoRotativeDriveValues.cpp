@@ -5,6 +5,8 @@
 #include <limits>
 #include <string>
 
+#include "catalogue/objects/CQNTechvalue.h"
+#include "catalogue/units/UnitFormatTable.h"
 #include "selection-client/data/CDrive.h"
 
 double ReadDriveNumber(const CDrive& drive, const char* name) {
@@ -27,4 +29,33 @@ CLunexString ReadDriveTextEither(const CDrive& drive, const char* first, const c
 CLunexString GetDriveCacheKey(const CDrive& drive) {
   return drive.HasAttribute("DRIVE_CACHE_DATA_ID") ? drive.GetAttribute("DRIVE_CACHE_DATA_ID").ToString(-1)
                                                    : CLunexString();
+}
+
+CLunexString DetailsNumberText(const CQNTechvalue& value) {
+  return FormatTechValueText(value, GetUnitFormatTable(), false, false);
+}
+
+CLunexString DetailsNumberWithUnit(const CQNTechvalue& value) {
+  return FormatTechValueText(value, GetUnitFormatTable(), true, false);
+}
+
+CLunexString DetailsSummaryText(const CQNTechvalue& value) {
+  return FormatTechValueText(value, GetUnitFormatTable(), true, true);
+}
+
+void SetWorkbookCell(std::vector<CLunexString>& row, int column, const CLunexString& text) {
+  row[column - 1] = text;
+}
+
+void SetWorkbookCell(std::vector<CLunexString>& row, int column, const CQNTechvalue& value) {
+  SetWorkbookCell(row, column, DetailsNumberText(value));
+}
+
+void SetSignedWorkbookCell(std::vector<CLunexString>& row, int column, const CQNTechvalue& value,
+                           bool driving) {
+  if (driving) {
+    SetWorkbookCell(row, column, value);
+  } else {
+    row[column - 1] += DetailsNumberText(value);
+  }
 }
