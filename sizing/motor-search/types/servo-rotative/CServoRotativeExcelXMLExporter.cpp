@@ -12,8 +12,6 @@
 #include "profiles/editor/CIntermediateLinearController.h"
 #include "selection-client/data/CDrive.h"
 
-namespace {}  // namespace
-
 CLinearLoadTechnicalSearchData* CServoRotativeExcelXMLExporter::GetLinearLoadData() const {
   return dynamic_cast<CLinearLoadTechnicalSearchData*>(GetSearchData());
 }
