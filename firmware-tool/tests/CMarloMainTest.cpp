@@ -645,11 +645,7 @@ TEST_F(CMarloMainTest, TheOptionsRelabelTheWindowInEnglish) {
   EXPECT_EQ(Control("MenuSerial").caption, "&Serial");
 }
 
-}  // namespace
-
 // ---- the download ----
-
-namespace {
 
 // One module of a test image: its name, kind, start address and data length (checksums included).
 struct STestModule {
@@ -711,8 +707,6 @@ std::vector<std::string> WriteTestImage(const std::string& path, const std::vect
 const std::vector<STestModule> kThreeModules = {{"Boot kernel 1.1", "Boot-Kernel", 0x10000, 0x100},
                                                 {"Loader 3", "Loader", 0x20000, 0x100},
                                                 {"Firmware 2.2", "Firmware", 0x30000, 0x100}};
-
-}  // namespace
 
 class CMarloDownloadTest : public CMarloMainTest {
 protected:
@@ -1168,3 +1162,5 @@ TEST_F(CMarloReadBackTest, TheFirmwareIdentificationIsKeptUpToItsLineEnd) {
   EXPECT_EQ(Main().Memo().size(), memo) << "no message";
   EXPECT_TRUE(loop.dialogs.messages.empty());
 }
+
+}  // namespace
