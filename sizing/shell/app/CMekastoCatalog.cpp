@@ -14,6 +14,7 @@
 #include "motor-search/linear-drive/CLinearDriveControllers.h"
 #include "motor-search/linear/LinearLoadMechanismControllers.h"
 #include "motor-search/pot/POTRegistration.h"
+#include "motor-search/types/rotary-knife/CMPRotaryKnifeRotaryKnifeController.h"
 #include "motor-search/types/rotating-load/CRotatingLoadRotaryDriveController.h"
 #include "profiles/ProfileClasses.h"
 #include "profiles/editor/CFlyingCutOffController.h"
@@ -103,6 +104,7 @@ bool CMekastoCatalog::RegisterControllerFactories() {
   RegisterLinearLoadControllers();
   RegisterLinearDriveControllers();
   RegisterRotatingLoadControllers();
+  RegisterRotaryKnifeMotorControllers();
   RegisterStandInControllers(EControllerKind::Mechanics, GetMechanicsControllerRegistry());
   RegisterMechanicsControllers();
   RegisterProfileClasses();
