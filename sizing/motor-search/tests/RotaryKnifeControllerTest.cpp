@@ -547,6 +547,13 @@ TEST_F(RotaryKnifeControllerTest, ASearchThroughTheWorkerKeepsTheDrivesThatCutBo
     EXPECT_NEAR(drive.GetAttribute("JExt/JM").ToDouble(), 0.005 / inertia, 1e-3 * 0.005 / inertia);
   }
 
+  // A longest format whose ramp no drive's peak torque manages rejects every drive for it, however
+  // light the shortest format.
+  m_controller.maximal = {WebPhase("ACCELERATE", 0.001, 0, 5, 50000), WebPhase("CONSTANT", 1, 5, 5, 0)};
+  m_controller.RunSearch();
+  EXPECT_EQ(m_controller.GetResults().GetRowCount(), 1);
+  EXPECT_GT(m_controller.GetSearchReport().GetReasons().CountDrivesWithReason(3, 0x10), 0);
+
   // A knife of diameter 0 cannot be sized: only the simulated drive, with the report's line.
   Set("MID_CROSS_CUTTER_DIAMETER", 0, "3");
   m_controller.RunSearch();

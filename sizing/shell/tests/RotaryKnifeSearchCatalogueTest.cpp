@@ -33,7 +33,8 @@ TEST(RotaryKnifeSearchCatalogueTest, ThePageShowsBothFormatsAndPostsOnlySessionN
     EXPECT_EQ((*it)[1].str().rfind("*.DLGDATA.DLGVARS.IDD_MOTORSEARCH.", 0), 0u) << (*it)[1].str();
   }
   EXPECT_GT(names, 20);
-  EXPECT_TRUE(QueryCatalogue("SELECT * FROM DLG_EVENTS WHERE DLG_ID = 'IDD_MOTORSEARCH_ROTARY_KNIFE'").empty());
+  EXPECT_TRUE(
+      QueryCatalogue("SELECT * FROM DLG_EVENTS WHERE DLG_ID = 'IDD_MOTORSEARCH_ROTARY_KNIFE'").empty());
   const auto rows = QueryCatalogue(
       "SELECT VALUE_CTRL_ID, PROG_VAR_USAGE, PROG_VAR, PROG_CONTEXT, DESCRIPTION_ID FROM DLG_IN_VARS WHERE "
       "DLG_ID = 'IDD_MOTORSEARCH_ROTARY_KNIFE' ORDER BY VALUE_CTRL_ID");
@@ -43,9 +44,9 @@ TEST(RotaryKnifeSearchCatalogueTest, ThePageShowsBothFormatsAndPostsOnlySessionN
 
 TEST(RotaryKnifeSearchCatalogueTest, EveryTextOfThePageAndTheKnifesSummaryIsThereInBothLanguages) {
   std::set<std::string> keys = TemplateTextKeys(CatalogueTemplates({"IDD_MOTORSEARCH_ROTARY_KNIFE"}));
-  for (const char* label : {"IDC_MITTLERE_DREHZAHL_LABEL", "IDC_MAXIMALE_DREHZAHL_LABEL",
-                            "IDC_MIN_EFFEKTIVMOMENT_LABEL", "IDC_MIN_MAXIMALMOMENT_LABEL",
-                            "IDC_EXT_MASSENTRAEGHEIT_LABEL", "ERROR_INVALID_MECHANICS_INPUT"})
+  for (const char* label :
+       {"IDC_MITTLERE_DREHZAHL_LABEL", "IDC_MAXIMALE_DREHZAHL_LABEL", "IDC_MIN_EFFEKTIVMOMENT_LABEL",
+        "IDC_MIN_MAXIMALMOMENT_LABEL", "IDC_EXT_MASSENTRAEGHEIT_LABEL", "ERROR_INVALID_MECHANICS_INPUT"})
     keys.insert(label);
   EXPECT_GT(keys.size(), 40u);
   ExpectInBothLanguages(keys);

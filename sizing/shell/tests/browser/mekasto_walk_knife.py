@@ -267,7 +267,7 @@ def knife_search(walk):
         expected = knife_required(walk.knife_phases[side])
         for value, number in expected.items():
             shown = page.required(prefix + value)
-            expect(close_to(shown, number, 2), f"{prefix}{value} shows {shown}, not {number:.6g}")
+            expect(close_to(shown, number, 4), f"{prefix}{value} shows {shown}, not {number:.6g}")
         motor_alone = 0.0002 * 2 * RAMP / 0.2
         expect(page.required(prefix + "MAXIMUM_TORQUE") > 10 * motor_alone,
                f"the {side} format's peak torque does not include the knife")
