@@ -1,17 +1,10 @@
-// StandInRotaryKnifeControllers.h - the rotary knife's controllers as far as its process data
-// reads them: the base of the motion-profile controller with the sized values and the two
-// profiles, and, until the motor search brings its own, the motor-selection controller with the
-// search for the highest material speed its drive manages.
-//
-// Neither has a page: no event is handled, no report section written. The drive of the
-// motor-selection stand-in is described by whether one is selected and valid and by the highest
-// speed at which it manages a format length.
+// StandInRotaryKnifeControllers.h - the rotary knife's motion-profile controller as far as its
+// process data reads it: the base with the sized values and the two profiles. It has no page: no
+// event is handled, no report section written. The motor selection is asked for material speeds
+// through IRotaryKnifeMaterialSpeed.
 #pragma once
 
-#include <functional>
-
 #include "catalogue/objects/CQNTechvalue.h"
-#include "mechanics/axis/IMotorSelection.h"
 #include "motion/controller/CMotionProfileController.h"
 #include "motion/profile/CMotionProfile.h"
 
@@ -70,6 +63,12 @@ public:
   virtual void CopyMotionProfile(const CMotionProfile& profile, bool minimal) {
     (minimal ? m_minProfile : m_maxProfile) = profile;
   }
+  // The format's profile for a format length (metres) and material speed (unit "20") built into
+  // profile; false when it cannot be built. By itself it builds none.
+  [[nodiscard]] virtual bool BuildFormatProfile(CMotionProfile& /*profile*/, bool /*minimal*/,
+                                                double /*formatLength*/, double /*materialSpeed*/) {
+    return false;
+  }
 
 private:
   CMotionProfile m_minProfile;
@@ -78,46 +77,4 @@ private:
   CQNTechvalue m_minFormatLength{"3", 0};
   CQNTechvalue m_maxFormatLength{"3", 0};
   CQNTechvalue m_materialSpeed{"20", 0};
-};
-
-// The highest speed (unit "20") at which the drive manages the format length (metres) of the
-// minimal (true) or maximal format.
-using RotaryKnifeDriveLimit = std::function<double(bool minimalFormat, double formatLength)>;
-
-class CMPRotaryKnifeRotaryKnifeController : public CBaseController, public IMotorSelection {
-public:
-  static const CRuntimeClass kRuntimeClass;
-
-  const CRuntimeClass* GetRuntimeClass() const override { return &kRuntimeClass; }
-  [[nodiscard]] CBaseController* Clone() const override {
-    return new CMPRotaryKnifeRotaryKnifeController(*this);
-  }
-  [[nodiscard]] bool Load(const CLunexString& node) override { return ReadData(node); }
-  [[nodiscard]] bool Save(const CLunexString& node) override { return WriteData(node); }
-  [[nodiscard]] bool WriteReportSection(CReportContext&, const CLunexString&) override { return false; }
-  CLunexString GetApplicationKey() const override { return "ROTARY_KNIFE"; }
-  [[nodiscard]] bool OnDialogEvent(bool& handled, const CLunexString&, const CLunexString&,
-                                   const CLunexString&) override {
-    handled = false;
-    return false;
-  }
-
-  void SetControllers(CBaseController*, CBaseController*) override {}
-  bool IsDirectSelection() const override { return false; }
-  bool HasSelectedDrive() override { return m_driveSelected; }
-  CLunexString GetSearchListType() override { return "ROTATIVE"; }
-  CLunexString GetSummaryText() override { return {}; }
-
-  // -1 without a profile controller, without a selected drive or with an invalid one. Otherwise,
-  // from the start speed on, each try copies the profile of the format length at the speed into
-  // the profile controller (minimal or maximal format) and tests the drive; while it fails the
-  // speed falls by 5 %, and once it is 0 within 10^-4 the answer is 0.
-  double GetMaxMaterialSpeed(bool minimalFormat, double formatLength, double startSpeed,
-                             CRotaryKnifeProfileBase* profileController) const;
-  void SetDrive(bool selected, bool valid, RotaryKnifeDriveLimit limit);
-
-private:
-  bool m_driveSelected = false;
-  bool m_driveValid = false;
-  RotaryKnifeDriveLimit m_limit;
 };

@@ -5,6 +5,7 @@
 #include "mechanics/framework/MechanicsStoreNames.h"
 #include "mechanics/framework/PageUtilities.h"
 #include "mechanics/framework/TechvalueStore.h"
+#include "motion/controller/IRotaryKnifeMaterialSpeed.h"
 #include "motion/controller/StandInRotaryKnifeControllers.h"
 #include "motion/internal/DefaultUnitOf.h"
 #include "motion/special/CCPMDrawingHelper.h"
@@ -34,13 +35,13 @@ CQNTechvalue HeldCopy(const CBaseData& data, const char* name) {
 
 // Probes the format lengths of one side with the profile controller's profile of that side
 // restored afterwards; appends the points with a speed above 0.
-void ProbeMaterialSpeeds(const CMPRotaryKnifeRotaryKnifeController& motorSelection,
+void ProbeMaterialSpeeds(IRotaryKnifeMaterialSpeed& motorSelection,
                          CRotaryKnifeProfileBase& profileController, bool minimalFormat,
                          const double (&lengths)[4], double startSpeed, CurvePoints& points) {
   const CMotionProfile saved = profileController.GetMotionProfile(minimalFormat);
   for (const double length : lengths) {
     const double speed =
-        motorSelection.GetMaxMaterialSpeed(minimalFormat, length, startSpeed, &profileController);
+        motorSelection.FindMaximumMaterialSpeed(minimalFormat, length, startSpeed, &profileController);
     if (speed > 0) points.emplace_back(length, speed);
   }
   profileController.CopyMotionProfile(saved, minimalFormat);
@@ -151,8 +152,7 @@ bool CRotaryKnifeProcessData::ComputeCpmCurve(CurvePoints& points) const {
   points.clear();
   if (m_axis == nullptr) return false;
   auto* profileController = dynamic_cast<CRotaryKnifeProfileBase*>(m_axis->GetMotionProfileController());
-  const auto* motorSelection =
-      dynamic_cast<const CMPRotaryKnifeRotaryKnifeController*>(m_axis->GetMotorSelectionController());
+  auto* motorSelection = dynamic_cast<IRotaryKnifeMaterialSpeed*>(m_axis->GetMotorSelectionController());
   if (profileController == nullptr || motorSelection == nullptr) return false;
   const double originalMin = GetMinFormatLength(true).GetValue("3");
   const double originalMax = GetMaxFormatLength(true).GetValue("3");

@@ -17,6 +17,7 @@
 #include "motion/chart/CPointHost.h"
 #include "motion/controller/StandInRotaryKnifeControllers.h"
 #include "motion/special/CCPMDrawingHelper.h"
+#include "motion/tests/KnifeMaterialSpeedDouble.h"
 #include "motion/tests/MotionTestSupport.h"
 #include "motion/tests/PictureTestSupport.h"
 #include "platform/tests/support/TempFolder.h"
@@ -106,12 +107,10 @@ protected:
   void SetUp() override {
     CMechanicsUnitTablesTest::SetUp();
     RegisterControllerClass(GetMotionProfileControllerRegistry(), CRotaryKnifeProfileBase::kRuntimeClass);
-    RegisterControllerClass(GetMotorSelectionControllerRegistry(),
-                            CMPRotaryKnifeRotaryKnifeController::kRuntimeClass);
-    ASSERT_TRUE(m_axis.CreateControllers("", "CMPRotaryKnifeController",
-                                         "CMPRotaryKnifeRotaryKnifeController", false));
+    RegisterControllerClass(GetMotorSelectionControllerRegistry(), CKnifeMaterialSpeedDouble::kRuntimeClass);
+    ASSERT_TRUE(m_axis.CreateControllers("", "CMPRotaryKnifeController", "CKnifeMaterialSpeedDouble", false));
     m_profiles = dynamic_cast<CRotaryKnifeProfileBase*>(m_axis.GetMotionProfileController());
-    m_motor = dynamic_cast<CMPRotaryKnifeRotaryKnifeController*>(m_axis.GetMotorSelectionController());
+    m_motor = dynamic_cast<CKnifeMaterialSpeedDouble*>(m_axis.GetMotorSelectionController());
     ASSERT_NE(m_profiles, nullptr);
     ASSERT_NE(m_motor, nullptr);
     m_profiles->SetProcessValues(CQNTechvalue("71", 36), CQNTechvalue("3", 0.2), CQNTechvalue("3", 0.6),
@@ -148,7 +147,7 @@ protected:
   CAxisDesignController m_axis;
   CDrive m_drive;
   CRotaryKnifeProfileBase* m_profiles = nullptr;
-  CMPRotaryKnifeRotaryKnifeController* m_motor = nullptr;
+  CKnifeMaterialSpeedDouble* m_motor = nullptr;
   std::vector<CpmProbe> m_probes;
 };
 

@@ -15,6 +15,7 @@
 #include "motion/laws/MotionLaws.h"
 #include "motion/phase/AMotionPhase.h"
 #include "motion/profile/MotionClassTable.h"
+#include "motor-search/types/rotary-knife/CMPRotaryKnifeRotaryKnifeController.h"
 #include "motor-search/types/rotary-knife/CRotaryKnifeTechnicalSearchDataCache.h"
 #include "selection-client/tests/FilterTestSupport.h"
 

@@ -56,6 +56,11 @@ public:
   [[nodiscard]] bool FillProcessData(CRotaryKnifeProcessData& processData) const;
   [[nodiscard]] bool BuildProfileFor(CMotionProfile& profile, bool minimal, double formatLength,
                                      double materialSpeed);
+  // BuildProfileFor of the active mode.
+  [[nodiscard]] bool BuildFormatProfile(CMotionProfile& profile, bool minimal, double formatLength,
+                                        double materialSpeed) override {
+    return BuildProfileFor(profile, minimal, formatLength, materialSpeed);
+  }
   // Both modes at their defaults.
   void ResetPage();
 

@@ -26,6 +26,7 @@
 #include "motion/chart/IProfileDiagramSource.h"
 #include "motion/chart/OnTimeChart.h"
 #include "motion/controller/StandInRotaryKnifeControllers.h"
+#include "motion/tests/KnifeMaterialSpeedDouble.h"
 #include "motion/tests/MotionTestSupport.h"
 #include "motion/tests/POTTestSupport.h"
 #include "platform/tests/support/TempFolder.h"
@@ -218,7 +219,7 @@ TEST(CLL16PlotPainterTest, ScalesMakeRoomAndTheCurvesLieInWhatTheyLeave) {
 }
 
 // The knife's motor selection whose details assistant the test hands in.
-class CReportKnifeSelection : public CMPRotaryKnifeRotaryKnifeController {
+class CReportKnifeSelection : public CKnifeMaterialSpeedDouble {
 public:
   static const CRuntimeClass kReportClass;
   const CRuntimeClass* GetRuntimeClass() const override { return &kReportClass; }
@@ -391,7 +392,7 @@ public:
 };
 
 // The axis's power-on-time motor selection, which hands out the page's quick profile.
-class CReportPOTSelection : public CMPRotaryKnifeRotaryKnifeController, public IPOTDataProvider {
+class CReportPOTSelection : public CKnifeMaterialSpeedDouble, public IPOTDataProvider {
 public:
   static const CRuntimeClass kReportClass;
   const CRuntimeClass* GetRuntimeClass() const override { return &kReportClass; }
@@ -415,8 +416,7 @@ protected:
     RegisterControllerClass(GetMotionProfileControllerRegistry(), CReportPOTPage::kReportClass);
     RegisterControllerClass(GetMotionProfileControllerRegistry(), CRotaryKnifeProfileBase::kRuntimeClass);
     RegisterControllerClass(GetMotorSelectionControllerRegistry(), CReportPOTSelection::kReportClass);
-    RegisterControllerClass(GetMotorSelectionControllerRegistry(),
-                            CMPRotaryKnifeRotaryKnifeController::kRuntimeClass);
+    RegisterControllerClass(GetMotorSelectionControllerRegistry(), CKnifeMaterialSpeedDouble::kRuntimeClass);
     ASSERT_TRUE(m_axis.CreateControllers("", "CReportPOTPage", "CReportPOTSelection", false));
     m_selection = dynamic_cast<CReportPOTSelection*>(m_axis.GetMotorSelectionController());
     ASSERT_NE(m_selection, nullptr);
@@ -460,7 +460,7 @@ TEST_F(CReportPOTAxisTest, OnTimePageIsPrintedAsTheSelectionsBars) {
   CPrinterRecordingCanvas untouched(kReportRect, kChartTextMappingMode);
   EXPECT_FALSE(empty.PaintDrawingVariable("DRAWING_MOTION_PROFILE", untouched, kReportRect, &m_axis));
   EXPECT_TRUE(untouched.GetCalls().empty());
-  ASSERT_TRUE(m_axis.CreateControllers("", "CReportPOTPage", "CMPRotaryKnifeRotaryKnifeController", false));
+  ASSERT_TRUE(m_axis.CreateControllers("", "CReportPOTPage", "CKnifeMaterialSpeedDouble", false));
   EXPECT_FALSE(empty.PaintDrawingVariable("DRAWING_MOTION_PROFILE", untouched, kReportRect, &m_axis));
   EXPECT_TRUE(untouched.GetCalls().empty());
 }

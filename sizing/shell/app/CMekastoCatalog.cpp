@@ -15,6 +15,7 @@
 #include "motor-search/linear/LinearLoadMechanismControllers.h"
 #include "motor-search/pot/POTRegistration.h"
 #include "motor-search/roller-feed/CRollFeedIntermittedRollerFeedController.h"
+#include "motor-search/types/rotary-knife/CMPRotaryKnifeRotaryKnifeController.h"
 #include "motor-search/types/rotating-load/CRotatingLoadRotaryDriveController.h"
 #include "profiles/ProfileClasses.h"
 #include "profiles/editor/CFlyingCutOffController.h"
@@ -105,6 +106,7 @@ bool CMekastoCatalog::RegisterControllerFactories() {
   RegisterLinearDriveControllers();
   RegisterRotatingLoadControllers();
   RegisterRollFeedControllers();
+  RegisterRotaryKnifeMotorControllers();
   RegisterStandInControllers(EControllerKind::Mechanics, GetMechanicsControllerRegistry());
   RegisterMechanicsControllers();
   RegisterProfileClasses();

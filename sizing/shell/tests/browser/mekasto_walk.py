@@ -107,8 +107,8 @@ from mekasto_walk_rotarytable import (rt_back_to_the_profile, rt_details, rt_nex
                                      rt_saved_and_reopened, rt_search, rt_table_mechanics, rtp_details,
                                      rtp_quick_profile, rtp_search)
 from mekasto_walk_knife import (knife_angle_refused, knife_axis_to_its_profile, knife_cam_tables,  # noqa: E402
-                               knife_cut_calculated, knife_next, knife_picture_enlarged,
-                               knife_saved_and_reopened)
+                               knife_cut_calculated, knife_details, knife_next, knife_picture_enlarged,
+                               knife_saved_and_reopened, knife_search, knife_search_inputs)
 from mekasto_walk_details import (details_back, details_curve_redrawn, details_curve_unticked,  # noqa: E402
                                   details_dc_bus_lines, details_dc_bus_saved_and_reopened, details_opened,
                                   details_power_picture, details_power_tab, details_spreadsheet,
@@ -257,7 +257,10 @@ PARTS = {
         Step("a cutting angle refused", knife_angle_refused),
         Step("the knife's CAM tables chosen in the browser", knife_cam_tables),
         Step("the knife's profile saved and reopened", knife_saved_and_reopened),
-        Step("next from the knife's profile", knife_next),
+        Step("the knife's inertia, efficiency and two formats", knife_search_inputs),
+        Step("the knife's motor search", knife_search),
+        Step("the details of a drive for the knife", knife_details),
+        Step("the drive taken into the project list", knife_next),
         Step("exit button", exit_button),
     ],
     "motorsearch": [

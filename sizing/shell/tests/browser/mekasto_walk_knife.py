@@ -1,14 +1,19 @@
 """mekasto_walk_knife.py - the walk's steps on the rotary knife's profile page: the page reached
 from the knife's mechanics (a cutter of 0.2 m with one knife), the cut of 36° at 1 m/s with both
 formats 1 m worked out on the motion-phase tab, a cutting angle refused, the CAM tab with two CAM
-tables chosen in its file fields, the profile saved and reopened with both tabs, and "Next"."""
+tables chosen in its file fields, the profile saved and reopened with both tabs, and the knife's
+motor search for a shortest format of 0.5 m and a longest of 1 m, a drive's details and the drive
+taken."""
 
 import math
 import os
 
-from mekasto_walk_common import expect, fetch, near, png_size
-from mekasto_walk_pages import (ApplicationSelectionPage, KnifeProfilePage, MechanicsKindPage, Navigation,
-                                ProjectListPage, open_project, save_project)
+from mekasto_walk_common import close_to, expect, fetch, near, number_in, png_size
+from mekasto_walk_details import scroll_to_line
+from mekasto_walk_pages import (ApplicationSelectionPage, DetailsPage, KnifeProfilePage, MechanicsKindPage,
+                                MotorSearchPage, Navigation, ProjectListPage, open_project, save_project)
+from mekasto_walk_road import result_columns
+from mekasto_walk_search import check_axis_motor
 
 KNIFE_MECHANICS = "Mechanics of the rotary knife"
 # The slow return of one knife on a 0.2 m cutter (knife circle 0.6283185307179588 m) cutting 36°
@@ -195,13 +200,114 @@ def knife_saved_and_reopened(walk):
     check_slow_return(page.phases("BEWEGUNGSPHASE", "MAX"), "MAX")
 
 
-def knife_next(walk):
-    """"Next" would lead to the knife's motor search, which is not there yet: the page stays and
-    says so; "Back" returns to the knife's mechanics."""
-    walk.browser.click("Next")
-    page = KnifeProfilePage(walk)
-    page.check()
-    said = walk.browser.read_text("message")
-    expect(said == "This step is not available yet in this version.", f"Next on the knife's profile says '{said}'")
+def knife_search_inputs(walk):
+    """Back on the knife's mechanics, the knife as its motor search sizes it: a knife moment of
+    inertia of 0.05 kg·m² and an efficiency of 0.95, one knife, one motor, nothing else ticked;
+    then the cut of 36° at 1 m/s for a shortest format of 0.5 m (a fast return) and a longest of
+    1 m (the slow return), calculated."""
     walk.browser.click("Back")
     walk.browser.assert_heading(KNIFE_MECHANICS)
+    mechanics = MechanicsKindPage(walk)
+    mechanics.enter("Rotary knife", "Moment of inertia of the knife", "0.05", "kg·m²")
+    mechanics.enter("Rotary knife", "Efficiency", "0.95")
+    mechanics.apply()
+    show(walk, "MECHANICS", "knife-mechanics-for-the-search")
+    mechanics.next()
+    page = KnifeProfilePage(walk)
+    page.check()
+    page.enter_duty("36", "0.5", "1", "1")
+    walk.browser.click("Calculate the profiles")
+    page.check()
+    walk.knife_phases = {side: page.phases("BEWEGUNGSPHASE", side) for side in ("MIN", "MAX")}
+    check_slow_return(walk.knife_phases["MAX"], "MAX")
+
+
+def knife_required(rows):
+    """The five values the knife requires of a motor for one format, worked out by hand from the
+    format's phase rows [kind, distance, time, acceleration, start, end] (m, s, m/s², m/s): on the
+    0.2 m knife a web speed v is 60 v / (π 0.2) 1/min and a web acceleration a is 2 a / 0.2 rad/s²;
+    accelerating takes α (J / η + J_M), braking |α| (J η + J_M), with J = 0.05 kg·m², η = 0.95 and
+    the simulated motor's J_M = 0.0002 kg·m²; the effective torque is the root of the time-weighted
+    mean square, the average speed the format's path over its time."""
+    diameter, inertia, efficiency, motor = 0.2, 0.05, 0.95, 0.0002
+    to_speed = 60 / (math.pi * diameter)
+    distance = time_ = squares = peak = top = 0.0
+    for row in rows:
+        length, duration, acceleration, start, end = (float(cell.lstrip("+")) for cell in row[1:6])
+        alpha = 2 * acceleration / diameter
+        if alpha > 0:
+            torque = alpha * (inertia / efficiency + motor)
+        else:
+            torque = -alpha * (inertia * efficiency + motor)
+        distance += length
+        time_ += duration
+        squares += duration * torque ** 2
+        peak = max(peak, torque)
+        top = max(top, start, end)
+    return {"AVERAGE_SPEED": to_speed * distance / time_, "MAXIMUM_SPEED": to_speed * top,
+            "MAXIMUM_INERTIA": inertia, "EFFECTIVE_TORQUE": math.sqrt(squares / time_), "MAXIMUM_TORQUE": peak}
+
+
+def knife_search(walk):
+    """"Next" opens the knife's own motor search: the required values of the shortest and of the
+    longest format in their two groups, the peak speeds those of the formats' peak web speeds
+    (1.587044283164723 and 1 m/s) on the 0.2 m knife, the others as worked out by hand; the
+    knife's inertia raises both formats' torques above the simulated motor's own. The search keeps
+    one row a drive."""
+    walk.browser.click("Next")
+    page = MotorSearchPage(walk)
+    page.check()
+    for group, title in (("required-min-group", "Required at the shortest format"),
+                         ("required-max-group", "Required at the longest format")):
+        shown = walk.browser.driver.find_element("id", group).text
+        expect(title in shown, f"the group {group} is not titled '{title}': {shown[:80]}")
+    expect(close_to(page.required("MIN_MAXIMUM_SPEED"), 151.552, 6), "the shortest format's peak speed")
+    expect(close_to(page.required("MAX_MAXIMUM_SPEED"), 95.493, 5), "the longest format's peak speed")
+    for side, prefix in (("MIN", "MIN_"), ("MAX", "MAX_")):
+        expected = knife_required(walk.knife_phases[side])
+        for value, number in expected.items():
+            shown = page.required(prefix + value)
+            expect(close_to(shown, number, 4), f"{prefix}{value} shows {shown}, not {number:.6g}")
+        motor_alone = 0.0002 * 2 * RAMP / 0.2
+        expect(page.required(prefix + "MAXIMUM_TORQUE") > 10 * motor_alone,
+               f"the {side} format's peak torque does not include the knife")
+    show(walk, "required-columns", "knife-search-before-the-search")
+    walk.browser.click("Search for drives")
+    page.check()
+    columns, count = result_columns(walk)
+    expect(count > 1, f"the search found no drive for the knife: {columns}")
+    expect(columns["Motor"][0] == "Requirement of the axis (no motor)", f"row 0 shows '{columns['Motor'][0]}'")
+    for row in range(1, count):
+        inertia = number_in(columns["J [kg·m²]"][row], "J")
+        ratio = number_in(columns["JExt/JM"][row], "JExt/JM")
+        expect(abs(ratio - 0.05 / inertia) <= 0.01 * ratio,
+               f"row {row}: JExt/JM shows {ratio} for J = {inertia}, not {0.05 / inertia:.4g}")
+    walk.knife_motor = walk.taken_motor = columns["Motor"][1]
+    show(walk, "MOTORS", "knife-search-results")
+
+
+def knife_details(walk):
+    """The first drive chosen, "Details" shows the knife's details page with the chosen motor and
+    both formats' lines; "Back" returns to the knife's search."""
+    walk.browser.click("Details")
+    page = DetailsPage(walk)
+    page.check()
+    lines = page.lines()
+    expect(lines.get("Motor") == walk.knife_motor, f"the details name the motor '{lines.get('Motor')}'")
+    text = walk.browser.driver.find_element("id", "DETAILS").text
+    for title in ("Shortest format", "Longest format"):
+        expect(title in text, f"the details show no lines below '{title}'")
+    expect("TITLE_" not in text and "UNIT_" not in text, "the details show an untranslated text")
+    walk.snapshot("knife-details")
+    scroll_to_line(walk, "Shortest format")
+    walk.snapshot("knife-details-formats")
+    walk.browser.click("Back")
+    MotorSearchPage(walk).check()
+    expect(walk.browser.driver.find_elements("id", "required-min-group"), "Back leads to another search page")
+
+
+def knife_next(walk):
+    """"Next" takes the chosen drive: the project list shows the knife with its motor."""
+    walk.browser.click("Next")
+    walk.browser.assert_heading("Project organisation")
+    check_axis_motor(walk)

@@ -85,6 +85,11 @@ INSERT INTO QNTR_DICTIONARY VALUES ('Maximum speed nmax', 'Größte Drehzahl des
 INSERT INTO QNTR_DICTIONARY VALUES ('UNIT_MAXIMUM_SPEED_NMAX', '1/min', 'rpm');
 INSERT INTO QNTR_DICTIONARY VALUES ('amax', 'Größte Beschleunigung der Last', 'Largest acceleration of the load');
 INSERT INTO QNTR_DICTIONARY VALUES ('UNIT_AMAX', 'm/s²', 'm/s²');
+-- A rotary knife's details: its lines of each format below the format's title, the largest
+-- acceleration that of the web.
+INSERT INTO QNTR_DICTIONARY VALUES ('UNIT_AMAX_ROTATIVE', 'm/s²', 'm/s²');
+INSERT INTO QNTR_DICTIONARY VALUES ('TITLE_MIN_FORMATLENGTH', 'Kürzestes Format', 'Shortest format');
+INSERT INTO QNTR_DICTIONARY VALUES ('TITLE_MAX_FORMATLENGTH', 'Längstes Format', 'Longest format');
 INSERT INTO QNTR_DICTIONARY VALUES ('navg', 'Mittlere Drehzahl', 'Average speed');
 INSERT INTO QNTR_DICTIONARY VALUES ('UNIT_NAVG', '1/min', 'rpm');
 INSERT INTO QNTR_DICTIONARY VALUES ('Meff', 'Effektivmoment', 'Effective torque');
