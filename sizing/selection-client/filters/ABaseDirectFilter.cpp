@@ -20,13 +20,19 @@ CCorvaneParameters ABaseDirectFilter::FillParameters() const {
   return parameters;
 }
 
-bool CDirectS1Filter::Validate(CLunexString& errorText, const CLunexString& basePath) const {
-  if (m_operatingSpeed.IsEmpty()) {
+bool ValidateS1Filter(const ABaseFilter& filter, CLunexString& errorText, const CLunexString& basePath) {
+  const CLunexString& speedText = filter.GetOperatingSpeed();
+  if (speedText.IsEmpty()) {
     errorText = GetAppText("ERROR_NO_S1SPEED");
   } else {
-    const double speed = LeadingNumber(m_operatingSpeed);
-    if (speed < kLowestSpeed || speed > kHighestSpeed) errorText = GetAppText("ERROR_S1SPEED_RANGE");
+    const double speed = LeadingNumber(speedText);
+    if (speed < CDirectS1Filter::kLowestSpeed || speed > CDirectS1Filter::kHighestSpeed)
+      errorText = GetAppText("ERROR_S1SPEED_RANGE");
   }
   if (!errorText.IsEmpty()) return false;
-  return ABaseFilter::Validate(errorText, basePath);
+  return filter.ABaseFilter::Validate(errorText, basePath);
+}
+
+bool CDirectS1Filter::Validate(CLunexString& errorText, const CLunexString& basePath) const {
+  return ValidateS1Filter(*this, errorText, basePath);
 }

@@ -43,6 +43,13 @@ public:
   [[nodiscard]] bool Validate(CLunexString& errorText, const CLunexString& basePath) const override;
 };
 
+// The S1 operating-speed check of a filter ("DREHZAHL"), shared by the direct selection's S1 list
+// and the S1 motor search: "ERROR_NO_S1SPEED" for an empty speed, "ERROR_S1SPEED_RANGE" when its
+// leading number lies outside 1 to 30000, either message replacing the error text and the common
+// checks then left out; otherwise ABaseFilter::Validate.
+[[nodiscard]] bool ValidateS1Filter(const ABaseFilter& filter, CLunexString& errorText,
+                                    const CLunexString& basePath);
+
 class CDirectMainSpindleFilter : public ABaseDirectFilter {
 public:
   [[nodiscard]] ABaseFilter* Clone() const override { return new CDirectMainSpindleFilter(*this); }
