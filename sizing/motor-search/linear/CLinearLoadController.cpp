@@ -1,6 +1,7 @@
 // CLinearLoadController.cpp - the linear-load search data, the motor caches and the required
 // values of a rotary servo motor on a linear load.
 #include "motor-search/linear/CLinearLoadController.h"
+#include "motor-search/linear-load/ChainInputTrace.h"
 
 #include <algorithm>
 #include <array>
@@ -111,24 +112,6 @@ void EvaluatePoint(ALinearLoadCalculationHelper& helper, const CConnectionElemen
   kept.decEff = chain.GetAccelerationTorque2(aEff, false);
 }
 
-void TraceChain(const CConnectionElementChain& chain, CSearchReport& report) {
-  if (chain.GetSize() == 0) {
-    report.AddLine("------ no Connection Element Input Data available ------");
-    return;
-  }
-  report.AddLine("------ Connection Element Input Data :");
-  for (int k = 0; k < chain.GetSize(); ++k) {
-    const CConnectionElement* element = chain.GetAt(k);
-    const CQNTechvalue inertia("69", element->GetMomentOfInertia());
-    const CQNTechvalue ratio("1", element->GetGearRatio());
-    const CQNTechvalue efficiency("1", element->GetEfficiency());
-    report.AddLine("  --  Connection Element Nr. " + std::to_string(k));
-    report.AddLine(CLunexString("      J: ") + FormatNumber(&inertia));
-    report.AddLine(CLunexString("      i: ") + FormatNumber(&ratio));
-    report.AddLine(CLunexString("      Eta: ") + FormatNumber(&efficiency));
-  }
-}
-
 // The largest begin or end value of the phase records' two fields, in the unit.
 CQNTechvalue LargestOfPhases(const std::vector<CPhaseTechnicalValues>& phases, const char* unit,
                              std::initializer_list<CQNTechvalue CPhaseTechnicalValues::*> fields) {
@@ -186,7 +169,7 @@ bool CLinearLoadController::BuildTechnicalSearchData(ABaseTechnicalSearchData* s
   const auto* mechanics = dynamic_cast<const CMechanicsController*>(GetMechanicsController());
   if (mechanics != nullptr && mechanics->GetConnectionElementsController() != nullptr)
     mechanics->GetConnectionElementsController()->CopyConnectionElements(chain);
-  TraceChain(chain, report);
+  TraceChainInputData(chain, report);
   const CQNTechvalue chainInertia = chain.GetTotalInertia(false);
   int motors = 1;
   (void)GetMechanicsInt("MID_NUMBER_OF_MOTORS", motors);

@@ -1,6 +1,7 @@
 // CRollFeedIntermittedRollerFeedController.cpp - the roll feed's load cases at the motor shaft,
 // each candidate motor's torques per case and the required values of the simulated drive.
 #include "motor-search/roller-feed/CRollFeedIntermittedRollerFeedController.h"
+#include "motor-search/linear-load/ChainInputTrace.h"
 
 #include <algorithm>
 #include <memory>
@@ -57,24 +58,6 @@ CQNTechvalue TorqueThroughChain(const CConnectionElementChain& chain, const CQNT
   const CQNTechvalue own = generating ? chain.GetAccelerationTorque2(acceleration, false)
                                       : chain.GetAccelerationTorque(acceleration, false);
   return SumIn(own, chain.TransformTorqueEx(loadTorque, motors, generating, false), "37");
-}
-
-void TraceConnectionElements(const CConnectionElementChain& chain, CSearchReport& report) {
-  if (chain.GetSize() == 0) {
-    report.AddLine("------ no Connection Element Input Data available ------");
-    return;
-  }
-  report.AddLine("------ Connection Element Input Data :");
-  for (int k = 0; k < chain.GetSize(); ++k) {
-    const CConnectionElement* element = chain.GetAt(k);
-    const CQNTechvalue inertia("69", element->GetMomentOfInertia());
-    const CQNTechvalue ratio("1", element->GetGearRatio());
-    const CQNTechvalue efficiency("1", element->GetEfficiency());
-    report.AddLine("  --  Connection Element Nr. " + std::to_string(k));
-    report.AddLine(CLunexString("      J: ") + FormatNumber(&inertia));
-    report.AddLine(CLunexString("      i: ") + FormatNumber(&ratio));
-    report.AddLine(CLunexString("      Eta: ") + FormatNumber(&efficiency));
-  }
 }
 
 CQNTechvalue LargestOfRecords(const std::vector<CPhaseTechnicalValues>& phases, const char* unit,
@@ -191,7 +174,7 @@ bool CRollFeedIntermittedRollerFeedController::BuildTechnicalSearchData(ABaseTec
   if (data == nullptr) return false;
   CConnectionElementChain chain;
   CopyChain(chain);
-  TraceConnectionElements(chain, report);
+  TraceChainInputData(chain, report);
   int motors = 1;
   (void)GetMechanicsInt("MID_NUMBER_OF_MOTORS", motors);
   const CQNTechvalue chainInertia = chain.GetTotalInertia(false);

@@ -2,6 +2,7 @@
 // both format lengths, the required values of the motor-search page, and the search for the
 // highest material speed the selected drive manages.
 #include "motor-search/types/rotary-knife/CMPRotaryKnifeRotaryKnifeController.h"
+#include "motor-search/linear-load/ChainInputTrace.h"
 
 #include <algorithm>
 #include <array>
@@ -69,24 +70,6 @@ CQNTechvalue KnifeChainOwnTorque(const CConnectionElementChain& chain, const CQN
                                  bool braking) {
   return braking ? chain.GetAccelerationTorque2(acceleration, false)
                  : chain.GetAccelerationTorque(acceleration, false);
-}
-
-void TraceKnifeChain(const CConnectionElementChain& chain, CSearchReport& report) {
-  if (chain.GetSize() == 0) {
-    report.AddLine("------ no Connection Element Input Data available ------");
-    return;
-  }
-  report.AddLine("------ Connection Element Input Data :");
-  for (int k = 0; k < chain.GetSize(); ++k) {
-    const CConnectionElement* element = chain.GetAt(k);
-    const CQNTechvalue inertia("69", element->GetMomentOfInertia());
-    const CQNTechvalue ratio("1", element->GetGearRatio());
-    const CQNTechvalue efficiency("1", element->GetEfficiency());
-    report.AddLine("  --  Connection Element Nr. " + std::to_string(k));
-    report.AddLine(CLunexString("      J: ") + FormatNumber(&inertia));
-    report.AddLine(CLunexString("      i: ") + FormatNumber(&ratio));
-    report.AddLine(CLunexString("      Eta: ") + FormatNumber(&efficiency));
-  }
 }
 
 CConnectionElementChain CopyKnifeChain(const CBaseController* mechanicsController) {
@@ -206,7 +189,7 @@ bool CMPRotaryKnifeRotaryKnifeController::BuildTechnicalSearchData(ABaseTechnica
   if (!CMotorSelectionController::BuildTechnicalSearchData(searchData, filter, report)) return false;
   auto* data = dynamic_cast<CRotaryKnifeTechnicalSearchData*>(searchData);
   if (data == nullptr) return false;
-  TraceKnifeChain(CopyKnifeChain(GetMechanicsController()), report);
+  TraceChainInputData(CopyKnifeChain(GetMechanicsController()), report);
   const bool built =
       BuildFormatSearchData(*data, report, true) && BuildFormatSearchData(*data, report, false);
   data->TraceGlobalValues(report);

@@ -19,14 +19,10 @@ namespace {
 
 using CQ = CRotativeTechnicalSearchDataCachePhaseData;
 
-CLunexString RotaryCellText(const CQNTechvalue& value) {
-  return FormatTechValueText(value, GetUnitFormatTable(), false, false);
-}
-
 // Columns count from 0.
 void SetRotaryCell(SpreadsheetRow& row, int column, const CLunexString& text) { row[column] = text; }
 void SetRotaryCell(SpreadsheetRow& row, int column, const CQNTechvalue& value) {
-  SetRotaryCell(row, column, RotaryCellText(value));
+  SetRotaryCell(row, column, DetailsNumberText(value));
 }
 
 // A resulting torque: its magnitude when it drives, "-" and the magnitude when it brakes.
@@ -34,7 +30,7 @@ void SetRotarySignedCell(SpreadsheetRow& row, int column, const CQNTechvalue& va
   if (driving) {
     SetRotaryCell(row, column, value);
   } else {
-    row[column] += RotaryCellText(value);
+    row[column] += DetailsNumberText(value);
   }
 }
 

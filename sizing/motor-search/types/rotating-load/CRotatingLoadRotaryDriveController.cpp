@@ -1,6 +1,7 @@
 // CRotatingLoadRotaryDriveController.cpp - the rotary table's search data, the motor caches and
 // the summary values of the motor-search page.
 #include "motor-search/types/rotating-load/CRotatingLoadRotaryDriveController.h"
+#include "motor-search/linear-load/ChainInputTrace.h"
 
 #include <algorithm>
 #include <array>
@@ -73,24 +74,6 @@ CQNTechvalue MotorSideTorque(const CConnectionElementChain& chain, const CQNTech
   const CQNTechvalue own = braking ? chain.GetAccelerationTorque2(acceleration, false)
                                    : chain.GetAccelerationTorque(acceleration, false);
   return Sum(own, chain.TransformTorqueEx(loadTorque, motors, braking, false), "37");
-}
-
-void TraceChain(const CConnectionElementChain& chain, CSearchReport& report) {
-  if (chain.GetSize() == 0) {
-    report.AddLine("------ no Connection Element Input Data available ------");
-    return;
-  }
-  report.AddLine("------ Connection Element Input Data :");
-  for (int k = 0; k < chain.GetSize(); ++k) {
-    const CConnectionElement* element = chain.GetAt(k);
-    const CQNTechvalue inertia("69", element->GetMomentOfInertia());
-    const CQNTechvalue ratio("1", element->GetGearRatio());
-    const CQNTechvalue efficiency("1", element->GetEfficiency());
-    report.AddLine("  --  Connection Element Nr. " + std::to_string(k));
-    report.AddLine(CLunexString("      J: ") + FormatNumber(&inertia));
-    report.AddLine(CLunexString("      i: ") + FormatNumber(&ratio));
-    report.AddLine(CLunexString("      Eta: ") + FormatNumber(&efficiency));
-  }
 }
 
 // One of the five summary values, with its page key, label key and unit.
@@ -224,7 +207,7 @@ bool CRotatingLoadRotaryDriveController::BuildTechnicalSearchData(ABaseTechnical
   const auto* mechanics = dynamic_cast<const CMechanicsController*>(GetMechanicsController());
   if (mechanics != nullptr && mechanics->GetConnectionElementsController() != nullptr)
     mechanics->GetConnectionElementsController()->CopyConnectionElements(chain);
-  TraceChain(chain, report);
+  TraceChainInputData(chain, report);
   const CPQCalc chainInertia = RotativeInUnit(chain.GetTotalInertia(false), "69");
   CPQCalc topSpeed(0.0), topInertia(0.0), topForce(0.0), totalTime(0.0), timeSpeed(0.0);
   int motors = 1;
