@@ -55,16 +55,3 @@ inline constexpr size_t kMaxCommentBytes = 10;
 // The memo lines the main window keeps: a long session (a search, a bus scan logged line by
 // line) must not grow the page without end; the oldest lines go first.
 inline constexpr size_t kMaxMemoLines = 2000;
-
-// How long a page request waits for the window's loop to answer it: a handler answers at its
-// first wait, so only a loop that hangs takes this long, and the request then gets 503.
-inline constexpr int kMaxPageAnswerWaitMs = 30000;
-
-// A file dialog of the page lists at most this many files of its folder, and takes a typed name
-// of at most this many bytes.
-inline constexpr size_t kMaxListedFiles = 500;
-inline constexpr size_t kMaxFileNameBytes = 1024;
-
-// The largest body a post of the window's page may have: its fields are a few control names,
-// check boxes and short texts.
-inline constexpr int kMaxPageBodyBytes = 65536;

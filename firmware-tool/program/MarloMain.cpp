@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "MarloPage.h"
+#include "MarloProgramLimits.h"
 #include "catalogue/store/CQNSStore.h"
 #include "firmware-tool/CMarloMain.h"
 #include "firmware-tool/MarloLimits.h"
@@ -229,7 +230,7 @@ private:
   }
   // The backup file the page offers, whole, as an attachment; false when there is none (the
   // request then gets the page).
-  bool AnswerBackup(const std::shared_ptr<CPageRequest>& pending) {
+  [[nodiscard]] bool AnswerBackup(const std::shared_ptr<CPageRequest>& pending) {
     const std::string file = main->BackupFile();
     if (file.empty()) return false;
     std::ifstream in(file, std::ios::binary);

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "MarloProgramLimits.h"
 #include "firmware-tool/CMarloSearchModel.h"
 #include "firmware-tool/MarloLimits.h"
 #include "firmware-tool/MarloStrings.h"
