@@ -1,11 +1,13 @@
 // CMarloMain.cpp - the main window's model: start-up, switches, closing, controls and connection.
 #include "firmware-tool/CMarloMain.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
 
 #include "firmware-tool/CMarloSearchModel.h"
+#include "firmware-tool/MarloJoin.h"
 #include "firmware-tool/MarloLimits.h"
 #include "firmware-tool/MarloModuleLines.h"
 #include "firmware-tool/MarloStrings.h"
@@ -242,6 +244,7 @@ CMarloMain::CMarloMain(CWinApp& loop, ISerialPort& port, IMarloDialogs& dialogs,
   m_search = std::make_unique<CMarloSearchModel>(
       *m_engine, [this](std::string_view text) { Message(text); }, [this] { SBAbbruchClick(); });
   m_engine->SearchDialog = m_search.get();
+  ReadSource = ReadMarloJoinSource;
   CreateControls();
 }
 
@@ -270,10 +273,10 @@ void CMarloMain::CreateControls() {
       {"OpenItem", &CMarloMain::OpenItemClick},
       {"CloseItem", &CMarloMain::CloseItemClick},
       {"SBEXIT", &CMarloMain::CloseItemClick},
-      {"HEX2BINItem", &CMarloMain::ConvertItemClick},
-      {"BINIBF1", &CMarloMain::ConvertItemClick},
-      {"BINBINBIN1", &CMarloMain::ConvertItemClick},
-      {"IBCIBCIBC1", &CMarloMain::ConvertItemClick},
+      {"HEX2BINItem", &CMarloMain::HEX2BINItemClick},
+      {"BINIBF1", &CMarloMain::BINIBF1Click},
+      {"BINBINBIN1", &CMarloMain::BINBINBIN1Click},
+      {"IBCIBCIBC1", &CMarloMain::IBCIBCIBC1Click},
       {"SendenItem", &CMarloMain::SendenItemClick},
       {"SBTransmit", &CMarloMain::SendenItemClick},
       {"Auslesen2", &CMarloMain::Auslesen2Click},
@@ -426,17 +429,33 @@ void CMarloMain::FormActivate() {
   for (const std::string& argument : m_env.arguments) {
     if (StartsWith(Upper(argument), "/BAUD")) m_engine->SelectSpeed(Characters(argument, 6, 15));
   }
-  bool target = false;
-  bool sources = false;
+  // The join of /CONNECT_TARGET: the names keep the case typed, so the files are found.
+  std::string target;
+  std::vector<std::string> sources;
+  std::string firmware;
   for (const std::string& argument : m_env.arguments) {
     const std::string upper = Upper(argument);
-    target = target || StartsWith(upper, "/CONNECT_TARGET=");
-    if (StartsWith(upper, "/CONNECT_SOURCE=")) {
-      const std::string list = Trim(argument.substr(argument.find('=') + 1));
-      sources = sources || !list.empty();
+    const size_t equals = argument.find('=');
+    const std::string value = equals == std::string::npos ? std::string() : Trim(argument.substr(equals + 1));
+    if (StartsWith(upper, "/CONNECT_TARGET")) target = value;
+    if (StartsWith(upper, "/CONNECT_SOURCE")) {
+      for (size_t from = 0; from <= value.size();) {
+        const size_t comma = std::min(value.find(',', from), value.size());
+        const std::string item = Trim(value.substr(from, comma - from));
+        if (!item.empty()) sources.push_back(item);
+        from = comma + 1;
+      }
     }
+    if (upper.find("FIRMWARE") != std::string::npos) firmware = value;
   }
-  if (target && sources) NotBuiltYet("/CONNECT_TARGET");
+  if (!target.empty() && !sources.empty()) {
+    if (Upper(std::filesystem::path(target).extension().string()) == ".IBF") {
+      BuildIbfFromList(target, sources, firmware);
+    } else {
+      BuildIbcFromList(target, sources, firmware);
+    }
+    return;
+  }
   for (const std::string& argument : m_env.arguments) {
     if (argument.empty() || argument[0] == '/') continue;
     const std::string extension = Upper(std::filesystem::path(argument).extension().string());
@@ -751,7 +770,6 @@ void CMarloMain::OpenItemClick() {
 }
 
 void CMarloMain::CloseItemClick() { (void)Close(); }  // "Nein" keeps the window open
-void CMarloMain::ConvertItemClick() { NotBuiltYet(Control("MenuConvert").caption); }
 void CMarloMain::BasisparamClick() { NotBuiltYet(Control("Basisparam").caption); }
 void CMarloMain::SBToPCCardClick() { NotBuiltYet("PC-Card"); }
 void CMarloMain::AuslesenPOPClick() {

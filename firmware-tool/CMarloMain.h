@@ -18,6 +18,7 @@
 //     and counts as read.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -33,6 +34,7 @@
 #include "firmware-tool/TCommform.h"
 
 class CWinApp;
+class CMarloJoin;
 class ISerialPort;
 class CMarloSearchModel;
 class THex2bin;
@@ -64,6 +66,8 @@ public:
   [[nodiscard]] virtual EMarloSendResult ShowSend(CMarloSendDialog& dialog) = 0;
   // The header editor, prepared; true when "OK" passed the editor's checks (Accept).
   [[nodiscard]] virtual bool EditHeader(CMarloHeaderEditor& editor) = 0;
+  // "Firmware ID": the firmware name of a joined file, at most 40 characters; true for "OK".
+  [[nodiscard]] virtual bool EditFirmwareId(std::string& firmware) = 0;
 };
 
 // Where the program runs: its file, its arguments (without the program), its settings file.
@@ -72,6 +76,10 @@ struct CMarloEnvironment {
   std::vector<std::string> arguments;
   std::string settingsFile;
 };
+
+// The image a conversion of input writes: the input's name cut at the first place its
+// extension's text stands, with ".IBC" for a container, else ".IBF".
+std::string MarloConvertOutputName(const std::string& input, bool container);
 
 // Who raised Verbinden1Click: the menu item or one of the two tool buttons.
 enum class EMarloSender { Menu, SBConnect, SBdisconn };
@@ -123,7 +131,10 @@ public:
   // The handlers, by the form's names.
   void OpenItemClick();
   void CloseItemClick();
-  void ConvertItemClick();
+  void HEX2BINItemClick();
+  void BINIBF1Click();
+  void BINBINBIN1Click();
+  void IBCIBCIBC1Click();
   void Verbinden1Click(EMarloSender sender);
   void SendenItemClick();
   void Auslesen2Click();
@@ -157,6 +168,19 @@ public:
   void ProgramFromFile(const std::string& name);
   [[nodiscard]] bool OpenSendFile(const std::string& name, bool newRun);
   bool SendModules(const std::string& name, uint32_t position);
+  // Converts the input into an image after the header editor (silent: as the editor stands);
+  // true when all passes ran. The memo shows the passes and how it ended.
+  bool ConvertFile(const std::string& name, bool silent);
+  // The joins of a list of single-module files into target, with the firmware name; both end the
+  // program (the IBC form with the close question unless the run is unattended). Exit codes: 0
+  // joined, 1 a source missing, 2 a source refused or unreadable or the target not written.
+  void BuildIbfFromList(const std::string& target, const std::vector<std::string>& sources,
+                        const std::string& firmware);
+  void BuildIbcFromList(const std::string& target, const std::vector<std::string>& sources,
+                        const std::string& firmware);
+  // How a join reads its sources (a test puts a failing reader here).
+  std::function<bool(const std::string&, std::string&, std::string&)> ReadSource;
+
   // The file the download, the compare and the read-back work on ("" none).
   const std::string& ImageFile() const { return m_imageFile; }
   // The backup file last read back, when the current image is one and it is in place ("" none):
@@ -280,6 +304,12 @@ private:
   // Starts the block reads of MemAddress/MemLength into the backup file.
   void StartRead();
   void Pause(int ms);
+  // Conversions and joins (CMarloMainConvert.cpp).
+  enum class EJoinStep { Appended, Missing, Refused, Unreadable };
+  void ConvertFromMenu(bool binary, const std::string& caption);
+  void JoinFromMenu(bool container, const std::string& caption);
+  EJoinStep AppendJoinSource(CMarloJoin& join, const std::string& name, bool container);
+  bool PutJoinedInPlace(const std::string& target, const CMarloJoin& join, bool container);
   bool HasSwitch(std::string_view exact) const;
 
   CWinApp& m_loop;

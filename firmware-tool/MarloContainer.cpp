@@ -35,8 +35,9 @@ void LogMarloArchiveFailure(const char* what, archive* handle) {
 
 }  // namespace
 
-EMarloContainerRead ReadMarloContainer(std::string_view container, std::string& image) {
+EMarloContainerRead ReadMarloContainer(std::string_view container, std::string& image, size_t* entries) {
   image.clear();
+  if (entries != nullptr) *entries = 0;
   std::unique_ptr<archive, SMarloArchiveReadFree> reader(archive_read_new());
   if (!reader) return EMarloContainerRead::NotZip;
   archive_read_support_format_zip(reader.get());
@@ -46,6 +47,7 @@ EMarloContainerRead ReadMarloContainer(std::string_view container, std::string& 
   archive_entry* entry = nullptr;
   int status;
   while ((status = archive_read_next_header(reader.get(), &entry)) == ARCHIVE_OK) {
+    if (entries != nullptr) ++*entries;
     char block[16384];
     la_ssize_t got;
     while ((got = archive_read_data(reader.get(), block, sizeof(block))) > 0) {

@@ -5,6 +5,7 @@
 // Writing makes an archive with one entry in memory, for the caller to put in place whole.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -14,8 +15,10 @@ enum class EMarloContainerRead {
   TooLarge,  // the entries hold more than kMaxImageBytes
 };
 
-// Unpacks the container's bytes into image (emptied first).
-[[nodiscard]] EMarloContainerRead ReadMarloContainer(std::string_view container, std::string& image);
+// Unpacks the container's bytes into image (emptied first); entries, when given, receives how
+// many entries the archive held.
+[[nodiscard]] EMarloContainerRead ReadMarloContainer(std::string_view container, std::string& image,
+                                                     size_t* entries = nullptr);
 
 // A ZIP archive of one entry named entryName holding image. False, with a log line, when
 // libarchive fails.

@@ -204,6 +204,13 @@ void CMarloPage::PostToDialog(CModal& modal, const std::string& control,
       }
       modal.answered = control == "dialog-ok" || control == "dialog-cancel";
       break;
+    case EDialog::FirmwareId:
+      if (control == "dialog-ok") {
+        *modal.comment = Field(fields, "firmware").substr(0, kMaxFirmwareIdBytes);
+        modal.result = true;
+      }
+      modal.answered = control == "dialog-ok" || control == "dialog-cancel";
+      break;
     case EDialog::Options: {
       CMarloOptionsModel& options = *modal.options;
       if (control == "dialog-ok") {
@@ -416,6 +423,12 @@ std::string CMarloPage::RenderDialog(const CModal& modal) const {
               " <input type=\"text\" name=\"comment\" maxlength=\"10\" value=\"" + Html(*modal.comment) +
               "\"></label><div class=\"buttons\">" + ok + cancel + "</div>";
       break;
+    case EDialog::FirmwareId:
+      html += "<h2>Firmware ID</h2><label>" + text(112) +
+              " <input type=\"text\" id=\"firmware-id\" name=\"firmware\" maxlength=\"" +
+              std::to_string(kMaxFirmwareIdBytes) + "\" value=\"" + Html(*modal.comment) +
+              "\" autofocus></label><div class=\"buttons\">" + ok + cancel + "</div>";
+      break;
     case EDialog::Options: {
       const CMarloOptionsModel& options = *modal.options;
       html += "<h2>" + Html(options.Caption) + "</h2><fieldset><legend>" + Html(Plain(options.PageTabs[0])) +
@@ -542,6 +555,12 @@ EMarloSendResult CMarloPage::ShowSend(CMarloSendDialog& dialog) {
 bool CMarloPage::EditHeader(CMarloHeaderEditor& editor) {
   CModal modal{EDialog::Header};
   modal.header = &editor;
+  return RunModal(modal);
+}
+
+bool CMarloPage::EditFirmwareId(std::string& firmware) {
+  CModal modal{EDialog::FirmwareId};
+  modal.comment = &firmware;
   return RunModal(modal);
 }
 

@@ -51,6 +51,7 @@ public:
   bool ShowModuleList(const CMarloModuleListDialog& dialog) override;
   EMarloSendResult ShowSend(CMarloSendDialog& dialog) override;
   bool EditHeader(CMarloHeaderEditor& editor) override;
+  bool EditFirmwareId(std::string& firmware) override;
 
 private:
   enum class EDialog {
@@ -64,7 +65,8 @@ private:
     File,
     ModuleList,
     Send,
-    Header
+    Header,
+    FirmwareId
   };
   struct CModal {
     explicit CModal(EDialog dialog, std::string message = {}, std::string yesText = {},
@@ -75,7 +77,7 @@ private:
     std::string yes;
     std::string no;
     CMarloOptionsModel* options = nullptr;
-    std::string* comment = nullptr;
+    std::string* comment = nullptr;  // also the firmware name of "Firmware ID"
     CMarloSearchModel* search = nullptr;
     CMarloFileChoice* file = nullptr;
     const CMarloModuleListDialog* moduleList = nullptr;

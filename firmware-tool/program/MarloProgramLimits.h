@@ -16,3 +16,6 @@ inline constexpr size_t kMaxFileNameBytes = 1024;
 // The largest body a post of the window's page may have: its fields are a few control names,
 // check boxes and short texts.
 inline constexpr int kMaxPageBodyBytes = 65536;
+
+// The firmware name of a joined file ("Firmware ID") has the width of the header's designation.
+inline constexpr size_t kMaxFirmwareIdBytes = 40;

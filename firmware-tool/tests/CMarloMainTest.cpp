@@ -3,10 +3,13 @@
 // pair and the loop's jumping clock.
 #include "firmware-tool/CMarloMain.h"
 
+#include <archive.h>
+#include <archive_entry.h>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -22,6 +25,8 @@
 
 #include "firmware-tool/CMarloSearchModel.h"
 #include "firmware-tool/MarloChecksums.h"
+#include "firmware-tool/MarloContainer.h"
+#include "firmware-tool/MarloJoin.h"
 #include "firmware-tool/MarloModuleLines.h"
 #include "firmware-tool/tools/CDriveOnPair.h"
 #include "platform/framework/CWinApp.h"
@@ -66,6 +71,8 @@ public:
   bool ShowModuleList(const CMarloModuleListDialog& dialog) override { return moduleList(dialog); }
   EMarloSendResult ShowSend(CMarloSendDialog& dialog) override { return send(dialog); }
   bool EditHeader(CMarloHeaderEditor& editor) override { return header(editor); }
+  std::function<bool(std::string&)> firmwareId = [](std::string&) { return false; };
+  bool EditFirmwareId(std::string& firmware) override { return firmwareId(firmware); }
 };
 
 // The loop with the window, its port and the drive; timers and events go to whoever owns them.
@@ -1164,3 +1171,327 @@ TEST_F(CMarloReadBackTest, TheFirmwareIdentificationIsKeptUpToItsLineEnd) {
 }
 
 }  // namespace
+
+// ---- conversions and joins ----
+
+namespace {
+
+// One single-module image of total bytes with a header of the stored length (349, 383 or 485)
+// and its version, the data bytes counting up from seed.
+std::string JoinSource(size_t total, size_t headerLength, const std::string& version, int seed) {
+  std::string file(total, '\0');
+  file.replace(0, 8, "TOLVENAR");
+  file.replace(18, 2, version);
+  file.replace(22, 6, "Module");
+  file.replace(64, 12, "old name 123");
+  const size_t nextField = headerLength == 349 ? 339 : headerLength == 383 ? 373 : 475;
+  file.replace(nextField, 8, "00000000");
+  for (size_t i = headerLength; i < total; ++i) file[i] = static_cast<char>(seed + static_cast<int>(i));
+  return file;
+}
+
+std::string FieldText(const std::string& file, size_t offset, size_t width) {
+  const std::string text = file.substr(offset, width);
+  return text.substr(0, text.find('\0'));
+}
+
+// The entries of a ZIP archive's bytes: name and contents.
+std::vector<std::pair<std::string, std::string>> ArchiveEntries(const std::string& bytes) {
+  std::vector<std::pair<std::string, std::string>> entries;
+  archive* reader = archive_read_new();
+  archive_read_support_format_zip(reader);
+  if (archive_read_open_memory(reader, bytes.data(), bytes.size()) == ARCHIVE_OK) {
+    archive_entry* entry = nullptr;
+    while (archive_read_next_header(reader, &entry) == ARCHIVE_OK) {
+      std::string data;
+      char block[4096];
+      la_ssize_t got;
+      while ((got = archive_read_data(reader, block, sizeof(block))) > 0)
+        data.append(block, static_cast<size_t>(got));
+      entries.emplace_back(archive_entry_pathname(entry), data);
+    }
+  }
+  archive_read_free(reader);
+  return entries;
+}
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteAll(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string Container(const std::string& entryName, const std::string& image) {
+  std::string bytes;
+  EXPECT_TRUE(WriteMarloContainer(entryName, image, bytes));
+  return bytes;
+}
+
+}  // namespace
+
+class CMarloConvertTest : public CMarloMainTest {
+protected:
+  // The dialogs answer the file dialogs in turn with these names (then cancel) and fill the
+  // header editor with edit before its "OK".
+  std::vector<std::string> names;
+  size_t nextName = 0;
+  std::function<void(CMarloHeaderEditor&)> edit = [](CMarloHeaderEditor&) {};
+  int editorShown = 0;
+
+  void SetUp() override {
+    CMarloMainTest::SetUp();
+    loop.dialogs.chooseFile = [this](CMarloFileChoice& choice) {
+      if (nextName >= names.size()) return false;
+      choice.name = names[nextName++];
+      return true;
+    };
+    loop.dialogs.header = [this](CMarloHeaderEditor& editor) {
+      ++editorShown;
+      edit(editor);
+      return editor.Accept().empty();
+    };
+    loop.dialogs.firmwareId = [](std::string& firmware) {
+      firmware = "Fw1";
+      return true;
+    };
+  }
+
+  bool MemoInOrder(const std::vector<std::string>& lines) {
+    size_t at = 0;
+    for (const std::string& line : Main().Memo()) {
+      if (at < lines.size() && line == lines[at]) ++at;
+    }
+    return at == lines.size();
+  }
+};
+
+TEST(MarloConvertNameTest, TheNameIsCutWhereItsExtensionFirstStands) {
+  const struct {
+    const char* input;
+    bool container;
+    const char* output;
+  } cases[] = {{"X.HEX", true, "X.IBC"},
+               {"X.HEX", false, "X.IBF"},
+               {"/data/v.HEX.old/X.HEX", false, "/data/v.IBF"},
+               {"fw.s3", false, "fw.IBF"},
+               {"noext", false, "noext.IBF"}};
+  for (const auto& c : cases) EXPECT_EQ(MarloConvertOutputName(c.input, c.container), c.output) << c.input;
+}
+
+TEST_F(CMarloConvertTest, AsciiToIbfWithTheContainerBoxWritesOneEntryAndTheMemoShowsThePasses) {
+  Start({"/ALL"});
+  // Two records at 0x1000 and 0x1004, out of order.
+  WriteAll("X.HEX", ":0410040005060708CE\n:0410000001020304E2\n:00000001FF\n");
+  names = {"X.HEX"};
+  edit = [](CMarloHeaderEditor& editor) {
+    editor.Designation = "Hex firmware";
+    editor.StartAddress = "1000";
+    editor.Length = "10";
+    editor.Compress = true;
+  };
+  ASSERT_TRUE(Main().RunControl("HEX2BINItem"));
+  EXPECT_EQ(editorShown, 1);
+  EXPECT_TRUE(MemoInOrder({"Berechnen Adressen", "Schreiben Daten", "Berechne Prüfsummen", "Fertig "}));
+  EXPECT_FALSE(std::filesystem::exists("X.IBF"));
+  const auto entries = ArchiveEntries(ReadAll("X.IBC"));
+  ASSERT_EQ(entries.size(), 1U);
+  EXPECT_EQ(entries[0].first, "X.IBF");
+  const std::string& image = entries[0].second;
+  ASSERT_EQ(image.size(), 485U + 0x10);
+  EXPECT_EQ(image.substr(485, 8), std::string("\x01\x02\x03\x04\x05\x06\x07\x08", 8));
+  EXPECT_EQ(FieldText(image, 22, 40), "Hex firmware");
+}
+
+TEST_F(CMarloConvertTest, BinToIbfStartsWithTheInputAndCarriesTheEditorsFieldsAndChecksums) {
+  Start({"/ALL"});
+  std::string input(100, '\0');
+  for (size_t i = 0; i < input.size(); ++i) input[i] = static_cast<char>(i * 3 + 1);
+  WriteAll("boot.bin", input);
+  names = {"boot.bin"};
+  edit = [](CMarloHeaderEditor& editor) {
+    editor.Designation = "Boot 7";
+    editor.StartAddress = "20000";
+    editor.Length = "100";
+    editor.BigEndian = true;
+  };
+  ASSERT_TRUE(Main().RunControl("BINIBF1"));
+  EXPECT_FALSE(MemoHas("Berechnen Adressen")) << "a binary input has no address pass";
+  EXPECT_TRUE(MemoInOrder({"Schreiben Daten", "Berechne Prüfsummen", "Fertig "}));
+  const std::string file = ReadAll("boot.IBF");
+  ASSERT_EQ(file.size(), 485U + 0x100);
+  EXPECT_EQ(file.substr(485, input.size()), input);
+  EXPECT_EQ(FieldText(file, 22, 40), "Boot 7");
+  EXPECT_EQ(FieldText(file, 150, 8), "00020000");
+  EXPECT_EQ(FieldText(file, 280, 20), "Big Endian");
+  uint32_t crc = 0;
+  ASSERT_TRUE(ComputeMarloCrc(std::string_view(file).substr(485, 0x100 - 6), crc));
+  char crcText[9];
+  std::snprintf(crcText, sizeof(crcText), "%02X%02X%02X%02X", crc & 0xFF, (crc >> 8) & 0xFF,
+                (crc >> 16) & 0xFF, crc >> 24);
+  EXPECT_EQ(FieldText(file, 264, 8), crcText);
+  const std::string tail = file.substr(file.size() - 6, 4);  // the CRC, most significant byte first
+  EXPECT_EQ(static_cast<uint8_t>(tail[0]), crc >> 24);
+  EXPECT_EQ(static_cast<uint8_t>(tail[3]), crc & 0xFF);
+}
+
+TEST_F(CMarloConvertTest, AConversionThatFailsSaysSoAndACancelledEditorConvertsNothing) {
+  Start({"/ALL"});
+  WriteAll("bad.hex", "no records here\n");
+  names = {"bad.hex", "bad.hex"};
+  edit = [](CMarloHeaderEditor& editor) {
+    editor.Designation = "Bad";
+    editor.StartAddress = "0";
+    editor.Length = "10";
+  };
+  ASSERT_TRUE(Main().RunControl("HEX2BINItem"));
+  EXPECT_EQ(editorShown, 1);
+  EXPECT_TRUE(MemoInOrder({"Berechnen Adressen", "Dateiformat falsch", "Konvertierung abgebrochen"}));
+  EXPECT_FALSE(MemoHas("Fertig "));
+  EXPECT_FALSE(std::filesystem::exists("bad.IBF"));
+  const size_t lines = Main().Memo().size();
+  loop.dialogs.header = [](CMarloHeaderEditor&) { return false; };
+  ASSERT_TRUE(Main().RunControl("HEX2BINItem"));
+  EXPECT_EQ(Main().Memo().size(), lines) << "the editor's cancel ends before any pass";
+}
+
+TEST_F(CMarloConvertTest, AListJoinLinksTheModulesByTheirPositionsAndNamesThemAll) {
+  Start({});
+  WriteAll("a.IBF", JoinSource(1000, 485, "22", 1));
+  WriteAll("b.IBF", JoinSource(2000, 485, "22", 2));
+  WriteAll("c.IBF", JoinSource(3000, 485, "22", 3));
+  Main().BuildIbfFromList("all.IBF", {"a.IBF", "b.IBF", "c.IBF"}, "Fw1");
+  const std::string joined = ReadAll("all.IBF");
+  ASSERT_EQ(joined.size(), 6000U);
+  EXPECT_EQ(FieldText(joined, 475, 8), "000003E8");
+  EXPECT_EQ(FieldText(joined, 1000 + 475, 8), "00000BB8");
+  EXPECT_EQ(FieldText(joined, 3000 + 475, 8), "00000000") << "the last keeps its own value";
+  for (const size_t start : {0, 1000, 3000}) {
+    EXPECT_EQ(FieldText(joined, start + 64, 40), "Fw1") << start;
+    EXPECT_EQ(FieldText(joined, start + 22, 40), "Module") << "the designation stays";
+  }
+  EXPECT_EQ(joined.substr(3485), ReadAll("c.IBF").substr(485));
+  EXPECT_EQ(Main().ExitCode(), 0);
+  EXPECT_TRUE(Main().IsClosed());
+}
+
+TEST_F(CMarloConvertTest, OlderHeadersAreUpgradedOrLinkedThroughTheirOwnField) {
+  Start({});
+  WriteAll("old21.IBF", JoinSource(600, 383, "21", 4));
+  WriteAll("old1.IBF", JoinSource(500, 349, "13", 5));
+  WriteAll("new.IBF", JoinSource(700, 485, "22", 6));
+  Main().BuildIbfFromList("all.IBF", {"old21.IBF", "old1.IBF", "new.IBF"}, "Fw1");
+  const std::string joined = ReadAll("all.IBF");
+  ASSERT_EQ(joined.size(), 600U + 102 + 500 + 700);
+  EXPECT_EQ(FieldText(joined, 18, 2), "22") << "the version-21 header is upgraded";
+  EXPECT_EQ(FieldText(joined, 475, 8), "000002BE") << "702: the upgraded module is 102 bytes longer";
+  EXPECT_EQ(joined.substr(485, 600 - 383), ReadAll("old21.IBF").substr(383));
+  EXPECT_EQ(FieldText(joined, 702 + 18, 2), "13");
+  EXPECT_EQ(FieldText(joined, 702 + 339, 8), "000004B2") << "1202, in the old header's own field";
+  EXPECT_EQ(FieldText(joined, 702 + 64, 40), "Fw1");
+  EXPECT_EQ(joined.substr(1202),
+            ReadAll("new.IBF").substr(0, 64) + joined.substr(1202 + 64, 40) + ReadAll("new.IBF").substr(104));
+}
+
+TEST_F(CMarloConvertTest, AListJoinStopsAtAMissingOrRefusedSourceAndKeepsWhatWasJoined) {
+  const struct {
+    const char* second;  // "" : missing
+    int exitCode;
+    const char* message;
+  } cases[] = {{"", 1, "Datei existiert nicht : b.IBF"},
+               {"chain", 2, "Falsches IBF-Format : b.IBF"},
+               {"version", 2, "Falsches IBF-Format : b.IBF"}};
+  Start({});
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.second);
+    WriteAll("a.IBF", JoinSource(1000, 485, "22", 1));
+    std::filesystem::remove("b.IBF");
+    std::string second = JoinSource(800, 485, "22", 2);
+    if (std::string(c.second) == "chain") second.replace(475, 8, "00000100");
+    if (std::string(c.second) == "version") second.replace(18, 2, "30");
+    if (*c.second != 0) WriteAll("b.IBF", second);
+    WriteAll("c.IBF", JoinSource(900, 485, "22", 3));
+    Main().BuildIbfFromList("all.IBF", {"a.IBF", "b.IBF", "c.IBF"}, "Fw1");
+    const std::string joined = ReadAll("all.IBF");
+    EXPECT_EQ(joined.size(), 1000U) << "a's module is kept, c is not reached";
+    EXPECT_EQ(FieldText(joined, 475, 8), "00000000");
+    EXPECT_EQ(Main().ExitCode(), c.exitCode);
+    EXPECT_TRUE(MemoHas(c.message)) << "unattended: the message goes to the memo";
+    EXPECT_TRUE(Main().IsClosed());
+  }
+}
+
+TEST_F(CMarloConvertTest, ASourceThatCannotBeReadLeavesTheTargetAsItWas) {
+  Start({});
+  WriteAll("a.IBF", JoinSource(1000, 485, "22", 1));
+  WriteAll("b.IBF", JoinSource(2000, 485, "22", 2));
+  WriteAll("all.IBF", "the old joined file");
+  Main().ReadSource = [](const std::string& path, std::string& bytes, std::string& why) {
+    if (path == "b.IBF") {
+      why = "b.IBF: Input/output error";
+      return false;
+    }
+    return ReadMarloJoinSource(path, bytes, why);
+  };
+  Main().BuildIbfFromList("all.IBF", {"a.IBF", "b.IBF"}, "Fw1");
+  EXPECT_EQ(ReadAll("all.IBF"), "the old joined file");
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(".")) files.push_back(entry.path().filename());
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, (std::vector<std::string>{"MARLO.INI", "a.IBF", "all.IBF", "b.IBF"}))
+      << "no temporary file";
+  EXPECT_TRUE(MemoHas("b.IBF: Input/output error"));
+  EXPECT_EQ(Main().ExitCode(), 2);
+}
+
+TEST_F(CMarloConvertTest, AnIbcJoinAppendsEachEntryAndAnUnreadableSourceWritesNothing) {
+  Start({});
+  const std::string a = JoinSource(1000, 485, "22", 1);
+  const std::string b = JoinSource(1500, 485, "22", 2);
+  WriteAll("a.IBC", Container("a.IBF", a));
+  WriteAll("b.IBC", Container("b.IBF", b));
+  WriteAll("plain.IBC", a);  // no ZIP archive
+  loop.dialogs.answerYes = false;
+  Main().BuildIbcFromList("all.IBC", {"a.IBC", "b.IBC"}, "Fw1");
+  EXPECT_EQ(loop.dialogs.questions.size(), 1U) << "the close question";
+  const auto entries = ArchiveEntries(ReadAll("all.IBC"));
+  ASSERT_EQ(entries.size(), 1U);
+  EXPECT_EQ(entries[0].first, "all.IBF");
+  ASSERT_EQ(entries[0].second.size(), 2500U);
+  EXPECT_EQ(FieldText(entries[0].second, 475, 8), "000003E8");
+  EXPECT_EQ(FieldText(entries[0].second, 1000 + 64, 40), "Fw1");
+  EXPECT_EQ(Main().ExitCode(), 0);
+
+  Main().BuildIbcFromList("none.IBC", {"a.IBC", "plain.IBC"}, "Fw1");
+  EXPECT_FALSE(std::filesystem::exists("none.IBC"));
+  ASSERT_FALSE(loop.dialogs.messages.empty());
+  EXPECT_EQ(loop.dialogs.messages.back(), "plain.IBC: no IBC container");
+  EXPECT_EQ(Main().ExitCode(), 2);
+}
+
+TEST_F(CMarloConvertTest, TheMenuJoinAsksForSourcesUntilCancelAndPutsThemInPlace) {
+  Start({"/ALL"});
+  WriteAll("a.IBF", JoinSource(1000, 485, "22", 1));
+  WriteAll("b.IBF", JoinSource(2000, 485, "22", 2));
+  names = {"all", "a.IBF", "b.IBF"};
+  ASSERT_TRUE(Main().RunControl("BINBINBIN1"));
+  const std::string joined = ReadAll("all.IBF");
+  ASSERT_EQ(joined.size(), 3000U) << "the default extension is added";
+  EXPECT_EQ(FieldText(joined, 475, 8), "000003E8");
+  EXPECT_EQ(FieldText(joined, 1000 + 64, 40), "Fw1");
+  EXPECT_FALSE(Main().IsClosed());
+
+  // Over an existing target: its question answered no, or the firmware dialog cancelled, keep it.
+  loop.dialogs.answerYes = false;
+  names = {"all.IBF", "a.IBF"};
+  nextName = 0;
+  ASSERT_TRUE(Main().RunControl("BINBINBIN1"));
+  EXPECT_EQ(ReadAll("all.IBF"), joined);
+  loop.dialogs.answerYes = true;
+  loop.dialogs.firmwareId = [](std::string&) { return false; };
+  nextName = 0;
+  ASSERT_TRUE(Main().RunControl("BINBINBIN1"));
+  EXPECT_EQ(ReadAll("all.IBF"), joined);
+}

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "firmware-tool/MarloChecksums.h"
+#include "firmware-tool/MarloContainer.h"
 #include "platform/net/HttpClient.h"
 #include "platform/process/Process.h"
 #include "platform/tests/support/TempFolder.h"
@@ -184,6 +185,72 @@ TEST(MarloProgramHelpTest, HelpListsTheSwitchesAndExitCodes) {
     const std::string text = ReadProgramFile(folder.PathOf("help.txt"));
     EXPECT_NE(text.find("/CONNECT_TARGET"), std::string::npos) << text;
     EXPECT_NE(text.find("Exit codes: 0"), std::string::npos) << text;
+  }
+}
+
+// A single-module image of total bytes with a current header.
+std::string ProgramJoinSource(size_t total, char fill) {
+  std::string file(total, fill);
+  file.replace(0, 485, std::string(485, '\0'));
+  file.replace(0, 8, "TOLVENAR");
+  file.replace(18, 2, "22");
+  file.replace(475, 8, "00000000");
+  return file;
+}
+
+// marlo run with join switches in a folder of its own (a.IBF of 1000 bytes, b.IBF of 2000 when
+// asked for); its exit code once it has ended, -1 while it still runs after waitMs.
+int RunJoin(CTempFolder& folder, const std::vector<std::string>& arguments, bool withB, int waitMs = 10000) {
+  std::ofstream(folder.PathOf("a.IBF"), std::ios::binary) << ProgramJoinSource(1000, 'a');
+  if (withB) std::ofstream(folder.PathOf("b.IBF"), std::ios::binary) << ProgramJoinSource(2000, 'b');
+  std::vector<std::string> all = {"--no-browser"};
+  all.insert(all.end(), arguments.begin(), arguments.end());
+  const ProcessId program = SpawnProcess(MARLO_PROGRAM_PATH, all, folder.Path(), folder.PathOf("out.txt"));
+  EXPECT_NE(program, kNoProcess);
+  int exitCode = -1;
+  if (WaitForProcess(program, waitMs, exitCode) != EProcessWait::Exited) {
+    (void)kill(program, SIGTERM);
+    int ignored = 0;
+    (void)WaitForProcess(program, 10000, ignored);  // ended either way
+    return -1;
+  }
+  return exitCode;
+}
+
+TEST(MarloProgramJoinTest, TheCommandLineJoinsWithoutTheWindowAndSaysHowItEnded) {
+  {
+    CTempFolder folder("fwtool-join");
+    EXPECT_EQ(
+        RunJoin(folder, {"/CONNECT_TARGET=all.IBF", "/CONNECT_SOURCE=a.IBF,b.IBF", "FIRMWARE=Fw1"}, true), 0);
+    const std::string joined = ReadProgramFile(folder.PathOf("all.IBF"));
+    ASSERT_EQ(joined.size(), 3000U);
+    EXPECT_EQ(joined.substr(475, 8), "000003E8");
+    EXPECT_EQ(joined.substr(1064, 4), std::string("Fw1\0", 4));
+  }
+  {
+    CTempFolder folder("fwtool-join-missing");
+    EXPECT_EQ(
+        RunJoin(folder, {"/CONNECT_TARGET=all.IBF", "/CONNECT_SOURCE=a.IBF,b.IBF", "FIRMWARE=Fw1"}, false),
+        1);
+    EXPECT_EQ(ReadProgramFile(folder.PathOf("all.IBF")).size(), 1000U) << "a's module is kept";
+    EXPECT_NE(ReadProgramFile(folder.PathOf("out.txt")).find("Datei existiert nicht : b.IBF"),
+              std::string::npos);
+  }
+  {
+    // The container form ends with the close question: the program waits for its answer.
+    CTempFolder folder("fwtool-join-ibc");
+    std::string packed;
+    ASSERT_TRUE(WriteMarloContainer("a.IBF", ProgramJoinSource(1000, 'a'), packed));
+    std::ofstream(folder.PathOf("a.IBC"), std::ios::binary) << packed;
+    EXPECT_EQ(
+        RunJoin(folder, {"/CONNECT_TARGET=all.IBC", "/CONNECT_SOURCE=a.IBC", "FIRMWARE=Fw1"}, false, 2000),
+        -1);
+    std::string image;
+    size_t entries = 0;
+    ASSERT_EQ(ReadMarloContainer(ReadProgramFile(folder.PathOf("all.IBC")), image, &entries),
+              EMarloContainerRead::Unpacked);
+    EXPECT_EQ(entries, 1U);
+    EXPECT_EQ(image.size(), 1000U);
   }
 }
 
