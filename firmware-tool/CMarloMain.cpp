@@ -386,12 +386,20 @@ void CMarloMain::FormShow() {
     if (!StartsWith(Upper(argument), "/@")) continue;
     const std::string name = Characters(argument, 3, 252);
     if (FileExists(name)) {
-      NotBuiltYet("/@");
+      AutoImageFile = name;
+      AutoProgram = true;
+      m_engine->AutoProgram = true;
+      RunParameterFile();
       return;
     }
     m_exitCode = 1;
     Message(Text(kMarloTextFileMissing) + name);
   }
+  (void)StartAutomaticDownloads();  // without one the window stays open
+}
+
+bool CMarloMain::StartAutomaticDownloads() {
+  bool started = false;
   for (const std::string& argument : m_env.arguments) {
     if (!StartsWith(Upper(argument), "/SI:")) continue;
     std::string name = Characters(argument, 5, 254);
@@ -402,11 +410,14 @@ void CMarloMain::FormShow() {
       AutoProgram = true;
       m_engine->AutoProgram = true;
       m_loop.PostEvent(kAutoConnectEvent);
+      m_autoDownload = true;
+      started = true;
     } else {
       m_exitCode = 1;
       Message(Text(kMarloTextFileMissing) + name);
     }
   }
+  return started;
 }
 
 void CMarloMain::FormActivate() {
@@ -489,7 +500,7 @@ bool CMarloMain::Close(bool answered) {
   if (m_closed) return true;
   if (!answered && !CloseQuery()) return false;
   m_closed = true;
-  if (AutoProgram && !AutoImageFile.empty() && !m_allModulesDone && m_exitCode == 0) {
+  if (AutoProgram && m_autoDownload && !m_allModulesDone && m_exitCode == 0) {
     // An unattended download that did not complete is no success for whoever started it.
     const std::string abort = Text(kMainTextAbort);
     std::fprintf(stderr, "%s\n", abort.c_str());

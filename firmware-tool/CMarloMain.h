@@ -178,6 +178,17 @@ public:
                         const std::string& firmware);
   void BuildIbcFromList(const std::string& target, const std::vector<std::string>& sources,
                         const std::string& firmware);
+  // The parameter-file run of /@ (AutoImageFile names the file): reads it, then converts silently,
+  // joins or downloads, and ends the program.
+  void RunParameterFile();
+  // Reads the parameter file into the header editor and the run's values, each key followed by
+  // its override; true when the conversion may run.
+  bool LoadParameterFile(const std::string& file);
+  // The command-line override of a key: the last argument containing its name, the text after its
+  // first "=" (file names as typed, other texts upper-cased); a flag only for "1" and "0".
+  [[nodiscard]] bool GetParamValue(const std::string& name, std::string& value) const;
+  [[nodiscard]] bool GetParamFlag(const std::string& name, bool& flag) const;
+
   // How a join reads its sources (a test puts a failing reader here).
   std::function<bool(const std::string&, std::string&, std::string&)> ReadSource;
 
@@ -297,6 +308,8 @@ private:
   [[nodiscard]] bool NamesMatch();
   void StartDownload(const std::string& name);
   void RunAutomaticDownload();
+  // The /SI: arguments: each file found is downloaded after a connect; true when one was.
+  bool StartAutomaticDownloads();
   // The header editor filled from the drive's record and shown for a read; false for cancel.
   [[nodiscard]] bool ConfirmReadHeader(int index);
   // The module kind of the editor's boxes: the last checked one wins.
@@ -349,4 +362,6 @@ private:
   bool m_noticeShown = false;
   bool m_closed = false;
   bool m_readAfterConnect = false;
+  std::string m_parameterInput;  // DATEI of the parameter file
+  bool m_autoDownload = false;   // a /SI: download was started
 };

@@ -232,13 +232,14 @@ TEST_F(CMarloMainTest, SwitchesSetTheWindowAsTheirTableSays) {
 }
 
 TEST_F(CMarloMainTest, FilesNamedBySwitchesAreLookedUpAsTypedAndAMissingOneIsShown) {
-  // A parameter file in mixed case exists: no message, the intro is off.
+  // A parameter file in mixed case exists: it runs (its missing input ends it), the intro is off.
   const std::string params = folder.PathOf("Params.txt");
-  std::ofstream(params) << "x";
+  std::ofstream(params) << "[PARAM]\nDATEI=in.hex\n";
   Start({"/@" + params});
   EXPECT_FALSE(Main().ShowIntro);
   EXPECT_TRUE(loop.dialogs.messages.empty()) << loop.dialogs.messages.front();
-  EXPECT_EQ(Main().ExitCode(), 0);
+  EXPECT_TRUE(MemoHas("Datei existiert nicht : in.hex"));
+  EXPECT_EQ(Main().ExitCode(), 2);
   loop.main.reset();
 
   // A missing one is shown, and the image of /SI: is still looked for (".IBF" added).
@@ -1494,4 +1495,121 @@ TEST_F(CMarloConvertTest, TheMenuJoinAsksForSourcesUntilCancelAndPutsThemInPlace
   nextName = 0;
   ASSERT_TRUE(Main().RunControl("BINBINBIN1"));
   EXPECT_EQ(ReadAll("all.IBF"), joined);
+}
+
+// Intel HEX lines of the bytes at the address (an extended linear address record first), then
+// the end record.
+std::string HexRecords(uint32_t address, const std::string& bytes) {
+  std::string text;
+  const auto line = [&text](uint8_t type, uint16_t at, const std::string& data) {
+    char head[16];
+    std::snprintf(head, sizeof(head), ":%02X%04X%02X", static_cast<unsigned>(data.size()), at, type);
+    text += head;
+    unsigned sum = static_cast<unsigned>(data.size()) + (at >> 8) + (at & 0xFF) + type;
+    for (const char c : data) {
+      char pair[3];
+      std::snprintf(pair, sizeof(pair), "%02X", static_cast<uint8_t>(c));
+      text += pair;
+      sum += static_cast<uint8_t>(c);
+    }
+    char check[4];
+    std::snprintf(check, sizeof(check), "%02X\n", (0x100 - (sum & 0xFF)) & 0xFF);
+    text += check;
+  };
+  line(4, 0, std::string{static_cast<char>(address >> 24), static_cast<char>(address >> 16)});
+  for (size_t at = 0; at < bytes.size(); at += 16) {
+    line(0, static_cast<uint16_t>((address & 0xFFFF) + at), bytes.substr(at, 16));
+  }
+  line(1, 0, "");
+  return text;
+}
+
+TEST_F(CMarloConvertTest, AParameterFileConvertsSilentlyWithItsOverridesAndEnds) {
+  const std::string data = "parameter file data 0123456789";
+  const struct {
+    const char* name;
+    std::string file;  // the PARAM section's lines
+    std::vector<std::string> arguments;
+    const char* output;
+    const char* deviceType;
+    const char* designation;
+  } cases[] = {
+      {"an argument sets a radio button",
+       "RBRAM=0\nEDITSOFTWARE=Fw Ram\n",
+       {"RBRAM=1"},
+       "in.IBF",
+       "MEM_RAM",
+       "Fw Ram"},
+      {"an argument other than 1 or 0 leaves it",
+       "RBRAM=1\nEDITSOFTWARE=Fw Ram\n",
+       {"RBRAM=2"},
+       "in.IBF",
+       "MEM_RAM",
+       "Fw Ram"},
+      {"0 clears it", "RBRAM=1\nEDITSOFTWARE=Fw\n", {"/RBRAM=0"}, "in.IBF", "MEM_NO_TYPE", "Fw"},
+      {"FIRMWARE names an empty designation", "RBFLASH=1\nFIRMWARE=Fw7\n", {}, "in.IBF", "MEM_FLASH", "Fw7"},
+      {"FIRMWARE leaves a designation",
+       "RBFLASH=1\nEDITSOFTWARE=Own\nFIRMWARE=Fw7\n",
+       {},
+       "in.IBF",
+       "MEM_FLASH",
+       "Own"},
+      {"an overridden designation is upper-cased",
+       "RBFLASH=1\n",
+       {"EDITSOFTWARE=low case"},
+       "in.IBF",
+       "MEM_FLASH",
+       "LOW CASE"},
+      {"the input's override keeps its case",
+       "RBFLASH=1\nDATEI=other.hex\nEDITSOFTWARE=X\n",
+       {"DATEI=Mixed.hex"},
+       "Mixed.IBF",
+       "MEM_FLASH",
+       "X"},
+      {"the container box", "RBFLASH=1\nCOMPRESS=1\nEDITSOFTWARE=X\n", {}, "in.IBC", "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const char* name : {"in.IBF", "in.IBC", "Mixed.IBF"}) std::filesystem::remove(name);
+    WriteAll("in.hex", HexRecords(0x30000, data));
+    WriteAll("Mixed.hex", HexRecords(0x30000, data));
+    WriteAll("params.ini", "[PARAM]\nDATEI=in.hex\nEditStartadresse=30000\nEditLaenge=40\n" + c.file);
+    std::vector<std::string> arguments = {"/@params.ini"};  // no folder: the current one
+    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+    Start(arguments);
+    EXPECT_EQ(editorShown, 0);
+    EXPECT_TRUE(Main().IsClosed());
+    EXPECT_EQ(Main().ExitCode(), 0);
+    EXPECT_TRUE(MemoHas("Fertig "));
+    const std::string file = ReadAll(c.output);
+    if (*c.deviceType == 0) {
+      EXPECT_EQ(ArchiveEntries(file).size(), 1U);
+    } else {
+      ASSERT_EQ(file.size(), 485U + 0x40);
+      EXPECT_EQ(file.substr(485, data.size()), data);
+      EXPECT_EQ(FieldText(file, 302, 13), c.deviceType);
+      EXPECT_EQ(FieldText(file, 22, 40), c.designation);
+    }
+    loop.main.reset();
+  }
+}
+
+TEST_F(CMarloConvertTest, AParameterFileWithoutItsInputShowsItAndFailsAndOneWithATargetJoins) {
+  WriteAll("params.ini", "[PARAM]\nDATEI=gone.hex\nEDITSOFTWARE=X\n");
+  Start({"/@params.ini"});
+  EXPECT_TRUE(MemoInOrder({"Datei existiert nicht : gone.hex", "Konvertierung abgebrochen"}));
+  EXPECT_EQ(Main().ExitCode(), 2);
+  EXPECT_TRUE(Main().IsClosed());
+  loop.main.reset();
+
+  WriteAll("a.IBF", JoinSource(1000, 485, "22", 1));
+  WriteAll("b.IBF", JoinSource(2000, 485, "22", 2));
+  WriteAll("params.ini",
+           "[PARAM]\nEDITSOFTWARE=Joined\nCONNECT_TARGET=All.IBF\nCONNECT_SOURCE=a.IBF, b.IBF\n");
+  Start({"/@params.ini"});
+  const std::string joined = ReadAll("All.IBF");
+  ASSERT_EQ(joined.size(), 3000U);
+  EXPECT_EQ(FieldText(joined, 1000 + 64, 40), "Joined");
+  EXPECT_FALSE(MemoHas("Berechnen Adressen")) << "nothing is converted";
+  EXPECT_EQ(Main().ExitCode(), 0);
 }

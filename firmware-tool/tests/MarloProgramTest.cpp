@@ -358,6 +358,39 @@ TEST_F(CMarloUnattendedTest, AnImageIsProgrammedWithoutADialogAndTheProgramEnds)
   EXPECT_EQ(Output().find("Abbruch"), std::string::npos) << Output();
 }
 
+TEST_F(CMarloUnattendedTest, AParameterFileConvertsAndTheImageIsProgrammed) {
+  // in.hex: an extended linear address record for 0x30000, then 0x1FA bytes in records of 16.
+  std::string data(0x1FA, '\0');
+  for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>(i * 11 + 5);
+  std::string hex = ":020000040003F7\n";
+  for (size_t at = 0; at < data.size(); at += 16) {
+    const std::string chunk = data.substr(at, 16);
+    char head[16];
+    std::snprintf(head, sizeof(head), ":%02zX%04zX00", chunk.size(), at);
+    hex += head;
+    unsigned sum = static_cast<unsigned>(chunk.size() + (at >> 8) + (at & 0xFF));
+    for (const char c : chunk) {
+      char pair[3];
+      std::snprintf(pair, sizeof(pair), "%02X", static_cast<uint8_t>(c));
+      hex += pair;
+      sum += static_cast<uint8_t>(c);
+    }
+    char check[4];
+    std::snprintf(check, sizeof(check), "%02X\n", (0x100 - (sum & 0xFF)) & 0xFF);
+    hex += check;
+  }
+  hex += ":00000001FF\n";
+  std::ofstream(folder.PathOf("in.hex")) << hex;
+  std::ofstream(folder.PathOf("params.ini"))
+      << "[PARAM]\nDATEI=in.hex\nEDITSOFTWARE=Firmware ZDR05 4.40\nCBFIRMWARE=1\nRBFLASH=1\n"
+         "EditStartadresse=30000\nEditLaenge=200\n";
+  EXPECT_EQ(Run("Firmware ZDR05 4.40", 0x200, "", {"/@params.ini", "/SI:in"}), 0) << Output();
+  const std::string image = ReadProgramFile(folder.PathOf("in.IBF"));
+  ASSERT_EQ(image.size(), 485U + 0x200);
+  EXPECT_EQ(image.substr(485, data.size()), data);
+  EXPECT_EQ(DriveMemory(0x30000, 0x200), image.substr(485)) << "the converted image, checksums included";
+}
+
 TEST_F(CMarloUnattendedTest, ALineDeadAfterTheFifthBlockEndsWithExit3) {
   std::string faults = "[FAULTS]\n";
   for (int occurrence = 6; occurrence <= 40; ++occurrence)
