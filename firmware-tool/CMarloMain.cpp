@@ -251,6 +251,8 @@ CMarloMain::CMarloMain(CWinApp& loop, ISerialPort& port, IMarloDialogs& dialogs,
 CMarloMain::~CMarloMain() {
   m_loop.KillTimer(kTimerBlink);
   m_loop.KillTimer(kTimerNotice);
+  m_loop.KillTimer(kTimerWait);
+  m_loop.KillTimer(kTimerBasis);
   m_engine->SearchDialog = nullptr;
 }
 
@@ -628,6 +630,15 @@ bool CMarloMain::OnTimer(unsigned id) {
     m_pauseOver = true;
     return true;
   }
+  if (id == kTimerWait) {
+    m_engine->ExecuteCommand();
+    return true;
+  }
+  if (id == kTimerBasis) {
+    RunBasicParameterStep();
+    UpdateControls();
+    return true;
+  }
   return m_engine->OnTimer(id);
 }
 
@@ -781,7 +792,6 @@ void CMarloMain::OpenItemClick() {
 }
 
 void CMarloMain::CloseItemClick() { (void)Close(); }  // "Nein" keeps the window open
-void CMarloMain::BasisparamClick() { NotBuiltYet(Control("Basisparam").caption); }
 void CMarloMain::SBToPCCardClick() { NotBuiltYet("PC-Card"); }
 void CMarloMain::AuslesenPOPClick() {
   if (CardMode) {

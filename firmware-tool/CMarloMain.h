@@ -66,6 +66,9 @@ public:
   [[nodiscard]] virtual EMarloSendResult ShowSend(CMarloSendDialog& dialog) = 0;
   // The header editor, prepared; true when "OK" passed the editor's checks (Accept).
   [[nodiscard]] virtual bool EditHeader(CMarloHeaderEditor& editor) = 0;
+  // "Passwort": the field shows "*" for each of at most 20 characters; true for "OK". The text
+  // typed goes to password only.
+  [[nodiscard]] virtual bool AskPassword(std::string& password) = 0;
   // "Firmware ID": the firmware name of a joined file, at most 40 characters; true for "OK".
   [[nodiscard]] virtual bool EditFirmwareId(std::string& firmware) = 0;
 };
@@ -90,6 +93,9 @@ public:
   static constexpr unsigned kTimerBlink = 0xC1001;
   static constexpr unsigned kTimerNotice = 0xC1002;
   static constexpr unsigned kTimerPause = 0xC1003;
+  // The basic-parameter load's one-shot timers: the next phase-2 try, the password after a restart.
+  static constexpr unsigned kTimerWait = 0xC1004;
+  static constexpr unsigned kTimerBasis = 0xC1005;
   // The event posted to the loop after a connect, to read the drive's module list.
   static constexpr const char* kReadModulesEvent = "marlo-read-modules";
   // The events of an unattended download (/SI:): the connect, and the download once connected.
@@ -155,6 +161,8 @@ public:
   void Kommentar1Click();
   void ZDR05Phase21Click();
   void BasisparamClick();
+  // Sends the password (code 134) unless the last command was given up.
+  void RunBasicParameterStep();
   void SBToPCCardClick();
   void Inhalt1Click();
   void Aboutclick();

@@ -204,6 +204,14 @@ void CMarloPage::PostToDialog(CModal& modal, const std::string& control,
       }
       modal.answered = control == "dialog-ok" || control == "dialog-cancel";
       break;
+    case EDialog::Password:
+      // The password comes in the post's body only and goes nowhere but to the window.
+      if (control == "dialog-ok") {
+        *modal.comment = Field(fields, "password").substr(0, kMaxPasswordFieldBytes);
+        modal.result = true;
+      }
+      modal.answered = control == "dialog-ok" || control == "dialog-cancel";
+      break;
     case EDialog::FirmwareId:
       if (control == "dialog-ok") {
         *modal.comment = Field(fields, "firmware").substr(0, kMaxFirmwareIdBytes);
@@ -423,6 +431,13 @@ std::string CMarloPage::RenderDialog(const CModal& modal) const {
               " <input type=\"text\" name=\"comment\" maxlength=\"10\" value=\"" + Html(*modal.comment) +
               "\"></label><div class=\"buttons\">" + ok + cancel + "</div>";
       break;
+    case EDialog::Password:
+      // The field is never filled in: the page does not carry the password back.
+      html += "<h2>Passwort</h2><label>" + text(152) +
+              " <input type=\"password\" id=\"password\" name=\"password\" maxlength=\"" +
+              std::to_string(kMaxPasswordFieldBytes) +
+              "\" autocomplete=\"off\" autofocus></label><div class=\"buttons\">" + ok + cancel + "</div>";
+      break;
     case EDialog::FirmwareId:
       html += "<h2>Firmware ID</h2><label>" + text(112) +
               " <input type=\"text\" id=\"firmware-id\" name=\"firmware\" maxlength=\"" +
@@ -555,6 +570,12 @@ EMarloSendResult CMarloPage::ShowSend(CMarloSendDialog& dialog) {
 bool CMarloPage::EditHeader(CMarloHeaderEditor& editor) {
   CModal modal{EDialog::Header};
   modal.header = &editor;
+  return RunModal(modal);
+}
+
+bool CMarloPage::AskPassword(std::string& password) {
+  CModal modal{EDialog::Password};
+  modal.comment = &password;
   return RunModal(modal);
 }
 

@@ -52,6 +52,7 @@ public:
   EMarloSendResult ShowSend(CMarloSendDialog& dialog) override;
   bool EditHeader(CMarloHeaderEditor& editor) override;
   bool EditFirmwareId(std::string& firmware) override;
+  bool AskPassword(std::string& password) override;
 
 private:
   enum class EDialog {
@@ -66,7 +67,8 @@ private:
     ModuleList,
     Send,
     Header,
-    FirmwareId
+    FirmwareId,
+    Password
   };
   struct CModal {
     explicit CModal(EDialog dialog, std::string message = {}, std::string yesText = {},
@@ -77,7 +79,7 @@ private:
     std::string yes;
     std::string no;
     CMarloOptionsModel* options = nullptr;
-    std::string* comment = nullptr;  // also the firmware name of "Firmware ID"
+    std::string* comment = nullptr;  // also the firmware name of "Firmware ID", the password
     CMarloSearchModel* search = nullptr;
     CMarloFileChoice* file = nullptr;
     const CMarloModuleListDialog* moduleList = nullptr;

@@ -19,3 +19,6 @@ inline constexpr int kMaxPageBodyBytes = 65536;
 
 // The firmware name of a joined file ("Firmware ID") has the width of the header's designation.
 inline constexpr size_t kMaxFirmwareIdBytes = 40;
+
+// The password dialog's field takes at most this many characters.
+inline constexpr size_t kMaxPasswordFieldBytes = 20;

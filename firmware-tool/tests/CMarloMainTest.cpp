@@ -73,6 +73,8 @@ public:
   bool EditHeader(CMarloHeaderEditor& editor) override { return header(editor); }
   std::function<bool(std::string&)> firmwareId = [](std::string&) { return false; };
   bool EditFirmwareId(std::string& firmware) override { return firmwareId(firmware); }
+  std::function<bool(std::string&)> password = [](std::string&) { return false; };
+  bool AskPassword(std::string& text) override { return password(text); }
 };
 
 // The loop with the window, its port and the drive; timers and events go to whoever owns them.
@@ -84,11 +86,18 @@ public:
   CScriptedDialogs dialogs;
   CDriveOnPair drive{*this, traffic, [this] { return port.GetSettings().parity == ESerialParity::Even; }};
   std::unique_ptr<CMarloMain> main;
+  // A test's own timer: what it does when it fires.
+  static constexpr unsigned kTestTimer = 0xE0001;
+  std::function<void()> onTestTimer = [] {};
   CMainLoop() { SetClock(&clock); }
   ~CMainLoop() override { main.reset(); }
 
 protected:
   void OnTimer(unsigned id) override {
+    if (id == kTestTimer) {
+      onTestTimer();
+      return;
+    }
     if (main && main->OnTimer(id)) return;
     (void)drive.OnTimer(id);  // ids of neither are not armed here
   }
@@ -1612,4 +1621,135 @@ TEST_F(CMarloConvertTest, AParameterFileWithoutItsInputShowsItAndFailsAndOneWith
   EXPECT_EQ(FieldText(joined, 1000 + 64, 40), "Joined");
   EXPECT_FALSE(MemoHas("Berechnen Adressen")) << "nothing is converted";
   EXPECT_EQ(Main().ExitCode(), 0);
+}
+
+// ---- basic parameters ----
+
+class CMarloBasicParameterTest : public CMarloMainTest {
+protected:
+  int typed = 0;
+  void SetUp() override {
+    CMarloMainTest::SetUp();
+    loop.dialogs.password = [this](std::string& password) {
+      ++typed;
+      password = "abc";
+      return true;
+    };
+  }
+  void Connect() {
+    StoreThreeModules();
+    loop.drive.Drive().password = "abc";
+    Start({});
+    ASSERT_TRUE(Main().RunControl("Verbinden1"));
+    ASSERT_TRUE(
+        RunUntil([&] { return Main().Engine().CommandCode == 0 && Main().Engine().ModuleCount == 3; }));
+    sentBefore = loop.drive.Drive().Received().size();
+  }
+  size_t sentBefore = 0;
+  // The parameter telegrams so far (the drive counts them under the byte 0x01 they carry where a
+  // command has its sub-command).
+  int ParameterTelegrams() {
+    const auto& counts = loop.drive.Drive().TelegramsBySubCommand();
+    return counts.count(0x01) != 0 ? counts.at(0x01) : 0;
+  }
+  // The telegrams sent since the connect: "P<parameter low byte>" for a parameter telegram, "C<sub>"
+  // for a command, with its time on the virtual clock.
+  std::vector<std::pair<std::string, long long>> Sent() {
+    std::vector<std::pair<std::string, long long>> sent;
+    const auto& received = loop.drive.Drive().Received();
+    for (size_t i = sentBefore; i < received.size(); ++i) {
+      const auto& t = received[i];
+      char text[8];
+      const bool parameter = t[8] == 0x3C || t[8] == 0x0C;
+      std::snprintf(text, sizeof(text), "%c%02X", parameter ? 'P' : 'C', parameter ? t[11] : t[9]);
+      sent.emplace_back(text, loop.drive.TelegramTimes()[i]);
+    }
+    return sent;
+  }
+};
+
+TEST_F(CMarloBasicParameterTest, ADriveInPhase2AtOnceGetsThePasswordRightAway) {
+  Connect();
+  ASSERT_TRUE(Main().RunControl("Basisparam"));
+  ASSERT_TRUE(RunUntil([&] { return Main().Engine().CommandCode == 0; }));
+  const auto sent = Sent();
+  ASSERT_GE(sent.size(), 3U);
+  EXPECT_EQ(sent[0].first, "PB7");
+  EXPECT_EQ(sent[1].first, "PB7");
+  EXPECT_EQ(sent[2].first, "P0B") << "the password follows the phase switch";
+  EXPECT_EQ(sent[2].second, sent[1].second) << "without a pause";
+  for (const auto& [text, time] : sent) EXPECT_NE(text, "C91") << "no restart";
+  const auto& password = loop.drive.Drive().Received()[sentBefore + 2];
+  EXPECT_EQ(std::string(password.begin() + 17, password.begin() + 20), "abc");
+  EXPECT_TRUE(MemoHas("Basisparameter erfolgreich geladen"));
+  EXPECT_TRUE(Main().Engine().Password.empty()) << "the typed text is kept nowhere";
+  EXPECT_FALSE(MemoHas("abc"));
+}
+
+TEST_F(CMarloBasicParameterTest, ASilentDriveIsRestartedOnceThenAskedEveryTwoSeconds) {
+  Connect();
+  const int before = ParameterTelegrams();
+  for (int k = 1; k <= 3; ++k)
+    loop.drive.Drive().faults.push_back({0x01, before + k, EDriveFault::NoAnswer, 0});
+  ASSERT_TRUE(Main().RunControl("Basisparam"));
+  ASSERT_TRUE(RunUntil([&] { return Main().Engine().CommandCode == 0 && MemoHas("Basisparameter"); }));
+  std::vector<std::string> kinds;
+  std::vector<long long> tries;
+  for (const auto& [text, time] : Sent()) {
+    kinds.push_back(text);
+    if (text == "PB7") tries.push_back(time);
+  }
+  ASSERT_GE(kinds.size(), 7U);
+  EXPECT_EQ(std::vector<std::string>(kinds.begin(), kinds.begin() + 7),
+            (std::vector<std::string>{"PB7", "C91", "PB7", "PB7", "PB7", "PB7", "P0B"}))
+      << "one restart after the first try; the fourth try is answered, its second half follows";
+  ASSERT_EQ(tries.size(), 5U);
+  // Each unanswered try waits out its answer time (500 ms); the next follows 2 s later.
+  EXPECT_EQ(tries[3] - tries[2], 2500);
+  EXPECT_EQ(tries[2] - tries[1], 2500);
+  const auto sent = Sent();
+  EXPECT_EQ(sent[6].second - sent[5].second, 1000) << "after a restart the password waits 1 s";
+  EXPECT_TRUE(MemoHas("Basisparameter erfolgreich geladen"));
+}
+
+TEST_F(CMarloBasicParameterTest, AWrongPasswordIsRefusedAndCancelSendsNothing) {
+  Connect();
+  loop.dialogs.password = [](std::string& password) {
+    password = "***";
+    return true;
+  };
+  ASSERT_TRUE(Main().RunControl("Basisparam"));
+  ASSERT_TRUE(RunUntil([&] { return Main().Engine().CommandCode == 0; }));
+  EXPECT_TRUE(MemoHas("Falsches Passwort"));
+  EXPECT_FALSE(MemoHas("Basisparameter erfolgreich geladen"));
+
+  const size_t sent = loop.drive.Drive().Received().size();
+  loop.dialogs.password = [](std::string& password) {
+    password = "abc";
+    return false;
+  };
+  ASSERT_TRUE(Main().RunControl("Basisparam"));
+  EXPECT_EQ(loop.drive.Drive().Received().size(), sent);
+}
+
+TEST_F(CMarloBasicParameterTest, AbortDuringTheTriesSwallowsThePassword) {
+  Connect();
+  const int before = ParameterTelegrams();
+  for (int k = 1; k <= 10; ++k)
+    loop.drive.Drive().faults.push_back({0x01, before + k, EDriveFault::NoAnswer, 0});
+  // 3.5 s after the start: after the restart's first try, in the pause before the next.
+  int fired = 0;
+  loop.onTestTimer = [&] {
+    if (++fired == 1) {
+      (void)Main().RunControl("SBAbbruch");
+      loop.SetTimer(CMainLoop::kTestTimer, 10000);  // then long enough for any later try
+    }
+  };
+  loop.SetTimer(CMainLoop::kTestTimer, 3500);
+  ASSERT_TRUE(Main().RunControl("Basisparam"));
+  ASSERT_TRUE(RunUntil([&] { return fired == 2; }));
+  std::vector<std::string> kinds;
+  for (const auto& [text, time] : Sent()) kinds.push_back(text);
+  EXPECT_EQ(kinds, (std::vector<std::string>{"PB7", "C91", "PB7"})) << "no further try, no password";
+  EXPECT_TRUE(Main().Engine().Password.empty());
 }
