@@ -304,6 +304,7 @@ void CMarloMain::CreateControls() {
       {"Basisparam", &CMarloMain::BasisparamClick},
       {"SerialToCard", &CMarloMain::SBToPCCardClick},
       {"SBToPCCard", &CMarloMain::SBToPCCardClick},
+      {"SBFromCard", &CMarloMain::Auslesen21Click},
       {"Inhalt1", &CMarloMain::Inhalt1Click},
       {"About", &CMarloMain::Aboutclick},
       {"AuslesenPOP", &CMarloMain::AuslesenPOPClick},
@@ -378,9 +379,8 @@ void CMarloMain::FormShow() {
   m_activePage = 0;
   if (!ShowAll) m_pageTitles[3].clear();  // the PC-card page is removed
   // The serial page: PC-card menus disabled, serial menus enabled.
+  ShowPage(1);
   CardMode = false;
-  Ctl("MenuPCCard").enabled = false;
-  Ctl("MenuSerial").enabled = true;
   Ctl("FehlerReset1").enabled = true;
   Ctl("MenuConvert").visible = ShowAll;
 
@@ -550,7 +550,6 @@ void CMarloMain::Message(std::string_view text) {
   m_dialogs.ShowMessage(text);
 }
 
-void CMarloMain::NotBuiltYet(std::string_view what) { AddMemoLine(std::string(what) + ": not built yet"); }
 
 // ---- controls ----
 
@@ -792,10 +791,9 @@ void CMarloMain::OpenItemClick() {
 }
 
 void CMarloMain::CloseItemClick() { (void)Close(); }  // "Nein" keeps the window open
-void CMarloMain::SBToPCCardClick() { NotBuiltYet("PC-Card"); }
 void CMarloMain::AuslesenPOPClick() {
   if (CardMode) {
-    NotBuiltYet("PC-Card");
+    ReadCardHeader();
   } else {
     Auslesen2Click();
   }

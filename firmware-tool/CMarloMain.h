@@ -34,6 +34,7 @@
 #include "firmware-tool/TCommform.h"
 
 class CWinApp;
+class CMarloCardReadDialog;
 class CMarloJoin;
 class ISerialPort;
 class CMarloSearchModel;
@@ -69,6 +70,8 @@ public:
   // "Passwort": the field shows "*" for each of at most 20 characters; true for "OK". The text
   // typed goes to password only.
   [[nodiscard]] virtual bool AskPassword(std::string& password) = 0;
+  // "Read PCCard", loaded and activated; true when its "OK" passed its Accept.
+  [[nodiscard]] virtual bool ShowCardRead(CMarloCardReadDialog& dialog) = 0;
   // "Firmware ID": the firmware name of a joined file, at most 40 characters; true for "OK".
   [[nodiscard]] virtual bool EditFirmwareId(std::string& firmware) = 0;
 };
@@ -164,6 +167,13 @@ public:
   // Sends the password (code 134) unless the last command was given up.
   void RunBasicParameterStep();
   void SBToPCCardClick();
+  // The page switch: 0 the PC-card page, 1 the serial page; either inverts CardMode, as does any
+  // other mode alone.
+  void ShowPage(int mode);
+  // "PC-Card Auslesen": the read dialog, a backup file, one card read per checked area.
+  void Auslesen21Click();
+  // Whether the PC-card buttons lie in front of the serial ones.
+  bool CardButtonsInFront() const { return m_cardButtonsInFront; }
   void Inhalt1Click();
   void Aboutclick();
   void AuslesenPOPClick();
@@ -304,8 +314,6 @@ private:
   void StartCommand(uint8_t code);
   // A message: the dialog, or with AutoProgram stderr and the memo.
   void Message(std::string_view text);
-  // The stand-in of what is not built yet.
-  void NotBuiltYet(std::string_view what);
   void LoadSettings();
   void RunPostCommand();
   // Sets the done flags of a new run for count modules.
@@ -316,6 +324,8 @@ private:
   [[nodiscard]] bool NamesMatch();
   void StartDownload(const std::string& name);
   void RunAutomaticDownload();
+  // "Auslesen" of the module list in PC-card mode: the header editor for a card area.
+  void ReadCardHeader();
   // The /SI: arguments: each file found is downloaded after a connect; true when one was.
   bool StartAutomaticDownloads();
   // The header editor filled from the drive's record and shown for a read; false for cancel.
@@ -372,4 +382,5 @@ private:
   bool m_readAfterConnect = false;
   std::string m_parameterInput;  // DATEI of the parameter file
   bool m_autoDownload = false;   // a /SI: download was started
+  bool m_cardButtonsInFront = false;
 };

@@ -138,10 +138,7 @@ void CMarloMain::ProgramFromFile(const std::string& name) {
   m_moduleList.sendEnabled = m_engine->ModuleCount != 0;
   UpdateControls();
   if (!m_dialogs.ShowModuleList(m_moduleList) || !m_moduleList.sendEnabled) return;
-  if (CardMode) {
-    NotBuiltYet("PC-Card");
-    return;
-  }
+  if (CardMode) return;  // programming a card is not built: nothing is sent
   SendenItemClick();
 }
 

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "MarloProgramLimits.h"
+#include "firmware-tool/CMarloCardDialogs.h"
 #include "firmware-tool/CMarloSearchModel.h"
 #include "firmware-tool/MarloLimits.h"
 #include "firmware-tool/MarloStrings.h"
@@ -204,6 +205,27 @@ void CMarloPage::PostToDialog(CModal& modal, const std::string& control,
       }
       modal.answered = control == "dialog-ok" || control == "dialog-cancel";
       break;
+    case EDialog::CardRead: {
+      CMarloCardReadDialog& dialog = *modal.cardRead;
+      dialog.Firmware = Field(fields, "firmware").substr(0, kMaxFirmwareIdBytes);
+      for (size_t i = 0; i < dialog.Boxes.size(); ++i) {
+        dialog.Checked[i] = !Field(fields, ("area" + std::to_string(i)).c_str()).empty();
+      }
+      if (control == "card-type") {
+        const int chosen = IndexField(fields, "cardtype");
+        const auto& types = dialog.Types();
+        dialog.ChooseType(chosen >= 0 && static_cast<size_t>(chosen) < types.size()
+                              ? types[static_cast<size_t>(chosen)]
+                              : std::string());
+      }
+      if (control == "dialog-ok") {
+        modal.text = dialog.Accept();
+        modal.result = modal.text.empty();
+        modal.answered = modal.result;
+      }
+      if (control == "dialog-cancel") modal.answered = true;
+      break;
+    }
     case EDialog::Password:
       // The password comes in the post's body only and goes nowhere but to the window.
       if (control == "dialog-ok") {
@@ -431,6 +453,27 @@ std::string CMarloPage::RenderDialog(const CModal& modal) const {
               " <input type=\"text\" name=\"comment\" maxlength=\"10\" value=\"" + Html(*modal.comment) +
               "\"></label><div class=\"buttons\">" + ok + cancel + "</div>";
       break;
+    case EDialog::CardRead: {
+      const CMarloCardReadDialog& dialog = *modal.cardRead;
+      html += "<h2>" + Html(dialog.Caption) + "</h2><fieldset><legend>" + Html(dialog.GroupCaption) +
+              "</legend><label>PC-Card <select name=\"cardtype\"><option value=\"\"></option>";
+      for (size_t i = 0; i < dialog.Types().size(); ++i) {
+        html += "<option value=\"" + std::to_string(i) + "\"" +
+                (dialog.Types()[i] == dialog.Type ? " selected" : "") + ">" + Html(dialog.Types()[i]) +
+                "</option>";
+      }
+      html += "</select></label><button type=\"submit\" name=\"control\" value=\"card-type\">OK</button>";
+      for (size_t i = 0; i < dialog.Boxes.size(); ++i) {
+        html += "<label><input type=\"checkbox\" name=\"area" + std::to_string(i) + "\" value=\"1\"" +
+                (dialog.Checked[i] ? " checked" : "") + "> " + Html(dialog.Boxes[i]) + "</label>";
+      }
+      html += "<label>" + text(112) + " <input type=\"text\" name=\"firmware\" maxlength=\"" +
+              std::to_string(kMaxFirmwareIdBytes) + "\" value=\"" + Html(dialog.Firmware) +
+              "\"></label></fieldset>";
+      if (!modal.text.empty()) html += "<p class=\"refusal\">" + Html(modal.text) + "</p>";
+      html += "<div class=\"buttons\">" + ok + cancel + "</div>";
+      break;
+    }
     case EDialog::Password:
       // The field is never filled in: the page does not carry the password back.
       html += "<h2>Passwort</h2><label>" + text(152) +
@@ -570,6 +613,12 @@ EMarloSendResult CMarloPage::ShowSend(CMarloSendDialog& dialog) {
 bool CMarloPage::EditHeader(CMarloHeaderEditor& editor) {
   CModal modal{EDialog::Header};
   modal.header = &editor;
+  return RunModal(modal);
+}
+
+bool CMarloPage::ShowCardRead(CMarloCardReadDialog& dialog) {
+  CModal modal{EDialog::CardRead};
+  modal.cardRead = &dialog;
   return RunModal(modal);
 }
 

@@ -53,6 +53,7 @@ public:
   bool EditHeader(CMarloHeaderEditor& editor) override;
   bool EditFirmwareId(std::string& firmware) override;
   bool AskPassword(std::string& password) override;
+  bool ShowCardRead(CMarloCardReadDialog& dialog) override;
 
 private:
   enum class EDialog {
@@ -68,7 +69,8 @@ private:
     Send,
     Header,
     FirmwareId,
-    Password
+    Password,
+    CardRead
   };
   struct CModal {
     explicit CModal(EDialog dialog, std::string message = {}, std::string yesText = {},
@@ -85,6 +87,7 @@ private:
     const CMarloModuleListDialog* moduleList = nullptr;
     CMarloSendDialog* send = nullptr;
     CMarloHeaderEditor* header = nullptr;
+    CMarloCardReadDialog* cardRead = nullptr;
     EMarloSendResult sendResult = EMarloSendResult::Cancel;
     bool answered = false;
     bool result = false;

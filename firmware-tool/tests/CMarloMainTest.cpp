@@ -23,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "firmware-tool/CMarloCardDialogs.h"
 #include "firmware-tool/CMarloSearchModel.h"
 #include "firmware-tool/MarloChecksums.h"
 #include "firmware-tool/MarloContainer.h"
@@ -75,6 +76,8 @@ public:
   bool EditFirmwareId(std::string& firmware) override { return firmwareId(firmware); }
   std::function<bool(std::string&)> password = [](std::string&) { return false; };
   bool AskPassword(std::string& text) override { return password(text); }
+  std::function<bool(CMarloCardReadDialog&)> cardRead = [](CMarloCardReadDialog&) { return false; };
+  bool ShowCardRead(CMarloCardReadDialog& dialog) override { return cardRead(dialog); }
 };
 
 // The loop with the window, its port and the drive; timers and events go to whoever owns them.
@@ -1752,4 +1755,75 @@ TEST_F(CMarloBasicParameterTest, AbortDuringTheTriesSwallowsThePassword) {
   for (const auto& [text, time] : Sent()) kinds.push_back(text);
   EXPECT_EQ(kinds, (std::vector<std::string>{"PB7", "C91", "PB7"})) << "no further try, no password";
   EXPECT_TRUE(Main().Engine().Password.empty());
+}
+
+// ---- PC card ----
+
+TEST(MarloCardReadDialogTest, TypesShowTheirAreasAndIdentificationAndOkRefusesWhatIsMissing) {
+  CTempFolder folder("marlo-card");
+  const std::string ini = folder.PathOf("MARLO.INI");
+  std::ofstream(ini) << "[PCCARD]\nCARD1=KTM01.1\nCARD2=RVM01.1\nCARD3=XYZ\n"
+                        "[KTM01.1]\nID_STRING=KTM firmware\n[RVM01.1]\nID_STRING=RVM firmware\n";
+  CMarloCardReadDialog dialog(ini, 0);
+  dialog.Load();
+  dialog.Activate();
+  EXPECT_EQ(dialog.Types(), (std::vector<std::string>{"KTM01.1", "RVM01.1", "XYZ"}));
+  EXPECT_EQ(dialog.GroupCaption, "Datei-Info");
+  EXPECT_EQ(dialog.Accept(), "Firmware darf nicht leer sein");
+  dialog.Firmware = "typed";
+  EXPECT_EQ(dialog.Accept(), "PC-Card Typ auswählen");
+  const struct {
+    const char* type;
+    std::vector<std::string> boxes;
+    const char* firmware;
+  } cases[] = {{"KTM01.1", {"PFlash", "DFlash", "EEProm"}, "KTM firmware"},
+               {"RVM01.1", {"Flash", "RAM"}, "RVM firmware"},
+               {"XYZ", {}, ""},
+               {"", {}, ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type);
+    dialog.ChooseType(c.type);
+    EXPECT_EQ(dialog.Boxes, c.boxes);
+    EXPECT_EQ(dialog.Firmware, c.firmware);
+    EXPECT_EQ(dialog.Accept().empty(), *c.firmware != 0) << "a type without ID_STRING waits for one typed";
+  }
+}
+
+TEST_F(CMarloMainTest, ThePageSwitchInvertsTheModeAndNoControlReachesTheCardPage) {
+  Start({"/ALL"});
+  EXPECT_FALSE(Main().CardMode);
+  EXPECT_FALSE(Main().CardButtonsInFront());
+  EXPECT_EQ(Main().PageTitles()[3], "PCCard");
+  for (const char* name : {"SBToPCCard", "SerialToCard", "MenuPCCard"}) {
+    EXPECT_FALSE(Control(name).visible) << name;
+    EXPECT_FALSE(Main().RunControl(name)) << name;
+  }
+  EXPECT_FALSE(Control("SBToPCCard").enabled);
+
+  Main().ShowPage(0);
+  EXPECT_TRUE(Main().CardMode);
+  EXPECT_TRUE(Main().CardButtonsInFront());
+  EXPECT_FALSE(Control("MenuSerial").enabled);
+  EXPECT_TRUE(Control("MenuPCCard").enabled);
+  Main().ShowPage(1);
+  EXPECT_FALSE(Main().CardMode);
+  EXPECT_TRUE(Control("MenuSerial").enabled);
+  EXPECT_FALSE(Control("MenuPCCard").enabled);
+  Main().ShowPage(7);
+  EXPECT_TRUE(Main().CardMode) << "another mode only inverts the mode";
+  EXPECT_TRUE(Control("MenuSerial").enabled);
+
+  // The card read reads nothing, so no file is written.
+  std::ofstream(IniPath(), std::ios::app) << "[PCCARD]\nCARD1=KTM01.1\n[KTM01.1]\nID_STRING=KTM\n";
+  loop.dialogs.cardRead = [](CMarloCardReadDialog& dialog) {
+    dialog.ChooseType("KTM01.1");
+    dialog.Checked.assign(dialog.Boxes.size(), true);
+    return dialog.Accept().empty();
+  };
+  loop.dialogs.chooseFile = [](CMarloFileChoice& choice) {
+    choice.name = "card.BAK";
+    return true;
+  };
+  Main().Auslesen21Click();
+  EXPECT_FALSE(std::filesystem::exists("card.BAK"));
 }
