@@ -7,7 +7,8 @@
 // most kMaxDriveSimSeconds); then closes the pair and writes its state to the state file. The
 // scenario is an INI file:
 //   [DRIVE]  ADDRESS (1), SPEED (9600), WALKSTART (hex, 0), DEADFROM, DEADFOR, MODULES (0: how
-//            many demo modules the drive holds, at most 3)
+//            many demo modules the drive holds, at most 3), PASSWORD (the password the drive
+//            takes for its basic parameters, "")
 //   [FAULTS] any key, value "sub-command (hex),occurrence,kind,value", kind one of NOANSWER,
 //            DROPBYTE, WRONGCHECKSUM, NOISE, PIECES, ERROR, F0, EMPTY, OVERSIZE, LATE
 // The line carries no parity here, so the drive answers at either. The state file lists the
@@ -115,6 +116,7 @@ bool LoadScenario(const std::string& path, CSimulatedDrive& drive) {
   drive.deadFrom = section.GetInt(CLunexString("DEADFROM"), 0);
   drive.deadFor = section.GetInt(CLunexString("DEADFOR"), 0);
   drive.StoreDemoModules(section.GetInt(CLunexString("MODULES"), 0));
+  drive.password = section.GetString(CLunexString("PASSWORD"), CLunexString("")).c_str();
   const CIniFile faults(file, CLunexString("FAULTS"));
   CLunexStringList keys;
   const int count = faults.GetKeys(keys);

@@ -1,6 +1,6 @@
 """marlo_walk.py - Marlo's window in headless Chromium, driven as a user drives it.
 
-    marlo_walk.py walk PROGRAM_FOLDER DRIVE_SIM WORK_FOLDER [--part window|download] [--screenshots]
+    marlo_walk.py walk PROGRAM_FOLDER DRIVE_SIM WORK_FOLDER [--part window|download|convert] [--screenshots]
 
 PROGRAM_FOLDER holds the program marlo and its page files (marlo-html/), DRIVE_SIM is the
 simulated drive marlo-drive-sim. The walk starts the drive (address 1, 19200 baud, three modules)
@@ -8,8 +8,9 @@ on a pseudo-terminal, copies the program into WORK_FOLDER/program with its own M
 COM2 the drive's line, [COM] BAUD 19200), starts it with --no-browser, opens the address it prints
 and follows the window by clicks and typing only: connect, the module lists, the drive search,
 the options' language, and the exit question (part "window"); an image file opened, its modules
-sent with "alle", the first read back and compared (part "download"). Each part runs in a folder
-of WORK_FOLDER named like it; without --part both run. Both processes are stopped by their ids. A failing
+sent with "alle", the first read back and compared (part "download"); the basic parameters loaded
+after the password, and with /ALL a hex file converted and two images joined (part "convert").
+Each part runs in a folder of WORK_FOLDER named like it; without --part all run. Both processes are stopped by their ids. A failing
 step keeps its screenshot and page source in WORK_FOLDER; Marlo's output is then read for error
 lines by the harness's rule. With --screenshots every step leaves a PNG.
 
@@ -56,7 +57,9 @@ def first_line(path, seconds, pattern=None):
 class MarloProgram:
     """marlo and its simulated drive, each a process of its own, in work_folder."""
 
-    def __init__(self, program_folder, drive_sim, work_folder):
+    def __init__(self, program_folder, drive_sim, work_folder, arguments=(), drive_password=""):
+        self.arguments = list(arguments)
+        self.drive_password = drive_password
         self.source = os.path.abspath(program_folder)
         self.drive_sim = os.path.abspath(drive_sim)
         self.work = os.path.abspath(work_folder)
@@ -76,7 +79,7 @@ class MarloProgram:
         shutil.copytree(os.path.join(self.source, "marlo-html"), os.path.join(self.folder, "marlo-html"))
         scenario = os.path.join(self.work, "scenario.ini")
         with open(scenario, "w", encoding="utf-8") as out:
-            out.write("[DRIVE]\nADDRESS=1\nSPEED=19200\nMODULES=3\n")
+            out.write(f"[DRIVE]\nADDRESS=1\nSPEED=19200\nMODULES=3\nPASSWORD={self.drive_password}\n")
         drive_output = os.path.join(self.work, "drive-stdout.txt")
         with open(drive_output, "w") as out, open(os.path.join(self.work, "drive-stderr.txt"), "w") as err:
             self.drive = subprocess.Popen([self.drive_sim, "--scenario", scenario, "--max-seconds", "600"],
@@ -92,7 +95,7 @@ class MarloProgram:
             out.write(f"[DEVICES]\nCOM2={line}\n[COM]\nPORT=COM2\nBAUD=19200\n")
         environment = dict(os.environ, XDG_CONFIG_HOME=config)
         with open(self.stdout_path, "w") as out, open(self.stderr_path, "w") as err:
-            self.process = subprocess.Popen([os.path.join(self.folder, "marlo"), "--no-browser"],
+            self.process = subprocess.Popen([os.path.join(self.folder, "marlo"), "--no-browser"] + self.arguments,
                                             stdout=out, stderr=err, cwd=self.folder, env=environment)
         self.start_address = first_line(self.stdout_path, ADDRESS_SECONDS, ADDRESS_LINE)
         if not self.start_address:
@@ -413,7 +416,120 @@ def walk_download(program_folder, drive_sim, work_folder, screenshots):
         raise WalkFailure("error lines in marlo's output:\n  " + "\n  ".join(errors))
 
 
-PARTS = {"window": walk, "download": walk_download}
+def hex_records(address, data):
+    """Intel HEX lines: an extended linear address record, the data in records of 16, the end."""
+    def line(kind, at, payload):
+        body = bytes([len(payload), at >> 8, at & 0xFF, kind]) + payload
+        return ":" + body.hex().upper() + f"{(-sum(body)) & 0xFF:02X}\n"
+    text = line(4, 0, (address >> 16).to_bytes(2, "big"))
+    for at in range(0, len(data), 16):
+        text += line(0, (address & 0xFFFF) + at, data[at:at + 16])
+    return text + line(1, 0, b"")
+
+
+def join_source(total, fill):
+    """A single-module IBF image of total bytes."""
+    header = bytearray(HEADER_BYTES)
+    for offset, text in ((0, "TOLVENAR"), (12, "01E5"), (18, "22"), (22, "Module"), (475, "00000000")):
+        header[offset:offset + len(text)] = text.encode("latin-1")
+    return bytes(header) + bytes([fill]) * (total - HEADER_BYTES)
+
+
+def walk_convert(program_folder, drive_sim, work_folder, screenshots):
+    """Basisparameter laden after the password; with /ALL a hex file converted and two images joined."""
+    program = MarloProgram(program_folder, drive_sim, work_folder, ["/ALL"], drive_password="abc")
+    try:
+        program.start()
+        data = bytes((i * 11 + 5) & 0xFF for i in range(0x3A))
+        with open(os.path.join(program.folder, "in.hex"), "w", encoding="ascii") as out:
+            out.write(hex_records(0x30000, data))
+        for name, total, fill in (("a.IBF", 1000, 0xA1), ("b.IBF", 2000, 0xB2)):
+            with open(os.path.join(program.folder, name), "wb") as out:
+                out.write(join_source(total, fill))
+        with MekastoBrowser(program, work_folder) as browser:
+            window = MarloWindow(browser)
+
+            def shot(name):
+                if screenshots:
+                    browser.screenshot(name)
+
+            with browser.step("the card page is not reached"):
+                browser.open_start_page()
+                if "PCCard" not in browser.read_text():
+                    raise WalkFailure("with /ALL the PCCard tab is missing")
+                for absent in ("PC-Card", "Seriell <-> PC-Card"):
+                    if browser.driver.find_elements("xpath", f"//summary[normalize-space()='{absent}'] | "
+                                                             f"//button[normalize-space()='{absent}']"):
+                        raise WalkFailure(f"the page offers '{absent}'")
+            with browser.step("basic parameters"):
+                browser.click("Verbinden")
+                window.wait_connection("Verbunden")
+                window.menu_item("Extras", "Basisparam")
+                browser.assert_text("Passwort")
+                browser.type_into("password", "abc")
+                shot("marlo-password")
+                browser.click("dialog-ok")
+                window.wait_text("Basisparameter erfolgreich geladen", 60)
+                window.wait_idle(60)
+                if "abc" in browser.driver.page_source:
+                    raise WalkFailure("the page source holds the password")
+                shot("marlo-basic-parameters")
+                browser.click("Trennen")
+                window.wait_connection("Getrennt")
+            with browser.step("convert in.hex"):
+                window.menu_item("Konvertieren", "HEX2BINItem")
+                browser.click("in.hex")
+                browser.click("file-ok")
+                browser.assert_text("Startadresse (HEX)")
+                browser.type_into("EditSoftware", "Firmware ZDR05 4.50")
+                browser.type_into("EditStartadresse", "30000")
+                browser.type_into("EditLaenge", "40")
+                if not browser.read_value("EditName"):
+                    browser.type_into("EditName", "walker")
+                shot("marlo-convert-header")
+                browser.click("header-ok")
+                window.wait_text("Fertig ")
+                memo = browser.read_text("memo")
+                for line in ("Berechnen Adressen", "Schreiben Daten", "Berechne Prüfsummen"):
+                    if line not in memo:
+                        raise WalkFailure(f"the memo lacks '{line}'")
+                with open(os.path.join(program.folder, "in.IBF"), "rb") as image:
+                    converted = image.read()
+                if len(converted) != HEADER_BYTES + 0x40 or converted[HEADER_BYTES:HEADER_BYTES + len(data)] != data:
+                    raise WalkFailure("in.IBF does not hold in.hex's data")
+                shot("marlo-converted")
+            with browser.step("join a.IBF and b.IBF"):
+                window.menu_item("Konvertieren", "BINBINBIN1")
+                browser.type_into("file-name", "all.IBF")
+                browser.click("file-ok")
+                browser.assert_text("Firmware ID")
+                browser.type_into("firmware-id", "Fw1")
+                shot("marlo-firmware-id")
+                browser.click("dialog-ok")
+                for source in ("a.IBF", "b.IBF"):
+                    browser.click(source)
+                    browser.click("file-ok")
+                browser.click("file-cancel")
+                with open(os.path.join(program.folder, "all.IBF"), "rb") as joined_file:
+                    joined = joined_file.read()
+                if len(joined) != 3000 or joined[475:483] != b"000003E8" or joined[1064:1067] != b"Fw1":
+                    raise WalkFailure("all.IBF does not hold both modules linked and named")
+                shot("marlo-joined")
+            with browser.step("exit"):
+                window.menu_item("Datei", "CloseItem")
+                browser.click("dialog-yes")
+                browser.assert_text("Marlo has ended.")
+                status = program.wait_for_exit()
+                if status != 0:
+                    raise WalkFailure(f"marlo ended with {status}")
+    finally:
+        program.stop(check=False)
+    errors = program.error_lines()
+    if errors:
+        raise WalkFailure("error lines in marlo's output:\n  " + "\n  ".join(errors))
+
+
+PARTS = {"window": walk, "download": walk_download, "convert": walk_convert}
 
 
 def main(arguments):
