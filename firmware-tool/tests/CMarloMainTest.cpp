@@ -1183,11 +1183,7 @@ TEST_F(CMarloReadBackTest, TheFirmwareIdentificationIsKeptUpToItsLineEnd) {
   EXPECT_TRUE(loop.dialogs.messages.empty());
 }
 
-}  // namespace
-
 // ---- conversions and joins ----
-
-namespace {
 
 // One single-module image of total bytes with a header of the stored length (349, 383 or 485)
 // and its version, the data bytes counting up from seed.
@@ -1242,8 +1238,6 @@ std::string Container(const std::string& entryName, const std::string& image) {
   EXPECT_TRUE(WriteMarloContainer(entryName, image, bytes));
   return bytes;
 }
-
-}  // namespace
 
 class CMarloConvertTest : public CMarloMainTest {
 protected:
@@ -1578,6 +1572,7 @@ TEST_F(CMarloConvertTest, AParameterFileConvertsSilentlyWithItsOverridesAndEnds)
        "Mixed.IBF",
        "MEM_FLASH",
        "X"},
+      {"CBFIRMWARE=1 also counts as FIRMWARE", "RBFLASH=1\n", {"CBFIRMWARE=1"}, "in.IBF", "MEM_FLASH", "1"},
       {"the container box", "RBFLASH=1\nCOMPRESS=1\nEDITSOFTWARE=X\n", {}, "in.IBC", "", ""},
   };
   for (const auto& c : cases) {
@@ -1612,6 +1607,16 @@ TEST_F(CMarloConvertTest, AParameterFileWithoutItsInputShowsItAndFailsAndOneWith
   EXPECT_TRUE(MemoInOrder({"Datei existiert nicht : gone.hex", "Konvertierung abgebrochen"}));
   EXPECT_EQ(Main().ExitCode(), 2);
   EXPECT_TRUE(Main().IsClosed());
+  loop.main.reset();
+
+  // The converter's length bound holds without the editor's check too.
+  WriteAll("in.hex", HexRecords(0x30000, "data"));
+  WriteAll("params.ini",
+           "[PARAM]\nDATEI=in.hex\nEDITSOFTWARE=X\nEditStartadresse=30000\nEditLaenge=10000000\n");
+  Start({"/@params.ini"});
+  EXPECT_TRUE(MemoHas("Konvertierung abgebrochen"));
+  EXPECT_FALSE(std::filesystem::exists("in.IBF"));
+  EXPECT_EQ(Main().ExitCode(), 2);
   loop.main.reset();
 
   WriteAll("a.IBF", JoinSource(1000, 485, "22", 1));
@@ -1827,3 +1832,5 @@ TEST_F(CMarloMainTest, ThePageSwitchInvertsTheModeAndNoControlReachesTheCardPage
   Main().Auslesen21Click();
   EXPECT_FALSE(std::filesystem::exists("card.BAK"));
 }
+
+}  // namespace
