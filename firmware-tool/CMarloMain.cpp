@@ -442,6 +442,7 @@ void CMarloMain::FormActivate() {
   for (const std::string& argument : m_env.arguments) {
     if (StartsWith(Upper(argument), "/BAUD")) m_engine->SelectSpeed(Characters(argument, 6, 15));
   }
+  if (m_closed) return;  // a parameter-file run has ended the program already
   // The join of /CONNECT_TARGET: the names keep the case typed, so the files are found.
   std::string target;
   std::vector<std::string> sources;
