@@ -551,7 +551,6 @@ void CMarloMain::Message(std::string_view text) {
   m_dialogs.ShowMessage(text);
 }
 
-
 // ---- controls ----
 
 bool CMarloMain::RunControl(const std::string& name) {
