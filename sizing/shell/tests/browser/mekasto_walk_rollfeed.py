@@ -3,10 +3,12 @@ on its profile page, its feed table with the diagram, a refused speed, the page 
 saved project, the motor search over every load case, a drive's details and workbook, and the
 drive taken."""
 
+import os
+
 from mekasto_walk_common import close_to, expect, fetch, near, number_in, png_size, read_xml_file
 from mekasto_walk_details import SPREADSHEET, check_picture, scroll_to_line
-from mekasto_walk_pages import (ApplicationSelectionPage, DetailsPage, MechanicsKindPage, Navigation,
-                                ProjectListPage, MotorSearchPage, RollFeedPage, StartPage, open_project,
+from mekasto_walk_pages import (ApplicationSelectionPage, DetailsPage, LanguagesPage, MechanicsKindPage,
+                                Navigation, ProjectListPage, MotorSearchPage, RollFeedPage, StartPage, open_project,
                                 save_project)
 from mekasto_walk_road import result_columns
 from mekasto_walk_search import check_axis_motor
@@ -266,6 +268,9 @@ def rf_workbook(walk):
            f"the summary holds {labels}")
     walk.browser.driver.execute_script("document.getElementById('EXPORT_FILE').scrollIntoView()")
     walk.snapshot("the-roll-feed-workbook-link")
+    # The German workbook of the same minute has the same name, which the browser would not save
+    # beside this one.
+    os.remove(path)
     walk.browser.click("Back")
     MotorSearchPage(walk).check()
 
@@ -276,3 +281,32 @@ def rf_next(walk):
     walk.browser.click("Next")
     walk.browser.assert_heading("Project organisation")
     check_axis_motor(walk)
+
+
+def rf_workbook_in_german(walk):
+    """With German pages the axis followed again to its details: the search keeps the drive taken,
+    and "Detaillierte Tabelle" gives the workbook whose blocks are titled "Details für Profil n: "
+    and "Zusammenfassung für Profil n: " (UTF-8, as the XML declares). The pages in English
+    again."""
+    Navigation(walk).go("Languages")
+    LanguagesPage(walk).switch_to("Deutsch")
+    Navigation(walk).go("Project organisation")
+    walk.browser.choose("Achse wählen", "0")
+    walk.browser.click("Achse bearbeiten")
+    walk.browser.click("Weiter")
+    walk.browser.click("Weiter")
+    walk.browser.click("Weiter")
+    walk.browser.assert_title("Motorsuche - Mekasto")
+    walk.browser.click("Details")
+    walk.browser.assert_title("Antriebsdetails - Mekasto")
+    walk.browser.click("Detaillierte Tabelle")
+    path = walk.browser.download("EXPORT_FILE")
+    root = read_xml_file(path)
+    sheets = {sheet.get(SPREADSHEET + "Name"): sheet for sheet in root.iter(SPREADSHEET + "Worksheet")}
+    for sheet, title in (("Details", "Details für Profil"), ("Zusammenfassung", "Zusammenfassung für Profil")):
+        titles = [row[0] for row in sheet_rows(sheets[sheet]) if len(row) == 1 and row[0].startswith(title)]
+        expect(titles == [f"{title} {n}: " for n in range(1, RF_CASES + 1)], f"the German sheet {sheet} has {titles}")
+    walk.browser.driver.execute_script("document.getElementById('EXPORT_FILE').scrollIntoView()")
+    walk.snapshot("the-roll-feed-workbook-in-german")
+    Navigation(walk).go("Languages")
+    LanguagesPage(walk).switch_to("English", field="Sprache der Seiten", apply="Übernehmen")
