@@ -17,6 +17,7 @@
 #include "motor-search/applications/CRollerFeedTechnicalSearchData.h"
 #include "motor-search/linear/LinearLoadValues.h"
 #include "motor-search/roller-feed/CRollFeedIntermittedRollerFeedCalculationHelper.h"
+#include "motor-search/roller-feed/CRollerFeedDetailsAssistent.h"
 #include "motor-search/roller-feed/CRollerFeedTechnicalTester.h"
 #include "motor-search/types/servo-rotative/ServoRotativeLimitChecks.h"
 #include "selection-client/data/CDrive.h"
@@ -148,6 +149,10 @@ bool CRollFeedIntermittedRollerFeedController::IsMechanicsValuePositive(const CL
 ABaseTechnicalTester* CRollFeedIntermittedRollerFeedController::CreateTester(
     ABaseFilter* filter, ABaseTechnicalSearchData* searchData) {
   return new CRollerFeedTechnicalTester(this, filter, searchData);
+}
+
+CDetailsAssistent* CRollFeedIntermittedRollerFeedController::CreateDetailsAssistant() {
+  return new CRollerFeedDetailsAssistent();
 }
 
 ABaseTechnicalSearchData* CRollFeedIntermittedRollerFeedController::CreateTechnicalSearchData() {

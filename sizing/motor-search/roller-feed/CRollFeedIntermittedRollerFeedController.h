@@ -34,6 +34,8 @@ public:
   // A new CRollerFeedTechnicalTester.
   [[nodiscard]] ABaseTechnicalTester* CreateTester(ABaseFilter* filter,
                                                    ABaseTechnicalSearchData* searchData) override;
+  // A new CRollerFeedDetailsAssistent: the rotary servo page with the values of every load case.
+  [[nodiscard]] CDetailsAssistent* CreateDetailsAssistant() override;
   // A new, empty CRollerFeedTechnicalSearchData.
   [[nodiscard]] ABaseTechnicalSearchData* CreateTechnicalSearchData() override;
   // The load cases read, the chain traced, every case's loads computed and the cases' values

@@ -21,6 +21,7 @@
 #include "motion/tests/PhaseListTestController.h"
 #include "motor-search/applications/CRollerFeedTechnicalSearchData.h"
 #include "motor-search/roller-feed/CRollFeedIntermittedRollerFeedCalculationHelper.h"
+#include "motor-search/roller-feed/CRollerFeedDetailsAssistent.h"
 #include "motor-search/roller-feed/CRollerFeedTechnicalTester.h"
 #include "motor-search/tests/LinearLoadTestSupport.h"
 #include "selection-client/tests/FilterTestSupport.h"
@@ -243,7 +244,8 @@ TEST_F(CRollFeedIntermittedRollerFeedControllerTest, EachCasesEffectiveTorqueIsT
   EXPECT_NEAR(cache->GetMaxEffectiveTorque().GetValue("37"), std::sqrt(24.0), 1e-12);
 }
 
-TEST(RollFeedControllerRegistrationTest, TheRegistryCreatesTheRollFeedControllerWithItsHelperAndTester) {
+TEST(RollFeedControllerRegistrationTest,
+     TheRegistryCreatesTheRollFeedControllerWithItsHelperTesterAndDetails) {
   RegisterRollFeedControllers();
   const ControllerRegistry& registry = GetMotorSelectionControllerRegistry();
   const auto found = registry.find("CRollFeedIntermittedRollerFeedController");
@@ -258,6 +260,9 @@ TEST(RollFeedControllerRegistrationTest, TheRegistryCreatesTheRollFeedController
   EXPECT_NE(dynamic_cast<CRollerFeedTechnicalSearchData*>(data.get()), nullptr);
   std::unique_ptr<ABaseTechnicalTester> tester(controller->CreateTester(nullptr, data.get()));
   EXPECT_NE(dynamic_cast<CRollerFeedTechnicalTester*>(tester.get()), nullptr);
+  std::unique_ptr<CDetailsAssistent> details(controller->CreateDetailsAssistant());
+  EXPECT_NE(dynamic_cast<CRollerFeedDetailsAssistent*>(details.get()), nullptr)
+      << "not the plain rotary page";
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "foundation/files/FileUtil.h"
+#include "foundation/files/Utf8Conv.h"
 #include "foundation/log/QNLogTrace.h"
 
 namespace {
@@ -62,7 +63,11 @@ void AppendSpreadsheetCell(CLunexString& out, const CLunexString& cellStart, con
 
 }  // namespace
 
-CLunexString EscapeSpreadsheetText(const CLunexString& text) {
+CLunexString EscapeSpreadsheetText(const CLunexString& source) {
+  // The document is UTF-8: a text in the pages' 8-bit code (a translation read for a page, such
+  // as a German phase name) becomes UTF-8 first. Whether it had to does not matter here.
+  CLunexString text = source;
+  (void)MakeValidUtf8(text);
   if (text.find_first_of("<>&") == CLunexString::npos) return text;
   CLunexString escaped;
   escaped.reserve(text.size() + 16);

@@ -31,10 +31,12 @@ class CBaseController;
 using SpreadsheetRow = std::vector<CLunexString>;
 using SpreadsheetRows = std::vector<SpreadsheetRow>;
 
-// The text made safe as XML character data: "<" and ">" become "&lt;" and "&gt;", and every "&"
-// becomes "&amp;" unless it begins a character reference ("&#10;", "&#x41;" of a character XML
-// allows) or one of the five predefined entity references ("&amp;", "&lt;", "&gt;", "&quot;",
-// "&apos;"), which a reader without a document type knows. Other texts are returned unchanged.
+// The text made safe as XML character data of the UTF-8 document: bytes that are not UTF-8 are
+// taken as Latin-1 (the pages' 8-bit code, MakeValidUtf8) and written as UTF-8; "<" and ">"
+// become "&lt;" and "&gt;", and every "&" becomes "&amp;" unless it begins a character reference
+// ("&#10;", "&#x41;" of a character XML allows) or one of the five predefined entity references
+// ("&amp;", "&lt;", "&gt;", "&quot;", "&apos;"), which a reader without a document type knows.
+// Other texts are returned unchanged.
 CLunexString EscapeSpreadsheetText(const CLunexString& text);
 
 // Where the workbooks take the program version from (the configuration's PROGRAM_VERSION); the

@@ -133,6 +133,10 @@ TEST(ABaseExcelXMLExporterTest, EscapingKeepsReferencesAndEscapesMarkup) {
       {"&#99999999;", "&amp;#99999999;"},
       {"a & b", "a &amp; b"},
       {"end&", "end&amp;"},
+      // A German phase name in the pages' 8-bit code becomes UTF-8; UTF-8 stays as it is.
+      {"Beschleunigen / aufw\xE4rts", "Beschleunigen / aufw\xC3\xA4rts"},
+      {"Details f\xC3\xBCr Profil 1: ", "Details f\xC3\xBCr Profil 1: "},
+      {"M\xFC & <x>", "M\xC3\xBC &amp; &lt;x&gt;"},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.text);

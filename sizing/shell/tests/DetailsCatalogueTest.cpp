@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "foundation/text/FormatCheck.h"
 #include "shell/tests/CatalogueDatabaseSupport.h"
 
 namespace {
@@ -120,6 +121,33 @@ TEST(DetailsCatalogueTest, EveryTextOfTheRotaryTablesLinesIsThereInBothLanguages
                          "M Work",
                          "M WaitWithPower",
                          "UNIT_POT_MOMENT"});
+}
+
+// A roll feed's lines and report rows (the ratio's unit is empty: the ratio has none), and the titles of its
+// workbook's blocks: patterns that take the case's number and nothing else, in both languages.
+TEST(DetailsCatalogueTest, TheRollFeedsTextsAreThereInBothLanguagesAndItsTitlesTakeOneInteger) {
+  ExpectInBothLanguages({"mass mmax", "UNIT_MASS_MMAX", "Maximum speed vmax", "UNIT_MAXIMUM_SPEED_VMAX",
+                         "UNIT_AMAX", "Mmax dec", "UNIT_MAXIMUM_MDEC", "Mmax weight", "UNIT_MAXIMUM_MW",
+                         "Mmax frict", "UNIT_MAXIMUM_MFRICT", "GROUP_DETAILS_FEED_TABLE", "COL_RF_LENGTH",
+                         "Details für Profil %d: ", "Zusammenfassung für Profil %d: "});
+  const auto texts = CatalogueDictionary();
+  for (const char* key : {"Details für Profil %d: ", "Zusammenfassung für Profil %d: "}) {
+    SCOPED_TRACE(key);
+    const auto found = texts.find(key);
+    ASSERT_NE(found, texts.end());
+    EXPECT_EQ(found->second.first, key) << "the workbook's German title is its key";
+    for (const std::string& text : {found->second.first, found->second.second}) {
+      EXPECT_TRUE(IsSafeFormat(text.c_str(), {EFormatArgKind::Int})) << text;
+      EXPECT_EQ(text.substr(text.size() - 2), ": ") << text;
+    }
+  }
+  // The details page shows the roll-feed page's feed table.
+  const auto rows = QueryCatalogue(
+      "SELECT PROG_VAR, PROG_CONTEXT FROM DLG_IN_VARS WHERE DLG_ID = 'IDD_DETAILS_ROTATIVE' AND "
+      "VALUE_CTRL_ID = "
+      "'FEED_TABLE_CONTENT'");
+  EXPECT_EQ(rows, (std::vector<CatalogueRow>{
+                      {"FEED_TABLE", "DLGDATA.DLGVARS.IDD_MOTION_PROFILE_ROLL_FEED.VORSCHUBTABELLE"}}));
 }
 
 // The rotary export's legend sheet explains each symbol; no symbol twice.

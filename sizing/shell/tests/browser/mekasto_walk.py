@@ -94,8 +94,9 @@ from mekasto_walk_kinds import mechanics_kind_steps  # noqa: E402
 from mekasto_walk_linear import (linear_motor_axis_mechanics, linear_motor_next,  # noqa: E402
                                  linear_motor_phases_typed, linear_motor_saved_and_reopened, linear_motor_search)
 from mekasto_walk_winder import winder_profile  # noqa: E402
-from mekasto_walk_rollfeed import (rf_axis_to_its_page, rf_feed_table, rf_motor_search,  # noqa: E402
-                                   rf_saved_and_reopened, rf_search_drives, rf_worked_feed, rf_zero_speed)
+from mekasto_walk_rollfeed import (rf_axis_to_its_page, rf_details, rf_feed_table, rf_motor_search,  # noqa: E402
+                                   rf_next, rf_saved_and_reopened, rf_search_drives, rf_workbook,
+                                   rf_workbook_in_german, rf_worked_feed, rf_zero_speed)
 from mekasto_walk_flycut import (fc_axis_to_its_page, fc_cut_length_too_short, fc_motor_search,  # noqa: E402
                                  fc_preset_cycle, fc_preset_cycle_again, fc_saved_and_reopened,
                                  fc_shortest_cycle)
@@ -385,6 +386,10 @@ PARTS = {
         Step("the roll feed saved and reopened", rf_saved_and_reopened),
         Step("the roll feed's motor search", rf_motor_search),
         Step("the roll feed's drives", rf_search_drives),
+        Step("a roll-feed drive's details", rf_details),
+        Step("a roll-feed drive's workbook", rf_workbook),
+        Step("the roll-feed drive taken", rf_next),
+        Step("a roll-feed drive's workbook in German", rf_workbook_in_german),
         Step("exit button", exit_button),
     ],
     "quick-profile": [

@@ -1,10 +1,17 @@
 """mekasto_walk_rollfeed.py - the intermittent roll feed: a roller feed's feed stroke calculated
-on its profile page, its feed table with the diagram, a refused speed, and the page kept in the
-saved project."""
+on its profile page, its feed table with the diagram, a refused speed, the page kept in the
+saved project, the motor search over every load case, a drive's details and workbook, and the
+drive taken."""
 
-from mekasto_walk_common import close_to, expect, fetch, near, png_size
-from mekasto_walk_pages import (ApplicationSelectionPage, MechanicsKindPage, Navigation, ProjectListPage,
-                                MotorSearchPage, RollFeedPage, StartPage, open_project, save_project)
+import os
+
+from mekasto_walk_common import close_to, expect, fetch, near, number_in, png_size, read_xml_file
+from mekasto_walk_details import SPREADSHEET, check_picture, scroll_to_line
+from mekasto_walk_pages import (ApplicationSelectionPage, DetailsPage, LanguagesPage, MechanicsKindPage,
+                                Navigation, ProjectListPage, MotorSearchPage, RollFeedPage, StartPage, open_project,
+                                save_project)
+from mekasto_walk_road import result_columns
+from mekasto_walk_search import check_axis_motor
 
 # The worked stroke: 1 m/s, 4 m/s², 0.05 s to settle, law linear. The ramps take v/a = 0.25 s over
 # a t^2 / 2 = 0.125 m each, so 1 m is a trapeze of 2 * 0.25 + 0.75 / 1 = 1.25 s; with the settling
@@ -183,3 +190,123 @@ def rf_search_drives(walk):
     expect(len(rows) > 1, f"the search found no drive: {rows}")
     expect(all(row[0] for row in rows), f"the result table has an empty row: {rows}")
     walk.browser.driver.execute_script("document.getElementById('MOTORS').scrollIntoView();")
+
+
+# The details name the strip's largest values over all load cases, worked out as for the search:
+# the moved 11.775 kg, their 0.0294375 kg·m² at the motor, the top speed of 1 m/s (60 m/min) at
+# 190.986 1/min and the stroke's 4 m/s².
+RF_DETAILS = {"Largest moved mass": 11.775, "Inertia of the load": 0.0294375, "Largest speed of the load": 60.0,
+              "Largest speed of the motor": 190.986, "Largest acceleration of the load": 4.0}
+# The load cases the search takes from the eleven rows of the feed table: the first (0.1 m), the
+# last (0.5 m), and the last triangle and first trapeze around the change (0.22 m and 0.26 m).
+RF_CASES = 4
+
+
+def rf_details(walk):
+    """"Details" on the drive the search chose: the strip's values worked out by hand, the drive's
+    effective and largest torque above 0, the block of the profile page's feed table with its
+    eleven rows, and the diagram of the feed's case (the 0.5 m stroke), a PNG the browser shows."""
+    columns, _ = result_columns(walk)
+    walk.taken_motor = columns["Motor"][1]
+    walk.browser.click("Details")
+    page = DetailsPage(walk)
+    page.check()
+    lines = page.lines()
+    expect(lines.get("Motor") == walk.taken_motor, f"the details name the motor '{lines.get('Motor')}'")
+    for caption, value in RF_DETAILS.items():
+        shown = number_in(lines.get(caption), caption)
+        expect(close_to(shown, value, 5), f"the line '{caption}' shows {shown}, not {value:g}")
+    for caption in ("Effective torque", "Largest torque"):
+        expect(number_in(lines.get(caption), caption) > 0, f"the line '{caption}' shows {lines.get(caption)}")
+    walk.browser.assert_text("Feed table")
+    table = walk.browser.read_table("FEED_TABLE")
+    expect(len(table) == 11, f"the details' feed table has {len(table)} rows: {table}")
+    expect(table[0][0].startswith("0.1") and table[-1][0].startswith("0.5"),
+           f"the details' feed table runs from '{table[0][0]}' to '{table[-1][0]}'")
+    scroll_to_line(walk, "Calculated values")
+    walk.snapshot("the-roll-feed-details")
+    walk.browser.driver.execute_script("document.getElementById('FEED_TABLE').scrollIntoView()")
+    walk.snapshot("the-roll-feed-details-feed-table")
+    check_picture(walk, page, "SPEED_TORQUE_IMAGE")
+    walk.snapshot("the-roll-feed-details-diagram")
+
+
+def sheet_rows(sheet):
+    """A sheet's rows as lists of cell texts."""
+    return [[(cell.findtext(SPREADSHEET + "Data") or "") for cell in row.iter(SPREADSHEET + "Cell")]
+            for row in sheet.iter(SPREADSHEET + "Row")]
+
+
+def rf_workbook(walk):
+    """"Detailed spreadsheet" offers the drive's workbook: it parses as XML; its sheet "Details"
+    has one block per load case (four), titled "Details for profile n: " (in German "Details für Profil
+    n: "), with the header and the case's phase rows of 36 cells; "Zusammenfassung" has one block
+    per case with its five values. "Back" returns to the search."""
+    page = DetailsPage(walk)
+    walk.browser.click("Detailed spreadsheet")
+    page.check()
+    path = walk.browser.download("EXPORT_FILE")
+    expect(path.endswith(".xls"), f"the spreadsheet arrived as '{path}'")
+    root = read_xml_file(path)
+    sheets = {sheet.get(SPREADSHEET + "Name"): sheet for sheet in root.iter(SPREADSHEET + "Worksheet")}
+    expect(list(sheets) == ["Details", "Zusammenfassung", "Legende"], f"the workbook's sheets are {list(sheets)}")
+    cases = RF_CASES
+    rows = sheet_rows(sheets["Details"])
+    titles = [index for index, row in enumerate(rows) if len(row) == 1 and row[0].startswith("Details for profile ")]
+    expect([rows[index][0] for index in titles] == [f"Details for profile {n}: " for n in range(1, cases + 1)],
+           f"the sheet Details has the blocks {[rows[index][0] for index in titles]}")
+    for number, (start, end) in enumerate(zip(titles, titles[1:] + [len(rows)]), 1):
+        block = rows[start + 1:end - 1]
+        expect(len(block) >= 2 and block[0][1].startswith("t_i") and all(len(row) == 36 for row in block),
+               f"profile {number}'s block holds {block[:2]}")
+        expect(rows[end - 1] == [""], f"profile {number}'s block ends with {rows[end - 1]}")
+    summary = sheet_rows(sheets["Zusammenfassung"])
+    blocks = [row[0] for row in summary if len(row) == 1 and row[0].startswith("Summary for profile ")]
+    expect(blocks == [f"Summary for profile {n}: " for n in range(1, cases + 1)], f"the summary's blocks are {blocks}")
+    labels = [row[0] for row in summary if len(row) == 2]
+    expect(labels == ["Effective Moment", "Maximum Moment", "n_avg", "n_max", "t_all"] * cases,
+           f"the summary holds {labels}")
+    walk.browser.driver.execute_script("document.getElementById('EXPORT_FILE').scrollIntoView()")
+    walk.snapshot("the-roll-feed-workbook-link")
+    # The German workbook of the same minute has the same name, which the browser would not save
+    # beside this one.
+    os.remove(path)
+    walk.browser.click("Back")
+    MotorSearchPage(walk).check()
+
+
+def rf_next(walk):
+    """"Next" on the search takes the chosen drive: the project list shows the roll feed with its
+    motor."""
+    walk.browser.click("Next")
+    walk.browser.assert_heading("Project organisation")
+    check_axis_motor(walk)
+
+
+def rf_workbook_in_german(walk):
+    """With German pages the axis followed again to its details: the search keeps the drive taken,
+    and "Detaillierte Tabelle" gives the workbook whose blocks are titled "Details für Profil n: "
+    and "Zusammenfassung für Profil n: " (UTF-8, as the XML declares). The pages in English
+    again."""
+    Navigation(walk).go("Languages")
+    LanguagesPage(walk).switch_to("Deutsch")
+    Navigation(walk).go("Project organisation")
+    walk.browser.choose("Achse wählen", "0")
+    walk.browser.click("Achse bearbeiten")
+    walk.browser.click("Weiter")
+    walk.browser.click("Weiter")
+    walk.browser.click("Weiter")
+    walk.browser.assert_title("Motorsuche - Mekasto")
+    walk.browser.click("Details")
+    walk.browser.assert_title("Antriebsdetails - Mekasto")
+    walk.browser.click("Detaillierte Tabelle")
+    path = walk.browser.download("EXPORT_FILE")
+    root = read_xml_file(path)
+    sheets = {sheet.get(SPREADSHEET + "Name"): sheet for sheet in root.iter(SPREADSHEET + "Worksheet")}
+    for sheet, title in (("Details", "Details für Profil"), ("Zusammenfassung", "Zusammenfassung für Profil")):
+        titles = [row[0] for row in sheet_rows(sheets[sheet]) if len(row) == 1 and row[0].startswith(title)]
+        expect(titles == [f"{title} {n}: " for n in range(1, RF_CASES + 1)], f"the German sheet {sheet} has {titles}")
+    walk.browser.driver.execute_script("document.getElementById('EXPORT_FILE').scrollIntoView()")
+    walk.snapshot("the-roll-feed-workbook-in-german")
+    Navigation(walk).go("Languages")
+    LanguagesPage(walk).switch_to("English", field="Sprache der Seiten", apply="Übernehmen")
