@@ -45,3 +45,76 @@ INSERT INTO QNTR_DICTIONARY VALUES ('ERROR_S1SPEED_RANGE',
   'The operating speed must lie between 1 and 30000 rpm.');
 INSERT INTO QNTR_DICTIONARY VALUES ('LABEL_S1_DREHZAHL', 'Betriebsdrehzahl [1/min]', 'Operating speed [rpm]');
 
+-- The page "IDD_DIRECT_SELECTION": its four lists, their working points with the conditions
+-- each point is checked against (the maximum, short-time or continuous curve of the list's
+-- motors, "_WEB" the choice the page offers, the plain key the report's and the details page's
+-- text), and the messages of its search and its "Next".
+INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_DIRECT_SELECTION', 'Antrieb direkt wählen', 'Choose a drive directly');
+INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_DIRECT_SELECTION_HINT',
+  'Wählen Sie die Motorart, geben Sie die Arbeitspunkte ein, die der Antrieb erreichen muss, und suchen Sie. "Weiter" übernimmt den gewählten Antrieb ins Projekt.',
+  'Choose the kind of motor, type the working points the drive must reach and search. "Next" takes the chosen drive into the project.');
+INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_DS_LIST_ROTATIVE', 'Rotatorische Servomotoren', 'Rotary servo motors');
+INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_DS_LIST_LINEAR', 'Lineare Servomotoren', 'Linear servo motors');
+INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_DS_LIST_S1', 'S1-Motoren', 'S1 motors');
+INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_DS_LIST_MAIN_SPINDLE', 'Hauptspindelmotoren', 'Main-spindle motors');
+INSERT INTO QNTR_DICTIONARY VALUES ('GROUP_DS_WORKING_POINTS', 'Arbeitspunkte', 'Working points');
+INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_DS_POINTS_HINT',
+  'Jeder Punkt muss unter der Kennlinie liegen, die seine Bedingung nennt; ein Punkt mit 0 verlangt nichts.',
+  'Each point must lie below the curve its condition names; a point left at 0 asks nothing.');
+INSERT INTO QNTR_DICTIONARY VALUES ('PUNKT1', 'Punkt 1', 'Point 1');
+INSERT INTO QNTR_DICTIONARY VALUES ('PUNKT2', 'Punkt 2', 'Point 2');
+INSERT INTO QNTR_DICTIONARY VALUES ('PUNKT3', 'Punkt 3', 'Point 3');
+INSERT INTO QNTR_DICTIONARY VALUES ('PUNKT4', 'Punkt 4', 'Point 4');
+INSERT INTO QNTR_DICTIONARY VALUES ('PUNKT5', 'Punkt 5', 'Point 5');
+INSERT INTO QNTR_DICTIONARY VALUES ('PUNKT6', 'Punkt 6', 'Point 6');
+INSERT INTO QNTR_DICTIONARY VALUES ('LABEL_DS_SPEED', 'Drehzahl n', 'Speed n');
+INSERT INTO QNTR_DICTIONARY VALUES ('LABEL_DS_TORQUE', 'Moment M', 'Torque M');
+INSERT INTO QNTR_DICTIONARY VALUES ('LABEL_DS_VELOCITY', 'Geschwindigkeit v', 'Velocity v');
+INSERT INTO QNTR_DICTIONARY VALUES ('LABEL_DS_FORCE', 'Kraft F', 'Force F');
+INSERT INTO QNTR_DICTIONARY VALUES ('UPM_UNIT', '1/min', 'rpm');
+INSERT INTO QNTR_DICTIONARY VALUES ('NM_UNIT', 'Nm', 'Nm');
+INSERT INTO QNTR_DICTIONARY VALUES ('MS_UNIT', 'm/s', 'm/s');
+INSERT INTO QNTR_DICTIONARY VALUES ('N_UNIT', 'N', 'N');
+INSERT INTO QNTR_DICTIONARY VALUES ('IDC_DIRECT_BEDINGUNG_LABEL', 'Bedingung', 'Condition');
+INSERT INTO QNTR_DICTIONARY VALUES ('R_SMALLER_MMAX', 'unter dem Maximalmoment', 'below the maximum torque');
+INSERT INTO QNTR_DICTIONARY VALUES ('R_SMALLER_MKB', 'unter dem Kurzzeitmoment', 'below the short-time torque');
+INSERT INTO QNTR_DICTIONARY VALUES ('R_SMALLER_MCONT', 'unter dem Dauermoment', 'below the continuous torque');
+INSERT INTO QNTR_DICTIONARY VALUES ('R_SMALLER_MMAX_WEB', 'unter dem Maximalmoment', 'below the maximum torque');
+INSERT INTO QNTR_DICTIONARY VALUES ('R_SMALLER_MKB_WEB', 'unter dem Kurzzeitmoment', 'below the short-time torque');
+INSERT INTO QNTR_DICTIONARY VALUES ('R_SMALLER_MCONT_WEB', 'unter dem Dauermoment', 'below the continuous torque');
+INSERT INTO QNTR_DICTIONARY VALUES ('L_SMALLER_FMAX', 'unter der Maximalkraft', 'below the maximum force');
+INSERT INTO QNTR_DICTIONARY VALUES ('L_SMALLER_FKB', 'unter der Kurzzeitkraft', 'below the short-time force');
+INSERT INTO QNTR_DICTIONARY VALUES ('L_SMALLER_FCONT', 'unter der Dauerkraft', 'below the continuous force');
+INSERT INTO QNTR_DICTIONARY VALUES ('L_SMALLER_FMAX_WEB', 'unter der Maximalkraft', 'below the maximum force');
+INSERT INTO QNTR_DICTIONARY VALUES ('L_SMALLER_FKB_WEB', 'unter der Kurzzeitkraft', 'below the short-time force');
+INSERT INTO QNTR_DICTIONARY VALUES ('L_SMALLER_FCONT_WEB', 'unter der Dauerkraft', 'below the continuous force');
+INSERT INTO QNTR_DICTIONARY VALUES ('S1_SMALLER_MKZ10', 'unter dem Kurzzeitmoment für 10 s', 'below the short-time torque for 10 s');
+INSERT INTO QNTR_DICTIONARY VALUES ('S1_SMALLER_MKZ60', 'unter dem Kurzzeitmoment für 60 s', 'below the short-time torque for 60 s');
+INSERT INTO QNTR_DICTIONARY VALUES ('S1_SMALLER_MCONT', 'unter dem Dauermoment', 'below the continuous torque');
+INSERT INTO QNTR_DICTIONARY VALUES ('S1_SMALLER_MKZ10_WEB', 'unter dem Kurzzeitmoment für 10 s', 'below the short-time torque for 10 s');
+INSERT INTO QNTR_DICTIONARY VALUES ('S1_SMALLER_MKZ60_WEB', 'unter dem Kurzzeitmoment für 60 s', 'below the short-time torque for 60 s');
+INSERT INTO QNTR_DICTIONARY VALUES ('S1_SMALLER_MCONT_WEB', 'unter dem Dauermoment', 'below the continuous torque');
+INSERT INTO QNTR_DICTIONARY VALUES ('M_SMALLER_MMAX', 'unter dem Maximalmoment', 'below the maximum torque');
+INSERT INTO QNTR_DICTIONARY VALUES ('M_SMALLER_MKB', 'unter dem Kurzzeitmoment', 'below the short-time torque');
+INSERT INTO QNTR_DICTIONARY VALUES ('M_SMALLER_MCONT', 'unter dem Dauermoment', 'below the continuous torque');
+INSERT INTO QNTR_DICTIONARY VALUES ('M_SMALLER_MMAX_WEB', 'unter dem Maximalmoment', 'below the maximum torque');
+INSERT INTO QNTR_DICTIONARY VALUES ('M_SMALLER_MKB_WEB', 'unter dem Kurzzeitmoment', 'below the short-time torque');
+INSERT INTO QNTR_DICTIONARY VALUES ('M_SMALLER_MCONT_WEB', 'unter dem Dauermoment', 'below the continuous torque');
+INSERT INTO QNTR_DICTIONARY VALUES ('ERROR_SPEED_TOO_BIG', 'Eine Drehzahl darf höchstens 100000 1/min betragen.',
+  'A speed may be at most 100000 rpm.');
+INSERT INTO QNTR_DICTIONARY VALUES ('MSG_CurrentDriveWithChangedWorkingPoints',
+  'Der gewählte Antrieb erreicht die geänderten Arbeitspunkte nicht; bitte erneut suchen.',
+  'The chosen drive does not reach the changed working points; please search again.');
+INSERT INTO QNTR_DICTIONARY VALUES ('ERROR_PRESELECTION_M_MAX', 'Kein Motor erreicht das verlangte Maximalmoment.',
+  'No motor reaches the maximum torque asked for.');
+INSERT INTO QNTR_DICTIONARY VALUES ('ERROR_PRESELECTION_M_NENN', 'Kein Motor erreicht das verlangte Dauermoment.',
+  'No motor reaches the continuous torque asked for.');
+INSERT INTO QNTR_DICTIONARY VALUES ('ERROR_PRESELECTION_M_MAX_M_NENN',
+  'Kein Motor erreicht das verlangte Maximal- und Dauermoment.',
+  'No motor reaches the maximum and the continuous torque asked for.');
+-- The result table and its legend of the list shown, as the page script orders them (the
+-- motor search's column description, motor-search.sql, gives the heads before a search).
+INSERT INTO DLG_IN_VARS VALUES ('IDD_DIRECT_SELECTION', 'MOTORS_CONTENT', '', 'table', 'MS_TABLE',
+  'TEMP', '', '', 'MOTORS');
+INSERT INTO DLG_IN_VARS VALUES ('IDD_DIRECT_SELECTION', 'LEGEND_CONTENT', '', 'table', 'MS_LEGEND',
+  'TEMP', '', '', 'LEGEND');
