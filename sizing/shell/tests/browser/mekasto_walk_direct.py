@@ -84,7 +84,7 @@ def choose_list_and_point(walk, name, motor_family):
     expect(f"{motor_family}180" in frames, f"the {name} filter offers the frame sizes {frames}")
     walk.browser.choose("Frame size", f"{motor_family}180", navigates=True)
     page.check()
-    page.enter_point(1, "300", "80", "below the continuous torque")
+    page.enter_point(1, "300", "80", "continuous torque")
     return page
 
 

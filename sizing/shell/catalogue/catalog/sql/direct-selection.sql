@@ -47,8 +47,8 @@ INSERT INTO QNTR_DICTIONARY VALUES ('LABEL_S1_DREHZAHL', 'Betriebsdrehzahl [1/mi
 
 -- The page "IDD_DIRECT_SELECTION": its four lists, their working points with the conditions
 -- each point is checked against (the maximum, short-time or continuous curve of the list's
--- motors, "_WEB" the choice the page offers, the plain key the report's and the details page's
--- text), and the messages of its search and its "Next".
+-- motors: "_WEB" the curve's short name the page's choice offers, the plain key the sentence the
+-- report and the details page write), and the messages of its search and its "Next".
 INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_DIRECT_SELECTION', 'Antrieb direkt wählen', 'Choose a drive directly');
 INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_DIRECT_SELECTION_HINT',
   'Wählen Sie die Motorart, geben Sie die Arbeitspunkte ein, die der Antrieb erreichen muss, und suchen Sie. "Weiter" übernimmt den gewählten Antrieb ins Projekt.',
@@ -79,27 +79,27 @@ INSERT INTO QNTR_DICTIONARY VALUES ('IDC_DIRECT_BEDINGUNG_LABEL', 'Bedingung', '
 INSERT INTO QNTR_DICTIONARY VALUES ('R_SMALLER_MMAX', 'unter dem Maximalmoment', 'below the maximum torque');
 INSERT INTO QNTR_DICTIONARY VALUES ('R_SMALLER_MKB', 'unter dem Kurzzeitmoment', 'below the short-time torque');
 INSERT INTO QNTR_DICTIONARY VALUES ('R_SMALLER_MCONT', 'unter dem Dauermoment', 'below the continuous torque');
-INSERT INTO QNTR_DICTIONARY VALUES ('R_SMALLER_MMAX_WEB', 'unter dem Maximalmoment', 'below the maximum torque');
-INSERT INTO QNTR_DICTIONARY VALUES ('R_SMALLER_MKB_WEB', 'unter dem Kurzzeitmoment', 'below the short-time torque');
-INSERT INTO QNTR_DICTIONARY VALUES ('R_SMALLER_MCONT_WEB', 'unter dem Dauermoment', 'below the continuous torque');
+INSERT INTO QNTR_DICTIONARY VALUES ('R_SMALLER_MMAX_WEB', 'Maximalmoment', 'maximum torque');
+INSERT INTO QNTR_DICTIONARY VALUES ('R_SMALLER_MKB_WEB', 'Kurzzeitmoment', 'short-time torque');
+INSERT INTO QNTR_DICTIONARY VALUES ('R_SMALLER_MCONT_WEB', 'Dauermoment', 'continuous torque');
 INSERT INTO QNTR_DICTIONARY VALUES ('L_SMALLER_FMAX', 'unter der Maximalkraft', 'below the maximum force');
 INSERT INTO QNTR_DICTIONARY VALUES ('L_SMALLER_FKB', 'unter der Kurzzeitkraft', 'below the short-time force');
 INSERT INTO QNTR_DICTIONARY VALUES ('L_SMALLER_FCONT', 'unter der Dauerkraft', 'below the continuous force');
-INSERT INTO QNTR_DICTIONARY VALUES ('L_SMALLER_FMAX_WEB', 'unter der Maximalkraft', 'below the maximum force');
-INSERT INTO QNTR_DICTIONARY VALUES ('L_SMALLER_FKB_WEB', 'unter der Kurzzeitkraft', 'below the short-time force');
-INSERT INTO QNTR_DICTIONARY VALUES ('L_SMALLER_FCONT_WEB', 'unter der Dauerkraft', 'below the continuous force');
+INSERT INTO QNTR_DICTIONARY VALUES ('L_SMALLER_FMAX_WEB', 'Maximalkraft', 'maximum force');
+INSERT INTO QNTR_DICTIONARY VALUES ('L_SMALLER_FKB_WEB', 'Kurzzeitkraft', 'short-time force');
+INSERT INTO QNTR_DICTIONARY VALUES ('L_SMALLER_FCONT_WEB', 'Dauerkraft', 'continuous force');
 INSERT INTO QNTR_DICTIONARY VALUES ('S1_SMALLER_MKZ10', 'unter dem Kurzzeitmoment für 10 s', 'below the short-time torque for 10 s');
 INSERT INTO QNTR_DICTIONARY VALUES ('S1_SMALLER_MKZ60', 'unter dem Kurzzeitmoment für 60 s', 'below the short-time torque for 60 s');
 INSERT INTO QNTR_DICTIONARY VALUES ('S1_SMALLER_MCONT', 'unter dem Dauermoment', 'below the continuous torque');
-INSERT INTO QNTR_DICTIONARY VALUES ('S1_SMALLER_MKZ10_WEB', 'unter dem Kurzzeitmoment für 10 s', 'below the short-time torque for 10 s');
-INSERT INTO QNTR_DICTIONARY VALUES ('S1_SMALLER_MKZ60_WEB', 'unter dem Kurzzeitmoment für 60 s', 'below the short-time torque for 60 s');
-INSERT INTO QNTR_DICTIONARY VALUES ('S1_SMALLER_MCONT_WEB', 'unter dem Dauermoment', 'below the continuous torque');
+INSERT INTO QNTR_DICTIONARY VALUES ('S1_SMALLER_MKZ10_WEB', 'Kurzzeitmoment 10 s', 'short-time torque 10 s');
+INSERT INTO QNTR_DICTIONARY VALUES ('S1_SMALLER_MKZ60_WEB', 'Kurzzeitmoment 60 s', 'short-time torque 60 s');
+INSERT INTO QNTR_DICTIONARY VALUES ('S1_SMALLER_MCONT_WEB', 'Dauermoment', 'continuous torque');
 INSERT INTO QNTR_DICTIONARY VALUES ('M_SMALLER_MMAX', 'unter dem Maximalmoment', 'below the maximum torque');
 INSERT INTO QNTR_DICTIONARY VALUES ('M_SMALLER_MKB', 'unter dem Kurzzeitmoment', 'below the short-time torque');
 INSERT INTO QNTR_DICTIONARY VALUES ('M_SMALLER_MCONT', 'unter dem Dauermoment', 'below the continuous torque');
-INSERT INTO QNTR_DICTIONARY VALUES ('M_SMALLER_MMAX_WEB', 'unter dem Maximalmoment', 'below the maximum torque');
-INSERT INTO QNTR_DICTIONARY VALUES ('M_SMALLER_MKB_WEB', 'unter dem Kurzzeitmoment', 'below the short-time torque');
-INSERT INTO QNTR_DICTIONARY VALUES ('M_SMALLER_MCONT_WEB', 'unter dem Dauermoment', 'below the continuous torque');
+INSERT INTO QNTR_DICTIONARY VALUES ('M_SMALLER_MMAX_WEB', 'Maximalmoment', 'maximum torque');
+INSERT INTO QNTR_DICTIONARY VALUES ('M_SMALLER_MKB_WEB', 'Kurzzeitmoment', 'short-time torque');
+INSERT INTO QNTR_DICTIONARY VALUES ('M_SMALLER_MCONT_WEB', 'Dauermoment', 'continuous torque');
 INSERT INTO QNTR_DICTIONARY VALUES ('ERROR_SPEED_TOO_BIG', 'Eine Drehzahl darf höchstens 100000 1/min betragen.',
   'A speed may be at most 100000 rpm.');
 INSERT INTO QNTR_DICTIONARY VALUES ('MSG_CurrentDriveWithChangedWorkingPoints',
