@@ -266,6 +266,8 @@ bool AOstryHaldorDriveHandler::NewAxis(const CLunexString& prefix) {
   SetAcceptCurrentDrive(prefix, false);
   SetSessionText(prefix, "DLGDATA.DLGVARS.NO_APPLICATION_CHANGING", "false");
   WriteAxisPageTypes(prefix, *m_editedAxis);
+  // A direct selection's axis gets its direct-selection controller here: its page is the next.
+  m_editedAxis->ApplySelectionType(prefix);
   m_editedAxis->WriteInitialSelection(prefix);
   return true;
 }

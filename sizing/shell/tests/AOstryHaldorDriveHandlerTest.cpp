@@ -15,10 +15,12 @@
 #include "foundation/tests/support/LogCapture.h"
 #include "foundation/text/CLunexStringList.h"
 #include "mechanics/axis/CAxisDesignController.h"
+#include "mechanics/axis/ControllerRegistries.h"
 #include "mechanics/framework/PageUtilities.h"
 #include "motor-search/preferred/CPreferredTypes.h"
 #include "motor-search/preferred/CPreferredTypesDialog.h"
 #include "platform/tests/support/TempFolder.h"
+#include "selection-client/direct-selection/CDirectSelectionController.h"
 #include "shell/tests/ShellProjectSupport.h"
 
 namespace {
@@ -142,6 +144,20 @@ TEST_F(AOstryHaldorDriveHandlerTest, OnlyAxesWithADriveAreCommitted) {
   EXPECT_EQ(m_handler.GetAxis(2)->GetMotorSelectionSummary(), "D9");
   EXPECT_EQ(Text("PROJECT.DRIVES.DRIVE_COUNT"), "3");
   EXPECT_EQ(Text("DLGDATA.DLGVARS.CURRENT_STAGE"), "SELECTION_FINISHED");
+}
+
+// A new axis takes the selection type the button names: the direct selection's axis starts with
+// its direct-selection controller, whose page comes next; a sized axis starts without one.
+TEST_F(AOstryHaldorDriveHandlerTest, ANewAxisStartsWithItsSelectionType) {
+  RegisterControllerClass(GetMotorSelectionControllerRegistry(), CDirectSelectionController::kRuntimeClass);
+  ASSERT_TRUE(Event("IDC_DIREKTE_ANTRIEBSAUSWAHL_BUTTON"));
+  ASSERT_NE(m_handler.GetEditedAxis(), nullptr);
+  EXPECT_TRUE(m_handler.GetEditedAxis()->IsDirectSelection());
+  EXPECT_EQ(Text("DLGDATA.DLGVARS.SELECTION_TYPE"), "DIRECT");
+
+  ASSERT_TRUE(Event("IDC_ANTRIEBSBERECHNUNG_BUTTON"));
+  ASSERT_NE(m_handler.GetEditedAxis(), nullptr);
+  EXPECT_FALSE(m_handler.GetEditedAxis()->IsDirectSelection());
 }
 
 // Cancel on an axis page closes the axis: the copy goes unless a save wrote it as an extra item;

@@ -110,6 +110,10 @@ from mekasto_walk_rotarytable import (rt_back_to_the_profile, rt_details, rt_nex
 from mekasto_walk_knife import (knife_angle_refused, knife_axis_to_its_profile, knife_cam_tables,  # noqa: E402
                                knife_cut_calculated, knife_details, knife_next, knife_picture_enlarged,
                                knife_saved_and_reopened, knife_search, knife_search_inputs)
+from mekasto_walk_direct import (direct_drive_taken, direct_selection_opened, main_spindle_back,  # noqa: E402
+                                main_spindle_csv, main_spindle_details, main_spindle_list_chosen,
+                                main_spindle_search, s1_back, s1_csv, s1_details, s1_list_chosen,
+                                s1_search, s1_speed_refused)
 from mekasto_walk_details import (details_back, details_curve_redrawn, details_curve_unticked,  # noqa: E402
                                   details_dc_bus_lines, details_dc_bus_saved_and_reopened, details_opened,
                                   details_power_picture, details_power_tab, details_spreadsheet,
@@ -405,6 +409,23 @@ PARTS = {
         Step("start page", start_page),
         Step("metric default units", metric_units),
         *mechanics_kind_steps(),
+        Step("exit button", exit_button),
+    ],
+    "direct-selection": [
+        Step("start page", start_page),
+        Step("choose a drive directly", direct_selection_opened),
+        Step("the S1 list with a working point", s1_list_chosen),
+        Step("an operating speed of 0.5 refused", s1_speed_refused),
+        Step("the S1 drives at 1500 rpm", s1_search),
+        Step("an S1 drive's details", s1_details),
+        Step("the S1 drive's characteristic lines as CSV", s1_csv),
+        Step("back to the S1 list", s1_back),
+        Step("the main-spindle list with a working point", main_spindle_list_chosen),
+        Step("the main-spindle drives", main_spindle_search),
+        Step("a main-spindle drive's details", main_spindle_details),
+        Step("the main-spindle drive's characteristic lines as CSV", main_spindle_csv),
+        Step("back to the main-spindle list", main_spindle_back),
+        Step("the chosen drive taken into the project", direct_drive_taken),
         Step("exit button", exit_button),
     ],
 }
