@@ -1,6 +1,7 @@
-// DetailsCatalogueTest.cpp - the details page of a rotary servo drive in the built sizing
-// catalogue: what its template posts, its lines table, every text of the page and of the lines
-// the details assistant writes in both languages, and the legend of the rotary export.
+// DetailsCatalogueTest.cpp - the details pages of rotary servo, S1 and main-spindle drives in the
+// built sizing catalogue: what their templates post, their lines table, every text of the pages
+// and of the lines the details assistants write in both languages, and the legend of the rotary
+// export.
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -53,6 +54,100 @@ TEST(DetailsCatalogueTest, ThePagePostsItsOwnVariablesAndExpandsItsLines) {
   const auto columns =
       QueryCatalogue("SELECT value FROM TABLE_COLUMNS WHERE table_id = 'DETAILS' ORDER BY col_index");
   EXPECT_EQ(columns, (std::vector<CatalogueRow>{{"TEXT"}, {"VALUE"}, {"UNIT"}}));
+}
+
+// The main drives' pages post their family's curve boxes, which the assistants read by the
+// power flag (M for the speed-torque diagram, P for the speed-power diagram, MD_MOTOR / PD_MOTOR
+// for the motor's own curve), and expand the lines table like the rotary page.
+TEST(DetailsCatalogueTest, TheMainDrivePagesPostTheirCurveBoxes) {
+  const auto templates = CatalogueTemplates({"IDD_DETAILS_"});
+  const std::regex posted(R"re(<checkbox id="([^"]*)")re");
+  for (const char* dialog : {"IDD_DETAILS_S1", "IDD_DETAILS_MAIN_SPINDLE"}) {
+    SCOPED_TRACE(dialog);
+    ASSERT_EQ(templates.count(dialog), 1u);
+    const std::string& page = templates.at(dialog);
+    std::set<std::string> boxes;
+    for (std::sregex_iterator it(page.begin(), page.end(), posted), end; it != end; ++it) {
+      const std::string name = (*it)[1];
+      EXPECT_EQ(name.rfind(kDetailsVariables, 0), 0u) << name;
+      boxes.insert(name.substr(std::string(kDetailsVariables).size()));
+    }
+    EXPECT_EQ(boxes,
+              (std::set<std::string>{"CURVE_MMAX_CHECKED", "CURVE_MKB_CHECKED", "CURVE_MCONT_CHECKED",
+                                     "CURVE_MD_MOTOR_CHECKED", "CURVE_PMAX_CHECKED", "CURVE_PKB_CHECKED",
+                                     "CURVE_PCONT_CHECKED", "CURVE_PD_MOTOR_CHECKED"}));
+    EXPECT_EQ(page.find("\"*R."), std::string::npos);
+    EXPECT_EQ(page.find("\"**."), std::string::npos);
+    for (const char* control :
+         {"IDC_SPEED_TORQUE_DIAGRAM_HEADER", "IDC_SPEED_POWER_DIAGRAM_HEADER", "IDC_EXPORT_EXCEL_BUTTON",
+          "IDC_ZURUECK_BUTTON", "SPEED_TORQUE_IMAGE", "SPEED_POWER_IMAGE", "EXPORT_FILE"}) {
+      EXPECT_NE(page.find(control), std::string::npos) << control;
+    }
+    const auto rows = QueryCatalogue(
+        "SELECT PROG_VAR_USAGE, PROG_VAR, PROG_CONTEXT, DESCRIPTION_ID FROM DLG_IN_VARS WHERE DLG_ID = '" +
+        std::string(dialog) + "' AND VALUE_CTRL_ID = 'DETAILS_CONTENT'");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0], (CatalogueRow{"table", "DETAILS", "DLGDATA.DLGVARS.IDD_DETAILS", "DETAILS"}));
+  }
+}
+
+// The lines, axis titles and legends of the S1 and main-spindle assistants, and the rotary
+// legend their workbooks take.
+TEST(DetailsCatalogueTest, EveryTextOfTheMainDrivesLinesIsThereInBothLanguages) {
+  ExpectInBothLanguages({"CHARACTERISTIC_S1",
+                         "CHARACTERISTIC_MAIN_SPINDLE",
+                         "Selected Drive",
+                         "Drive series",
+                         "Motor type",
+                         "Controller type",
+                         "Additional components",
+                         "Main voltage",
+                         "PWM frequency",
+                         "UNIT_FREQUENCY",
+                         "N1",
+                         "UNIT_NMAX",
+                         "MKZ10S",
+                         "MKZ60S",
+                         "Md",
+                         "UNIT_MD",
+                         "JMotor",
+                         "UNIT_JMOTOR",
+                         "Cooling",
+                         "SB",
+                         "UNIT_SB",
+                         "Overtemperature",
+                         "UEBERTEMPERATUR_60",
+                         "UEBERTEMPERATUR_100",
+                         "JBrake",
+                         "MBr",
+                         "UNIT_MMAX",
+                         "nmax",
+                         "PD MS",
+                         "UNIT_PD_MS",
+                         "Mmax",
+                         "PMax MS",
+                         "UNIT_PMAX_MS",
+                         "MKB",
+                         "UNIT_MKB",
+                         "PKB MS",
+                         "UNIT_PKB_MS",
+                         "ED",
+                         "UNIT_ED",
+                         "Working Points",
+                         "LABEL_S1_X",
+                         "LABEL_S1_Y_POWER",
+                         "LABEL_S1_Y_TORQUE",
+                         "LABEL_MAIN_SPINDLE_X",
+                         "LABEL_MAIN_SPINDLE_Y_POWER",
+                         "LABEL_MAIN_SPINDLE_Y_TORQUE",
+                         "IDC_CURVE_MKZ10_LABEL",
+                         "IDC_CURVE_MKZ60_LABEL",
+                         "IDC_CURVE_MMAX_LABEL",
+                         "IDC_CURVE_MKB_LABEL",
+                         "IDC_CURVE_MCONT_LABEL",
+                         "IDC_EFF_POINT_LABEL",
+                         "IDC_WORKING_POINT_LABEL"});
+  EXPECT_FALSE(QueryCatalogue("SELECT SYMBOL FROM DETAILEXPORT_LEGEND WHERE TYPE = 'ROTATIVE'").empty());
 }
 
 // The page's texts and those of the lines the assistants write: the main data of the rotary
