@@ -93,7 +93,8 @@ from mekasto_walk_road import (road_axis_mechanics, road_back_from_the_report, r
 from mekasto_walk_kinds import mechanics_kind_steps  # noqa: E402
 from mekasto_walk_linear import (linear_motor_axis_mechanics, linear_motor_next,  # noqa: E402
                                  linear_motor_phases_typed, linear_motor_saved_and_reopened, linear_motor_search)
-from mekasto_walk_winder import winder_profile  # noqa: E402
+from mekasto_walk_winder import (winder_details, winder_motor_search, winder_next, winder_profile,  # noqa: E402
+                                 winder_worked_inputs)
 from mekasto_walk_rollfeed import (rf_axis_to_its_page, rf_feed_table, rf_motor_search,  # noqa: E402
                                    rf_saved_and_reopened, rf_search_drives, rf_worked_feed, rf_zero_speed)
 from mekasto_walk_flycut import (fc_axis_to_its_page, fc_cut_length_too_short, fc_motor_search,  # noqa: E402
@@ -373,6 +374,10 @@ PARTS = {
         Step("the motor search of the flying cut-off", fc_motor_search),
         Step("the flying cut-off saved and reopened", fc_saved_and_reopened),
         Step("a winder's winding profile", winder_profile),
+        Step("the worked winder on its mechanics and winding profile", winder_worked_inputs),
+        Step("the winder's S1 motor search with both roll diameters", winder_motor_search),
+        Step("the winder's drive details and workbook", winder_details),
+        Step("the winder's drive taken", winder_next),
         Step("exit button", exit_button),
     ],
     "roll-feed": [

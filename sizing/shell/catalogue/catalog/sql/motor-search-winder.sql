@@ -7,6 +7,8 @@ INSERT INTO DLG_IN_VARS VALUES ('IDD_MOTORSEARCH_S1', 'MOTORS_CONTENT', '', 'tab
   'TEMP', '', '', 'MOTORS');
 INSERT INTO DLG_IN_VARS VALUES ('IDD_MOTORSEARCH_S1', 'LEGEND_CONTENT', '', 'table', 'MS_LEGEND',
   'TEMP', '', '', 'LEGEND');
+-- Before a search the S1 list holds the requirement alone, under the head "Motor".
+INSERT INTO SIMULATED_DRIVE_HEADERS VALUES ('S1', 'FULL', 'Motor');
 
 INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_MS_WINDER_HINT',
   'Die Werte, die der Wickler von einem Motor verlangt, aus seiner Mechanik und seinem Wickelprofil, einmal bei leerer Rolle (kleinster Durchmesser) und einmal bei voller Rolle (größter Durchmesser); die Momente schließen die Massenträgheit eines typischen S1-Motors ein.',
@@ -66,3 +68,13 @@ INSERT INTO QNTR_DICTIONARY VALUES ('UNIT_MASS', 'kg', 'kg');
 INSERT INTO QNTR_DICTIONARY VALUES ('UNIT_INERTIA', 'kg·m²', 'kg·m²');
 INSERT INTO QNTR_DICTIONARY VALUES ('UNIT_NMOT', '1/min', 'rpm');
 INSERT INTO QNTR_DICTIONARY VALUES ('UNIT_TORQUE', 'Nm', 'Nm');
+
+-- The reasons of the S1 checks on the page of a search without result, per roll diameter.
+INSERT INTO QNTR_DICTIONARY VALUES ('REASON_TECHNICAL_MAX_MOMENT_BIGGER_MDN1', 'Moment bei voller Rolle über der Dauerkennlinie Md (Antriebe: %d)', 'Torque with the full roll above the continuous curve Md (drives: %d)');
+INSERT INTO QNTR_DICTIONARY VALUES ('REASON_TECHNICAL_MIN_MOMENT_BIGGER_MDN1', 'Moment bei leerer Rolle über der Dauerkennlinie Md (Antriebe: %d)', 'Torque with the empty roll above the continuous curve Md (drives: %d)');
+INSERT INTO QNTR_DICTIONARY VALUES ('REASON_TECHNICAL_MAX_MOMENT_BIGGER_MKZ10', 'Moment bei voller Rolle über der 10-s-Kennlinie (Antriebe: %d)', 'Torque with the full roll above the 10 s curve (drives: %d)');
+INSERT INTO QNTR_DICTIONARY VALUES ('REASON_TECHNICAL_MIN_MOMENT_BIGGER_MKZ10', 'Moment bei leerer Rolle über der 10-s-Kennlinie (Antriebe: %d)', 'Torque with the empty roll above the 10 s curve (drives: %d)');
+INSERT INTO QNTR_DICTIONARY VALUES ('REASON_TECHNICAL_MAX_MOMENT_BIGGER_MKZ60', 'Moment bei voller Rolle über der 60-s-Kennlinie (Antriebe: %d)', 'Torque with the full roll above the 60 s curve (drives: %d)');
+INSERT INTO QNTR_DICTIONARY VALUES ('REASON_TECHNICAL_MIN_MOMENT_BIGGER_MKZ60', 'Moment bei leerer Rolle über der 60-s-Kennlinie (Antriebe: %d)', 'Torque with the empty roll above the 60 s curve (drives: %d)');
+INSERT INTO QNTR_DICTIONARY VALUES ('REASON_TECHNICAL_MAX_MOMENT_BIGGER_MD0', 'Dauermoment bei voller Rolle im Stillstandsbereich über Md0 (Antriebe: %d)', 'Continuous torque with the full roll near standstill above Md0 (drives: %d)');
+INSERT INTO QNTR_DICTIONARY VALUES ('REASON_TECHNICAL_MIN_MOMENT_BIGGER_MD0', 'Dauermoment bei leerer Rolle im Stillstandsbereich über Md0 (Antriebe: %d)', 'Continuous torque with the empty roll near standstill above Md0 (drives: %d)');
