@@ -323,8 +323,14 @@ TEST_F(WinderControllerTest, TheShownGroupFollowsTheStoredChoice) {
   bool handled = false;
   ASSERT_TRUE(m_controller.OnDialogEvent(handled, page, "IDC_SHOW_MIN_BUTTON", "IDD_MOTORSEARCH_LINEAR"));
   EXPECT_FALSE(m_controller.HasValue("SHOW_VALUES")) << "another page changes nothing";
-  m_controller.SetString("SHOW_VALUES", "MAX");
-  m_controller.ApplyShowValues(page);
+  // The page's first "INIT" shows the full roll; a later one keeps the choice.
+  ASSERT_TRUE(m_controller.OnDialogEvent(handled, page, "INIT", "IDD_MOTORSEARCH_S1"));
+  EXPECT_EQ("MAX", std::string(m_controller.GetText("SHOW_VALUES")));
+  EXPECT_EQ("true/false", hidden());
+  m_controller.SetString("SHOW_VALUES", "MIN");
+  ASSERT_TRUE(m_controller.OnDialogEvent(handled, page, "INIT", "IDD_MOTORSEARCH_S1"));
+  EXPECT_EQ("false/true", hidden());
+  ASSERT_TRUE(m_controller.OnDialogEvent(handled, page, "IDC_SHOW_MAX_BUTTON", "IDD_MOTORSEARCH_S1"));
   EXPECT_EQ("true/false", hidden());
   m_controller.SetString("SHOW_VALUES", "MIN");
   m_controller.ApplyShowValues(page);
