@@ -93,13 +93,13 @@ from mekasto_walk_road import (road_axis_mechanics, road_back_from_the_report, r
 from mekasto_walk_kinds import mechanics_kind_steps  # noqa: E402
 from mekasto_walk_linear import (linear_motor_axis_mechanics, linear_motor_next,  # noqa: E402
                                  linear_motor_phases_typed, linear_motor_saved_and_reopened, linear_motor_search)
-from mekasto_walk_winder import (winder_details, winder_motor_search, winder_next, winder_profile,  # noqa: E402
-                                 winder_worked_inputs)
+from mekasto_walk_winder import winder_profile  # noqa: E402
 from mekasto_walk_rollfeed import (rf_axis_to_its_page, rf_feed_table, rf_motor_search,  # noqa: E402
                                    rf_saved_and_reopened, rf_search_drives, rf_worked_feed, rf_zero_speed)
 from mekasto_walk_flycut import (fc_axis_to_its_page, fc_cut_length_too_short, fc_motor_search,  # noqa: E402
                                  fc_preset_cycle, fc_preset_cycle_again, fc_saved_and_reopened,
                                  fc_shortest_cycle)
+from mekasto_walk_winder import winder_details, winder_motor_search, winder_next, winder_worked_inputs  # noqa: E402
 from mekasto_walk_rotative import (rotary_axis_to_its_motion_profile, rotative_cam_group_inserted,  # noqa: E402
                                    rotative_phase_refused, rotative_picture_enlarged, rotative_profile_in_german,
                                    rotative_profile_next, rotative_profile_saved_and_reopened,
