@@ -161,6 +161,8 @@ public:
   const CLunexString& GetAdditionalComponent() const { return m_additionalComponent; }
   const CLunexString& GetOption() const { return m_option; }
   const CLunexString& GetOperatingSpeed() const { return m_operatingSpeed; }
+  // The S1 operating speed a motor search takes from its load (rpm as text).
+  void SetOperatingSpeed(const CLunexString& speed) { m_operatingSpeed = speed; }
   int32_t GetListKind() const { return m_listKind; }
   int32_t GetToleranceLowerBound() const { return m_toleranceLower; }
   int32_t GetToleranceUpperBound() const { return m_toleranceUpper; }

@@ -17,6 +17,7 @@
 #include "motor-search/roller-feed/CRollFeedIntermittedRollerFeedController.h"
 #include "motor-search/types/rotary-knife/CMPRotaryKnifeRotaryKnifeController.h"
 #include "motor-search/types/rotating-load/CRotatingLoadRotaryDriveController.h"
+#include "motor-search/types/winder/CWinderWinderMechanicsController.h"
 #include "profiles/ProfileClasses.h"
 #include "profiles/editor/CFlyingCutOffController.h"
 #include "profiles/editor/CRollFeedIntermittedController.h"
@@ -107,6 +108,7 @@ bool CMekastoCatalog::RegisterControllerFactories() {
   RegisterRotatingLoadControllers();
   RegisterRollFeedControllers();
   RegisterRotaryKnifeMotorControllers();
+  RegisterWinderMotorControllers();
   RegisterStandInControllers(EControllerKind::Mechanics, GetMechanicsControllerRegistry());
   RegisterMechanicsControllers();
   RegisterProfileClasses();

@@ -24,16 +24,16 @@ INSERT INTO QNTR_DICTIONARY VALUES ('COL_WINDER_QUANTITY', 'Größe', 'Quantity'
 INSERT INTO QNTR_DICTIONARY VALUES ('COL_WINDER_VALUE', 'Wert', 'Value');
 INSERT INTO QNTR_DICTIONARY VALUES ('GROUP_WINDER_REQUIREMENTS', 'Anforderungen an den Motor', 'Requirements of the motor');
 INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_WINDER_NO_REQUIREMENTS', 'Die Motorauswahl des Wicklers nennt noch keine Anforderungen: Drehzahlen, Drehmomente und Trägheitsmoment erscheinen hier, sobald sie sie ermittelt.', 'The motor selection of the winder names no requirements yet: the speeds, torques and moment of inertia appear here once it works them out.');
-INSERT INTO QNTR_DICTIONARY VALUES ('LABEL_WINDER_MIN_SPEED', 'Kleinste Drehzahl:', 'Lowest speed:');
-INSERT INTO QNTR_DICTIONARY VALUES ('LABEL_WINDER_MAX_SPEED', 'Höchste Drehzahl:', 'Highest speed:');
-INSERT INTO QNTR_DICTIONARY VALUES ('LABEL_WINDER_MIN_CONTINUOUS_TORQUE', 'Kleinstes Dauerdrehmoment:', 'Smallest continuous torque:');
-INSERT INTO QNTR_DICTIONARY VALUES ('LABEL_WINDER_MAX_CONTINUOUS_TORQUE', 'Größtes Dauerdrehmoment:', 'Largest continuous torque:');
-INSERT INTO QNTR_DICTIONARY VALUES ('LABEL_WINDER_MIN_ACCELERATION_TORQUE', 'Kleinstes Beschleunigungsmoment:', 'Smallest acceleration torque:');
-INSERT INTO QNTR_DICTIONARY VALUES ('LABEL_WINDER_MAX_ACCELERATION_TORQUE', 'Größtes Beschleunigungsmoment:', 'Largest acceleration torque:');
-INSERT INTO QNTR_DICTIONARY VALUES ('LABEL_WINDER_MIN_BRAKE_TORQUE', 'Kleinstes Bremsmoment:', 'Smallest brake torque:');
-INSERT INTO QNTR_DICTIONARY VALUES ('LABEL_WINDER_MAX_BRAKE_TORQUE', 'Größtes Bremsmoment:', 'Largest brake torque:');
-INSERT INTO QNTR_DICTIONARY VALUES ('LABEL_WINDER_MIN_INERTIA', 'Kleinstes Trägheitsmoment:', 'Smallest moment of inertia:');
-INSERT INTO QNTR_DICTIONARY VALUES ('LABEL_WINDER_MAX_INERTIA', 'Größtes Trägheitsmoment:', 'Largest moment of inertia:');
+INSERT INTO QNTR_DICTIONARY VALUES ('LABEL_WINDER_MIN_SPEED', 'Motordrehzahl bei leerer Rolle [1/min]:', 'Motor speed, empty roll [rpm]:');
+INSERT INTO QNTR_DICTIONARY VALUES ('LABEL_WINDER_MAX_SPEED', 'Motordrehzahl bei voller Rolle [1/min]:', 'Motor speed, full roll [rpm]:');
+INSERT INTO QNTR_DICTIONARY VALUES ('LABEL_WINDER_MIN_CONTINUOUS_TORQUE', 'Dauermoment bei leerer Rolle [Nm]:', 'Continuous torque, empty roll [Nm]:');
+INSERT INTO QNTR_DICTIONARY VALUES ('LABEL_WINDER_MAX_CONTINUOUS_TORQUE', 'Dauermoment bei voller Rolle [Nm]:', 'Continuous torque, full roll [Nm]:');
+INSERT INTO QNTR_DICTIONARY VALUES ('LABEL_WINDER_MIN_ACCELERATION_TORQUE', 'Beschleunigungsmoment bei leerer Rolle [Nm]:', 'Acceleration torque, empty roll [Nm]:');
+INSERT INTO QNTR_DICTIONARY VALUES ('LABEL_WINDER_MAX_ACCELERATION_TORQUE', 'Beschleunigungsmoment bei voller Rolle [Nm]:', 'Acceleration torque, full roll [Nm]:');
+INSERT INTO QNTR_DICTIONARY VALUES ('LABEL_WINDER_MIN_BRAKE_TORQUE', 'Bremsmoment bei leerer Rolle (Betrag) [Nm]:', 'Brake torque, empty roll (magnitude) [Nm]:');
+INSERT INTO QNTR_DICTIONARY VALUES ('LABEL_WINDER_MAX_BRAKE_TORQUE', 'Bremsmoment bei voller Rolle (Betrag) [Nm]:', 'Brake torque, full roll (magnitude) [Nm]:');
+INSERT INTO QNTR_DICTIONARY VALUES ('LABEL_WINDER_MIN_INERTIA', 'Externes Trägheitsmoment bei leerer Rolle [kg·m²]:', 'External inertia, empty roll [kg·m²]:');
+INSERT INTO QNTR_DICTIONARY VALUES ('LABEL_WINDER_MAX_INERTIA', 'Externes Trägheitsmoment bei voller Rolle [kg·m²]:', 'External inertia, full roll [kg·m²]:');
 
 -- The page's messages: the reset question and the refusals of "Next" (the velocity's refusal is
 -- the profile editors' "MSG_NO_VELOCITY").
