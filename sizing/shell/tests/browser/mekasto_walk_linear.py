@@ -129,6 +129,7 @@ def linear_motor_details(walk):
     walk.browser.click("Details")
     page = DetailsPage(walk)
     page.check()
+    walk.snapshot("the-linear-details-main-data")
     rows = walk.browser.read_table(page.TABLE)
     captions = [row[0] for row in rows]
     expect(captions[:len(LINEAR_MAIN_DATA)] == LINEAR_MAIN_DATA, f"the main data are {captions[:9]}")
@@ -157,9 +158,10 @@ def linear_motor_details(walk):
     for caption, value in expected.items():
         shown = number_in(lines.get(caption), caption)
         expect(abs(shown - value) <= 1e-4 * max(value, 1), f"the line '{caption}' shows {shown}, not {value:.6g}")
-    # The track reaches past the travel by the primary part's length (200 mm).
+    # The track reaches past the 1500 mm of travel by the primary part's 200 mm, in whole
+    # secondary segments of 150 mm: 1800 mm.
     secondary = number_in(lines.get("Length of the secondary part"), "the secondary length")
-    expect(secondary >= 1700 and units.get("Length of the secondary part") == "mm",
+    expect(secondary == 1800 and units.get("Length of the secondary part") == "mm",
            f"the secondary part is {secondary} {units.get('Length of the secondary part')} long")
     expect(number_in(lines.get("Copper loss at the effective force"), "the copper loss") > 0,
            f"the copper loss is '{lines.get('Copper loss at the effective force')}'")
@@ -167,10 +169,17 @@ def linear_motor_details(walk):
     for caption in LINEAR_DC_BUS:
         expect(units.get(caption) == "[kW]", f"the line '{caption}' shows the unit '{units.get(caption)}'")
         expect(number_in(lines.get(caption), caption) >= 0, f"the line '{caption}' shows '{lines.get(caption)}'")
+    # The bus carries the effective force at the average 0.5 m/s and the windings' copper loss;
+    # at its peak the largest force at 1 m/s, the end of the acceleration.
+    copper = number_in(lines.get("Copper loss at the effective force"), "the copper loss")
+    for caption, watts in (("Continuous DC-bus power", effective * 0.5 + copper), ("Maximum DC-bus power", peak)):
+        shown = number_in(lines.get(caption), caption)
+        expect(close_to(shown, watts / 1000, 4), f"the line '{caption}' shows {shown} kW, not {watts / 1000:.6g}")
     expect(not walk.browser.driver.find_elements("id", "IDC_EXPORT_EXCEL_BUTTON"), "the page offers the CSV export")
     scroll_to_line(walk, "Calculated values")
     walk.snapshot("the-linear-details-calculated-values")
     walk.linear_details = lines
+    walk.linear_peak = peak
 
 
 def png_pixels(body):
@@ -211,6 +220,32 @@ def count_colour(pixels, colour, tolerance=40):
                if all(abs(pixel[i] - colour[i]) <= tolerance for i in range(3)))
 
 
+def greenish(pixel):
+    return pixel[1] > pixel[0] + 30 and pixel[1] > pixel[2] + 30
+
+
+def standstill_segment(pixels):
+    """Whether the short-time curve (green) drops at a standstill speed: below the row of its
+    longest level run (the rated force from speed 0) green shows again, thinly dotted, near that
+    run's left end, where the curve itself has no other part."""
+    def run(row):
+        best = length = start = best_start = 0
+        for x, pixel in enumerate(row):
+            if greenish(pixel):
+                start = x if length == 0 else start
+                length += 1
+                if length > best:
+                    best, best_start = length, start
+            else:
+                length = 0
+        return best, best_start
+    runs = [run(row) for row in pixels]
+    top = max(range(len(runs)), key=lambda y: runs[y][0])
+    left = runs[top][1]
+    below = [pixel for row in pixels[top + 2:top + 60] for pixel in row[max(left - 2, 0):left + 20]]
+    return sum(1 for pixel in below if greenish(pixel)) >= 3
+
+
 def linear_motor_details_picture(walk):
     """The force-speed diagram is one PNG of the details size, no tabs beside it; it shows the
     short-time (green) and continuous (red) curves with their standstill segments, the working
@@ -224,6 +259,7 @@ def linear_motor_details_picture(walk):
     for name, colour in (("maximum force", (0, 0, 255)), ("short-time force", (0, 120, 20)),
                          ("continuous force", (255, 0, 0)), ("working points", (200, 0, 90))):
         expect(count_colour(pixels, colour) > 20, f"the diagram shows no {name}")
+    expect(standstill_segment(pixels), "the diagram shows no short-time standstill segment")
     legend = walk.browser.read_text("POINTS_LEGEND_TORQUE")
     expect(legend.startswith("Open circles: the force at the begin and end of each phase; red dot:"),
            f"below the force diagram the page says '{legend}'")
@@ -243,6 +279,7 @@ def linear_motor_curve_unticked(walk):
     picture = check_picture(walk, page, "SPEED_TORQUE_IMAGE")
     expect(picture != walk.linear_picture, "the diagram was not drawn again")
     expect(count_colour(png_pixels(fetch(picture)[1]), (0, 0, 255), 10) == 0, "the unticked peak force is drawn")
+    walk.snapshot("the-linear-details-peak-force-unticked")
     walk.browser.set_checked("Peak force (blue)", True, navigates=True)
     DetailsPage(walk).check()
 
@@ -270,6 +307,13 @@ def linear_motor_workbook(walk):
            f"the titles run from '{rows[0][0]}' to '{rows[0][22]}'")
     for (kind, _), row in zip(LINEAR_PHASES, rows[1:]):
         expect(kind.split()[0].lower() in row[0].lower(), f"the phase '{kind}' is the row '{row[0]}'")
+    # The acceleration drives with the peak force from 0 to 60 m/min at 2 m/s²; the brake brakes
+    # with it, so its forces carry the "-" before their number.
+    accelerate, brake = rows[1], rows[3]
+    peak = walk.linear_peak
+    expect(close_to(float(accelerate[2]), peak, 4) and accelerate[1] == "0.5" and accelerate[16] == "60"
+           and accelerate[18] == "2", f"the acceleration's row is {accelerate}")
+    expect(brake[2].startswith("-") and close_to(float(brake[2][1:]), peak, 4), f"the brake's row is {brake}")
     # The constant phase's forces are all nil; its acceleration columns keep "-".
     constant = rows[2]
     expect(constant[6] == constant[12] == "-", f"the constant phase has acceleration forces: {constant}")
@@ -293,6 +337,7 @@ def linear_motor_details_back(walk):
     expect(rows == walk.linear_rows, f"back from the details the search holds {rows}, not {walk.linear_rows}")
     chosen = walk.browser.read_value("Chosen drive")
     expect(chosen == walk.linear_choice, f"back from the details the search chose '{chosen}', not '{walk.linear_choice}'")
+    walk.browser.driver.execute_script("document.getElementById('MOTORS').scrollIntoView()")
 
 
 def linear_motor_next(walk):
