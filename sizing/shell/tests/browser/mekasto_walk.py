@@ -94,7 +94,7 @@ from mekasto_walk_kinds import mechanics_kind_steps  # noqa: E402
 from mekasto_walk_linear import (linear_motor_axis_mechanics, linear_motor_curve_unticked,  # noqa: E402
                                  linear_motor_details, linear_motor_details_back, linear_motor_details_picture,
                                  linear_motor_next, linear_motor_phases_typed, linear_motor_saved_and_reopened,
-                                 linear_motor_search, linear_motor_workbook)
+                                 linear_motor_search, linear_motor_workbook, linear_quick_details)
 from mekasto_walk_winder import winder_profile  # noqa: E402
 from mekasto_walk_rollfeed import (rf_axis_to_its_page, rf_feed_table, rf_motor_search,  # noqa: E402
                                    rf_saved_and_reopened, rf_search_drives, rf_worked_feed, rf_zero_speed)
@@ -349,6 +349,7 @@ PARTS = {
         Step("back to the linear search with the choice kept", linear_motor_details_back),
         Step("the linear motor taken into the project list", linear_motor_next),
         Step("the project saved and reopened", linear_motor_saved_and_reopened),
+        Step("a linear motor's quick profile to its drive's details", linear_quick_details),
         Step("exit button", exit_button),
     ],
     "details": [

@@ -9,7 +9,9 @@ import zlib
 from mekasto_walk_common import close_to, expect, fetch, number_in, read_xml_file
 from mekasto_walk_details import DIAGRAM_SIZE, SPREADSHEET, check_picture, scroll_to_line
 from mekasto_walk_pages import (ApplicationSelectionPage, DetailsPage, LINEAR_MOTOR, LinearMotorSearchPage,
-                                MechanicsPage, MotionProfilePage, Navigation, ProjectListPage, REPORT_BUTTON)
+                                MechanicsPage, MotionProfilePage, Navigation, ProjectListPage, QuickProfilePage,
+                                REPORT_BUTTON)
+from mekasto_walk_quick import LINEAR_HEADING, new_power_on_time_axis
 from mekasto_walk_road import result_columns, type_phase
 from mekasto_walk_search import check_axis_motor, saved_and_reopened_to_the_motor_search
 
@@ -353,3 +355,66 @@ def linear_motor_saved_and_reopened(walk):
     expect(rows == walk.linear_rows, f"the reopened search holds {rows}, not {walk.linear_rows}")
     chosen = walk.browser.read_value("Chosen drive")
     expect(chosen == walk.linear_choice, f"the reopened search chose '{chosen}', not '{walk.linear_choice}'")
+
+
+# The same 20 kg on one moved primary part sized by its quick profile: 10 % accelerating and 10 %
+# braking at 2 m/s² between standstill and the speed gear's 1 m/s, 40 % in the speed gear, 40 %
+# working at 0.5 m/s against 10 N.
+LINEAR_QUICK_INPUTS = [("Accelerating", "10", None), ("Braking", "10", None), ("Speed gear", "40", None),
+                       ("Working", "40", None), ("Standstill with power", "0", None),
+                       ("Standstill without power", "0", None), ("Acceleration", "2", "m/s²"),
+                       ("Deceleration", "2", "m/s²"), ("Speed-gear speed", "1", "m/s"),
+                       ("Working speed", "0.5", "m/s"), ("Working force", "10", "N")]
+
+
+def linear_quick_details(walk):
+    """A second axis, the linear motor sized by its quick profile: the search finds drives and
+    "Details" on the first shows the forces of the five phase kinds worked out by hand with its
+    primary part's mass, the brake's as a positive number; the diagram has its five points; no
+    detailed spreadsheet, which tabulates a motion profile's phases; "Back" returns to the search."""
+    mechanics = new_power_on_time_axis(walk, LINEAR_MOTOR)
+    mechanics.enter(LINEAR_MOTOR, "Moved mass", "20", "kg")
+    mechanics.enter(LINEAR_MOTOR, "Number of moved motor parts", "1")
+    mechanics.apply()
+    walk.browser.click("Next")
+    quick = QuickProfilePage(walk, LINEAR_HEADING)
+    quick.check()
+    for quantity, value, unit in LINEAR_QUICK_INPUTS:
+        quick.enter(quantity, value, unit)
+    quick.apply()
+    quick.check()
+    expect(quick.message() == "", f"Apply on the linear quick profile says '{quick.message()}'")
+    quick.next()
+    search = LinearMotorSearchPage(walk)
+    search.check()
+    walk.browser.click("Search for drives")
+    search.check()
+    columns, count = result_columns(walk)
+    expect(count > 1, f"the quick profile's search found no linear motor: {columns}")
+    chosen = walk.browser.read_value("Chosen drive")
+    walk.browser.click("Details")
+    page = DetailsPage(walk)
+    page.check()
+    lines = page.lines()
+    primary = number_in(lines.get("Mass of the primary part"), "the primary part's mass")
+    ramp = (20 + primary) * 2
+    # The mean speed 1 · 0.4 + 0.5 · 0.4 + 0.5 · 0.2 = 0.7 m/s; the effective force of the ramps'
+    # 20 % and the working force's 40 %.
+    expected = {"Largest speed of the load": 60, "Average speed of the load": 42, "Largest moved mass": 20,
+                "Effective force": math.sqrt(ramp * ramp * 0.2 + 10 * 10 * 0.4), "Largest force": ramp,
+                "Force while accelerating": ramp, "Force while braking": ramp, "Force in the speed gear": 0,
+                "Force while working": 10, "Force at standstill with power": 0}
+    for caption, value in expected.items():
+        shown = number_in(lines.get(caption), caption)
+        expect(abs(shown - value) <= 1e-4 * max(value, 1), f"the line '{caption}' shows {shown}, not {value:.6g}")
+    expect(lines.get("Copper loss at the effective force", "") != "", "the quick profile's details show no copper loss")
+    expect(not walk.browser.driver.find_elements("id", "IDC_DETAILAUSDRUCK_EXCEL_BUTTON"),
+           "the quick profile's details offer the detailed spreadsheet")
+    scroll_to_line(walk, "Forces in detail")
+    walk.snapshot("the-linear-quick-details")
+    picture = check_picture(walk, page, "SPEED_TORQUE_IMAGE")
+    expect(count_colour(png_pixels(fetch(picture)[1]), (200, 0, 90)) > 20, "the quick profile's diagram shows no points")
+    walk.snapshot("the-linear-quick-details-diagram")
+    walk.browser.click("Back")
+    LinearMotorSearchPage(walk).check()
+    expect(walk.browser.read_value("Chosen drive") == chosen, "back from the quick profile's details the choice changed")
