@@ -72,6 +72,7 @@ INSERT INTO QNTR_DIMENSIONS VALUES ('MASS_PER_LENGTH', '82', 0, 1, 1, 1, 0);
 INSERT INTO QNTR_UNITPROFILES VALUES ('MASS_PER_LENGTH', '82', 1, 0, 1, '', 1);
 INSERT INTO QNTR_DICTIONARY VALUES ('CHARACTERISTIC_LINEAR', 'linear');
 INSERT INTO QNTR_DICTIONARY VALUES ('LABEL_DETAILS_POINTS_FORCE', 'circles: phase forces');
+INSERT INTO QNTR_DICTIONARY VALUES ('LABEL_DETAILS_POINTS_FORCE_POT', 'circles: phase kinds');
 INSERT INTO QNTR_UNIT_TRANSLATIONS VALUES ('33', 'N');
 INSERT INTO QNTR_UNIT_TRANSLATIONS VALUES ('28', 'kg');
 INSERT INTO UNIT_FORMATTING VALUES ('28', '%.6lg');
@@ -374,6 +375,10 @@ TEST_F(CServoLinearDetailsTest, TheForceDiagramIsThePagesOnlyPicture) {
   presentation.fail = true;
   m_assistant.SetDiagramImages(kSession);
   EXPECT_EQ(GetStoreText(details + "SPEED_TORQUE_IMAGE"), "/QNImages/leer.gif");
+  m_data->MotionProfileFlag() = false;
+  m_assistant.SetDiagramImages(kSession);
+  EXPECT_EQ(GetStoreText(details + "POINTS_LEGEND_TORQUE"), "circles: phase kinds")
+      << "a quick profile's points";
 
   SetDetailsPresentation(previousPresentation);
   SetApplicationTmpFiles(previousTmpFiles);

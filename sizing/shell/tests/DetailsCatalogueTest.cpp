@@ -228,6 +228,7 @@ TEST(DetailsCatalogueTest, EveryTextOfTheLinearLinesIsThereInBothLanguages) {
                          "UNIT_POT_FORCE",
                          "No Detailed Values",
                          "LABEL_DETAILS_POINTS_FORCE",
+                         "LABEL_DETAILS_POINTS_FORCE_POT",
                          "LABEL_SERVO_LINEAR_X",
                          "LABEL_SERVO_LINEAR_Y",
                          "IDC_CURVE_FMAX_LABEL",

@@ -107,8 +107,11 @@ void CServoLinearDetailsAssistent::SetDiagramImages(const CLunexString& session)
     if (!file.IsEmpty() && presentation->DrawDiagram(*this, file, false)) path = MakeTempUrl(file);
   }
   SetStoreText(JoinStoreKey(session, "DLGDATA.DLGVARS.IDD_DETAILS.SPEED_TORQUE_IMAGE"), path);
+  // A quick profile's points are its phase kinds at their speeds, not a phase's begin and end.
+  const char* const legend =
+      HasMotionProfile() ? "LABEL_DETAILS_POINTS_FORCE" : "LABEL_DETAILS_POINTS_FORCE_POT";
   SetStoreText(JoinStoreKey(session, "DLGDATA.DLGVARS.IDD_DETAILS.POINTS_LEGEND_TORQUE"),
-               IsDirectSelection() ? CLunexString() : Translate("LABEL_DETAILS_POINTS_FORCE"));
+               IsDirectSelection() ? CLunexString() : Translate(legend));
 }
 
 CQNTechvalue CServoLinearDetailsAssistent::GetPower(const CQNTechvalue& force, const CQNTechvalue& speed) {

@@ -36,7 +36,8 @@ public:
   // working point.
   void DrawCurveLegend(IChartCanvas& canvas, const ChartRect& rect) override;
   // The one force-speed diagram into a new PNG file, its web path at SPEED_TORQUE_IMAGE
-  // ("/QNImages/leer.gif" when it was not drawn), and below it, in a search, what its points are.
+  // ("/QNImages/leer.gif" when it was not drawn), and below it, in a search, what its points are
+  // (a motion profile's phases or a quick profile's phase kinds).
   // A linear motor has no power diagram.
   void SetDiagramImages(const CLunexString& session) override;
 

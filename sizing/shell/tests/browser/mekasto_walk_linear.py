@@ -414,6 +414,9 @@ def linear_quick_details(walk):
     walk.snapshot("the-linear-quick-details")
     picture = check_picture(walk, page, "SPEED_TORQUE_IMAGE")
     expect(count_colour(png_pixels(fetch(picture)[1]), (200, 0, 90)) > 20, "the quick profile's diagram shows no points")
+    legend = walk.browser.read_text("POINTS_LEGEND_TORQUE")
+    expect(legend.startswith("Open circles: the force of each phase kind at its speed"),
+           f"below the quick profile's diagram the page says '{legend}'")
     walk.snapshot("the-linear-quick-details-diagram")
     walk.browser.click("Back")
     LinearMotorSearchPage(walk).check()

@@ -13,6 +13,9 @@ INSERT INTO QNTR_DICTIONARY VALUES ('LABEL_CURVE_FCONT', 'Dauerkraft (rot)', 'Co
 INSERT INTO QNTR_DICTIONARY VALUES ('LABEL_DETAILS_POINTS_FORCE',
   'Offene Kreise: die Kraft am Anfang und Ende jeder Phase; roter Punkt: Effektivkraft bei mittlerer Geschwindigkeit; gepunktet: Kurzzeitkraft (grün) und Dauerkraft (rot) im Stillstand bis v0.',
   'Open circles: the force at the begin and end of each phase; red dot: the effective force at the average speed; dotted: the short-time (green) and continuous (red) force at standstill up to v0.');
+INSERT INTO QNTR_DICTIONARY VALUES ('LABEL_DETAILS_POINTS_FORCE_POT',
+  'Offene Kreise: die Kraft jeder Phasenart bei ihrer Geschwindigkeit (Beschleunigen, Bremsen und Eilgang bei der Eilganggeschwindigkeit, Bearbeitung bei der Bearbeitungsgeschwindigkeit, Stillstand bei 0); roter Punkt: Effektivkraft bei mittlerer Geschwindigkeit; gepunktet: Kurzzeitkraft (grün) und Dauerkraft (rot) im Stillstand bis v0.',
+  'Open circles: the force of each phase kind at its speed (accelerating, braking and the speed gear at the speed-gear speed, working at the working speed, standstill at 0); red dot: the effective force at the average speed; dotted: the short-time (green) and continuous (red) force at standstill up to v0.');
 INSERT INTO QNTR_DICTIONARY VALUES ('LABEL_SERVO_LINEAR_X', 'Geschwindigkeit [m/min]', 'Speed [m/min]');
 INSERT INTO QNTR_DICTIONARY VALUES ('LABEL_SERVO_LINEAR_Y', 'Kraft [N]', 'Force [N]');
 -- The legend of the report's diagram.
