@@ -126,6 +126,9 @@ bool CPOTLinearDriveController::BuildTechnicalSearchData(ABaseTechnicalSearchDat
   if (const CQNTechvalue* a = profile->GetEffectiveAcceleration()) top.Max(ToChecked(*a, "81"));
   if (const CQNTechvalue* b = profile->GetEffectiveDeceleration()) top.Max(ToChecked(*b, "81"));
   data->GetFurtherValue() = MakeResult("81", top);
+  // The details page shows the moved load mass in both ways of sizing; the quick profile's load
+  // is the mechanics' shifted mass, without phase masses.
+  data->GetMovedMass() = GetMechanicsValue("MID_SHIFTED_MASS", "28");
   data->counterbalanceMass = CServoLinearLoadCalculator(this).GetCounterbalanceMass();
   data->TraceGlobalValues(report);
   return CheckPartsNumber(report);

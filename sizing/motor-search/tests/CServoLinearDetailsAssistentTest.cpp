@@ -9,12 +9,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "catalogue/store/CQNSStore.h"
+#include "foundation/files/CTmpFiles.h"
 #include "mechanics/controllers/LinearAxisControllers.h"
+#include "mechanics/framework/PageUtilities.h"
 #include "motion/tests/PhaseListTestController.h"
 #include "motor-search/linear-drive/CLinearDriveControllers.h"
 #include "motor-search/linear-drive/CLinearDriveTechnicalSearchData.h"
@@ -27,6 +31,7 @@
 #include "selection-client/filters/CPreselectionTable.h"
 #include "selection-client/filters/CServoLinearFilter.h"
 #include "selection-client/motor-selection/DetailsLine.h"
+#include "selection-client/motor-selection/IDetailsPresentation.h"
 
 namespace servo_linear_details_test {
 
@@ -66,6 +71,8 @@ protected:
 INSERT INTO QNTR_DIMENSIONS VALUES ('MASS_PER_LENGTH', '82', 0, 1, 1, 1, 0);
 INSERT INTO QNTR_UNITPROFILES VALUES ('MASS_PER_LENGTH', '82', 1, 0, 1, '', 1);
 INSERT INTO QNTR_DICTIONARY VALUES ('CHARACTERISTIC_LINEAR', 'linear');
+INSERT INTO QNTR_DICTIONARY VALUES ('LABEL_DETAILS_POINTS_FORCE', 'circles: phase forces');
+INSERT INTO QNTR_DICTIONARY VALUES ('LABEL_DETAILS_POINTS_FORCE_POT', 'circles: phase kinds');
 INSERT INTO QNTR_UNIT_TRANSLATIONS VALUES ('33', 'N');
 INSERT INTO QNTR_UNIT_TRANSLATIONS VALUES ('28', 'kg');
 INSERT INTO UNIT_FORMATTING VALUES ('28', '%.6lg');
@@ -318,6 +325,65 @@ TEST_F(CServoLinearDetailsTest, TheDiagramHasStandstillCurvesWorkingPointsAndThe
   EXPECT_EQ(
       CServoLinearDetailsAssistent::GetPower(CQNTechvalue("33", 3000), CQNTechvalue("20", 20)).GetValue("49"),
       1);
+}
+
+// Draws each diagram it is asked for into its file, or fails every one; counts the power diagrams.
+class CForceDiagramPresentation : public IDetailsPresentation {
+public:
+  bool DrawDiagram(CDetailsAssistent&, const std::string& pngFile, bool power) override {
+    ++draws;
+    if (power) ++powerDraws;
+    if (fail) return false;
+    std::ofstream(pngFile) << "png";
+    return true;
+  }
+  void DrawCurveLegend(EDetailsLegend, IChartCanvas&, const ChartRect&) override {}
+  bool WriteCharacteristicLinesCsv(const CDrive&, const std::string&) override { return false; }
+  bool ExportWorkbook(CDetailsAssistent&, const std::string&) override { return false; }
+  bool HasWorkbookExporter(CDetailsAssistent&) override { return false; }
+  bool IsDetailedPrintoutAllowed() const override { return false; }
+  CLunexString GetExportFileName(CDetailsAssistent&, const CLunexString&) override { return {}; }
+  int draws = 0;
+  int powerDraws = 0;
+  bool fail = false;
+};
+
+// The page has one picture: the force diagram, drawn anew for each call under a new name, with
+// what its points are below it; a linear motor has no power diagram, so none is drawn or linked.
+TEST_F(CServoLinearDetailsTest, TheForceDiagramIsThePagesOnlyPicture) {
+  constexpr const char* kSession = "TMP.LINEAR_DETAILS_TEST.SN1";
+  const CLunexString details = CLunexString(kSession) + ".DLGDATA.DLGVARS.IDD_DETAILS.";
+  CTmpFiles tmpFiles;
+  CTmpFiles* const previousTmpFiles = GetApplicationTmpFiles();
+  SetApplicationTmpFiles(&tmpFiles);
+  ASSERT_TRUE(CQNSStore::SetString("CATALOG.HTMLTEMP", m_folder.Path()));
+  CForceDiagramPresentation presentation;
+  IDetailsPresentation* const previousPresentation = GetDetailsPresentation();
+  SetDetailsPresentation(&presentation);
+
+  m_assistant.SetDiagramImages(kSession);
+  const CLunexString first = GetStoreText(details + "SPEED_TORQUE_IMAGE");
+  EXPECT_EQ(first.find("/tmp/"), 0u) << first;
+  EXPECT_NE(first.find(".png"), std::string::npos) << first;
+  EXPECT_EQ(GetStoreText(details + "POINTS_LEGEND_TORQUE"), "circles: phase forces");
+  m_assistant.SetDiagramImages(kSession);
+  EXPECT_NE(GetStoreText(details + "SPEED_TORQUE_IMAGE"), first) << "a redrawn diagram keeps its name";
+  EXPECT_EQ(presentation.draws, 2);
+  EXPECT_EQ(presentation.powerDraws, 0);
+  EXPECT_FALSE(CQNSStore::Exists(details + "SPEED_POWER_IMAGE"));
+
+  presentation.fail = true;
+  m_assistant.SetDiagramImages(kSession);
+  EXPECT_EQ(GetStoreText(details + "SPEED_TORQUE_IMAGE"), "/QNImages/leer.gif");
+  m_data->MotionProfileFlag() = false;
+  m_assistant.SetDiagramImages(kSession);
+  EXPECT_EQ(GetStoreText(details + "POINTS_LEGEND_TORQUE"), "circles: phase kinds")
+      << "a quick profile's points";
+
+  SetDetailsPresentation(previousPresentation);
+  SetApplicationTmpFiles(previousTmpFiles);
+  (void)CQNSStore::Remove("CATALOG.HTMLTEMP");
+  (void)CQNSStore::Remove(kSession);
 }
 
 }  // namespace servo_linear_details_test

@@ -185,6 +185,7 @@ TEST_F(POTLinearDriveTest, TheSearchDataTakeTheSharesCycleAndRefuseWhatCannotBeS
   EXPECT_NEAR(search.maxSpeed.GetValue("20"), 2, 1e-9);
   EXPECT_NEAR(search.GetFurtherValue().GetValue("81"), 3, 1e-9) << "the larger of both accelerations";
   EXPECT_NEAR(search.GetTotalTime().GetValue("16"), 100, 1e-9);
+  EXPECT_NEAR(search.GetMovedMass().GetValue("28"), 45, 1e-9) << "the mechanics' shifted mass";
 
   // Less than one primary part: every force per part would be an invalid 0.
   SetMechanicsInput(m_mechanics, "MID_PARTS_NUMBER", 0, "1");

@@ -1,12 +1,13 @@
-// DetailsCatalogueTest.cpp - the details pages of rotary servo, S1 and main-spindle drives in the
-// built sizing catalogue: what their templates post, their lines table, every text of the pages
-// and of the lines the details assistants write in both languages, and the legend of the rotary
-// export.
+// DetailsCatalogueTest.cpp - the details pages of rotary servo, linear servo, S1 and main-spindle
+// drives in the built sizing catalogue: what their templates post, their lines tables, every text
+// of the pages and of the lines the details assistants write in both languages, and the legends
+// of the rotary and the linear export.
 #include <gtest/gtest.h>
 
 #include <regex>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "foundation/text/FormatCheck.h"
 #include "shell/tests/CatalogueDatabaseSupport.h"
@@ -14,6 +15,27 @@
 namespace {
 
 constexpr const char* kDetailsVariables = "*.DLGDATA.DLGVARS.IDD_DETAILS.";
+
+// The names of the page's check boxes below the details variables; a box posted elsewhere fails.
+std::set<std::string> PostedDetailsBoxes(const std::string& page) {
+  const std::regex posted(R"re(<checkbox id="([^"]*)")re");
+  std::set<std::string> boxes;
+  for (std::sregex_iterator it(page.begin(), page.end(), posted), end; it != end; ++it) {
+    const std::string name = (*it)[1];
+    EXPECT_EQ(name.rfind(kDetailsVariables, 0), 0u) << name;
+    boxes.insert(name.substr(std::string(kDetailsVariables).size()));
+  }
+  // Names that would reach past a session's own variables or run script are never posted.
+  EXPECT_EQ(page.find("\"*R."), std::string::npos);
+  EXPECT_EQ(page.find("\"**."), std::string::npos);
+  return boxes;
+}
+
+std::vector<CatalogueRow> DetailsTableRows(const char* dialog) {
+  return QueryCatalogue(
+      "SELECT PROG_VAR_USAGE, PROG_VAR, PROG_CONTEXT, DESCRIPTION_ID FROM DLG_IN_VARS WHERE DLG_ID = '" +
+      std::string(dialog) + "' AND VALUE_CTRL_ID = 'DETAILS_CONTENT'");
+}
 
 }  // namespace
 
@@ -23,19 +45,10 @@ TEST(DetailsCatalogueTest, ThePagePostsItsOwnVariablesAndExpandsItsLines) {
   const auto templates = CatalogueTemplates({"IDD_DETAILS_"});
   ASSERT_EQ(templates.count("IDD_DETAILS_ROTATIVE"), 1u);
   const std::string& page = templates.at("IDD_DETAILS_ROTATIVE");
-  const std::regex posted(R"re(<checkbox id="([^"]*)")re");
-  std::set<std::string> boxes;
-  for (std::sregex_iterator it(page.begin(), page.end(), posted), end; it != end; ++it) {
-    const std::string name = (*it)[1];
-    EXPECT_EQ(name.rfind(kDetailsVariables, 0), 0u) << name;
-    boxes.insert(name.substr(std::string(kDetailsVariables).size()));
-  }
-  EXPECT_EQ(boxes, (std::set<std::string>{"CURVE_MMAX_CHECKED", "CURVE_MKB_CHECKED", "CURVE_MCONT_CHECKED",
-                                          "CURVE_MMOTCONT_CHECKED", "CURVE_PMAX_CHECKED", "CURVE_PKB_CHECKED",
-                                          "CURVE_PCONT_CHECKED", "CURVE_PMOTCONT_CHECKED"}));
-  // Names that would reach past a session's own variables or run script are never posted.
-  EXPECT_EQ(page.find("\"*R."), std::string::npos);
-  EXPECT_EQ(page.find("\"**."), std::string::npos);
+  EXPECT_EQ(PostedDetailsBoxes(page),
+            (std::set<std::string>{"CURVE_MMAX_CHECKED", "CURVE_MKB_CHECKED", "CURVE_MCONT_CHECKED",
+                                   "CURVE_MMOTCONT_CHECKED", "CURVE_PMAX_CHECKED", "CURVE_PKB_CHECKED",
+                                   "CURVE_PCONT_CHECKED", "CURVE_PMOTCONT_CHECKED"}));
   for (const char* control :
        {"IDC_SPEED_TORQUE_DIAGRAM_HEADER", "IDC_SPEED_POWER_DIAGRAM_HEADER", "IDC_EXPORT_EXCEL_BUTTON",
         "IDC_DETAILAUSDRUCK_EXCEL_BUTTON", "IDC_ZURUECK_BUTTON", "SPEED_TORQUE_IMAGE", "SPEED_POWER_IMAGE",
@@ -47,9 +60,7 @@ TEST(DetailsCatalogueTest, ThePagePostsItsOwnVariablesAndExpandsItsLines) {
                 .find("IDC_DETAILS_BUTTON"),
             std::string::npos);
 
-  const auto rows = QueryCatalogue(
-      "SELECT PROG_VAR_USAGE, PROG_VAR, PROG_CONTEXT, DESCRIPTION_ID FROM DLG_IN_VARS WHERE DLG_ID = "
-      "'IDD_DETAILS_ROTATIVE' AND VALUE_CTRL_ID = 'DETAILS_CONTENT'");
+  const auto rows = DetailsTableRows("IDD_DETAILS_ROTATIVE");
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0], (CatalogueRow{"table", "DETAILS", "DLGDATA.DLGVARS.IDD_DETAILS", "DETAILS"}));
   const auto columns =
@@ -151,6 +162,29 @@ TEST(DetailsCatalogueTest, EveryTextOfTheMainDrivesLinesIsThereInBothLanguages) 
   EXPECT_FALSE(QueryCatalogue("SELECT SYMBOL FROM DETAILEXPORT_LEGEND WHERE TYPE = 'ROTATIVE'").empty());
 }
 
+// The linear page posts the boxes of the three force curves the linear assistant reads, shows
+// the one force diagram without tabs or power picture, offers the workbook and "Back", and the
+// linear search offers "Details"; its lines table is the rotary page's.
+TEST(DetailsCatalogueTest, TheLinearPagePostsItsForceCurvesAndShowsOneDiagram) {
+  const auto templates = CatalogueTemplates({"IDD_DETAILS_LINEAR"});
+  ASSERT_EQ(templates.count("IDD_DETAILS_LINEAR"), 1u);
+  const std::string& page = templates.at("IDD_DETAILS_LINEAR");
+  EXPECT_EQ(PostedDetailsBoxes(page),
+            (std::set<std::string>{"CURVE_FMAX_CHECKED", "CURVE_FKB_CHECKED", "CURVE_FCONT_CHECKED"}));
+  for (const char* control : {"SPEED_TORQUE_IMAGE", "POINTS_LEGEND_TORQUE", "IDC_DETAILAUSDRUCK_EXCEL_BUTTON",
+                              "IDC_EXPORT_EXCEL_BUTTON", "EXPORT_FILE", "IDC_DRUCKANSICHT_BUTTON",
+                              "IDC_ZURUECK_BUTTON", "HIDE_EXPORT_EXCEL", "HIDE_DETAILAUSDRUCK"}) {
+    EXPECT_NE(page.find(control), std::string::npos) << control;
+  }
+  for (const char* absent : {"SPEED_POWER_IMAGE", "DETAILS_DIAGRAMS_TAB", "IDC_SPEED_POWER_DIAGRAM_HEADER"}) {
+    EXPECT_EQ(page.find(absent), std::string::npos) << absent;
+  }
+  EXPECT_NE(
+      CatalogueTemplates({"IDD_MOTORSEARCH_LINEAR"}).at("IDD_MOTORSEARCH_LINEAR").find("IDC_DETAILS_BUTTON"),
+      std::string::npos);
+  EXPECT_EQ(DetailsTableRows("IDD_DETAILS_LINEAR"), DetailsTableRows("IDD_DETAILS_ROTATIVE"));
+}
+
 // The page's texts and those of the lines the assistants write: the main data of the rotary
 // servo drives, the cooling codes, the preferred types, the utilisation and the DC bus.
 TEST(DetailsCatalogueTest, EveryTextOfThePageAndItsLinesIsThereInBothLanguages) {
@@ -245,14 +279,101 @@ TEST(DetailsCatalogueTest, TheRollFeedsTextsAreThereInBothLanguagesAndItsTitlesT
                       {"FEED_TABLE", "DLGDATA.DLGVARS.IDD_MOTION_PROFILE_ROLL_FEED.VORSCHUBTABELLE"}}));
 }
 
-// The rotary export's legend sheet explains each symbol; no symbol twice.
-TEST(DetailsCatalogueTest, TheRotaryExportLegendNamesEachSymbolOnce) {
-  const auto rows =
-      QueryCatalogue("SELECT SYMBOL, DESCRIPTION FROM DETAILEXPORT_LEGEND WHERE TYPE = 'ROTATIVE'");
-  ASSERT_FALSE(rows.empty());
-  std::set<std::string> symbols;
-  for (const CatalogueRow& row : rows) {
-    EXPECT_FALSE(row[1].empty()) << row[0];
-    EXPECT_TRUE(symbols.insert(row[0]).second) << row[0] << " twice";
+// A linear servo drive's lines, report rows, diagram axes and legend, of a motion profile and of
+// a quick profile, and the workbook's translated summary row.
+TEST(DetailsCatalogueTest, EveryTextOfTheLinearLinesIsThereInBothLanguages) {
+  ExpectInBothLanguages({"Selected Drive",
+                         "CHARACTERISTIC_LINEAR",
+                         "Drive series",
+                         "Motor type",
+                         "parts number",
+                         "Additional components",
+                         "LSec",
+                         "UNIT_LSEC",
+                         "Controller type",
+                         "Main voltage",
+                         "IDC_LINEAR_MOTORMONTAGE_LABEL",
+                         "vmax",
+                         "UNIT_VMAX",
+                         "FdN",
+                         "UNIT_FDN",
+                         "Fmax",
+                         "UNIT_FMAX",
+                         "FKB",
+                         "UNIT_FKB",
+                         "SB",
+                         "UNIT_SB",
+                         "mass mp",
+                         "UNIT_MASS_PRIMARY_PART",
+                         "mass ms",
+                         "UNIT_MASS_SECONDARY_PART",
+                         "Working Points",
+                         "Calculated Values",
+                         "total mass",
+                         "UNIT_TOTAL_MASS",
+                         "TEXT_MASS_LOAD",
+                         "TEXT_MASS_PRIMARY_PART",
+                         "TEXT_MASS_SECONDARY_PART",
+                         "TEXT_LENGTH_SECONDARY_PART",
+                         "mass mmax",
+                         "UNIT_MASS_MMAX",
+                         "amax",
+                         "UNIT_AMAX",
+                         "cycle time",
+                         "UNIT_TALL",
+                         "effective travel",
+                         "UNIT_EFFECTIVE_TRAVEL",
+                         "Maximum speed vmax",
+                         "UNIT_MAXIMUM_SPEED_VMAX",
+                         "vavg",
+                         "UNIT_AVERAGE_SPEED_VAVG",
+                         "FEff",
+                         "UNIT_FEFF",
+                         "FPeak",
+                         "UNIT_MAXIMUM_FORCE",
+                         "PCO",
+                         "UNIT_PCO",
+                         "Details force",
+                         "Max FAcc",
+                         "UNIT_MAXIMUM_FACC",
+                         "Max FW",
+                         "UNIT_MAXIMUM_FW",
+                         "Max FFrict",
+                         "UNIT_MAXIMUM_FFRICT",
+                         "Max FForce",
+                         "UNIT_MAXIMUM_FFORCE",
+                         "F Acc",
+                         "F Brake",
+                         "F SpeedGear",
+                         "F Work",
+                         "F WaitWithPower",
+                         "UNIT_POT_FORCE",
+                         "No Detailed Values",
+                         "LABEL_DETAILS_POINTS_FORCE",
+                         "LABEL_DETAILS_POINTS_FORCE_POT",
+                         "LABEL_SERVO_LINEAR_X",
+                         "LABEL_SERVO_LINEAR_Y",
+                         "IDC_CURVE_FMAX_LABEL",
+                         "IDC_CURVE_FKB_LABEL",
+                         "IDC_CURVE_FCONT_LABEL",
+                         "IDC_EFF_POINT_FORCE_LABEL",
+                         "IDC_WORKING_POINT_LABEL",
+                         "Limitation of Jerk",
+                         "active",
+                         "not active"});
+}
+
+// The rotary and the linear export's legend sheets explain each symbol; no symbol twice.
+TEST(DetailsCatalogueTest, TheExportLegendsNameEachSymbolOnce) {
+  for (const char* kind : {"ROTATIVE", "LINEAR"}) {
+    SCOPED_TRACE(kind);
+    const auto rows = QueryCatalogue("SELECT SYMBOL, DESCRIPTION FROM DETAILEXPORT_LEGEND WHERE TYPE = '" +
+                                     std::string(kind) + "'");
+    ASSERT_FALSE(rows.empty());
+    std::set<std::string> symbols;
+    for (const CatalogueRow& row : rows) {
+      EXPECT_FALSE(row[1].empty()) << row[0];
+      EXPECT_TRUE(symbols.insert(row[0]).second) << row[0] << " twice";
+    }
   }
 }

@@ -100,6 +100,20 @@ void CServoLinearDetailsAssistent::DrawCurveLegend(IChartCanvas& canvas, const C
     presentation->DrawCurveLegend(EDetailsLegend::Linear, canvas, rect);
 }
 
+void CServoLinearDetailsAssistent::SetDiagramImages(const CLunexString& session) {
+  CLunexString path = "/QNImages/leer.gif";
+  if (IDetailsPresentation* const presentation = GetDetailsPresentation()) {
+    const CLunexString file = MakeTempPngFileName();
+    if (!file.IsEmpty() && presentation->DrawDiagram(*this, file, false)) path = MakeTempUrl(file);
+  }
+  SetStoreText(JoinStoreKey(session, "DLGDATA.DLGVARS.IDD_DETAILS.SPEED_TORQUE_IMAGE"), path);
+  // A quick profile's points are its phase kinds at their speeds, not a phase's begin and end.
+  const char* const legend =
+      HasMotionProfile() ? "LABEL_DETAILS_POINTS_FORCE" : "LABEL_DETAILS_POINTS_FORCE_POT";
+  SetStoreText(JoinStoreKey(session, "DLGDATA.DLGVARS.IDD_DETAILS.POINTS_LEGEND_TORQUE"),
+               IsDirectSelection() ? CLunexString() : Translate(legend));
+}
+
 CQNTechvalue CServoLinearDetailsAssistent::GetPower(const CQNTechvalue& force, const CQNTechvalue& speed) {
   const CPQCalc power = CPQCalc(force.GetValue("33")) * speed.GetValue("20") / 60000.0;
   return CQNTechvalue("49", power.m_valid && std::isfinite(power.m_value) ? power.m_value : 0.0);

@@ -35,6 +35,11 @@ public:
   // The linear details legend: maximum, short-time and continuous force, the effective and the
   // working point.
   void DrawCurveLegend(IChartCanvas& canvas, const ChartRect& rect) override;
+  // The one force-speed diagram into a new PNG file, its web path at SPEED_TORQUE_IMAGE
+  // ("/QNImages/leer.gif" when it was not drawn), and below it, in a search, what its points are
+  // (a motion profile's phases or a quick profile's phase kinds).
+  // A linear motor has no power diagram.
+  void SetDiagramImages(const CLunexString& session) override;
 
   // From the title "DID_MAIN_DRIVE_DATA_TITLE" to the controller, the main voltage and, when
   // the drive has one, its mounting; nothing without drive or filter.

@@ -91,8 +91,10 @@ from mekasto_walk_road import (road_axis_mechanics, road_back_from_the_report, r
                                road_jerk_limit_raises_the_required_torque, road_next, road_phases_typed,
                                road_saved_and_reopened, road_search)
 from mekasto_walk_kinds import mechanics_kind_steps  # noqa: E402
-from mekasto_walk_linear import (linear_motor_axis_mechanics, linear_motor_next,  # noqa: E402
-                                 linear_motor_phases_typed, linear_motor_saved_and_reopened, linear_motor_search)
+from mekasto_walk_linear import (linear_motor_axis_mechanics, linear_motor_curve_unticked,  # noqa: E402
+                                 linear_motor_details, linear_motor_details_back, linear_motor_details_picture,
+                                 linear_motor_next, linear_motor_phases_typed, linear_motor_saved_and_reopened,
+                                 linear_motor_search, linear_motor_workbook, linear_quick_details)
 from mekasto_walk_winder import winder_profile  # noqa: E402
 from mekasto_walk_rollfeed import (rf_axis_to_its_page, rf_details, rf_feed_table, rf_motor_search,  # noqa: E402
                                    rf_next, rf_saved_and_reopened, rf_search_drives, rf_workbook,
@@ -346,8 +348,14 @@ PARTS = {
         Step("a new project's linear-motor axis on its mechanics page", linear_motor_axis_mechanics),
         Step("the motion profile typed phase by phase", linear_motor_phases_typed),
         Step("the linear motor search of the axis", linear_motor_search),
+        Step("the chosen linear drive's details", linear_motor_details),
+        Step("the linear details' force-speed diagram", linear_motor_details_picture),
+        Step("a force curve unticked and ticked again", linear_motor_curve_unticked),
+        Step("the linear drive's workbook downloaded", linear_motor_workbook),
+        Step("back to the linear search with the choice kept", linear_motor_details_back),
         Step("the linear motor taken into the project list", linear_motor_next),
         Step("the project saved and reopened", linear_motor_saved_and_reopened),
+        Step("a linear motor's quick profile to its drive's details", linear_quick_details),
         Step("exit button", exit_button),
     ],
     "details": [

@@ -1069,9 +1069,8 @@ class LinearMotorSearchPage(MotorSearchPage):
     def check(self):
         super().check()
         expect(self.browser.driver.find_elements("id", "MAXIMUM_FORCE"), "the motor search shows no peak force")
-        # Linear motors have no details page yet: no button leads to one.
-        expect(not [b for b in self.browser.driver.find_elements("tag name", "button") if b.text.strip() == "Details"],
-               "the page offers a details page")
+        expect([b for b in self.browser.driver.find_elements("tag name", "button") if b.text.strip() == "Details"],
+               "the page offers no details page")
 
     def label(self, element):
         """The label a user reads beside a required value."""

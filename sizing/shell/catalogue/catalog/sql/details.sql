@@ -1,6 +1,6 @@
 -- details.sql - the details page of a drive chosen in a motor search, "IDD_DETAILS_ROTATIVE": its
--- lines table, the texts of its lines, diagrams and exports, and the legend of the rotary
--- drives' spreadsheet export.
+-- lines table, the texts of its lines, diagrams and exports, and the legends of the rotary and
+-- the linear drives' spreadsheet exports.
 --
 -- The lines are those the details assistant writes below DLGDATA.DLGVARS.IDD_DETAILS.DETAILS:
 -- the caption, the value and the unit of each line; the details builder writes a title or an
@@ -20,6 +20,20 @@ INSERT INTO DETAILEXPORT_LEGEND VALUES ('ROTATIVE', 'Mmax', 'Maximalmoment der P
 INSERT INTO DETAILEXPORT_LEGEND VALUES ('ROTATIVE', 'J', 'Massenträgheitsmoment [kgm²]');
 INSERT INTO DETAILEXPORT_LEGEND VALUES ('ROTATIVE', 't', 'Zeit [s]');
 INSERT INTO DETAILEXPORT_LEGEND VALUES ('ROTATIVE', 'P', 'Leistung [kW]');
+-- The symbols of the linear drives' workbook: the index 2 names the motor's side of the
+-- mechanics, a "-" before a force that it brakes.
+INSERT INTO DETAILEXPORT_LEGEND VALUES ('LINEAR', 't_i', 'Dauer der Phase [s]');
+INSERT INTO DETAILEXPORT_LEGEND VALUES ('LINEAR', 'F_result_2', 'Resultierende Kraft am Motor [N]');
+INSERT INTO DETAILEXPORT_LEGEND VALUES ('LINEAR', 'F_acc_2', 'Beschleunigungskraft [N]');
+INSERT INTO DETAILEXPORT_LEGEND VALUES ('LINEAR', 'F_dec_2', 'Verzögerungskraft [N]');
+INSERT INTO DETAILEXPORT_LEGEND VALUES ('LINEAR', 'F_fric_2', 'Reibkraft [N]');
+INSERT INTO DETAILEXPORT_LEGEND VALUES ('LINEAR', 'F_w_2', 'Gewichtskraft [N]');
+INSERT INTO DETAILEXPORT_LEGEND VALUES ('LINEAR', 'F_force_2', 'Prozesskraft [N]');
+INSERT INTO DETAILEXPORT_LEGEND VALUES ('LINEAR', 'v_2', 'Geschwindigkeit [m/min]');
+INSERT INTO DETAILEXPORT_LEGEND VALUES ('LINEAR', 'a_2', 'Beschleunigung [m/s^2]');
+INSERT INTO DETAILEXPORT_LEGEND VALUES ('LINEAR', '_start, _end', 'am Anfang, am Ende der Phase');
+INSERT INTO DETAILEXPORT_LEGEND VALUES ('LINEAR', '_avg, _eff, _max', 'Mittelwert, Effektivwert, Größtwert der Phase');
+INSERT INTO DETAILEXPORT_LEGEND VALUES ('LINEAR', '-', 'vor einer Kraft: die Kraft bremst; allein: kein Wert in dieser Phase');
 
 INSERT INTO QNTR_DICTIONARY VALUES ('TEXT_DETAILS', 'Antriebsdetails', 'Drive details');
 INSERT INTO QNTR_DICTIONARY VALUES ('IDC_DETAILS_BUTTON', 'Details', 'Details');
