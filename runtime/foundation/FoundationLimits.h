@@ -78,6 +78,13 @@ inline constexpr int kMaxTcpPort = 65535;
 
 // ---- data files and databases ----
 
+// The INI files whose text the INI reader keeps between reads (CIniFile.cpp): a program reads a
+// handful; names that come from scripts cannot make the table grow without end.
+inline constexpr size_t kMaxCachedIniFiles = 32;
+// The largest INI file whose text is kept: settings files are a few kilobytes; a larger file is
+// read at every call, as it would be without the table.
+inline constexpr size_t kMaxCachedIniFileBytes = size_t{1} << 20;
+
 // The largest archive a crypted file may decode to: tables are megabytes, deflate expands up to
 // about 1000 times.
 inline constexpr size_t kMaxCryptedArchiveSize = size_t{128} << 20;
