@@ -213,11 +213,12 @@ int64_t GetWallClockNanoseconds();
 // half-written file and a failure or a crash leaves the previous file byte for byte: a
 // CFileReplacement (CFileReplacement.h, which describes the steps) begun, written and committed
 // at once. The file gets the permissions given, or with kKeepFilePermissions the ones it had (a
-// new file: 0666 less the umask). False, with the failed step and its errno in failure, when
-// anything fails.
+// new file: 0666 less the umask). EFileDurability::Temporary leaves the syncs out (see there).
+// False, with the failed step and its errno in failure, when anything fails.
 [[nodiscard]] bool ReplaceFileContents(std::string_view path, std::string_view content,
                                        CFileReplaceFailure& failure,
-                                       unsigned permissions = kKeepFilePermissions);
+                                       unsigned permissions = kKeepFilePermissions,
+                                       EFileDurability durability = EFileDurability::Durable);
 
 // ---- working folder and absolute paths ----
 
