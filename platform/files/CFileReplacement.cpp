@@ -243,9 +243,11 @@ void CFileReplacement::Fail(EFileReplaceStep step, int error, CFileReplaceFailur
   Abandon();
 }
 
-bool CFileReplacement::Begin(std::string_view path, CFileReplaceFailure& failure, unsigned permissions) {
+bool CFileReplacement::Begin(std::string_view path, CFileReplaceFailure& failure, unsigned permissions,
+                             EFileDurability durability) {
   Abandon();
   failure = CFileReplaceFailure{};
+  m_durability = durability;
   m_target = ToSystemPath(path);
   int faultError = 0;
   if (m_target.empty()) {
@@ -289,7 +291,7 @@ bool CFileReplacement::Begin(std::string_view path, CFileReplaceFailure& failure
     return false;
   }
   // What an earlier save of the target left behind when it was killed goes first.
-  (void)RemoveAbandonedTemporaries(m_folderDescriptor, name);
+  if (durability == EFileDurability::Durable) (void)RemoveAbandonedTemporaries(m_folderDescriptor, name);
   m_fileDescriptor = ReplaceCreateTemporary(m_folderDescriptor, name, m_temporaryName);
   if (m_fileDescriptor < 0 || ReplaceStepFaulted(m_target, EFileReplaceStep::Create, faultError)) {
     Fail(EFileReplaceStep::Create, m_fileDescriptor < 0 ? errno : faultError, failure);
@@ -344,8 +346,10 @@ bool CFileReplacement::Commit(CFileReplaceFailure& failure) {
     failure = {EFileReplaceStep::Rename, EBADF};
     return false;
   }
+  const bool durable = m_durability == EFileDurability::Durable;
   int faultError = 0;
-  if (fsync(m_fileDescriptor) != 0 || ReplaceStepFaulted(m_target, EFileReplaceStep::SyncFile, faultError)) {
+  if ((durable && fsync(m_fileDescriptor) != 0) ||
+      ReplaceStepFaulted(m_target, EFileReplaceStep::SyncFile, faultError)) {
     Fail(EFileReplaceStep::SyncFile, faultError != 0 ? faultError : errno, failure);
     return false;
   }
@@ -368,7 +372,7 @@ bool CFileReplacement::Commit(CFileReplaceFailure& failure) {
     return false;
   }
   m_temporaryName.clear();
-  const bool synced = fsync(m_folderDescriptor) == 0 || errno == EINVAL;
+  const bool synced = !durable || fsync(m_folderDescriptor) == 0 || errno == EINVAL;
   const int syncError = errno;
   const bool syncFaulted = ReplaceStepFaulted(m_target, EFileReplaceStep::SyncFolder, faultError);
   Abandon();
@@ -380,9 +384,9 @@ bool CFileReplacement::Commit(CFileReplaceFailure& failure) {
 }
 
 bool ReplaceFileContents(std::string_view path, std::string_view content, CFileReplaceFailure& failure,
-                         unsigned permissions) {
+                         unsigned permissions, EFileDurability durability) {
   CFileReplacement replacement;
-  return replacement.Begin(path, failure, permissions) && replacement.Write(content, failure) &&
+  return replacement.Begin(path, failure, permissions, durability) && replacement.Write(content, failure) &&
          replacement.Commit(failure);
 }
 

@@ -61,6 +61,14 @@ std::string DescribeFileReplaceFailure(std::string_view path, const CFileReplace
 // Tells a replacement to keep the permissions the file has.
 inline constexpr unsigned kKeepFilePermissions = ~0u;
 
+// Whether a replacement must survive a crash. Durable: the steps above, both syncs included.
+// Temporary, for a file of the program's own that no later run reads (a page file in its private
+// temporary folder, removed at its end): both syncs are left out, and so is the look for what an
+// earlier, killed save of the target left behind (a name handed out new in this run has no earlier
+// save). Readers still see the old file or the new one, never half of one, but a crash of the
+// system may lose the new bytes or the rename.
+enum class EFileDurability { Durable, Temporary };
+
 // One replacement of a file's contents: Begin, any number of Write calls, Commit. A replacement
 // that is destroyed or begun again without a successful Commit is abandoned: its temporary file
 // goes and the target stays as it was. Not copyable; one thread at a time.
@@ -76,7 +84,8 @@ public:
   // kKeepFilePermissions the ones it had (a new file: 0666 less the umask, as a plain creation
   // gives). False, with the failed step in failure, when that cannot be done; nothing changed.
   [[nodiscard]] bool Begin(std::string_view path, CFileReplaceFailure& failure,
-                           unsigned permissions = kKeepFilePermissions);
+                           unsigned permissions = kKeepFilePermissions,
+                           EFileDurability durability = EFileDurability::Durable);
   // Appends the bytes to the temporary file. False, with the step in failure, when they could
   // not all be written; the replacement is abandoned then.
   [[nodiscard]] bool Write(std::string_view bytes, CFileReplaceFailure& failure);
@@ -99,6 +108,7 @@ private:
   int m_fileDescriptor = -1;    // the temporary file
   int m_lockDescriptor = -1;    // the temporary file again, holding its lock
   uint64_t m_bytesWritten = 0;
+  EFileDurability m_durability = EFileDurability::Durable;
 };
 
 // Removes from the folder the temporary files that replacements of any target left behind

@@ -17,6 +17,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -559,6 +560,50 @@ bool GetFileIdentity(std::string_view path, uint64_t& device, uint64_t& inode) {
   device = status.st_dev;
   inode = status.st_ino;
   return true;
+}
+
+namespace {
+
+CFileVersion FileVersionOf(const struct stat& status) {
+  constexpr int64_t kNanosecondsPerSecond = 1000000000;
+  CFileVersion version;
+  version.device = status.st_dev;
+  version.inode = status.st_ino;
+  version.size = status.st_size;
+  version.modifiedNanoseconds =
+      static_cast<int64_t>(status.st_mtim.tv_sec) * kNanosecondsPerSecond + status.st_mtim.tv_nsec;
+  version.changedNanoseconds =
+      static_cast<int64_t>(status.st_ctim.tv_sec) * kNanosecondsPerSecond + status.st_ctim.tv_nsec;
+  return version;
+}
+
+}  // namespace
+
+bool GetFileVersion(std::string_view path, CFileVersion& version) {
+  if (path.empty()) return false;
+  struct stat status {};
+  if (stat(ToSystemPath(path).c_str(), &status) != 0) return false;
+  version = FileVersionOf(status);
+  return true;
+}
+
+bool GetOpenFileVersion(int descriptor, CFileVersion& version) {
+  struct stat status {};
+  if (descriptor < 0 || fstat(descriptor, &status) != 0) return false;
+  version = FileVersionOf(status);
+  return true;
+}
+
+bool IsFileVersionSettled(const CFileVersion& version, int64_t seenAtNanoseconds) {
+  constexpr int64_t kSettledNanoseconds = int64_t{2} * 1000 * 1000 * 1000;
+  return seenAtNanoseconds - std::max(version.modifiedNanoseconds, version.changedNanoseconds) >=
+         kSettledNanoseconds;
+}
+
+int64_t GetWallClockNanoseconds() {
+  struct timespec now {};
+  (void)clock_gettime(CLOCK_REALTIME, &now);  // CLOCK_REALTIME is always there
+  return static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
 bool TouchFileAtPath(std::string_view path) {

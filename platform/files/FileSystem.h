@@ -172,6 +172,32 @@ private:
 // share exactly when they name one file. False (both untouched) when nothing is there.
 [[nodiscard]] bool GetFileIdentity(std::string_view path, uint64_t& device, uint64_t& inode);
 
+// What tells one version of a file from another: its identity, its size and its modification and
+// status-change times to the nanosecond (since 1970-01-01 UTC). A file written again gets a later
+// time, unless the write falls into the same tick of the file system's clock as the one before
+// and keeps the size: a reader that keeps what it read trusts a version only when it had settled
+// (IsFileVersionSettled) as the reader looked.
+struct CFileVersion {
+  uint64_t device = 0;
+  uint64_t inode = 0;
+  int64_t size = 0;
+  int64_t modifiedNanoseconds = 0;
+  int64_t changedNanoseconds = 0;
+  bool operator==(const CFileVersion&) const = default;
+};
+
+// The version of the file at the path (links followed), or of an open file: one status call.
+// False (version untouched) when nothing is there or the descriptor is not open.
+[[nodiscard]] bool GetFileVersion(std::string_view path, CFileVersion& version);
+[[nodiscard]] bool GetOpenFileVersion(int descriptor, CFileVersion& version);
+// Whether the version had settled when it was seen at the time given (GetWallClockNanoseconds
+// taken before the look): both its times lay two seconds back, beyond any file system's clock
+// tick (whole seconds on some), so that any later write shows as a later time. An equal version
+// seen later then stands for the same contents.
+bool IsFileVersionSettled(const CFileVersion& version, int64_t seenAtNanoseconds);
+// The system clock in nanoseconds since 1970-01-01 UTC, the clock of the file times.
+int64_t GetWallClockNanoseconds();
+
 // Opens the existing file for reading and writing and sets its access and modification times to
 // now. False when it cannot be opened so, or the times cannot be set.
 [[nodiscard]] bool TouchFileAtPath(std::string_view path);
@@ -187,11 +213,12 @@ private:
 // half-written file and a failure or a crash leaves the previous file byte for byte: a
 // CFileReplacement (CFileReplacement.h, which describes the steps) begun, written and committed
 // at once. The file gets the permissions given, or with kKeepFilePermissions the ones it had (a
-// new file: 0666 less the umask). False, with the failed step and its errno in failure, when
-// anything fails.
+// new file: 0666 less the umask). EFileDurability::Temporary leaves the syncs out (see there).
+// False, with the failed step and its errno in failure, when anything fails.
 [[nodiscard]] bool ReplaceFileContents(std::string_view path, std::string_view content,
                                        CFileReplaceFailure& failure,
-                                       unsigned permissions = kKeepFilePermissions);
+                                       unsigned permissions = kKeepFilePermissions,
+                                       EFileDurability durability = EFileDurability::Durable);
 
 // ---- working folder and absolute paths ----
 

@@ -78,6 +78,13 @@ inline constexpr int kMaxTcpPort = 65535;
 
 // ---- data files and databases ----
 
+// The INI files whose text the INI reader keeps between reads (CIniFile.cpp): a program reads a
+// handful; names that come from scripts cannot make the table grow without end.
+inline constexpr size_t kMaxCachedIniFiles = 32;
+// The largest INI file whose text is kept: settings files are a few kilobytes; a larger file is
+// read at every call, as it would be without the table.
+inline constexpr size_t kMaxCachedIniFileBytes = size_t{1} << 20;
+
 // The largest archive a crypted file may decode to: tables are megabytes, deflate expands up to
 // about 1000 times.
 inline constexpr size_t kMaxCryptedArchiveSize = size_t{128} << 20;
@@ -85,5 +92,9 @@ inline constexpr size_t kMaxCryptedArchiveSize = size_t{128} << 20;
 inline constexpr size_t kMaxCryptedFramingBytes = size_t{1} << 20;
 // The default largest plain length a container may declare and still be decoded (a setting).
 inline constexpr size_t kDefaultContainerDecodeLimit = size_t{256} << 20;
+// The prepared queries an SQLite connection keeps for their next run (CSQLiteEngine.cpp): a page
+// runs a few dozen different texts again and again; texts with values written into them must not
+// make the list grow without end, so the one used longest ago goes first.
+inline constexpr size_t kMaxKeptSQLiteStatements = 256;
 // One text or binary value of an ODBC column; memo and picture columns hold a few megabytes.
 inline constexpr size_t kODBCMaxFieldBytes = 64U * 1024U * 1024U;

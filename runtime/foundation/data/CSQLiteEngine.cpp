@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/FoundationLimits.h"
 #include "foundation/app/CRuntimeContext.h"
 #include "foundation/data/IRecSet.h"
 #include "foundation/data/internal/SQLiteLibrary.h"
@@ -222,7 +223,44 @@ bool CSQLite3DBBase::OpenHandle() {
   return false;
 }
 
+sqlite3_stmt* CSQLite3DBBase::TakeKeptStatement(const CLunexString& sql) {
+  std::lock_guard<std::mutex> guard(m_keptLock);
+  for (auto entry = m_kept.begin(); entry != m_kept.end(); ++entry) {
+    if (entry->first != sql) continue;
+    sqlite3_stmt* statement = entry->second;
+    m_kept.erase(entry);
+    return statement;
+  }
+  return nullptr;
+}
+
+void CSQLite3DBBase::KeepStatement(const CLunexString& sql, sqlite3_stmt* statement) {
+  sqlite3_stmt* dropped = nullptr;
+  {
+    std::lock_guard<std::mutex> guard(m_keptLock);
+    m_kept.emplace_front(std::string(sql), statement);
+    if (m_kept.size() > kMaxKeptSQLiteStatements) {
+      dropped = m_kept.back().second;
+      m_kept.pop_back();
+    }
+  }
+  if (dropped == nullptr) return;
+  auto lock = LockUnlessFree();
+  SQLiteCalls().Finalize(dropped);
+}
+
+void CSQLite3DBBase::FinalizeKeptStatements() {
+  std::list<std::pair<std::string, sqlite3_stmt*>> kept;
+  {
+    std::lock_guard<std::mutex> guard(m_keptLock);
+    kept.swap(m_kept);
+  }
+  auto lock = LockUnlessFree();
+  for (const auto& entry : kept) SQLiteCalls().Finalize(entry.second);
+}
+
 void CSQLite3DBBase::Close() {
+  FinalizeKeptStatements();
   if (m_handle != nullptr) {
     SQLiteCalls().Close(m_handle);
     m_handle = nullptr;
@@ -281,9 +319,9 @@ bool CSQLite3DBBase::Query(const CLunexString& sql, CSQLiteFieldMap& names, CSQL
     m_lastError = "no database is open";
     return false;
   }
-  sqlite3_stmt* statement = nullptr;
-  int result;
-  {
+  sqlite3_stmt* statement = TakeKeptStatement(sql);
+  int result = SQLITE_OK;
+  if (statement == nullptr) {
     auto lock = LockUnlessFree();
     result = SQLiteCalls().Prepare(m_handle, sql.c_str(), -1, &statement, nullptr);
   }
@@ -294,10 +332,13 @@ bool CSQLite3DBBase::Query(const CLunexString& sql, CSQLiteFieldMap& names, CSQL
         << "SQLITE3: sqlite3_prepare error: '" << m_lastError << "', sql-statement: " << sql << "\n";
     success = false;
   } else if (statement != nullptr) {
-    const int columnCount = SQLiteCalls().ColumnCount(statement);
+    // The columns are counted at the first row: a kept statement that SQLite prepared again in
+    // its first step (the schema changed) may have more or fewer than before.
+    int columnCount = 0;
     bool firstRow = true;
     while (SQLiteCalls().Step(statement) == SQLITE_ROW) {
       if (firstRow) {
+        columnCount = SQLiteCalls().ColumnCount(statement);
         names.clear();
         types.clear();
         rows.clear();
@@ -329,13 +370,31 @@ bool CSQLite3DBBase::Query(const CLunexString& sql, CSQLiteFieldMap& names, CSQL
       }
     }
   }
-  // A failed step shows in finalize's result.
+  // A failed step shows in the result of the reset, as in that of finalize. Only a statement that
+  // ran through is kept; one that failed is finalized, and a text that holds no statement (blanks,
+  // a comment) prepared none.
+  bool failedHere = false;
+  if (success && statement != nullptr) {
+    {
+      auto lock = LockUnlessFree();
+      result = SQLiteCalls().Reset(statement);
+    }
+    if (result == SQLITE_OK) {
+      KeepStatement(sql, statement);
+      return true;
+    }
+    m_lastError = SQLiteCalls().ErrorMessage(m_handle);
+    failedHere = true;
+  }
   {
     auto lock = LockUnlessFree();
-    result = SQLiteCalls().Finalize(statement);
+    const int finalized = SQLiteCalls().Finalize(statement);
+    if (success && !failedHere && finalized != SQLITE_OK) {
+      m_lastError = SQLiteCalls().ErrorMessage(m_handle);
+      failedHere = true;
+    }
   }
-  if (result != SQLITE_OK && success) {
-    m_lastError = SQLiteCalls().ErrorMessage(m_handle);
+  if (failedHere) {
     QNLogTrace::GetInstance().GetStream() << "SQLITE3: sqlite3_finalize error: '" << m_lastError << "'\n";
     success = false;
   }

@@ -27,11 +27,20 @@
 //    is opened instead. The copy lives until the engine is closed, when it is deleted.
 // 3. No engine operation throws; failures give false and keep the library's message as the
 //    last error text.
+// 4. The SQLite 3 engine keeps the queries it prepared, by their text, for their next run (at
+//    most kMaxKeptSQLiteStatements, the one used longest ago goes first): a page asks the same
+//    few dozen queries at every request. A kept query is taken out while it runs, so a second
+//    thread asking the same text prepares its own; it is reset after its last row, so it holds
+//    no lock and sees every later change, and SQLite prepares it again by itself when the
+//    schema changed. Close finalizes them all.
 #pragma once
 
+#include <list>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/data/CDBConnection.h"
@@ -39,6 +48,7 @@
 #include "foundation/text/CLunexStringList.h"
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 // Field name -> field index, or field name -> RecSetFieldType; names as the engine stores them.
 using CSQLiteFieldMap = std::map<CLunexString, int>;
@@ -118,6 +128,11 @@ private:
   void CopyFromCDRom();
   [[nodiscard]] bool OpenHandle();
   std::unique_lock<std::mutex> LockUnlessFree();
+  // The kept statement of the query text, taken out of the list; nullptr when none is kept.
+  sqlite3_stmt* TakeKeptStatement(const CLunexString& sql);
+  // Keeps the statement (reset already) for the next run of the text.
+  void KeepStatement(const CLunexString& sql, sqlite3_stmt* statement);
+  void FinalizeKeptStatements();
 
   CLunexString m_openName;
   CLunexString m_alternativeName;
@@ -128,6 +143,8 @@ private:
   sqlite3* m_handle = nullptr;
   bool m_lockFree = false;
   std::mutex m_lock;
+  std::mutex m_keptLock;                                    // guards m_kept
+  std::list<std::pair<std::string, sqlite3_stmt*>> m_kept;  // used last first
 };
 
 // The engine for SQLite 2 files. This platform has no SQLite 2 library, so it never opens: Open

@@ -5,6 +5,14 @@
 // buffer while the answer fills it. The writer rewrites the file through a temporary file in the
 // same folder and renames it over the original, so readers see either the old or the new file,
 // never a half-written one.
+//
+// A session's set-up reads dozens of keys of one file, so the reader keeps each file's text and
+// lines as last read, with the file's version (identity, size, times; FileSystem.h). Every read
+// still asks the file system for the version, one status call, and reads the file again when it
+// differs: a file changed by anyone is seen at the next read. Since a second write in the same
+// tick of the file system's clock can keep size and times, a text is used again only when the
+// file's version had settled as it was read (IsFileVersionSettled); a file written just before is
+// read every time until it has settled. The writer drops the file's text at once.
 #include "foundation/files/CIniFile.h"
 
 #include "platform/files/FileSystem.h"
@@ -14,6 +22,9 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +33,7 @@
 
 #include <charconv>
 
+#include "foundation/FoundationLimits.h"
 #include "foundation/app/CRuntimeContext.h"
 #include "foundation/files/FileUtil.h"
 #include "foundation/log/QNLogTrace.h"
@@ -126,14 +138,17 @@ CIniSectionPlace IniLocateKey(std::string_view content, const std::vector<CIniPr
   return place;
 }
 
-// Reads the whole file. False when it cannot be read; errorNumber then tells why.
-bool IniReadWholeFile(const CLunexString& systemPath, std::string& content, int& errorNumber) {
+// Reads the whole file. False when it cannot be read; errorNumber then tells why. With version,
+// the version of the open file before its bytes were read (false when it had none to give).
+bool IniReadWholeFile(const CLunexString& systemPath, std::string& content, int& errorNumber,
+                      CFileVersion* version = nullptr, bool* versionKnown = nullptr) {
   content.clear();
   std::FILE* file = std::fopen(systemPath.c_str(), "rb");
   if (file == nullptr) {
     errorNumber = errno;
     return false;
   }
+  if (version != nullptr) *versionKnown = GetOpenFileVersion(fileno(file), *version);
   char chunk[8192];
   size_t count = 0;
   while ((count = std::fread(chunk, 1, sizeof(chunk), file)) > 0) content.append(chunk, count);
@@ -143,15 +158,79 @@ bool IniReadWholeFile(const CLunexString& systemPath, std::string& content, int&
   return !failed;
 }
 
+// A file's text as one read found it, with its lines; shared, never changed once made.
+struct CIniFileText {
+  CFileVersion version;
+  bool settled = false;  // the version had settled when it was read (FileSystem.h)
+  std::string content;
+  std::vector<CIniProfileLine> lines;
+};
+
+struct CIniTextCache {
+  std::mutex lock;
+  std::map<std::string, std::shared_ptr<const CIniFileText>, std::less<>> texts;
+};
+
+CIniTextCache& IniTexts() {
+  static CIniTextCache cache;
+  return cache;
+}
+
+// Called with the cache's lock held.
+void IniEraseText(CIniTextCache& cache, const CLunexString& systemPath) {
+  const auto found = cache.texts.find(std::string_view(systemPath));
+  if (found != cache.texts.end()) cache.texts.erase(found);
+}
+
+void IniForgetText(const CLunexString& systemPath) {
+  CIniTextCache& cache = IniTexts();
+  std::lock_guard<std::mutex> guard(cache.lock);
+  IniEraseText(cache, systemPath);
+}
+
+// The file's text and lines: the kept ones while the file's version is the one they were read
+// from and had settled, else read now (and kept when the file is small enough). Null when the
+// file cannot be read.
+std::shared_ptr<const CIniFileText> IniReadFileText(const CLunexString& systemPath) {
+  CIniTextCache& cache = IniTexts();
+  CFileVersion current;
+  if (GetFileVersion(std::string_view(systemPath), current)) {
+    std::lock_guard<std::mutex> guard(cache.lock);
+    const auto found = cache.texts.find(std::string_view(systemPath));
+    if (found != cache.texts.end() && found->second->settled && found->second->version == current)
+      return found->second;
+  }
+  // The clock is read before the file, so that a write during the read counts as a late one.
+  const int64_t readAt = GetWallClockNanoseconds();
+  auto text = std::make_shared<CIniFileText>();
+  int errorNumber = 0;
+  bool versionKnown = false;
+  if (!IniReadWholeFile(systemPath, text->content, errorNumber, &text->version, &versionKnown)) {
+    IniForgetText(systemPath);
+    return nullptr;
+  }
+  text->lines = IniSplitProfileLines(text->content);
+  text->settled = versionKnown && IsFileVersionSettled(text->version, readAt);
+  std::lock_guard<std::mutex> guard(cache.lock);
+  if (!text->settled || text->content.size() > kMaxCachedIniFileBytes) {
+    IniEraseText(cache, systemPath);
+  } else {
+    // A program keeps a handful of INI files; more than the bound start the table afresh.
+    if (cache.texts.size() >= kMaxCachedIniFiles) cache.texts.clear();
+    cache.texts[std::string(systemPath)] = text;
+  }
+  return text;
+}
+
 // The private-profile read: the value of the key in the first matching section, else the
 // default, cut to at most bufferSize - 1 bytes.
 CLunexString IniReadProfileString(const CLunexString& systemPath, std::string_view section,
                                   std::string_view key, const CLunexString& defaultValue, size_t bufferSize) {
-  std::string content;
-  int errorNumber = 0;
   std::string_view answer = defaultValue;
-  if (IniReadWholeFile(systemPath, content, errorNumber)) {
-    std::vector<CIniProfileLine> lines = IniSplitProfileLines(content);
+  const std::shared_ptr<const CIniFileText> text = IniReadFileText(systemPath);
+  if (text != nullptr) {
+    const std::string& content = text->content;
+    const std::vector<CIniProfileLine>& lines = text->lines;
     CIniSectionPlace place = IniLocateKey(content, lines, TrimView(section), TrimView(key));
     if (place.key >= 0) {
       const CIniProfileLine& line = lines[static_cast<size_t>(place.key)];
@@ -227,6 +306,8 @@ bool IniWriteProfileString(const CLunexString& systemPath, std::string_view sect
     content += "[" + std::string(section) + "]" + lineEnd + keyLine + lineEnd;
   }
   CFileReplaceFailure failure;
+  // Whatever the replacement did, the kept text may no longer be the file's.
+  IniForgetText(systemPath);
   if (ReplaceFileContents(systemPath, content, failure)) return true;
   QNLogTrace::GetInstance().Printf("[CIniFile: %s]\n",
                                    DescribeFileReplaceFailure(systemPath, failure).c_str());

@@ -151,6 +151,14 @@ bool CTmpFiles::Register(const CLunexString& setName, const CLunexString& path) 
   return true;
 }
 
+bool CTmpFiles::IsRegistered(const CLunexString& path) const {
+  std::lock_guard<std::recursive_mutex> guard(m_lock);
+  for (const auto& [name, files] : m_fileSets) {
+    if (files.count(path) != 0) return true;
+  }
+  return false;
+}
+
 bool CTmpFiles::RemoveTempFile(const CLunexString& path, const CLunexString& setName) {
   std::lock_guard<std::recursive_mutex> guard(m_lock);
   if (GetCurrentTime() - m_lastRetryTime > kRetryIntervalSeconds) RetryFailedDeletions();

@@ -76,6 +76,9 @@ public:
   static CLunexString CreateUniqueName(const CLunexString& extension);
   // Adds the path to the named file set, creating the set. False when either text is empty.
   [[nodiscard]] bool Register(const CLunexString& setName, const CLunexString& path);
+  // Whether the path, spelt as registered, is in one of the file sets: a file of this run that
+  // goes at its end.
+  bool IsRegistered(const CLunexString& path) const;
   // First retries the failed deletions when kRetryIntervalSeconds have passed since the last
   // retry. Then, when the set exists, the path is taken out of it and deleted; a failed deletion
   // goes on the failed list and gives false. True when the file is gone, and true without deleting

@@ -182,7 +182,8 @@ bool WriteTextFile(const CLunexString& text, const CLunexString& path) {
   return WriteFileVerified(path, text.data(), text.size());
 }
 
-bool WriteFileVerified(const CLunexString& path, const void* bytes, size_t length) {
+bool WriteFileVerified(const CLunexString& path, const void* bytes, size_t length,
+                       EFileDurability durability) {
   if (bytes == nullptr && length > 0) {
     FileUtilLogWriteFailure("no data", path);
     return false;
@@ -190,7 +191,7 @@ bool WriteFileVerified(const CLunexString& path, const void* bytes, size_t lengt
   const std::string_view content(static_cast<const char*>(bytes), bytes != nullptr ? length : 0);
   const CLunexString systemPath = FileUtilSystemPath(path);
   CFileReplaceFailure failure;
-  if (!ReplaceFileContents(systemPath, content, failure)) {
+  if (!ReplaceFileContents(systemPath, content, failure, kKeepFilePermissions, durability)) {
     QNLogTrace::GetInstance().Printf("WriteFileVerified: %s\n",
                                      DescribeFileReplaceFailure(systemPath, failure).c_str());
     return false;

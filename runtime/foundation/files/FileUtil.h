@@ -15,6 +15,7 @@
 #include <string>
 
 #include "foundation/text/CLunexString.h"
+#include "platform/files/CFileReplacement.h"
 
 template <typename T>
 class QNMemBuffer;
@@ -49,8 +50,10 @@ CLunexString MakeSystemFilePath(const CLunexString& path);
 // when that succeeded and reading the file back gives exactly the same length and bytes. Every
 // failure writes its reason to the process log, with the file, the step and the system's error;
 // a failed write leaves the previous file byte for byte (only when a read-back differs, or the
-// folder sync after the rename failed, does the file hold the new bytes).
-[[nodiscard]] bool WriteFileVerified(const CLunexString& path, const void* bytes, size_t length);
+// folder sync after the rename failed, does the file hold the new bytes). A temporary file of the
+// program's own (EFileDurability::Temporary) is replaced without the syncs.
+[[nodiscard]] bool WriteFileVerified(const CLunexString& path, const void* bytes, size_t length,
+                                     EFileDurability durability = EFileDurability::Durable);
 
 // Deletes the file; a read-only regular file is made writable first (a symbolic link is removed
 // itself, its target untouched). 0 on success, -1 otherwise.

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -344,6 +345,57 @@ TEST_F(CIniFileTest, FailedWritesChangeNothing) {
   CIniFile folderAsFile(m_folder, "S");
   EXPECT_FALSE(folderAsFile.WriteString("key", "value"));
   EXPECT_EQ(CountFolderEntries(), 1u);
+}
+
+// The reader keeps a file's text between reads once the file has settled. Any change after that
+// is seen at the next read: rewritten in place with the same size (also with its modification
+// time set back to the old one), replaced by another file, removed, or written through the class.
+TEST_F(CIniFileTest, SettledFilesChangedInAnyWayAreReadAgain) {
+  struct Case {
+    const char* name;
+    void (*change)(const std::string& path, const std::string& spare);
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"in-place.ini",
+       [](const std::string& path, const std::string&) {
+         std::ofstream(path, std::ios::binary | std::ios::trunc) << "[S]\nkey=bbbb\n";
+       },
+       "bbbb"},
+      {"time-kept.ini",
+       [](const std::string& path, const std::string&) {
+         struct stat before {};
+         ASSERT_EQ(stat(path.c_str(), &before), 0);
+         std::ofstream(path, std::ios::binary | std::ios::trunc) << "[S]\nkey=cccc\n";
+         const struct timespec times[2] = {before.st_atim, before.st_mtim};
+         ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+       },
+       "cccc"},
+      {"renamed.ini",
+       [](const std::string& path, const std::string& spare) {
+         std::ofstream(spare, std::ios::binary) << "[S]\nkey=dddd\n";
+         std::filesystem::rename(spare, path);
+       },
+       "dddd"},
+      {"removed.ini", [](const std::string& path, const std::string&) { std::filesystem::remove(path); },
+       "default"},
+      {"written.ini",
+       [](const std::string& path, const std::string&) {
+         EXPECT_TRUE(CIniFile(path, "S").WriteString("key", "eeee"));
+       },
+       "eeee"},
+  };
+  for (const Case& row : cases) WriteFixture(row.name, "[S]\nkey=aaaa\n");
+  // Past the reader's settle window of two seconds, so that the texts read next are kept.
+  sleep(3);
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    CIniFile ini(PathOf(row.name), "S");
+    EXPECT_EQ(ini.GetString("key", "default"), "aaaa");
+    EXPECT_EQ(ini.GetString("key", "default"), "aaaa");
+    row.change(PathOf(row.name), PathOf(std::string("spare-") + row.name));
+    EXPECT_EQ(ini.GetString("key", "default"), row.expected);
+  }
 }
 
 // The application's profile lives in the configuration folder named by the environment.

@@ -233,6 +233,40 @@ TEST_F(CSQLiteEngineTest, ExecAndQueryErrorsAreKeptAndLogged) {
             std::string::npos);
 }
 
+// A query asked again runs the statement kept from its last run, which holds no lock in between
+// (another connection writes meanwhile) and sees every change: rows changed by another connection
+// or by its own, a column added, the table dropped.
+TEST_F(CSQLiteEngineTest, QueriesAskedAgainSeeEveryChangeInBetween) {
+  CSQLite3DBBase engine;
+  ASSERT_TRUE(engine.Open(m_parts));
+  CSQLiteFieldMap names;
+  CSQLiteFieldMap types;
+  CSQLiteRows rows;
+  const CLunexString sql = "select * from parts where id = 2";
+  ASSERT_TRUE(engine.Query(sql, names, types, rows, false));
+  ASSERT_EQ(rows.size(), 1U);
+  EXPECT_EQ(rows[0].GetAt(1), "Shaft");
+
+  SQLiteTestMakeDatabase(m_parts,
+                         "update parts set name = 'Axle' where id = 2;"
+                         "alter table parts add column STOCK integer default 7;");
+  ASSERT_TRUE(engine.Query(sql, names, types, rows, false));
+  ASSERT_EQ(rows.size(), 1U);
+  EXPECT_EQ(rows[0].GetAt(1), "Axle");
+  ASSERT_EQ(names.count("STOCK"), 1U);
+  EXPECT_EQ(rows[0].GetAt(names["STOCK"]), "7");
+
+  ASSERT_TRUE(engine.Exec("update parts set price = 11 where id = 2", true));
+  ASSERT_TRUE(engine.Query(sql, names, types, rows, false));
+  EXPECT_EQ(rows[0].GetAt(names["PRICE"]), "11.0");
+  ASSERT_TRUE(engine.Query("select name from parts where id = 1", names, types, rows, false));
+  EXPECT_EQ(rows[0].GetAt(0), "Gear");
+
+  SQLiteTestMakeDatabase(m_parts, "drop table parts;");
+  EXPECT_FALSE(engine.Query(sql, names, types, rows, false));
+  EXPECT_EQ(engine.GetLastError(), "no such table: parts");
+}
+
 TEST_F(CSQLiteEngineTest, TopOneIsRewrittenToLimit) {
   CSQLiteRecSet recSet;
   ASSERT_TRUE(QueryParts(recSet, "SELECT TOP 1 * FROM PARTS ORDER BY ID DESC"));

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # serve-benchmark.sh - serves one folder of static files (a page of 1 KiB and a large picture)
-# with our HTTP server and with nginx on 127.0.0.1, loads both with the same bounded wrk runs and
-# prints requests per second and the 99th-percentile latency side by side, with our share of
-# nginx's rate on each row.
+# with our HTTP server and with nginx in two configurations on 127.0.0.1, loads all three with the
+# same bounded wrk runs and prints requests per second and the 99th-percentile latency side by
+# side, with our share of each nginx's rate on each row. The two nginx: the kit's configuration
+# (the few lines below, nginx's defaults otherwise) and one configured for small files (the same
+# with "sendfile off" said explicitly, as a site serving small files sets it).
 #
 #   runtime/host/bench/serve-benchmark.sh [SERVER [PROGRAM]]
 #
@@ -66,33 +68,46 @@ ours_port=$(sed -n 's/^port //p' "$work/ours.out")
 [ -n "$ours_port" ] || { echo "serve-benchmark: our server did not start" >&2; cat "$work/ours.out" >&2; exit 1; }
 
 free_port() { python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])'; }
-nginx_port=$(free_port)
-cat >"$work/nginx/nginx.conf" <<CONF
+# start_nginx NAME PORT [DIRECTIVE...] - nginx with its own prefix folder $work/NAME on the port,
+# the directives added to its http block; returns once the port answers.
+start_nginx() {
+  local name=$1 port=$2
+  shift 2
+  mkdir -p "$work/$name"
+  cat >"$work/$name/nginx.conf" <<CONF
 worker_processes $workers;
 daemon off;
-pid $work/nginx/nginx.pid;
-error_log $work/nginx/error.log;
+pid $work/$name/nginx.pid;
+error_log $work/$name/error.log;
 events { worker_connections 1024; }
 http {
   access_log off;
   types { text/html html; image/png png; }
-  client_body_temp_path $work/nginx/body;
-  proxy_temp_path $work/nginx/proxy;
-  fastcgi_temp_path $work/nginx/fastcgi;
-  uwsgi_temp_path $work/nginx/uwsgi;
-  scgi_temp_path $work/nginx/scgi;
+  client_body_temp_path $work/$name/body;
+  proxy_temp_path $work/$name/proxy;
+  fastcgi_temp_path $work/$name/fastcgi;
+  uwsgi_temp_path $work/$name/uwsgi;
+  scgi_temp_path $work/$name/scgi;
+  $*
   server {
-    listen 127.0.0.1:$nginx_port;
+    listen 127.0.0.1:$port;
     root $work/site;
   }
 }
 CONF
-"${server_pin[@]}" nginx -p "$work/nginx" -c "$work/nginx/nginx.conf" &
-pids+=($!)
-for _ in $(seq 1 50); do
-  (exec 3<>"/dev/tcp/127.0.0.1/$nginx_port") 2>/dev/null && break
-  sleep 0.1
-done
+  "${server_pin[@]}" nginx -p "$work/$name" -c "$work/$name/nginx.conf" &
+  pids+=($!)
+  for _ in $(seq 1 50); do
+    (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null && return 0
+    sleep 0.1
+  done
+  echo "serve-benchmark: nginx ($name) did not start" >&2
+  exit 1
+}
+nginx_port=$(free_port)
+start_nginx nginx "$nginx_port"
+small_port=$(free_port)
+start_nginx nginx-small "$small_port" "sendfile off;"
 
 # run PORT PATH CONNECTIONS [HEADER [SCRIPT]]: "requests/s p99" of one wrk run.
 run() {
@@ -118,18 +133,23 @@ run() {
   echo "$rate $p99"
 }
 
-echo "workers: $workers, wrk threads: $wrk_threads"
-printf '%-34s %14s %10s %14s %10s %8s\n' "run" "ours req/s" "ours p99" "nginx req/s" "nginx p99" "share"
+echo "workers: $workers, wrk threads: $wrk_threads, $(nproc) cores, load average $(uptime | sed 's/.*load average: //')"
+echo "nginx: the kit's configuration, and one for small files (sendfile off)"
+printf '%-34s %12s %9s %12s %9s %6s %12s %9s %6s\n' "run" "ours req/s" "ours p99" "kit req/s" "kit p99" "share" \
+  "small req/s" "small p99" "share"
+share() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'; }
 row() {
   local name=$1 path=$2 connections=$3 header=${4:-}
-  local ours theirs
+  local ours theirs small
   # A failed run exits only its command substitution: the row must stop the script itself.
   ours=$(run "$ours_port" "$path" "$connections" "$header") || exit 1
   theirs=$(run "$nginx_port" "$path" "$connections" "$header") || exit 1
+  small=$(run "$small_port" "$path" "$connections" "$header") || exit 1
   read -r our_rate our_p99 <<<"$ours"
   read -r their_rate their_p99 <<<"$theirs"
-  printf '%-34s %14s %10s %14s %10s %8s\n' "$name" "$our_rate" "$our_p99" "$their_rate" "$their_p99" \
-    "$(awk -v a="$our_rate" -v b="$their_rate" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }')"
+  read -r small_rate small_p99 <<<"$small"
+  printf '%-34s %12s %9s %12s %9s %6s %12s %9s %6s\n' "$name" "$our_rate" "$our_p99" "$their_rate" "$their_p99" \
+    "$(share "$our_rate" "$their_rate")" "$small_rate" "$small_p99" "$(share "$our_rate" "$small_rate")"
 }
 row "page, $page_connections connections, keep-alive" /page.html "$page_connections" "Connection: keep-alive"
 row "page, $page_connections connections, close" /page.html "$page_connections" "Connection: close"
@@ -177,7 +197,8 @@ done
 [ -n "$quin_up" ] || { echo "serve-benchmark: the program did not start" >&2; cat "$work/catalog.out" >&2; exit 1; }
 quin=$(run "$quin_port" /quin 8 "Connection: keep-alive" "$work/post.lua") || exit 1
 read -r quin_rate quin_p99 <<<"$quin"
-printf '%-34s %14s %10s %14s %10s %8s\n' "POST /quin script page, 8 conn." "$quin_rate" "$quin_p99" "-" "-" \
+printf '%-34s %12s %9s %12s %9s %6s %12s %9s %6s\n' "POST /quin script page, 8 conn." "$quin_rate" "$quin_p99" "-" "-" \
+  "" "-" "-" \
   "$(awk -v p="$quin_p99" 'BEGIN {
     v = p + 0; if (p ~ /us$/) v /= 1000; else if (p ~ /ms$/) v += 0; else if (p ~ /s$/) v *= 1000;
     print (v < 5 ? "<5ms" : ">=5ms") }')"

@@ -133,14 +133,19 @@ bool CQNCatalogSystem::MakeRoomForSession() {
     return session.GetAccessTime() < other.GetAccessTime();
   };
   for (int i = 1; i < GetSessionCount(); ++i) {
-    const QNInternetSession* session = m_sessions[static_cast<size_t>(i)];
-    if (session == nullptr) continue;
-    ++count;
-    // A flood of new visitors must not cost a user the project open in its session.
-    if (session->GetBusyState() == QNInternetSession::kBusyRunning || HoldsUserWork(*session)) continue;
-    if (idlest == 0 || goesBefore(*session, *m_sessions[static_cast<size_t>(idlest)])) idlest = i;
+    if (m_sessions[static_cast<size_t>(i)] != nullptr) ++count;
   }
   if (count < limit) return true;
+  for (int i = 1; i < GetSessionCount(); ++i) {
+    const QNInternetSession* session = m_sessions[static_cast<size_t>(i)];
+    if (session == nullptr || session->GetBusyState() == QNInternetSession::kBusyRunning) continue;
+    // Only a session that would go before the one found so far needs the question whether it
+    // holds work (store look-ups, for every session of a flood); the answer is the same.
+    if (idlest != 0 && !goesBefore(*session, *m_sessions[static_cast<size_t>(idlest)])) continue;
+    // A flood of new visitors must not cost a user the project open in its session.
+    if (HoldsUserWork(*session)) continue;
+    idlest = i;
+  }
   QNLogTrace& log = QNLogTrace::GetInstance();
   if (idlest == 0) {
     log.GetStream() << "CQNCatalogSystem::CreateSession() " << count

@@ -103,9 +103,16 @@ void FileReadFile(QNBExecContext& context, TreeNode& call) {
 }
 
 // True when every byte arrived. Writing replaces the file whole (a failure, logged, leaves the
-// previous file as it was); appending adds to its end.
+// previous file as it was); appending adds to its end. A temporary file the program handed out
+// (a page file on its way to the browser) need not survive a crash: it goes without the syncs.
 bool FileWriteBytes(const CLunexString& path, const CLunexString& data, bool append) {
-  if (!append) return WriteFileVerified(path, data.data(), data.size());
+  if (!append) {
+    IQNBuiltinHost* host = GetBuiltinHost();
+    CTmpFiles* tmpFiles = host != nullptr ? host->GetTempFiles() : nullptr;
+    const bool temporary = tmpFiles != nullptr && tmpFiles->IsRegistered(path);
+    return WriteFileVerified(path, data.data(), data.size(),
+                             temporary ? EFileDurability::Temporary : EFileDurability::Durable);
+  }
   std::FILE* file = FOpenUtf8(path, "ab");
   if (file == nullptr) return false;
   const bool written = std::fwrite(data.data(), 1, data.size(), file) == data.size();

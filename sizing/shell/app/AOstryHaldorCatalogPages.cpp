@@ -10,6 +10,7 @@
 #include "foundation/files/FileUtil.h"
 #include "host/app/CQuindleUIApp.h"
 #include "mechanics/framework/PageUtilities.h"
+#include "platform/files/FileSystem.h"
 #include "selection-client/corvane/TechnicalDatabaseSummary.h"
 #include "shell/data/AOstryHaldorDataServer.h"
 #include "shell/data/AOstryHaldorPresets.h"
@@ -91,11 +92,18 @@ bool AOstryHaldorCatalog::OnMainPageEvent(const CLunexString& session, const CLu
   }
   if (m_firstStart) {
     CDefaultUnits& units = GetDefaultUnits();
-    // Without database rows the metric and British maps stay empty: each unit is then its base unit.
-    (void)units.Reload();
     const CLunexString ini = GetUserIniFile();
-    // A file that cannot be written is logged; the units stay in effect for this run.
-    if (!units.LoadFromIni(ini) && units.LoadBaseUnits()) (void)units.SaveToIni(ini);
+    // The maps still as the last load made them of an unchanged file need no load.
+    if (!units.IsLoadedFrom(ini)) {
+      const int64_t seenAt = GetWallClockNanoseconds();
+      CFileVersion version;
+      const bool versionKnown = GetFileVersion(ini, version);
+      // Without database rows the metric and British maps stay empty: each unit is then its base unit.
+      (void)units.Reload();
+      // A file that cannot be written is logged; the units stay in effect for this run.
+      if (!units.LoadFromIni(ini) && units.LoadBaseUnits()) (void)units.SaveToIni(ini);
+      units.NoteLoadedFrom(ini, versionKnown, version, seenAt);
+    }
   }
   SetProgramLabel(session, false);
   UpdateProjectNameText(session);

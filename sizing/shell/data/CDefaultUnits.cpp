@@ -23,6 +23,7 @@ bool CDefaultUnits::LoadFromDatabase(UnitMap& map, bool baseFlag, bool metricFla
 }
 
 bool CDefaultUnits::Reload() {
+  m_loaded = false;
   m_current.clear();
   m_metric.clear();
   m_british.clear();
@@ -31,9 +32,13 @@ bool CDefaultUnits::Reload() {
   return LoadFromDatabase(m_british, false, false);
 }
 
-bool CDefaultUnits::LoadBaseUnits() { return LoadFromDatabase(m_current, true, false); }
+bool CDefaultUnits::LoadBaseUnits() {
+  m_loaded = false;
+  return LoadFromDatabase(m_current, true, false);
+}
 
 bool CDefaultUnits::LoadFromIni(const CLunexString& filePath) {
+  m_loaded = false;
   if (!IniFileExists(filePath)) return false;
   CIniFile ini(filePath, kDefaultUnitsSection);
   CLunexStringList keys;
@@ -74,7 +79,21 @@ CLunexString CDefaultUnits::GetSystemUnit(bool metric, const CLunexString& dimen
   return m_units.GetBaseUnit(dimension);
 }
 
+void CDefaultUnits::NoteLoadedFrom(const CLunexString& filePath, bool versionKnown,
+                                   const CFileVersion& version, int64_t seenAtNanoseconds) {
+  m_loaded = versionKnown && IsFileVersionSettled(version, seenAtNanoseconds);
+  m_loadedFrom = filePath;
+  m_loadedVersion = version;
+}
+
+bool CDefaultUnits::IsLoadedFrom(const CLunexString& filePath) const {
+  CFileVersion current;
+  return m_loaded && filePath == m_loadedFrom && GetFileVersion(filePath, current) &&
+         current == m_loadedVersion;
+}
+
 void CDefaultUnits::SetUnit(const CLunexString& dimension, const CLunexString& unit) {
+  m_loaded = false;
   const auto found = m_current.find(dimension);
   if (found != m_current.end()) {
     if (m_units.UnitExists(unit)) found->second = unit;

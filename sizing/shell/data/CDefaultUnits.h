@@ -8,6 +8,7 @@
 #include <map>
 
 #include "foundation/text/CLunexString.h"
+#include "platform/files/FileSystem.h"
 
 class AOstryHaldorUnitDataServer;
 
@@ -39,12 +40,25 @@ public:
   // exist. Otherwise nothing changes.
   void SetUnit(const CLunexString& dimension, const CLunexString& unit);
 
+  // A new session takes the units as the file says: loading them asks the database two questions
+  // per unit, so a set-up skips the load while the maps are what the last one made of the file.
+  // The version is the file's as it was before that load (FileVersionSeenAt); every change of the
+  // maps but through that load (Reload, the loads, SetUnit) ends it.
+  void NoteLoadedFrom(const CLunexString& filePath, bool versionKnown, const CFileVersion& version,
+                      int64_t seenAtNanoseconds);
+  // Whether the maps still hold what the noted load made of the file: nothing changed them since,
+  // the file had settled when its version was noted and has that version still.
+  bool IsLoadedFrom(const CLunexString& filePath) const;
+
 private:
   using UnitMap = std::map<CLunexString, CLunexString>;
   // The map from ReadUnitTable when it finds rows (later rows of a dimension win); else as it was.
   [[nodiscard]] bool LoadFromDatabase(UnitMap& map, bool baseFlag, bool metricFlag);
 
   AOstryHaldorUnitDataServer& m_units;
+  bool m_loaded = false;  // the maps hold what the load from m_loadedFrom made
+  CLunexString m_loadedFrom;
+  CFileVersion m_loadedVersion;
   UnitMap m_current;
   UnitMap m_metric;
   UnitMap m_british;

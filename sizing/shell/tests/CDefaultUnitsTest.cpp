@@ -1,10 +1,16 @@
 // CDefaultUnitsTest.cpp - the default units over the invented dimension tables.
 #include "shell/data/CDefaultUnits.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 
 #include "catalogue/units/UnitFormatTable.h"
 #include "foundation/files/CIniFile.h"
+#include "platform/files/FileSystem.h"
 #include "shell/data/CMekastoUnitDataServer.h"
 #include "shell/tests/ShellTestSupport.h"
 
@@ -45,6 +51,45 @@ TEST_F(CDefaultUnitsTest, EmptySectionKeepsTheMapAndMissingFileFails) {
   // A file that cannot be written fails the save, and the units stay.
   EXPECT_FALSE(m_units.SaveToIni(m_folder.PathOf("missing/units.ini")));
   EXPECT_EQ(m_units.GetUnit("LENGTH"), "4");
+}
+
+// A session's set-up skips loading the units only while the maps are what a load made of the
+// same, unchanged file that had settled: any change of the file (also one that keeps its size and
+// modification time), a unit set or another load since, another file or a file noted before it
+// settled mean a new load.
+TEST_F(CDefaultUnitsTest, LoadIsTakenAgainOnlyForTheSameSettledFile) {
+  const std::string path = WriteIni("[Default Units]\nLENGTH=4\n");
+  const auto load = [this](const std::string& file, int64_t afterSeconds) {
+    CFileVersion version;
+    const bool known = GetFileVersion(file, version);
+    ASSERT_TRUE(m_units.LoadFromIni(file));
+    const int64_t times = std::max(version.modifiedNanoseconds, version.changedNanoseconds);
+    m_units.NoteLoadedFrom(file, known, version, times + afterSeconds * 1000000000);
+  };
+  load(path, 3);
+  EXPECT_TRUE(m_units.IsLoadedFrom(path));
+  EXPECT_FALSE(m_units.IsLoadedFrom(m_folder.PathOf("other.ini")));
+  load(path, 1);
+  EXPECT_FALSE(m_units.IsLoadedFrom(path)) << "noted before the file settled";
+
+  load(path, 3);
+  m_units.SetUnit("LENGTH", "3");
+  EXPECT_FALSE(m_units.IsLoadedFrom(path)) << "a unit set since";
+  load(path, 3);
+  EXPECT_TRUE(m_units.Reload());
+  EXPECT_FALSE(m_units.IsLoadedFrom(path)) << "reloaded since";
+
+  load(path, 3);
+  struct stat before {};
+  ASSERT_EQ(stat(path.c_str(), &before), 0);
+  std::ofstream(path, std::ios::trunc) << "[Default Units]\nLENGTH=3\n";
+  const struct timespec times[2] = {before.st_atim, before.st_mtim};
+  ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+  EXPECT_FALSE(m_units.IsLoadedFrom(path)) << "the file rewritten, size and time kept";
+  load(path, 3);
+  EXPECT_EQ(m_units.GetUnit("LENGTH"), "3");
+  std::filesystem::remove(path);
+  EXPECT_FALSE(m_units.IsLoadedFrom(path)) << "the file removed";
 }
 
 TEST_F(CDefaultUnitsTest, SetUnitNeedsExistingUnits) {

@@ -28,6 +28,7 @@ const SSQLiteLibrary* LoadSQLiteLibrary() {
     bind("sqlite3_stmt_readonly", functions.StatementReadOnly);
     bind("sqlite3_step", functions.Step);
     bind("sqlite3_finalize", functions.Finalize);
+    bind("sqlite3_reset", functions.Reset);
     bind("sqlite3_column_count", functions.ColumnCount);
     bind("sqlite3_column_name", functions.ColumnName);
     bind("sqlite3_column_type", functions.ColumnType);

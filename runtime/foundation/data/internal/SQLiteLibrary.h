@@ -23,6 +23,7 @@ struct SSQLiteLibrary {
   decltype(&sqlite3_stmt_readonly) StatementReadOnly;
   decltype(&sqlite3_step) Step;
   decltype(&sqlite3_finalize) Finalize;
+  decltype(&sqlite3_reset) Reset;
   decltype(&sqlite3_column_count) ColumnCount;
   decltype(&sqlite3_column_name) ColumnName;
   decltype(&sqlite3_column_type) ColumnType;
