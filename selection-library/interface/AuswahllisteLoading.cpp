@@ -126,10 +126,12 @@ CAuswahlliste::CRequestScope::~CRequestScope() {
   if (--m_selection.m_requestDepth == 0) m_selection.m_productDataMemory.reset();
 }
 
-// Only a request in one read transaction sees one state of the file, which the marker names.
+// Only a request in one read transaction sees one state of the file, which the marker names; a
+// request of single reads (a working point, a curve) between two list requests leaves what the
+// first kept to the second, which looks at the file's state itself.
 void CAuswahlliste::CRequestScope::TakeKeptProductData() {
-  std::unique_ptr<SKeptProductData> kept = std::move(m_selection.m_keptProductData);
   if (!m_readTransaction) return;
+  std::unique_ptr<SKeptProductData> kept = std::move(m_selection.m_keptProductData);
   m_fileState = m_techData->FileStateMarker();
   if (!kept || m_fileState == nullptr || kept->fileState != m_fileState ||
       kept->techData != m_techData.Get() || kept->decimalSeparator != GetDecimalSeparator() ||
@@ -139,10 +141,10 @@ void CAuswahlliste::CRequestScope::TakeKeptProductData() {
 }
 
 void CAuswahlliste::CRequestScope::KeepProductData() noexcept {
+  if (!m_readTransaction) return;
   m_selection.m_keptProductData.reset();
   SProductDataMemory* memory = m_selection.m_productDataMemory.get();
-  if (!m_readTransaction || memory == nullptr || memory->collections.size() > kMaxKeptProductCollections)
-    return;
+  if (memory == nullptr || memory->collections.size() > kMaxKeptProductCollections) return;
   try {
     // A request that changed the file keeps nothing of it.
     auto kept = std::make_unique<SKeptProductData>();

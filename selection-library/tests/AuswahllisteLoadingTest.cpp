@@ -260,9 +260,20 @@ TEST_F(AuswahllisteLoadingTest, AListRequestHandsItsProductsToTheNextWhileNothin
   }
   EXPECT_DOUBLE_EQ(4.5, listRequest().torque);
 
-  // A request of single reads (no read transaction) keeps nothing for the next one.
-  (void)load(*selection.Get(), false);
-  EXPECT_EQ(2, listRequest().reads);
+  // A request of single reads (no read transaction) between two list requests reads for itself
+  // and leaves what the first kept to the second; a change of the file while it runs is seen.
+  EXPECT_EQ(2, load(*selection.Get(), false).reads);
+  EXPECT_EQ(0, listRequest().reads);
+  {
+    CAuswahllisteTestAccess access(*selection.Get());
+    auto request = access.OpenRequest();
+    changeFile(
+        "UPDATE TECHNISCHEDATEN SET WERT = '4.3' WHERE TYPENSCHLUESSEL = 'SMQ071B-____-_' "
+        "AND TDID = 1 AND LFDNR = 1");
+  }
+  const SLoaded changed = listRequest();
+  EXPECT_EQ(2, changed.reads);
+  EXPECT_DOUBLE_EQ(4.3, changed.torque);
 }
 
 TEST_F(AuswahllisteLoadingTest, ARequestKeepsTheTextsOfKeysUntilItEnds) {
