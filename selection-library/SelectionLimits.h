@@ -15,6 +15,10 @@ inline constexpr int64_t kMaxRecordSetRows = std::numeric_limits<int32_t>::max()
 // fixed pieces, so a connection meets a few dozen; the bound only keeps a caller that builds ever
 // new texts from growing the set without end (the set starts afresh when it is full).
 inline constexpr size_t kMaxKeptStatements = 256;
+// The product-data collections one request hands to the next (motors, controllers and supplies of
+// a list run, each a few hundred items): enough for the largest range whose rows fit the
+// combination table (about 4,300 motors); a request that read more keeps none.
+inline constexpr size_t kMaxKeptProductCollections = 5000;
 // The exponent of a number text stops growing here: far beyond any double's range, so the value
 // is decided already, and the digit run of a hostile text cannot overflow the count.
 inline constexpr long long kMaxNumberTextExponent = 100000;

@@ -319,10 +319,17 @@ private:
     ~CRequestScope();
 
   private:
+    // The outermost scope takes the collections the last request kept, when they fit this one,
+    // and keeps this request's for the next one.
+    void TakeKeptProductData();
+    void KeepProductData() noexcept;
+
     CAuswahlliste& m_selection;
     // The technical-data object the request began on (null before Ini_Offline_SQLite).
     CInterfacePtr<CTechData> m_techData;
     bool m_readTransaction;
+    // The state of the file the outermost scope's read transaction began on (null for none).
+    std::shared_ptr<const CKeptReadValue> m_fileState;
   };
 
   // ---- components and table routines (AuswahllisteComponents.cpp) ----
@@ -769,6 +776,9 @@ private:
   // The open request's collections (null outside a request), and how deep requests nest.
   std::unique_ptr<SProductDataMemory> m_productDataMemory;
   int32_t m_requestDepth = 0;
+  // The collections the last request read, for the next one (see CRequestScope).
+  struct SKeptProductData;
+  std::unique_ptr<SKeptProductData> m_keptProductData;
 
   // The row builders by list kind (null where this library has none).
   std::array<RowBuilderFunction, kListKindCount> m_rowBuilders;

@@ -9,12 +9,14 @@
 // codes the rules branch on are roles of the product-code table.
 #include "selection-library/interface/Auswahlliste.h"
 
+#include "selection-library/SelectionLimits.h"
 #include "selection-library/formulas/Funktionen.h"
 #include "selection-library/interface/internal/ComArguments.h"
 #include "selection-library/interface/internal/DataItems.h"
 #include "selection-library/interface/internal/ProductDataMemory.h"
 #include "selection-library/runtime-kit/BasicRuntime.h"
 #include "selection-library/techdata/CProductCodeTable.h"
+#include "selection-library/techdata/CTechData.h"
 
 #include <cstdint>
 #include <initializer_list>
@@ -107,18 +109,55 @@ CAuswahlliste::CRequestScope::CRequestScope(CAuswahlliste& selection, EReads rea
     : m_selection(selection),
       m_techData(selection.m_techData),
       m_readTransaction(reads == EReads::kOneReadTransaction && m_techData) {
-  if (m_selection.m_requestDepth++ == 0) {
+  const bool outermost = m_selection.m_requestDepth++ == 0;
+  if (outermost) {
     m_selection.m_productDataMemory = std::make_unique<SProductDataMemory>();
     m_selection.m_productDataMemory->techData = m_techData.Get();
   }
   if (m_techData) m_techData->BeginRequest();
   if (m_readTransaction) m_techData->BeginReadTransaction();
+  if (outermost) TakeKeptProductData();
 }
 
 CAuswahlliste::CRequestScope::~CRequestScope() {
+  if (m_selection.m_requestDepth == 1) KeepProductData();
   if (m_readTransaction) m_techData->EndReadTransaction();
   if (m_techData) m_techData->EndRequest();
   if (--m_selection.m_requestDepth == 0) m_selection.m_productDataMemory.reset();
+}
+
+// Only a request in one read transaction sees one state of the file, which the marker names; a
+// request of single reads (a working point, a curve) between two list requests leaves what the
+// first kept to the second, which looks at the file's state itself.
+void CAuswahlliste::CRequestScope::TakeKeptProductData() {
+  if (!m_readTransaction) return;
+  std::unique_ptr<SKeptProductData> kept = std::move(m_selection.m_keptProductData);
+  m_fileState = m_techData->FileStateMarker();
+  if (!kept || m_fileState == nullptr || kept->fileState != m_fileState ||
+      kept->techData != m_techData.Get() || kept->decimalSeparator != GetDecimalSeparator() ||
+      kept->readState != m_techData->ReadStateKey())
+    return;
+  m_selection.m_productDataMemory->collections = std::move(kept->collections);
+}
+
+void CAuswahlliste::CRequestScope::KeepProductData() noexcept {
+  if (!m_readTransaction) return;
+  m_selection.m_keptProductData.reset();
+  SProductDataMemory* memory = m_selection.m_productDataMemory.get();
+  if (memory == nullptr || memory->collections.size() > kMaxKeptProductCollections) return;
+  try {
+    // A request that changed the file keeps nothing of it.
+    auto kept = std::make_unique<SKeptProductData>();
+    kept->fileState = m_techData->FileStateMarker();
+    if (kept->fileState == nullptr || kept->fileState != m_fileState) return;
+    kept->techData = m_techData.Get();
+    kept->readState = m_techData->ReadStateKey();
+    kept->decimalSeparator = GetDecimalSeparator();
+    kept->collections = std::move(memory->collections);
+    m_selection.m_keptProductData = std::move(kept);
+  } catch (const std::exception&) {
+    // Without memory for the keeping the next request reads its collections again.
+  }
 }
 
 CInterfacePtr<_Daten> CAuswahlliste::ReadProductData(std::u16string_view code, tdDatenart kind,

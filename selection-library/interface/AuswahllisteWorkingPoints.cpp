@@ -166,6 +166,10 @@ HRESULT CAuswahlliste::BerechneArbeitspunkte(BSTR Drehzahl, SAFEARRAY** Drehmome
     *RequireResultPointer(result) = VARIANT_FALSE;
     RunCatchingIntoErrorString(m_errorString, "BerechneArbeitspunkte", [&] {
       RequireResultPointer(Drehmomente);
+      // A request of its own, as a list run is: its reads share one read transaction, and the
+      // motor, controller and supply of a combination the list request before offered are
+      // those that request read.
+      const CRequestScope request(*this, CRequestScope::EReads::kOneReadTransaction);
       FillWorkingPoints(Drehmomente, TextOfArgument(Drehzahl), TextOfArgument(motor), TextOfArgument(Regler),
                         TextOfArgument(Versorgung), listenart);
       *result = VARIANT_TRUE;

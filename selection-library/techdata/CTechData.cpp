@@ -12,6 +12,8 @@
 
 #include <cassert>
 #include <charconv>
+#include <memory>
+#include <string>
 #include <utility>
 
 namespace {
@@ -192,6 +194,34 @@ void CTechData::BeginReadTransaction() {
 void CTechData::EndReadTransaction() {
   assert(m_readTransactionDepth > 0 && "a read transaction ends after it began");
   if (--m_readTransactionDepth == 0 && m_connection) m_connection->KeepReadTransaction(false);
+}
+
+std::shared_ptr<const CKeptReadValue> CTechData::FileStateMarker() const {
+  struct CFileStateMarker final : CKeptReadValue {};
+  if (m_readTransactionDepth == 0 || !m_connection) return nullptr;
+  try {
+    return m_connection->KeptReadValue("file state marker",
+                                       [] { return std::make_unique<CFileStateMarker>(); });
+  } catch (const std::exception&) {
+    // A file whose state cannot be read has no marker: nothing is kept for it.
+    return nullptr;
+  }
+}
+
+std::u16string CTechData::ReadStateKey() const {
+  std::u16string key = m_sprache;
+  for (int32_t flag : {static_cast<int32_t>(m_checkwerte), static_cast<int32_t>(m_englisch),
+                       static_cast<int32_t>(m_sonderprodukte), static_cast<int32_t>(m_coolingType)}) {
+    key += u'\0';
+    key += Utf8ToUtf16(std::to_string(flag));
+  }
+  for (const std::u16string* text : {&m_fremdDSN, &m_datenbankname, &m_decimalSeparatorEntry}) {
+    key += u'\0';
+    key += *text;
+  }
+  key += u'\0';
+  key += Utf8ToUtf16(m_datenbankpfad);
+  return key;
 }
 
 CSQLiteConnection& CTechData::Connection() const { return *RequireObject(m_connection.get()); }

@@ -30,6 +30,7 @@
 #include <string_view>
 #include <vector>
 
+class CKeptReadValue;
 class CSQLiteConnection;
 class CSQLiteRecordSet;
 class CTechDataEntryCells;
@@ -92,6 +93,15 @@ public:
   // Neither raises.
   void BeginReadTransaction();
   void EndReadTransaction();
+  // Inside a read transaction: one object for each state of the file, the same object again
+  // while no other connection committed a change and this object wrote nothing (what the
+  // connection's kept read values last for). Null outside a read transaction, without a
+  // connection, or when the connection keeps no further values; never raises.
+  std::shared_ptr<const CKeptReadValue> FileStateMarker() const;
+  // Every setting of the object that a read of technical data depends on (language, English
+  // descriptions, special products, value checks, foreign DSN, database, cooling type and the
+  // decimal-separator entry), as one text: two equal texts read alike from one file state.
+  std::u16string ReadStateKey() const;
 
   // The file name offline_sqlite opens (what put_Datenbankname stores), for the owner that
   // sets it from its own setting.

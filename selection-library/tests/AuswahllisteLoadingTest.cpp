@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -179,6 +180,100 @@ TEST_F(AuswahllisteLoadingTest, ARequestReadsEachProductOnce) {
   EXPECT_EQ(6, selection->TechDataReadCount());
   ASSERT_EQ(S_OK, PutLoadedCode(&CAuswahlliste::put_motor, *selection.Get(), u"SMQ071B-3000-0"));
   EXPECT_EQ(7, selection->TechDataReadCount());
+}
+
+// A list request hands its products to the next list request, which reads none of them again
+// while the file, the technical data's settings and the decimal separator stay as they were; a
+// change of any of them between two requests makes the next one read afresh, and what it hands
+// out is then what a twin selection that keeps nothing between its requests reads.
+TEST_F(AuswahllisteLoadingTest, AListRequestHandsItsProductsToTheNextWhileNothingTheyDependOnChanged) {
+  CInterfacePtr<CAuswahlliste> selection = m_database.OpenSelection();
+  CInterfacePtr<CAuswahlliste> twin = m_database.OpenSelection();
+  const char16_t* const motors[] = {u"SMQ071B-3000-0", u"SMQ071B-6000-0"};
+  // One request that loads both motors, the first one last: the reads it made and the first
+  // motor's standstill torque as number and text.
+  struct SLoaded {
+    int32_t reads;
+    double torque;
+    std::u16string text;
+  };
+  auto load = [&](CAuswahlliste& on, bool listRequest) {
+    CAuswahllisteTestAccess access(on);
+    auto request = listRequest ? access.OpenListRequest() : access.OpenRequest();
+    const int32_t before = on.TechDataReadCount();
+    for (const char16_t* motor : {motors[1], motors[0]}) {
+      EXPECT_EQ(S_OK, PutLoadedCode(&CAuswahlliste::put_motor, on, motor)) << TakeLoadingError();
+    }
+    return SLoaded{on.TechDataReadCount() - before, DataItemNumber(*access.MotorDaten(), u"M_0"),
+                   DataItemText(*access.MotorDaten(), u"M_0")};
+  };
+  auto listRequest = [&] { return load(*selection.Get(), true); };
+  auto changeFile = [&](const char* statement) {
+    sqlite3* database = nullptr;
+    ASSERT_EQ(SQLITE_OK, sqlite3_open((GetApplicationFolder() + "/" + m_database.Name()).c_str(), &database));
+    EXPECT_EQ(SQLITE_OK, sqlite3_exec(database, statement, nullptr, nullptr, nullptr));
+    sqlite3_close(database);
+  };
+
+  EXPECT_EQ(2, listRequest().reads);
+  const SLoaded kept = listRequest();
+  EXPECT_EQ(0, kept.reads) << "nothing changed: the products of the last request serve";
+  EXPECT_DOUBLE_EQ(4.0, kept.torque);
+
+  struct SChange {
+    const char* what;
+    std::function<void(CAuswahlliste&)> change;
+    std::function<void(CAuswahlliste&)> undo;
+  };
+  const char separator = GetDecimalSeparator();
+  const SChange changes[] = {
+      {"a value of the file",
+       [&](CAuswahlliste&) {
+         changeFile(
+             "UPDATE TECHNISCHEDATEN SET WERT = '4.5' WHERE TYPENSCHLUESSEL = 'SMQ071B-____-_' "
+             "AND TDID = 1 AND LFDNR = 1");
+       },
+       nullptr},
+      {"the decimal separator",
+       [&](CAuswahlliste&) { SetDecimalSeparator(OtherDecimalSeparator(separator)); },
+       [&](CAuswahlliste&) { SetDecimalSeparator(separator); }},
+      {"the English descriptions",
+       [](CAuswahlliste& on) { EXPECT_EQ(S_OK, on.TechData()->put_Englisch(VARIANT_TRUE)); },
+       [](CAuswahlliste& on) { EXPECT_EQ(S_OK, on.TechData()->put_Englisch(VARIANT_FALSE)); }},
+  };
+  for (const SChange& change : changes) {
+    SCOPED_TRACE(change.what);
+    ASSERT_EQ(0, listRequest().reads);
+    change.change(*selection.Get());
+    change.change(*twin.Get());
+    const SLoaded after = listRequest();
+    EXPECT_EQ(2, after.reads);
+    const SLoaded own = load(*twin.Get(), false);
+    EXPECT_DOUBLE_EQ(own.torque, after.torque);
+    EXPECT_EQ(own.text, after.text);
+    EXPECT_EQ(0, listRequest().reads) << "kept again under what changed";
+    if (change.undo) {
+      change.undo(*selection.Get());
+      change.undo(*twin.Get());
+      EXPECT_EQ(2, listRequest().reads) << "changed back: read again";
+    }
+  }
+  EXPECT_DOUBLE_EQ(4.5, listRequest().torque);
+
+  // A request of single reads (no read transaction) between two list requests reads for itself
+  // and leaves what the first kept to the second; a change of the file while it runs is seen.
+  EXPECT_EQ(2, load(*selection.Get(), false).reads);
+  EXPECT_EQ(0, listRequest().reads);
+  {
+    CAuswahllisteTestAccess access(*selection.Get());
+    auto request = access.OpenRequest();
+    changeFile(
+        "UPDATE TECHNISCHEDATEN SET WERT = '4.3' WHERE TYPENSCHLUESSEL = 'SMQ071B-____-_' "
+        "AND TDID = 1 AND LFDNR = 1");
+  }
+  const SLoaded changed = listRequest();
+  EXPECT_EQ(2, changed.reads);
+  EXPECT_DOUBLE_EQ(4.3, changed.torque);
 }
 
 TEST_F(AuswahllisteLoadingTest, ARequestKeepsTheTextsOfKeysUntilItEnds) {

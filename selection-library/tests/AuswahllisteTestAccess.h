@@ -146,6 +146,11 @@ public:
   std::unique_ptr<CAuswahlliste::CRequestScope> OpenRequest() {
     return std::make_unique<CAuswahlliste::CRequestScope>(m_selection);
   }
+  // A request as a list run opens it: its reads in one read transaction.
+  std::unique_ptr<CAuswahlliste::CRequestScope> OpenListRequest() {
+    return std::make_unique<CAuswahlliste::CRequestScope>(
+        m_selection, CAuswahlliste::CRequestScope::EReads::kOneReadTransaction);
+  }
 
 private:
   CAuswahlliste& m_selection;

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -98,6 +99,45 @@ TEST_F(AuswahllisteWorkingPointsTest, ServoListOfThreeSpeeds) {
   CBstr arrangement;
   ASSERT_EQ(S_OK, selection->get_RVJAnordnung(arrangement.Receive()));
   EXPECT_EQ("true", arrangement.ToUtf8());
+}
+
+// The working points are a request of their own: they take the products the request before read
+// while the file stays as it was, and read them afresh once it changed; the points are then those
+// a selection of its own works out.
+TEST_F(AuswahllisteWorkingPointsTest, PointsReadTheProductsOfTheRequestBeforeUntilTheFileChanges) {
+  CInterfacePtr<CAuswahlliste> selection = Selection();
+  // The points of both motors, the first one last (a motor that stays is never read again); the
+  // reads they made and the first motor's table as text.
+  auto points = [&](CAuswahlliste& on) {
+    const int32_t before = on.TechDataReadCount();
+    for (const char16_t* motor : {u"SMP080C-6000-0", u"SMP080C-3000-0"}) {
+      EXPECT_TRUE(Points(on, u"1000;4500;0", motor, u"DQS010-1-NN", alServosyn)) << ErrorText(on);
+    }
+    std::string table;
+    for (int32_t row = 0; row <= Bound(1); ++row) {
+      for (int32_t column = 0; column <= Bound(2); ++column) table += Text(row, column) + '\t';
+      table += '\n';
+    }
+    return std::make_pair(on.TechDataReadCount() - before, table);
+  };
+  const auto first = points(*selection.Get());
+  EXPECT_GT(first.first, 0);
+  const auto again = points(*selection.Get());
+  EXPECT_EQ(0, again.first) << "the products of the request before serve";
+  EXPECT_EQ(first.second, again.second);
+
+  sqlite3* database = nullptr;
+  ASSERT_EQ(SQLITE_OK, sqlite3_open((GetApplicationFolder() + "/" + m_database.Name()).c_str(), &database));
+  EXPECT_EQ(SQLITE_OK, sqlite3_exec(database,
+                                    "UPDATE TECHNISCHEDATEN SET WERT = '7' WHERE TYPENSCHLUESSEL = "
+                                    "'SMP080C-____-_' AND TDID = 43 AND LFDNR = 10",
+                                    nullptr, nullptr, nullptr));
+  sqlite3_close(database);
+  const auto changed = points(*selection.Get());
+  EXPECT_GT(changed.first, 0);
+  EXPECT_NE(first.second, changed.second) << "the standstill torque changed";
+  CInterfacePtr<CAuswahlliste> own = Selection();
+  EXPECT_EQ(points(*own.Get()).second, changed.second);
 }
 
 TEST_F(AuswahllisteWorkingPointsTest, LinearKindAtItsOneSpeed) {

@@ -14,11 +14,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <unordered_map>
 #include <utility>
 #include <vector>
+
+class CKeptReadValue;
 
 struct CAuswahlliste::SProductDataMemory {
   using Key = std::tuple<std::u16string, int32_t, std::u16string, int32_t, std::u16string>;
@@ -32,7 +35,8 @@ struct CAuswahlliste::SProductDataMemory {
       return hash;
     }
   };
-  std::unordered_map<Key, CInterfacePtr<_Daten>, SKeyHash> collections;
+  using Collections = std::unordered_map<Key, CInterfacePtr<_Daten>, SKeyHash>;
+  Collections collections;
 
   // The technical-data object the request began on. It keeps every key translation it reads
   // until the request ends, so a caption it gave once reads the same for the rest of the
@@ -90,4 +94,17 @@ struct CAuswahlliste::SProductDataMemory {
   static bool SameSetting(double kept, double now) {
     return std::bit_cast<uint64_t>(kept) == std::bit_cast<uint64_t>(now);
   }
+};
+
+// The collections of the last request, handed to the next one only when that one reads the same
+// state of the same file through the same technical-data object with the same settings and the
+// same decimal separator: a list request over a range of motors then reads none of them again.
+// Their items stay as they are, as inside one request; a selection class whose motor stays
+// already keeps its collection from one request to the next.
+struct CAuswahlliste::SKeptProductData {
+  SProductDataMemory::Collections collections;
+  const CTechData* techData = nullptr;
+  std::shared_ptr<const CKeptReadValue> fileState;
+  std::u16string readState;
+  char decimalSeparator = '.';
 };

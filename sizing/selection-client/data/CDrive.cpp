@@ -147,6 +147,23 @@ void CDrive::SetCharacteristicCurvesIfEmpty(const CCharacteristicCurveTable& cur
 
 bool CDrive::IsEqual(const CDrive* other) const {
   if (other == nullptr) return false;
+  if (m_columns != nullptr && m_columns == other->m_columns) {
+    // Drives of one conversion share their columns: a name with a slot is found in the other's
+    // same slot, and every other name in its container, so each value is compared where the
+    // look-up by name would find its counterpart (the order of the comparisons decides nothing).
+    for (const auto& [name, value] : m_values.GetEntries()) {
+      const CVariant* theirs = other->FindValue(name);
+      if (theirs == nullptr || !DriveValuesEqual(value, *theirs)) return false;
+    }
+    for (size_t slot = 0; slot < m_columnValues.size(); ++slot) {
+      const CVariant& value = m_columnValues[slot];
+      if (value.GetType() == CVariant::kTypeNone) continue;
+      const CVariant* theirs = slot < other->m_columnValues.size() ? &other->m_columnValues[slot] : nullptr;
+      if (theirs == nullptr || theirs->GetType() == CVariant::kTypeNone || !DriveValuesEqual(value, *theirs))
+        return false;
+    }
+    return m_brakeValues == other->m_brakeValues;
+  }
   for (const auto& [name, value] : ValuesInNameOrder()) {
     const CVariant* theirs = other->FindValue(*name);
     if (theirs == nullptr || !DriveValuesEqual(*value, *theirs)) return false;

@@ -295,6 +295,40 @@ TEST_F(CDrivesTest, LoadReportsListsWithoutDrives) {
   EXPECT_EQ(loaded.Headers().GetSize(), 0);
 }
 
+// Drives of one conversion share their columns, and their comparison goes slot by slot: drives
+// that differ in one cell, in a cell one of them lacks, or in a value only one of them carries
+// beside the columns are not equal; equal rows are, both ways.
+TEST_F(CDrivesTest, DrivesOfOneConversionAreEqualExactlyWhenEveryValueIs) {
+  const CSafeArrayPtr array = MakeResultArray({
+      {Cell("ZeilenNummer"), Cell("Motor"), Cell("Regelgeraet"), Cell("Mmax"), Cell("tMmax")},
+      {Cell(int32_t{1}), Cell("MX-4"), Cell("RG-1"), Cell(12.5), Cell("400")},
+      {Cell(int32_t{1}), Cell("MX-4"), Cell("RG-1"), Cell(12.5), Cell("400")},
+      {Cell(int32_t{1}), Cell("MX-4"), Cell("RG-1"), Cell(12.5), Cell("3000")},
+      {Cell(int32_t{1}), Cell("MX-4"), Cell("RG-1"), Cell(12.6), Cell("400")},
+      {Cell(int32_t{1}), Cell("MX-4"), Cell("RG-1"), Cell(12.5), CVariantValue()},
+      {Cell(int32_t{1}), Cell("MX-4"), Cell("RG-1"), Cell(12.5), Cell("400")},
+  });
+  CDrives drives;
+  ASSERT_TRUE(drives.FromSafeArray(array.Get(), 5, false));
+  ASSERT_EQ(6, drives.GetRowCount());
+  drives.GetDrive(5)->SetString("Extra", "only here");
+  // Row by row whether drive i equals drive j (IsEqual asks for every value of i in j).
+  const bool expected[6][6] = {
+      {true, true, false, false, false, true},   {true, true, false, false, false, true},
+      {false, false, true, false, false, false}, {false, false, false, true, false, false},
+      {true, true, true, false, true, true},     {false, false, false, false, false, true},
+  };
+  for (int i = 0; i < 6; ++i) {
+    for (int j = 0; j < 6; ++j) {
+      SCOPED_TRACE(std::to_string(i) + " in " + std::to_string(j));
+      EXPECT_EQ(expected[i][j], drives.GetDrive(i)->IsEqual(drives.GetDrive(j)));
+      // A copy keeps the slots but is no drive of the conversion: it compares by name, alike.
+      const CDrive copy(*drives.GetDrive(j));
+      EXPECT_EQ(expected[i][j], drives.GetDrive(i)->IsEqual(&copy));
+    }
+  }
+}
+
 TEST_F(CDrivesTest, LoadRefusesCountsBeyondTheLimit) {
   QNLogTrace::Destroy();
   QNLogTrace::GetInstance().SetFileName(m_folder.PathOf("log.txt").c_str());

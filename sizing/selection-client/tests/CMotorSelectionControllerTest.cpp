@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <regex>
@@ -15,6 +17,7 @@
 
 #include "catalogue/store/CQNSStore.h"
 #include "catalogue/tests/ContainerTestSupport.h"
+#include "foundation/log/QNLogTrace.h"
 #include "foundation/log/ServerMessages.h"
 #include "mechanics/axis/CAxisDesignController.h"
 #include "mechanics/axis/ControllerRegistries.h"
@@ -33,6 +36,7 @@ namespace {
 constexpr const char* kMotorSearchTranslations = R"(
 INSERT INTO QNTR_DICTIONARY VALUES ('ERROR_PRESELECTION_M_MAX', 'No motor reaches the peak torque');
 INSERT INTO QNTR_DICTIONARY VALUES ('motor search title', 'Motor search');
+INSERT INTO QNTR_DICTIONARY VALUES ('Msg_TooManyCombinations', 'More combinations than can be listed; narrow the filter');
 )";
 
 // Torque rows of the preselection table for the family "QTM".
@@ -244,6 +248,48 @@ TEST_F(CMotorSelectionControllerTest, FailedRequestGivesTheSimulatedDriveWithThe
   EXPECT_TRUE(m_controller.GetResults().GetDrive(0)->IsSimulated());
   EXPECT_EQ((std::vector<std::string>{"Motor", "Regelgeraet", "Mmax"}), Headers(m_controller.GetResults()));
   EXPECT_EQ("BuildTechnicalSearchData:", m_controller.GetSearchReport().GetLines()[0]);
+}
+
+TEST_F(CMotorSelectionControllerTest, ACombinationTableOverflowIsShownAndLogged) {
+  struct SCase {
+    const char* error;
+    const char* message;
+    bool logged;
+  };
+  const SCase cases[] = {
+      {"FindeKombinationen: Overflow", "More combinations than can be listed; narrow the filter", true},
+      // Any other failure keeps the page without a word, the reasons behind its link.
+      {"FindeKombinationen: Division by zero", "", false},
+  };
+  for (const SCase& row : cases) {
+    SCOPED_TRACE(row.error);
+    QNLogTrace::Destroy();
+    QNLogTrace::GetInstance().SetFileName(m_folder.PathOf("overflow-log.txt").c_str());
+    QNLogTrace::GetInstance().Enable();
+    (void)CQNSStore::Remove("SN0");
+    m_report.Clear();
+    m_controller.ScriptCandidates({});
+    m_controller.failRequest = true;
+    m_controller.requestError = row.error;
+    std::unique_ptr<CDrives> drives = Search();
+    m_controller.failRequest = false;
+    QNLogTrace::GetInstance().Flush();
+    std::ifstream in(m_folder.PathOf("overflow-log.txt"), std::ios::binary);
+    const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    QNLogTrace::Destroy();
+    std::filesystem::remove(m_folder.PathOf("overflow-log.txt"));
+
+    ASSERT_EQ(1, drives->GetRowCount());
+    EXPECT_TRUE(drives->GetDrive(0)->IsSimulated());
+    EXPECT_EQ(CLunexString(row.message), Served("DLGDATA.DLGVARS.ERROR_MESSAGE"));
+    const std::string line =
+        std::string("CMotorSelectionController::Search(): ") + row.error +
+        ": the library found more combinations than its table holds, no drive is shown\n";
+    EXPECT_EQ(row.logged, log.find(line) != std::string::npos) << log;
+    const CLunexStringList messages = m_report.GetMessages();
+    EXPECT_EQ((std::vector<std::string>{row.error}),
+              std::vector<std::string>(messages.begin(), messages.end()));
+  }
 }
 
 TEST_F(CMotorSelectionControllerTest, TheWorkerAnswersFromTheTechnicalDatabase) {

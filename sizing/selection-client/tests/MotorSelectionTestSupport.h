@@ -146,6 +146,8 @@ public:
 
   bool scripted = false;
   bool failRequest = false;
+  // The library's error text of a failed request.
+  std::string requestError = "scripted request failed";
   bool detailedProfile = true;
   std::vector<std::tuple<std::string, std::string, std::string>> candidates;
   std::set<std::string> failingMotors;
@@ -161,7 +163,7 @@ protected:
     if (!scripted)
       return CMotorSelectionController::FindCandidates(found, parameters, motors, controllers, error);
     if (failRequest) {
-      error = "scripted request failed";
+      error = requestError.c_str();
       return false;
     }
     CLunexStringList headers;

@@ -205,6 +205,7 @@ TEST(MotorSearchCatalogueTest, EveryTextOfThePageAndItsTableIsThereInBothLanguag
                           "TEXT_MS_UTILISATION",
                           "MSG_SelectDrive",
                           "Msg_TooManyDrives",
+                          "Msg_TooManyCombinations",
                           "COL_MS_ROW",
                           "TIP_MS_ROW",
                           "MS_COOLING_0",

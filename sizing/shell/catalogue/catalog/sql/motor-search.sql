@@ -210,6 +210,9 @@ INSERT INTO QNTR_DICTIONARY VALUES ('MSG_SelectDrive', 'Bitte einen Antrieb wäh
 -- A search stops when its result list is full; the number is the list's maximum (a setting).
 INSERT INTO QNTR_DICTIONARY VALUES ('Msg_TooManyDrives', 'Nur die ersten %d Antriebe werden gezeigt; ein engerer Filter zeigt andere.',
   'Only the first %d drives are shown; a narrower filter shows others.');
+-- A search whose combinations outnumber the rows of the library's table shows no drive.
+INSERT INTO QNTR_DICTIONARY VALUES ('Msg_TooManyCombinations', 'Die Suche hat mehr Kombinationen gefunden, als sie auflisten kann. Bitte den Filter enger fassen, etwa auf weniger Motortypen.',
+  'The search found more combinations than it can list. Please narrow the filter, for example to fewer motor types.');
 
 -- The motor filter: its group, the labels of its choices and the texts of the choices the filter
 -- translates (cooling, temperature rise, mains, holding brake), its labels with values and its
