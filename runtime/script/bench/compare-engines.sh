@@ -2,8 +2,10 @@
 # compare-engines.sh - runs the same small kernels in orbisk and in two small bytecode
 # JavaScript interpreters (duktape's "duk" and "mujs") side by side and prints, per kernel and
 # form, the median wall time of 5 runs, the median peak RSS, and orbisk's ratio to the faster
-# peer (time) and to the smaller peer (memory), then the geometric mean of the time ratios per
-# form and over both.
+# of the two (time) and to the smaller (memory), then the geometric mean of the time ratios per
+# form and over both. QuickJS's "qjs", the stronger interpreter, runs beside them as a third
+# peer when its source snapshot is there (see below): its columns and orbisk's time ratio to it
+# ("qjs×") follow, with that ratio's geometric means.
 #
 #   runtime/script/bench/compare-engines.sh [ORBISK [KERNEL...]]
 #
@@ -15,6 +17,11 @@
 # change of the machine's load falls on all of them alike. Every run's output is checked against
 # the kernel's checksum; a wrong answer stops the script with status 1. The Debian packages
 # "duktape" and "mujs" are installed when missing, and "time" for /usr/bin/time.
+#
+# QuickJS is built from the folder "shared/peers" beside the repository (its build-quickjs.sh,
+# into COMPARE_QJS_DIR, default ${TMPDIR:-/tmp}/quickjs-peer, outside the repository) and run
+# from there; it is only measured against, never built into the project. Without that folder
+# the script says it skipped QuickJS and shows "-" in its columns.
 #
 # The kernels are written once in Orbisk (native mode: functions at the top level, statements
 # in the main block) and once in JavaScript; both do the same work in the same order.
@@ -42,6 +49,15 @@ for runner in "$orbisk" ${baseline:+"$baseline"}; do
   fi
 done
 install_missing
+
+qjs=
+peers=$(cd "$(dirname "$0")/../../.." && pwd)/../shared/peers
+if [[ -x $peers/build-quickjs.sh ]]; then
+  echo "compare-engines.sh: building QuickJS's qjs from $peers (once)" >&2
+  qjs=$("$peers/build-quickjs.sh" "${COMPARE_QJS_DIR:-${TMPDIR:-/tmp}/quickjs-peer}") || exit 1
+else
+  echo "compare-engines.sh: skipped QuickJS: no peers folder at $peers" >&2
+fi
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/compare-engines-XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -412,21 +428,21 @@ median() {
   printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 
-echo "cores $(nproc), load average $(cut -d' ' -f1-3 /proc/loadavg), median of $runs interleaved runs"
-printf '%-12s %10s %10s %10s %10s %9s %9s %9s %9s %7s %7s\n' kernel orbisk-ms base-ms duk-ms mujs-ms \
-  orbisk-kb base-kb duk-kb mujs-kb time× rss×
-declare -A ratios=()
+echo "cores $(nproc) of $(nproc --all), load average $(cut -d' ' -f1-3 /proc/loadavg), median of $runs interleaved runs"
+printf '%-12s %10s %10s %10s %10s %9s %9s %9s %9s %7s %7s %10s %9s %7s\n' kernel orbisk-ms base-ms duk-ms \
+  mujs-ms orbisk-kb base-kb duk-kb mujs-kb time× rss× qjs-ms qjs-kb qjs×
+declare -A ratios=() qjs_ratios=()
 for kernel in "${kernels[@]}"; do
   for form in $(kernel_forms "$kernel"); do
     name=$kernel.$form
     kernel_js "$kernel" "$form" >"$work/$name.js"
     kernel_orbisk "$kernel" "$form" >"$work/$name.b"
     wanted=$(checksum "$kernel")
-    engines=("$orbisk" "$baseline" duk mujs)
-    files=("$work/$name.b" "$work/$name.b" "$work/$name.js" "$work/$name.js")
+    engines=("$orbisk" "$baseline" duk mujs "$qjs")
+    files=("$work/$name.b" "$work/$name.b" "$work/$name.js" "$work/$name.js" "$work/$name.js")
     declare -A times=() sizes=()
     for ((run = 0; run < runs; ++run)); do
-      for e in 0 1 2 3; do
+      for e in 0 1 2 3 4; do
         [[ -n ${engines[$e]} ]] || continue
         read -r ms kb < <(measure_once "${engines[$e]}" "${files[$e]}" "$wanted")
         times[$e]+="$ms "
@@ -434,7 +450,7 @@ for kernel in "${kernels[@]}"; do
       done
     done
     medians=()
-    for e in 0 1 2 3; do
+    for e in 0 1 2 3 4; do
       if [[ -n ${engines[$e]} ]]; then
         # shellcheck disable=SC2086 # the lists are space-separated numbers
         medians+=("$(median ${times[$e]})" "$(median ${sizes[$e]})")
@@ -448,8 +464,14 @@ for kernel in "${kernels[@]}"; do
       'BEGIN { p = d < m ? d : m; q = dk < mk ? dk : mk; if (p <= 0) p = 0.1;
                printf "%.2f %.2f\n", o / p, ok / q }')
     ratios[$form]+="$tr "
-    printf '%-12s %10s %10s %10s %10s %9s %9s %9s %9s %7s %7s\n' "$name" "${medians[0]}" "${medians[2]}" \
-      "${medians[4]}" "${medians[6]}" "${medians[1]}" "${medians[3]}" "${medians[5]}" "${medians[7]}" "$tr" "$rr"
+    qr=-
+    if [[ -n $qjs ]]; then
+      qr=$(awk -v o="${medians[0]}" -v q="${medians[8]}" 'BEGIN { if (q <= 0) q = 0.1; printf "%.2f\n", o / q }')
+      qjs_ratios[$form]+="$qr "
+    fi
+    printf '%-12s %10s %10s %10s %10s %9s %9s %9s %9s %7s %7s %10s %9s %7s\n' "$name" "${medians[0]}" "${medians[2]}" \
+      "${medians[4]}" "${medians[6]}" "${medians[1]}" "${medians[3]}" "${medians[5]}" "${medians[7]}" "$tr" "$rr" \
+      "${medians[8]}" "${medians[9]}" "$qr"
   done
 done
 for form in top fn; do
@@ -458,4 +480,12 @@ for form in top fn; do
     '{ sum += log($1); n++ } END { printf "geometric mean of time× (%s form) %.2f\n", form, exp(sum / n) }'
 done
 printf '%s\n' ${ratios[top]:-} ${ratios[fn]:-} | awk '{ sum += log($1); n++ } END { printf "geometric mean of time× (both forms) %.2f\n", exp(sum / n) }'
+if [[ -n $qjs ]]; then
+  for form in top fn; do
+    [[ -n ${qjs_ratios[$form]:-} ]] || continue
+    # shellcheck disable=SC2086 # the lists are space-separated numbers
+    printf '%s\n' ${qjs_ratios[$form]} | awk -v form="$form" \
+      '{ sum += log($1); n++ } END { printf "geometric mean of qjs× (%s form) %.2f\n", form, exp(sum / n) }'
+  done
+fi
 echo "load average after $(cut -d' ' -f1-3 /proc/loadavg)"

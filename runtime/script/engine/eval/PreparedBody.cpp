@@ -207,7 +207,10 @@ inline bool PreparedReadsAsStored(const OBVal& left, const OBVal& right) {
 template <NodeKind kKind>
 OBVal PreparedBinary(const SPrepared& prepared, QNBExecContext& context) {
   RunNodeEnterHook(context, *prepared.node);
-  OBVal left = PreparedOperand(prepared.a, context);
+  // A left operand read in place is copied here, as PreparedInPlace (its value function) would
+  // copy it, without the call through the function pointer and the value it returns.
+  OBVal left = prepared.a->inPlace ? OBVal(*PreparedPlace(*prepared.a, context))
+                                   : PreparedOperand(prepared.a, context);
   const SPrepared& rightOperand = *prepared.b;
   if (rightOperand.inPlace) {
     // Read in place: nothing runs between the read and the operator, which on numbers runs no

@@ -474,7 +474,16 @@ public:
     DivGeneral(b);
   }
   // A = A + n: an integer A by the checked add, any other A becomes the double strict number.
-  void AddInt(int n);
+  // Inline for an integer A whose sum fits: every loop counter steps so.
+  void AddInt(int n) {
+    int sum = 0;
+    if (IsInteger() && !__builtin_add_overflow(m_int, n, &sum)) {
+      m_type = kTypeInteger;
+      m_int = sum;
+      return;
+    }
+    AddIntGeneral(n);
+  }
   // The == rule. Not symmetric for mixed kinds: null == 0 is true, 0 == null is false.
   static bool Equals(const OBVal& a, const OBVal& b);
   // The === rule: the kinds are equal (integers and doubles are both numbers) and Equals.
@@ -584,6 +593,7 @@ private:
   bool IsNumberWithoutIntView() const noexcept { return (m_type & (kKindMask | kIntView)) == kKindNumber; }
   // The arithmetic and the ordering for every other pair of operands (OBValArithmetic.cpp).
   void AddGeneral(const OBVal& b, QNBExecContext* context);
+  void AddIntGeneral(int n);
   void SubGeneral(const OBVal& b);
   void MulGeneral(const OBVal& b);
   void DivGeneral(const OBVal& b);

@@ -274,7 +274,7 @@ void OBVal::DivGeneral(const OBVal& b) {
   ArithNumericStep(*this, b, EArithOp::Div, &ExactDivide, &ArithStoreDouble);
 }
 
-void OBVal::AddInt(int n) {
+void OBVal::AddIntGeneral(int n) {
   // The counter of a loop: no reset, the type word alone drops a cached text.
   if (IsInteger()) {
     int sum = 0;
