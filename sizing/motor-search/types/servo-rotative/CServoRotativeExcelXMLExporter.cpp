@@ -31,65 +31,68 @@ bool CServoRotativeExcelXMLExporter::GetTableRows(int& columnCount, SpreadsheetR
   const auto& table = data->GetPhaseTable();
   const auto& phases = data->GetPhases();
   const auto& cached = cache->GetPhases();
-  SpreadsheetRow row;
   for (size_t i = 0; i < table.size() && i < phases.size() && i < cached.size(); ++i) {
-    const CPhaseTechnicalValues& values = table[i];
-    const CLinearLoadTechnicalSearchDataPhaseData& phase = phases[i];
-    const CLinearLoadTechnicalSearchDataCachePhaseData& motor = cached[i];
-    const bool higher = values.higherOrderLaw;
-    const bool accelerating = values.IsAccelerationPhase();
-    const bool braking = values.IsBrakePhase();
-    AppendPlaceholderCells(row, kColumnCount);
-    SetWorkbookCell(row, 1, values.info.GetTypeDirectionNameText());
-    SetWorkbookCell(row, 2, phase.phaseTime);
-    SetSignedWorkbookCell(row, 3, motor.mResultMaxBegin, motor.positiveMaxBegin);
-    SetSignedWorkbookCell(row, 4, motor.mResultMaxEnd, motor.positiveMaxEnd);
-    if (higher) {
-      SetSignedWorkbookCell(row, 5, motor.mResultEffEnd, motor.positiveEffEnd);
-      SetSignedWorkbookCell(row, 6, motor.mResultMaxAccEnd, motor.positiveMaxEnd);
-    }
-    if (accelerating && !higher) {
-      SetWorkbookCell(row, 7, phase.mAccMaxEnd);
-      SetWorkbookCell(row, 14, phase.chainMAccMax);
-      SetWorkbookCell(row, 17, motor.mMotorAccMax);
-    }
-    if (accelerating && higher) {
-      SetWorkbookCell(row, 8, phase.mAccMaxEnd);
-      SetWorkbookCell(row, 9, phase.mAccEffEnd);
-      SetWorkbookCell(row, 15, phase.chainMAccMax);
-      SetWorkbookCell(row, 16, phase.chainMAccEff);
-      SetWorkbookCell(row, 18, motor.mMotorAccMax);
-      SetWorkbookCell(row, 19, motor.mMotorAccEff);
-    }
-    SetWorkbookCell(row, 10, phase.mFrictEnd);
-    SetWorkbookCell(row, 11, phase.mwEnd);
-    SetWorkbookCell(row, 12, phase.mForceEnd);
-    if (braking && !higher) {
-      SetWorkbookCell(row, 20, phase.mDecMaxEnd);
-      SetWorkbookCell(row, 23, phase.chainMDecMax);
-      SetWorkbookCell(row, 26, motor.mMotorDecMax);
-    }
-    if (braking && higher) {
-      SetWorkbookCell(row, 21, phase.mDecMaxEnd);
-      SetWorkbookCell(row, 22, phase.mDecEffEnd);
-      SetWorkbookCell(row, 24, phase.chainMDecMax);
-      SetWorkbookCell(row, 25, phase.chainMDecEff);
-      SetWorkbookCell(row, 27, motor.mMotorDecMax);
-      SetWorkbookCell(row, 28, motor.mMotorDecEff);
-    }
-    SetWorkbookCell(row, 29, phase.beginSpeed);
-    SetWorkbookCell(row, 30, phase.endSpeed);
-    SetWorkbookCell(row, 31, phase.averageSpeed);
-    SetWorkbookCell(row, 32, phase.accMaxBegin);
-    SetWorkbookCell(row, 33, phase.accMaxEnd);
-    if (higher) {
-      SetWorkbookCell(row, 34, phase.accMaxEnd);
-      SetWorkbookCell(row, 35, phase.accEffEnd);
-    }
-    SetWorkbookCell(row, 36, values.info.GetLawText());
-    rows.push_back(row);
+    rows.push_back(BuildPhaseRow(table[i], phases[i], cached[i], cached[i].mResultMaxAccEnd));
   }
   return true;
+}
+
+SpreadsheetRow CServoRotativeExcelXMLExporter::BuildPhaseRow(
+    const CPhaseTechnicalValues& values, const CLinearLoadTechnicalSearchDataPhaseData& phase,
+    const CLinearLoadTechnicalSearchDataCachePhaseData& motor, const CQNTechvalue& higherOrderMaxEnd) {
+  SpreadsheetRow row;
+  const bool higher = values.higherOrderLaw;
+  const bool accelerating = values.IsAccelerationPhase();
+  const bool braking = values.IsBrakePhase();
+  AppendPlaceholderCells(row, kColumnCount);
+  SetWorkbookCell(row, 1, values.info.GetTypeDirectionNameText());
+  SetWorkbookCell(row, 2, phase.phaseTime);
+  SetSignedWorkbookCell(row, 3, motor.mResultMaxBegin, motor.positiveMaxBegin);
+  SetSignedWorkbookCell(row, 4, motor.mResultMaxEnd, motor.positiveMaxEnd);
+  if (higher) {
+    SetSignedWorkbookCell(row, 5, motor.mResultEffEnd, motor.positiveEffEnd);
+    SetSignedWorkbookCell(row, 6, higherOrderMaxEnd, motor.positiveMaxEnd);
+  }
+  if (accelerating && !higher) {
+    SetWorkbookCell(row, 7, phase.mAccMaxEnd);
+    SetWorkbookCell(row, 14, phase.chainMAccMax);
+    SetWorkbookCell(row, 17, motor.mMotorAccMax);
+  }
+  if (accelerating && higher) {
+    SetWorkbookCell(row, 8, phase.mAccMaxEnd);
+    SetWorkbookCell(row, 9, phase.mAccEffEnd);
+    SetWorkbookCell(row, 15, phase.chainMAccMax);
+    SetWorkbookCell(row, 16, phase.chainMAccEff);
+    SetWorkbookCell(row, 18, motor.mMotorAccMax);
+    SetWorkbookCell(row, 19, motor.mMotorAccEff);
+  }
+  SetWorkbookCell(row, 10, phase.mFrictEnd);
+  SetWorkbookCell(row, 11, phase.mwEnd);
+  SetWorkbookCell(row, 12, phase.mForceEnd);
+  if (braking && !higher) {
+    SetWorkbookCell(row, 20, phase.mDecMaxEnd);
+    SetWorkbookCell(row, 23, phase.chainMDecMax);
+    SetWorkbookCell(row, 26, motor.mMotorDecMax);
+  }
+  if (braking && higher) {
+    SetWorkbookCell(row, 21, phase.mDecMaxEnd);
+    SetWorkbookCell(row, 22, phase.mDecEffEnd);
+    SetWorkbookCell(row, 24, phase.chainMDecMax);
+    SetWorkbookCell(row, 25, phase.chainMDecEff);
+    SetWorkbookCell(row, 27, motor.mMotorDecMax);
+    SetWorkbookCell(row, 28, motor.mMotorDecEff);
+  }
+  SetWorkbookCell(row, 29, phase.beginSpeed);
+  SetWorkbookCell(row, 30, phase.endSpeed);
+  SetWorkbookCell(row, 31, phase.averageSpeed);
+  SetWorkbookCell(row, 32, phase.accMaxBegin);
+  SetWorkbookCell(row, 33, phase.accMaxEnd);
+  if (higher) {
+    SetWorkbookCell(row, 34, phase.accMaxEnd);
+    SetWorkbookCell(row, 35, phase.accEffEnd);
+  }
+  SetWorkbookCell(row, 36, values.info.GetLawText());
+  return row;
 }
 
 void CServoRotativeExcelXMLExporter::WriteSummarySheet(CLunexString& out) {

@@ -12,6 +12,10 @@
 
 class CLinearLoadTechnicalSearchData;
 class CLinearLoadTechnicalSearchDataCache;
+class CLinearLoadTechnicalSearchDataCachePhaseData;
+class CLinearLoadTechnicalSearchDataPhaseData;
+class CQNTechvalue;
+class CPhaseTechnicalValues;
 
 class CServoRotativeExcelXMLExporter : public ARotativeExcelXMLExporter {
 public:
@@ -24,6 +28,14 @@ public:
   [[nodiscard]] bool GetTableRows(int& columnCount, SpreadsheetRows& rows) override;
   // The sheet "Zusammenfassung"; nothing without linear-load search data or cache.
   void WriteSummarySheet(CLunexString& out) override;
+
+  // One phase's row of 36 cells from the phase's values, the load's torques and the drive's cached
+  // torques. Column 6 (the largest resulting torque at the end of a higher-order phase) is the
+  // caller's, since the families that share this row fill it from different torques.
+  static SpreadsheetRow BuildPhaseRow(const CPhaseTechnicalValues& values,
+                                      const CLinearLoadTechnicalSearchDataPhaseData& phase,
+                                      const CLinearLoadTechnicalSearchDataCachePhaseData& motor,
+                                      const CQNTechvalue& higherOrderMaxEnd);
 
 protected:
   CLinearLoadTechnicalSearchData* GetLinearLoadData() const;
