@@ -72,7 +72,7 @@ INSERT INTO UNIT_FORMATTING VALUES ('81', '%.6lg');
     m_data->AddCache("L-KEY", m_cache);
     for (int p = 0; p < 3; ++p) {
       CPhaseTechnicalValues values;
-      values.SetPhaseInfo("P" + std::to_string(p), kinds[p][0], true, kinds[p][1]);
+      values.SetPhaseInfo(std::string("P").append(std::to_string(p)), kinds[p][0], true, kinds[p][1]);
       values.higherOrderLaw = p == 0;
       m_data->GetPhaseTable().push_back(values);
       CLinearDriveTechnicalSearchDataCachePhaseData& motor = m_cache->AddPhaseData();
