@@ -365,7 +365,7 @@ TEST_F(CMarloUnattendedTest, AParameterFileConvertsAndTheImageIsProgrammed) {
   std::string hex = ":020000040003F7\n";
   for (size_t at = 0; at < data.size(); at += 16) {
     const std::string chunk = data.substr(at, 16);
-    char head[16];
+    char head[32];
     std::snprintf(head, sizeof(head), ":%02zX%04zX00", chunk.size(), at);
     hex += head;
     unsigned sum = static_cast<unsigned>(chunk.size() + (at >> 8) + (at & 0xFF));
@@ -394,7 +394,11 @@ TEST_F(CMarloUnattendedTest, AParameterFileConvertsAndTheImageIsProgrammed) {
 TEST_F(CMarloUnattendedTest, ALineDeadAfterTheFifthBlockEndsWithExit3) {
   std::string faults = "[FAULTS]\n";
   for (int occurrence = 6; occurrence <= 40; ++occurrence)
-    faults += "F" + std::to_string(occurrence) + "=96," + std::to_string(occurrence) + ",NOANSWER,0\n";
+    faults.append("F")
+        .append(std::to_string(occurrence))
+        .append("=96,")
+        .append(std::to_string(occurrence))
+        .append(",NOANSWER,0\n");
   EXPECT_EQ(Run("Firmware ZDR05 4.40", 230 * 8, faults, {"/SI:fw"}), 3) << Output();
   EXPECT_NE(Output().find("Abbruch"), std::string::npos) << Output();
 }
