@@ -102,7 +102,8 @@ from mekasto_walk_rollfeed import (rf_axis_to_its_page, rf_details, rf_feed_tabl
 from mekasto_walk_flycut import (fc_axis_to_its_page, fc_cut_length_too_short, fc_motor_search,  # noqa: E402
                                  fc_preset_cycle, fc_preset_cycle_again, fc_saved_and_reopened,
                                  fc_shortest_cycle)
-from mekasto_walk_winder import winder_details, winder_motor_search, winder_next, winder_worked_inputs  # noqa: E402
+from mekasto_walk_winder import (winder_details, winder_motor_search, winder_next, winder_report,  # noqa: E402
+                                 winder_worked_inputs)
 from mekasto_walk_rotative import (rotary_axis_to_its_motion_profile, rotative_cam_group_inserted,  # noqa: E402
                                    rotative_phase_refused, rotative_picture_enlarged, rotative_profile_in_german,
                                    rotative_profile_next, rotative_profile_saved_and_reopened,
@@ -390,6 +391,7 @@ PARTS = {
         Step("the worked winder on its mechanics and winding profile", winder_worked_inputs),
         Step("the winder's S1 motor search with both roll diameters", winder_motor_search),
         Step("the winder's drive details and workbook", winder_details),
+        Step("the winder's drive details printed", winder_report),
         Step("the winder's drive taken", winder_next),
         Step("exit button", exit_button),
     ],
