@@ -115,7 +115,7 @@ from mekasto_walk_knife import (knife_angle_refused, knife_axis_to_its_profile, 
                                knife_cut_calculated, knife_details, knife_next, knife_picture_enlarged,
                                knife_saved_and_reopened, knife_search, knife_search_inputs)
 from mekasto_walk_direct import (direct_drive_taken, direct_selection_opened, main_spindle_back,  # noqa: E402
-                                main_spindle_csv, main_spindle_details, main_spindle_list_chosen,
+                                main_spindle_csv, main_spindle_details, main_spindle_list_chosen, main_spindle_report,
                                 main_spindle_search, s1_back, s1_csv, s1_details, s1_list_chosen,
                                 s1_search, s1_speed_refused)
 from mekasto_walk_details import (details_back, details_curve_redrawn, details_curve_unticked,  # noqa: E402
@@ -439,6 +439,7 @@ PARTS = {
         Step("the main-spindle drives", main_spindle_search),
         Step("a main-spindle drive's details", main_spindle_details),
         Step("the main-spindle drive's characteristic lines as CSV", main_spindle_csv),
+        Step("the main-spindle drive's details printed", main_spindle_report),
         Step("back to the main-spindle list", main_spindle_back),
         Step("the chosen drive taken into the project", direct_drive_taken),
         Step("exit button", exit_button),
