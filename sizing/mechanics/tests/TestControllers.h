@@ -68,6 +68,7 @@ public:
   }
   CLunexString GetSearchListType() override { return "ROTATIVE"; }
   CLunexString GetSummaryText() override { return "summary"; }
+  CDetailsAssistent* GetDetailsAssistant() override { return m_details; }
   bool WriteShortDescription(std::ostream& stream, const CLunexString& indent) override {
     stream << indent << "<Drive/>\n";
     return true;
@@ -78,6 +79,8 @@ public:
   bool m_selected = false;
   bool m_hasDetails = false;
   DriveTexts m_texts;
+  // The details assistant the axis's printout asks for its drive blocks; not owned.
+  CDetailsAssistent* m_details = nullptr;
 };
 
 inline std::unique_ptr<CObject> CreateTestMechanicsA();

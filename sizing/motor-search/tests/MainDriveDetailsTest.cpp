@@ -204,6 +204,33 @@ TEST_F(CMainDriveDetailsTest, S1DescriptionHasNineRowsAndTheSimulatedDriveOne) {
   EXPECT_TRUE(rows.empty());
 }
 
+TEST_F(CMainDriveDetailsTest, TheReportAsksEachFamilyForItsBlocksAndPrintoutMode) {
+  struct Case {
+    const char* family;
+    CDetailsAssistent& assistant;
+    const char* printoutMode;
+    size_t descriptionRows;
+  };
+  const Case cases[] = {{"S1", m_s1, "S1", 9}, {"main spindle", m_spindle, "MAIN_SPINDLE", 10}};
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.family);
+    EXPECT_EQ(test.assistant.GetPrintoutMode(), test.printoutMode);
+    DetailsRows rows;
+    ASSERT_TRUE(test.assistant.WriteBlock(rows, "Selected Drive"));
+    EXPECT_EQ(rows.size(), test.descriptionRows);
+    EXPECT_EQ(Cells(rows[0])[2], "Motor type");
+    // Drives chosen by the user's own working points have no calculated or detailed values.
+    for (const char* block : {"Computed Drive Data", "Detailed Values", "Characteristic Line"}) {
+      rows.clear();
+      EXPECT_FALSE(test.assistant.WriteBlock(rows, block)) << block;
+      EXPECT_TRUE(rows.empty()) << block;
+    }
+  }
+  DetailsRows rows;
+  m_s1.Reinit(&m_drive, nullptr, &m_data);
+  EXPECT_FALSE(m_s1.WriteBlock(rows, "Selected Drive")) << "no filter";
+}
+
 TEST_F(CMainDriveDetailsTest, S1MotorDataAndTheMainDataTitle) {
   std::vector<DetailsLine> lines = MotorLines(m_s1);
   EXPECT_EQ(Ids(lines),

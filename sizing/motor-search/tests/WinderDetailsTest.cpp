@@ -110,6 +110,23 @@ TEST_F(WinderDetailsTest, TheReportRowsHaveATitleRowPerDiameter) {
   EXPECT_FALSE(without.WriteCalculatedValues(rows));
 }
 
+TEST_F(WinderDetailsTest, TheReportsBlocksAreTheS1DescriptionAndTheWinderValues) {
+  CDetailsAssistent& assistant = m_assistant;
+  EXPECT_EQ(assistant.GetPrintoutMode(), "WINDER");
+  DetailsRows computed;
+  ASSERT_TRUE(assistant.WriteBlock(computed, "Computed Drive Data"));
+  DetailsRows expected;
+  ASSERT_TRUE(m_assistant.WriteCalculatedValues(expected));
+  EXPECT_EQ(computed, expected);
+  EXPECT_EQ(computed[computed.size() - 10][1], Translate("Title Values on minimal diameter"));
+  DetailsRows description;
+  ASSERT_TRUE(assistant.WriteBlock(description, "Selected Drive"));
+  EXPECT_EQ(description.size(), 9u) << "the S1 description";
+  DetailsRows detailed;
+  EXPECT_FALSE(assistant.WriteBlock(detailed, "Detailed Values"));
+  EXPECT_TRUE(detailed.empty());
+}
+
 TEST_F(WinderDetailsTest, TheDiagramHasFourWorkingAndTwoEffectivePointsOfAbsoluteTorques) {
   CDetailsAssistent::CurvePointList points;
   ASSERT_TRUE(m_assistant.GetWorkingPoints(points, false));

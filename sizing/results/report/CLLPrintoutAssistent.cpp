@@ -54,6 +54,8 @@ private:
   }
   void AddBlockHeader(const CLunexString& dataType);
   void AddDataLines(const CLunexString& block, const CLunexString& dataType);
+  // The details assistant's rows of the drive block (the data type names it), group = data type.
+  void AddDriveRows(const CLunexString& dataType);
   void AddSimpleTitle(const CLunexString& dataType);
 
   CAxisDesignController* m_axis;
@@ -127,9 +129,22 @@ void CPrintoutRowBuilder::AddDataLines(const CLunexString& block, const CLunexSt
     }
   } else if (block == "Motion Profile") {
     AddSectionRows(GetMotionProfile(), dataType, "Data Line", dataType);
+  } else if ((block == "Selected Drive" && (dataType == "Selected Drive" || dataType == "ZWK")) ||
+             block == "Computed Drive Data") {
+    AddDriveRows(dataType);
   }
-  // The drive blocks ("Selected Drive", "Computed Drive Data") have no lines from the details
-  // assistants: no rows.
+}
+
+void CPrintoutRowBuilder::AddDriveRows(const CLunexString& dataType) {
+  CDetailsAssistent* details = m_axis->GetDetailsAssistant();
+  if (details == nullptr) return;
+  DetailsRows lines;
+  // A family without rows for the block adds none.
+  if (!details->WriteBlock(lines, dataType)) return;
+  PrintoutRow templateRow;
+  templateRow.command = "Data Line";
+  templateRow.group = dataType;
+  (void)CLLPrintoutAssistent::AppendLineRows(lines, templateRow, m_data);
 }
 
 void CPrintoutRowBuilder::AddCommand(const CLunexString& block, const CLunexString& command,

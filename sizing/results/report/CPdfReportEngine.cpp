@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/files/Utf8Conv.h"
 #include "foundation/log/QNLogTrace.h"
 #include "results/ResultsLimits.h"
 #include "results/report/CPdfChartCanvas.h"
@@ -69,8 +70,13 @@ void BreakLongPdfWord(cairo_t* cr, const std::string& word, double width, std::v
   }
 }
 
-// The lines of a text in the current font: line feeds break, words wrap at the width.
-std::vector<std::string> WrapPdfText(cairo_t* cr, const std::string& text, double width) {
+// The lines of a text in the current font: line feeds break, words wrap at the width. A text in
+// the pages' 8-bit code (a translation read for a page, such as a unit "kg·m²") is made UTF-8
+// first: cairo draws nothing more in the whole document after one text that is not.
+std::vector<std::string> WrapPdfText(cairo_t* cr, CLunexString given, double width) {
+  // Whether the text had to change does not matter here.
+  (void)MakeValidUtf8(given);
+  const std::string text = given;
   std::vector<std::string> lines;
   if (text.empty()) return lines;
   size_t start = 0;
@@ -324,9 +330,17 @@ int CPdfReportEngine::EndPrinting() {
   if (m_cr == nullptr) return -1;
   if (!m_pageOpen && m_pageCount == 0) BeginPage();
   EndPage();
+  // A drawing that failed half-way leaves the rest of the document empty: no report either.
+  const cairo_status_t drawn = cairo_status(m_cr);
   cairo_surface_finish(m_surface);
   const bool written = cairo_surface_status(m_surface) == CAIRO_STATUS_SUCCESS;
   Release();
+  if (drawn != CAIRO_STATUS_SUCCESS) {
+    QNLogTrace::GetInstance().GetStream()
+        << "CPdfReportEngine::EndPrinting() the report's drawing failed: " << cairo_status_to_string(drawn)
+        << "\n";
+    return -1;
+  }
   if (!written) {
     QNLogTrace::GetInstance().GetStream()
         << "CPdfReportEngine::EndPrinting() cannot write " << m_outputFile << "\n";

@@ -17,6 +17,7 @@
 #include "foundation/files/CPathFinder.h"
 #include "mechanics/tests/AxisTestSupport.h"
 #include "results/report/CScriptedReportEngine.h"
+#include "selection-client/motor-selection/CDetailsAssistent.h"
 
 namespace {
 
@@ -243,6 +244,60 @@ TEST_F(CLLPrintoutAssistentTest, ProviderLinesBecomeRows) {
   EXPECT_EQ(data.rows[3].values, (std::array<CLunexString, kPrintoutRowValues>{}));
   EXPECT_EQ(data.rows[3].axisIndex, 4);
   EXPECT_FALSE(CLLPrintoutAssistent::AppendLineRows({}, templateRow, data));
+}
+
+// A details assistant with fixed drive blocks: a description of two rows and computed values
+// with a title row; no detailed values and, without a drive, no DC-bus rows.
+class CBlockDetailsAssistent : public CDetailsAssistent {
+public:
+  bool WriteDriveDescription(DetailsRows& rows) override {
+    rows.push_back({"Motor type", "QAS100", "Controller type", "RGS"});
+    rows.push_back({"N1", "1500 1/min"});
+    return true;
+  }
+  bool WriteCalculatedValues(DetailsRows& rows) override {
+    rows.push_back({"**TITLE**", "Values with the empty roll"});
+    rows.push_back({"MRolle.k", "0.00 kg", "MBrake.k", "-1.15 Nm"});
+    return true;
+  }
+};
+
+TEST_F(CLLPrintoutAssistentTest, TheDriveBlocksHoldTheRowsOfTheAxisDetailsAssistant) {
+  m_printoutShell->blocks[{"COMMON", "COMPLETE"}] = {"Selected Drive", "Computed Drive Data"};
+  m_printoutShell->commands[{"Selected Drive", "COMMON", ""}] = {{"Block Header", "Selected Drive"},
+                                                                 {"Data Line", "Selected Drive"},
+                                                                 {"Data Line", "ZWK"},
+                                                                 {"Data Line", "Computed Drive Data"},
+                                                                 {"Empty Line", ""}};
+  m_printoutShell->commands[{"Computed Drive Data", "COMMON", ""}] = {{"Data Line", "Computed Drive Data"},
+                                                                      {"Data Line", "Detailed Values"},
+                                                                      {"Data Line", "Characteristic Line"}};
+  auto axis = MakeAxis("Winder");
+  auto* selection = static_cast<CTestMotorSelection*>(axis->GetMotorSelectionController());
+  selection->m_selected = true;
+
+  // Without a details assistant the drive blocks have no rows of their own.
+  PrintoutData data;
+  ASSERT_TRUE(CLLPrintoutAssistent::AddAxis(nullptr, axis.get(), data, "WINDER", "COMMON", true));
+  EXPECT_EQ(Commands(data), (std::vector<std::string>{"Block Header|Selected Drive|0|Block Selected Drive|",
+                                                      "Empty Line||0||"}));
+
+  // The block "Selected Drive" takes only its own and the DC-bus rows; "Computed Drive Data"
+  // takes the rows of the data type its line names, a title row as a title.
+  CBlockDetailsAssistent details;
+  selection->m_details = &details;
+  data = PrintoutData();
+  ASSERT_TRUE(CLLPrintoutAssistent::AddAxis(nullptr, axis.get(), data, "WINDER", "COMMON", true));
+  EXPECT_EQ(Commands(data), (std::vector<std::string>{
+                                "Block Header|Selected Drive|0|Block Selected Drive|",
+                                "Data Line|Selected Drive|0|Motor type|QAS100",
+                                "Data Line|Selected Drive|0|N1|1500 1/min",
+                                "Empty Line||0||",
+                                "Simple Title|Computed Drive Data|0|Values with the empty roll|",
+                                "Data Line|Computed Drive Data|0|MRolle.k|0.00 kg",
+                            }));
+  EXPECT_EQ(data.rows[1].values[3], "RGS");
+  EXPECT_EQ(data.rows[5].values[3], "-1.15 Nm");
 }
 
 TEST_F(CLLPrintoutAssistentTest, PrintsTheAxisRowsWithTheLayoutFound) {

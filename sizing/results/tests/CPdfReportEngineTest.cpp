@@ -130,6 +130,16 @@ TEST_F(CPdfReportEngineTest, TheRowsTextsInOrderAndTheOverflowOnPageTwo) {
   EXPECT_NE(PdfText(1, 1).find("Page 1"), std::string::npos);
 }
 
+TEST_F(CPdfReportEngineTest, ATextInThePagesEightBitCodeIsPrintedAndTheRowsAfterIt) {
+  // The details assistants' rows carry translations read for the pages, in Latin-1.
+  ASSERT_EQ(Print({MakeRow("Data Line", "Selected Drive", {"Inertia of the motor", "0.0125 kg\xB7m\xB2"}),
+                   MakeRow("Data Line", "Selected Drive", {"Tr\xE4gheitsmoment", "0.5 kg\xB7m\xB2"}),
+                   MakeRow("Data Line", "Computed Drive Data", {"Mass of the web", "100.00 kg"})}),
+            0);
+  ExpectInOrder(PdfText(), {"Inertia of the motor", "0.0125 kg\u00B7m\u00B2", "Tr\u00E4gheitsmoment",
+                            "0.5 kg\u00B7m\u00B2", "Mass of the web", "100.00 kg"});
+}
+
 TEST_F(CPdfReportEngineTest, LongCellsWrapAndLineFeedsBreak) {
   ASSERT_EQ(
       Print({MakeRow("Data Line", "Data",

@@ -270,6 +270,14 @@ void CDetailsAssistent::AddDCBusLines(DetailsLineList& lines) {
   }
 }
 
+bool CDetailsAssistent::WriteBlock(DetailsRows& rows, const CLunexString& blockName) {
+  if (blockName == "Selected Drive") return WriteDriveDescription(rows);
+  if (blockName == "Computed Drive Data") return WriteCalculatedValues(rows);
+  if (blockName == "Detailed Values") return WriteDetailedValues(rows);
+  if (blockName == "ZWK") return WriteDCBusValues(rows);
+  return false;
+}
+
 bool CDetailsAssistent::WriteDCBusValues(DetailsRows& rows) {
   if (m_axis == nullptr || !HasDrive()) return false;
   const CDCBusValues& values = m_drive->GetDCBusValues();

@@ -93,6 +93,19 @@ public:
   virtual void AddDCBusLines(DetailsLineList& lines);
   // The DC-bus values as rows of cells (translated key, value text); true when a row was added.
   [[nodiscard]] virtual bool WriteDCBusValues(DetailsRows& rows);
+
+  // ---- The printed report's drive blocks ----
+  // The printout mode of the family's report ("S1", "WINDER", ...): the application database
+  // gives the blocks and the layout of that mode, else of "COMMON". "COMMON" here.
+  virtual CLunexString GetPrintoutMode() const { return "COMMON"; }
+  // The rows of the report block of the name: "Selected Drive", "Computed Drive Data",
+  // "Detailed Values" or "ZWK" (the DC-bus rows); false for any other name, and false when the
+  // family writes nothing for the block.
+  [[nodiscard]] virtual bool WriteBlock(DetailsRows& rows, const CLunexString& blockName);
+  // The family's rows of the first three blocks; a family overrides them. False, nothing written.
+  [[nodiscard]] virtual bool WriteDriveDescription(DetailsRows& /*rows*/) { return false; }
+  [[nodiscard]] virtual bool WriteCalculatedValues(DetailsRows& /*rows*/) { return false; }
+  [[nodiscard]] virtual bool WriteDetailedValues(DetailsRows& /*rows*/) { return false; }
   // The continuous and maximum utilisation (force keys when linear); nothing for the simulated
   // drive.
   void AppendUtilizationRows(DetailsRows& rows, bool linear) const;

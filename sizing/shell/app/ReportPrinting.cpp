@@ -46,10 +46,11 @@ bool PublishReportFile(const CLunexString& file, bool written) {
 bool PrintAxisReport(CAxisDesignController& axis, bool preview) {
   const CLunexString file = BeginReportFile();
   if (file.IsEmpty()) return false;
-  CLLPrintoutAssistent printout(axis.GetPrintLayoutKey(), ReportApplicationKey(axis),
-                                std::make_unique<CPdfReportEngine>(file));
-  CDrive* drive = nullptr;
-  if (CDetailsAssistent* details = axis.GetDetailsAssistant()) drive = details->GetDrive();
+  // The drive's family picks the report's blocks and layout; an axis without details prints its own.
+  CDetailsAssistent* details = axis.GetDetailsAssistant();
+  CLLPrintoutAssistent printout(details != nullptr ? details->GetPrintoutMode() : axis.GetPrintLayoutKey(),
+                                ReportApplicationKey(axis), std::make_unique<CPdfReportEngine>(file));
+  CDrive* drive = details != nullptr ? details->GetDrive() : nullptr;
   if (!printout.SetContext(&axis, drive, nullptr, nullptr)) return false;
   const bool written = preview ? printout.Preview(nullptr) >= 0 : printout.Print();
   return PublishReportFile(file, written);

@@ -15,6 +15,8 @@ public:
 
   // The drive's motor text contains "JQD" (exactly, anywhere); false without a drive.
   bool IsSpecialMotorFamily() const override;
+  // The report of the family key "MAIN_SPINDLE".
+  CLunexString GetPrintoutMode() const override { return "MAIN_SPINDLE"; }
   // A CMainSpindleExcelXMLExporter over the four; null when drive, filter or search data is
   // missing. Owned by the caller.
   [[nodiscard]] ABaseExcelXMLExporter* CreateExcelExporter(CDrive* drive, ABaseFilter* filter,

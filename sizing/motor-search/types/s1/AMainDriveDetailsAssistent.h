@@ -68,7 +68,7 @@ public:
 
   // The report block "Selected Drive": for the simulated drive one row (motor type, controller),
   // else the four common rows and the family's; false, nothing written, without drive or filter.
-  [[nodiscard]] bool WriteDriveDescription(DetailsRows& rows);
+  [[nodiscard]] bool WriteDriveDescription(DetailsRows& rows) override;
 
   // The brake's inertia (unit "69") and torque (unit "37"): the drive's selected brake, else the
   // one the filter's holding-brake option finds for the motor at a torque of 0, else 0.

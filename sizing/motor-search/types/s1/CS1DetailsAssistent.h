@@ -11,6 +11,9 @@ public:
 
   CS1DetailsAssistent();
 
+  // The report of the family key "S1".
+  CLunexString GetPrintoutMode() const override { return "S1"; }
+
   // A CS1ExcelXMLExporter over the four; null when drive, filter or search data is missing.
   // Owned by the caller.
   [[nodiscard]] ABaseExcelXMLExporter* CreateExcelExporter(CDrive* drive, ABaseFilter* filter,

@@ -464,14 +464,6 @@ bool CServoLinearDetailsAssistent::WriteDetailedValues(DetailsRows& rows) {
   return true;
 }
 
-bool CServoLinearDetailsAssistent::WriteBlock(DetailsRows& rows, const CLunexString& blockName) {
-  if (blockName == "Selected Drive") return WriteDriveDescription(rows);
-  if (blockName == "Computed Drive Data") return WriteCalculatedValues(rows);
-  if (blockName == "Detailed Values") return WriteDetailedValues(rows);
-  if (blockName == "ZWK") return WriteDCBusValues(rows);
-  return false;
-}
-
 ABaseExcelXMLExporter* CServoLinearDetailsAssistent::CreateExcelExporter(CDrive* drive, ABaseFilter* filter,
                                                                          ABaseTechnicalSearchData* searchData,
                                                                          CBaseController* profileController) {

@@ -52,12 +52,9 @@ public:
 
   // The report blocks "Selected Drive", "Computed Drive Data" and "Detailed Values"; each
   // answers whether it could be written.
-  [[nodiscard]] bool WriteDriveDescription(DetailsRows& rows);
-  [[nodiscard]] bool WriteCalculatedValues(DetailsRows& rows);
-  [[nodiscard]] bool WriteDetailedValues(DetailsRows& rows);
-  // The block of the name: one of the three above or "ZWK" (the DC-bus rows); false for any
-  // other name.
-  [[nodiscard]] bool WriteBlock(DetailsRows& rows, const CLunexString& blockName);
+  [[nodiscard]] bool WriteDriveDescription(DetailsRows& rows) override;
+  [[nodiscard]] bool WriteCalculatedValues(DetailsRows& rows) override;
+  [[nodiscard]] bool WriteDetailedValues(DetailsRows& rows) override;
 
   // A CServoLinearExcelXMLExporter over the four; null when drive, filter or search data is
   // missing. Owned by the caller.

@@ -384,14 +384,6 @@ bool CServoRotativeDetailsAssistent::WriteDetailedValues(DetailsRows& rows) {
   return true;
 }
 
-bool CServoRotativeDetailsAssistent::WriteBlock(DetailsRows& rows, const CLunexString& blockName) {
-  if (blockName == "Selected Drive") return WriteDriveDescription(rows);
-  if (blockName == "Computed Drive Data") return WriteCalculatedValues(rows);
-  if (blockName == "Detailed Values") return WriteDetailedValues(rows);
-  if (blockName == "ZWK") return WriteDCBusValues(rows);
-  return false;
-}
-
 ABaseExcelXMLExporter* CServoRotativeDetailsAssistent::CreateExcelExporter(
     CDrive* drive, ABaseFilter* filter, ABaseTechnicalSearchData* searchData,
     CBaseController* profileController) {

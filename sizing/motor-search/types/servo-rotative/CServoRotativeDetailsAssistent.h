@@ -51,12 +51,9 @@ public:
 
   // The report blocks "Selected Drive", "Computed Drive Data" and "Detailed Values"; each
   // answers whether it could be written.
-  [[nodiscard]] virtual bool WriteDriveDescription(DetailsRows& rows);
-  [[nodiscard]] virtual bool WriteCalculatedValues(DetailsRows& rows);
-  [[nodiscard]] virtual bool WriteDetailedValues(DetailsRows& rows);
-  // The block of the name: one of the three above or "ZWK" (the DC-bus rows); false for any
-  // other name.
-  [[nodiscard]] bool WriteBlock(DetailsRows& rows, const CLunexString& blockName);
+  [[nodiscard]] bool WriteDriveDescription(DetailsRows& rows) override;
+  [[nodiscard]] bool WriteCalculatedValues(DetailsRows& rows) override;
+  [[nodiscard]] bool WriteDetailedValues(DetailsRows& rows) override;
 
   // The torque a holding brake must hold: the cache's largest weight torque, else 0 Nm.
   virtual CQNTechvalue CreateEmptyTechValue() const;

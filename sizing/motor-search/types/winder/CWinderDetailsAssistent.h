@@ -23,7 +23,9 @@ public:
   // diameter a "**TITLE**" row and four rows of two label-value pairs. False, nothing written,
   // without a drive or winder search data; without the drive's cache the motor-dependent cells
   // stay empty.
-  [[nodiscard]] bool WriteCalculatedValues(DetailsRows& rows);
+  [[nodiscard]] bool WriteCalculatedValues(DetailsRows& rows) override;
+  // The report of the family key "WINDER".
+  CLunexString GetPrintoutMode() const override { return "WINDER"; }
   // A CWinderExcelXMLExporter; null when drive, filter or search data is missing.
   [[nodiscard]] ABaseExcelXMLExporter* CreateExcelExporter(CDrive* drive, ABaseFilter* filter,
                                                            ABaseTechnicalSearchData* searchData,

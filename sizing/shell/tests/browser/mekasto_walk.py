@@ -102,7 +102,8 @@ from mekasto_walk_rollfeed import (rf_axis_to_its_page, rf_details, rf_feed_tabl
 from mekasto_walk_flycut import (fc_axis_to_its_page, fc_cut_length_too_short, fc_motor_search,  # noqa: E402
                                  fc_preset_cycle, fc_preset_cycle_again, fc_saved_and_reopened,
                                  fc_shortest_cycle)
-from mekasto_walk_winder import winder_details, winder_motor_search, winder_next, winder_worked_inputs  # noqa: E402
+from mekasto_walk_winder import (winder_details, winder_motor_search, winder_next, winder_report,  # noqa: E402
+                                 winder_worked_inputs)
 from mekasto_walk_rotative import (rotary_axis_to_its_motion_profile, rotative_cam_group_inserted,  # noqa: E402
                                    rotative_phase_refused, rotative_picture_enlarged, rotative_profile_in_german,
                                    rotative_profile_next, rotative_profile_saved_and_reopened,
@@ -114,7 +115,7 @@ from mekasto_walk_knife import (knife_angle_refused, knife_axis_to_its_profile, 
                                knife_cut_calculated, knife_details, knife_next, knife_picture_enlarged,
                                knife_saved_and_reopened, knife_search, knife_search_inputs)
 from mekasto_walk_direct import (direct_drive_taken, direct_selection_opened, main_spindle_back,  # noqa: E402
-                                main_spindle_csv, main_spindle_details, main_spindle_list_chosen,
+                                main_spindle_csv, main_spindle_details, main_spindle_list_chosen, main_spindle_report,
                                 main_spindle_search, s1_back, s1_csv, s1_details, s1_list_chosen,
                                 s1_search, s1_speed_refused)
 from mekasto_walk_details import (details_back, details_curve_redrawn, details_curve_unticked,  # noqa: E402
@@ -390,6 +391,7 @@ PARTS = {
         Step("the worked winder on its mechanics and winding profile", winder_worked_inputs),
         Step("the winder's S1 motor search with both roll diameters", winder_motor_search),
         Step("the winder's drive details and workbook", winder_details),
+        Step("the winder's drive details printed", winder_report),
         Step("the winder's drive taken", winder_next),
         Step("exit button", exit_button),
     ],
@@ -437,6 +439,7 @@ PARTS = {
         Step("the main-spindle drives", main_spindle_search),
         Step("a main-spindle drive's details", main_spindle_details),
         Step("the main-spindle drive's characteristic lines as CSV", main_spindle_csv),
+        Step("the main-spindle drive's details printed", main_spindle_report),
         Step("back to the main-spindle list", main_spindle_back),
         Step("the chosen drive taken into the project", direct_drive_taken),
         Step("exit button", exit_button),

@@ -11,6 +11,7 @@ factors 2.4, 3.0 and 3.7 of the frame's lengths): its two longer motors reach th
 
 from mekasto_walk_common import expect, fetch, png_size
 from mekasto_walk_pages import DetailsPage, ProjectListPage, StartPage
+from mekasto_walk_reports import in_order, read_report
 
 # The size every details diagram is drawn in.
 DIAGRAM_SIZE = (500, 270)
@@ -216,6 +217,21 @@ def main_spindle_details(walk):
                   ["Maximum speed of the motor", "Continuous torque", "Continuous power", "Maximum torque",
                    "Maximum power", "Short-time torque", "Short-time power", "Duty cycle", "Cooling"],
                   ("Point 1 (n):", "Point 1 (M):"))
+
+
+def main_spindle_report(walk):
+    """"Print preview of the axis" on the main-spindle drive's details links the PDF of the direct
+    selection: the project's data, then the selected drive's block with the drive's description,
+    its series, the chosen motor and the main spindle's rows of maximum speed, maximum torque and
+    duty cycle."""
+    walk.browser.click("Print preview of the axis")
+    DetailsPage(walk).check()
+    words = " ".join(read_report(walk, "main-spindle-report").split())
+    # pdftotext may read a table's cell out of its row: the motor only has to stand in the text.
+    expect(in_order(words, ["Project data", "Selected drive", "Drive series", "Maximum speed of the motor",
+                            "Maximum torque", "Duty cycle"]) and walk.direct_motor in words,
+           f"the report does not describe the main-spindle drive {walk.direct_motor}:\n{words}")
+    expect("UNIT_" not in words, f"the report shows an untranslated unit:\n{words}")
 
 
 def main_spindle_back(walk):

@@ -58,8 +58,9 @@ def in_order(text, parts):
 
 def reports_details_preview(walk):
     """"Print preview of the axis" on the details page of the road's drive links its PDF: the
-    program version heads it, the selected drive's block and the speed-torque diagram's axis
-    titles (drawn as vectors, so its texts are text) stand in it."""
+    program version heads it, the selected drive's block with the drive's description (its series
+    and the chosen motor), the speed-torque diagram's axis titles (drawn as vectors, so its texts
+    are text) and the block of the computed drive data with the drive's utilisation stand in it."""
     walk.browser.click("Details")
     page = DetailsPage(walk)
     page.check()
@@ -70,6 +71,10 @@ def reports_details_preview(walk):
     expect(f"Version {walk.version}" in text, f"the report does not name the program version:\n{text}")
     expect(in_order(text, ["Project data", "Mechanics", "Motion profile"]), f"the report's blocks:\n{text}")
     expect("Speed" in text and "Torque" in text, f"the report holds no speed-torque diagram:\n{text}")
+    words = " ".join(text.split())
+    expect(in_order(words, ["Selected drive", "Drive series", walk.taken_motor, "Computed drive data",
+                            "Utilisation of the effective torque"]),
+           f"the report does not describe the drive and its computed data:\n{text}")
     walk.browser.driver.execute_script("document.getElementById('REPORT_PDF').scrollIntoView()")
     walk.snapshot("the-details-page-with-its-report-link")
     walk.browser.click("Back")

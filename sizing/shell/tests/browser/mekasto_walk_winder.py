@@ -10,6 +10,7 @@ from mekasto_walk_knife import show
 from mekasto_walk_pages import (ApplicationSelectionPage, DetailsPage, MechanicsKindPage, MotorSearchPage,
                                 Navigation, ProjectListPage, WinderProfilePage)
 from mekasto_walk_road import result_columns
+from mekasto_walk_reports import in_order, read_report
 
 SPREADSHEET = "{urn:schemas-microsoft-com:office:spreadsheet}"
 
@@ -243,6 +244,48 @@ def winder_details(walk):
     expect(len(rows) == 3 and all(len(row) == 15 for row in rows), f"the sheet Details has the rows {rows}")
     expect(rows[0][0] == "Durchmesser" and rows[0][-1] == "a_dec_2", f"the heads are {rows[0]}")
     expect([row[0] for row in rows[1:]] == ["minimal", "maximal"], f"the rows are {[row[0] for row in rows[1:]]}")
+    walk.browser.click("Back")
+    MotorSearchPage(walk).check()
+
+
+def winder_report(walk):
+    """"Details" again and "Print preview of the axis" link the axis's PDF: the selected drive's
+    block describes the chosen S1 motor, and the block "Computed drive data" holds the winder's
+    rows, worked out by hand from the worked winder: the web's mass of 100 kg and the roll
+    shaft's 0.0722505 kg·m², then per roll diameter its title, the wound material's mass (0 kg on
+    the empty roll, 188.496 kg on the full one), the torque while winding (5.5 and 27.5 Nm, tension
+    and friction alone) and the motor speed (954.93 and 190.986 rpm). "Back" returns to the
+    search."""
+    walk.browser.click("Details")
+    page = DetailsPage(walk)
+    page.check()
+    walk.browser.click("Print preview of the axis")
+    page.check()
+    # pdftotext breaks a long label inside its cell: the words alone count.
+    text = " ".join(read_report(walk, "winder-report").split())
+    empty, full = "Values with the empty roll (smallest diameter)", "Values with the full roll (largest diameter)"
+    expect(in_order(text, ["Selected drive", walk.winder_motor, "Computed drive data", "Mass of the web",
+                           "Inertia of the roll shaft", empty, "Mass of the wound material", "Torque while winding",
+                           "Speed of the motor", full, "Mass of the wound material", "Torque while winding",
+                           "Speed of the motor"]),
+           f"the report does not hold the winder's rows in order:\n{text}")
+    expect("UNIT_" not in text and "DID_" not in text, f"the report shows an untranslated text:\n{text}")
+
+    def value_after(label, start):
+        at = text.find(label, text.find(start))
+        return number_in(text[at + len(label):], label)
+
+    computed = "Computed drive data"
+    rows = (("Mass of the web", computed, 100), ("Inertia of the roll shaft", computed, 0.0722505),
+            ("Mass of the wound material", empty, 0), ("Torque while winding", empty, 5.5),
+            ("Speed of the motor", empty, 954.93), ("Mass of the wound material", full, 188.496),
+            ("Torque while winding", full, 27.5), ("Speed of the motor", full, 190.986))
+    for label, start, expected in rows:
+        shown = value_after(label, start)
+        expect(shown == expected if expected == 0 else close_to(shown, expected, 5),
+               f"the report's '{label}' after '{start}' is {shown}, not {expected}")
+    walk.browser.driver.execute_script("document.getElementById('REPORT_PDF').scrollIntoView()")
+    walk.snapshot("winder-details-with-its-report-link")
     walk.browser.click("Back")
     MotorSearchPage(walk).check()
 

@@ -18,6 +18,7 @@ INSERT INTO PRINTOUT_BLOCKS VALUES ('COMMON', 'COMPLETE', 'Mechanics Data', 2);
 INSERT INTO PRINTOUT_BLOCKS VALUES ('COMMON', 'COMPLETE', 'Connection Elements', 3);
 INSERT INTO PRINTOUT_BLOCKS VALUES ('COMMON', 'COMPLETE', 'Motion Profile', 4);
 INSERT INTO PRINTOUT_BLOCKS VALUES ('COMMON', 'COMPLETE', 'Selected Drive', 5);
+INSERT INTO PRINTOUT_BLOCKS VALUES ('COMMON', 'COMPLETE', 'Computed Drive Data', 6);
 INSERT INTO PRINTOUT_BLOCKS VALUES ('COMMON', 'NO_DRIVE', 'Project Data', 1);
 INSERT INTO PRINTOUT_BLOCKS VALUES ('COMMON', 'NO_DRIVE', 'Mechanics Data', 2);
 INSERT INTO PRINTOUT_BLOCKS VALUES ('COMMON', 'NO_DRIVE', 'Connection Elements', 3);
@@ -71,9 +72,15 @@ INSERT INTO PRINTOUT_BLOCK_DESCRIPTION VALUES ('Motion Profile', 'COMMON', '', '
 INSERT INTO PRINTOUT_BLOCK_DESCRIPTION VALUES ('Motion Profile', 'COMMON', '', 'Drawing Motion Profile', 'Motion Profile', 7);
 INSERT INTO PRINTOUT_BLOCK_DESCRIPTION VALUES ('Motion Profile', 'COMMON', '', 'Empty Line', '', 8);
 INSERT INTO PRINTOUT_BLOCK_DESCRIPTION VALUES ('Selected Drive', 'COMMON', '', 'Block Header', 'Selected Drive', 1);
-INSERT INTO PRINTOUT_BLOCK_DESCRIPTION VALUES ('Selected Drive', 'COMMON', '', 'Simple Title', 'Characteristic Line', 2);
-INSERT INTO PRINTOUT_BLOCK_DESCRIPTION VALUES ('Selected Drive', 'COMMON', '', 'Drawing Characteristic Line', 'Characteristic Line', 3);
-INSERT INTO PRINTOUT_BLOCK_DESCRIPTION VALUES ('Selected Drive', 'COMMON', '', 'Empty Line', '', 4);
+INSERT INTO PRINTOUT_BLOCK_DESCRIPTION VALUES ('Selected Drive', 'COMMON', '', 'Data Line', 'Selected Drive', 2);
+INSERT INTO PRINTOUT_BLOCK_DESCRIPTION VALUES ('Selected Drive', 'COMMON', '', 'Thin Empty Line', '', 3);
+INSERT INTO PRINTOUT_BLOCK_DESCRIPTION VALUES ('Selected Drive', 'COMMON', '', 'Simple Title', 'Characteristic Line', 4);
+INSERT INTO PRINTOUT_BLOCK_DESCRIPTION VALUES ('Selected Drive', 'COMMON', '', 'Drawing Characteristic Line', 'Characteristic Line', 5);
+INSERT INTO PRINTOUT_BLOCK_DESCRIPTION VALUES ('Selected Drive', 'COMMON', '', 'Empty Line', '', 6);
+INSERT INTO PRINTOUT_BLOCK_DESCRIPTION VALUES ('Computed Drive Data', 'COMMON', '', 'Block Header', 'Computed Drive Data', 1);
+INSERT INTO PRINTOUT_BLOCK_DESCRIPTION VALUES ('Computed Drive Data', 'COMMON', '', 'Data Line', 'Computed Drive Data', 2);
+INSERT INTO PRINTOUT_BLOCK_DESCRIPTION VALUES ('Computed Drive Data', 'COMMON', '', 'Data Line', 'Detailed Values', 3);
+INSERT INTO PRINTOUT_BLOCK_DESCRIPTION VALUES ('Computed Drive Data', 'COMMON', '', 'Empty Line', '', 4);
 
 -- The layouts, found in the program's folders.
 INSERT INTO PRINTOUT_FORMULAR VALUES ('COMMON', 'EN', 'catalog\System\REPORTS\report_en.xml');
@@ -88,6 +95,7 @@ INSERT INTO QNTR_DICTIONARY VALUES ('Block Mechanics Data', 'Mechanik', 'Mechani
 INSERT INTO QNTR_DICTIONARY VALUES ('Block Connection Elements', 'Übertragungselemente', 'Connection elements');
 INSERT INTO QNTR_DICTIONARY VALUES ('Block Motion Profile', 'Bewegungsprofil', 'Motion profile');
 INSERT INTO QNTR_DICTIONARY VALUES ('Block Selected Drive', 'Gewählter Antrieb', 'Selected drive');
+INSERT INTO QNTR_DICTIONARY VALUES ('Block Computed Drive Data', 'Berechnete Antriebsdaten', 'Computed drive data');
 INSERT INTO QNTR_DICTIONARY VALUES ('Title Characteristic Line', 'Drehzahl-Drehmoment-Kennlinie', 'Speed-torque characteristic');
 INSERT INTO QNTR_DICTIONARY VALUES ('project name', 'Projekt', 'Project');
 INSERT INTO QNTR_DICTIONARY VALUES ('axis name', 'Achse', 'Axis');
