@@ -9,6 +9,7 @@
 #include <pwd.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
+#include <sys/sysmacros.h>
 #include <sys/utsname.h>
 #include <unistd.h>
 
@@ -93,6 +94,8 @@ struct CFsRawStatus {
   int32_t changeNanoseconds = 0;
   int32_t birthNanoseconds = 0;
   bool hasBirthTime = false;
+  uint64_t device = 0;
+  uint64_t inode = 0;
 };
 
 // statx where the kernel has it (for the birth time), fstatat otherwise.
@@ -112,6 +115,8 @@ bool FsReadRawStatus(int folderFd, const char* path, bool followLinks, CFsRawSta
     status.hasBirthTime = (extended.stx_mask & STATX_BTIME) != 0;
     status.birthTime = status.hasBirthTime ? extended.stx_btime.tv_sec : 0;
     status.birthNanoseconds = status.hasBirthTime ? static_cast<int32_t>(extended.stx_btime.tv_nsec) : 0;
+    status.device = makedev(extended.stx_dev_major, extended.stx_dev_minor);
+    status.inode = extended.stx_ino;
     return true;
   }
   if (errno != ENOSYS) return false;
@@ -126,6 +131,8 @@ bool FsReadRawStatus(int folderFd, const char* path, bool followLinks, CFsRawSta
   status.writeNanoseconds = static_cast<int32_t>(basic.st_mtim.tv_nsec);
   status.changeNanoseconds = static_cast<int32_t>(basic.st_ctim.tv_nsec);
   status.hasBirthTime = false;
+  status.device = basic.st_dev;
+  status.inode = basic.st_ino;
   return true;
 }
 
@@ -664,7 +671,8 @@ bool ResolveRealPath(std::string_view path, std::string& resolved) {
 }
 
 bool ResolveRealPathBelow(std::string_view realFolder, std::string_view relative, std::string& resolved,
-                          CPathStatus& status, int* openedFile) {
+                          CPathStatus& status, int* openedFile, CFileVersion* version,
+                          const CFileVersion* known) {
   resolved.clear();
   status = CPathStatus{};
   if (openedFile != nullptr) *openedFile = -1;
@@ -698,7 +706,21 @@ bool ResolveRealPathBelow(std::string_view realFolder, std::string_view relative
     return true;
   }
   bool readable = false;
-  if (openedFile != nullptr && S_ISREG(raw.mode)) {
+  bool knownVersion = false;
+  if (version != nullptr && S_ISREG(raw.mode)) {
+    constexpr int64_t kNanosecondsPerSecond = 1000000000;
+    CFileVersion seen;
+    seen.device = raw.device;
+    seen.inode = raw.inode;
+    seen.size = static_cast<int64_t>(raw.size);
+    seen.modifiedNanoseconds = raw.writeTime * kNanosecondsPerSecond + raw.writeNanoseconds;
+    seen.changedNanoseconds = raw.changeTime * kNanosecondsPerSecond + raw.changeNanoseconds;
+    knownVersion = known != nullptr && seen == *known;
+    *version = seen;
+  }
+  if (knownVersion) {
+    readable = true;
+  } else if (openedFile != nullptr && S_ISREG(raw.mode)) {
     // The open answers readability with the same effective ids as the question would. No link
     // and no blocking open: the entry may have been replaced since its status was read.
     *openedFile = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);

@@ -243,9 +243,14 @@ std::string MakeAbsolutePath(std::string_view path);
 // the folder. False (both emptied) when nothing is there. With openedFile given, a regular file
 // reached without a link is opened for reading instead of having its readability asked, and the
 // caller owns the descriptor left there (-1 when none was opened, or the file is not readable).
+// With version given, a regular file reached without a link leaves its version there (the one
+// its status call saw; untouched for anything else). When known is given too and equals that
+// version, the file is neither opened nor asked about: it counts as readable, since the caller saw
+// it readable at that version and a change of its mode, owner or access list changes its change
+// time.
 [[nodiscard]] bool ResolveRealPathBelow(std::string_view realFolder, std::string_view relative,
-                                        std::string& resolved, CPathStatus& status,
-                                        int* openedFile = nullptr);
+                                        std::string& resolved, CPathStatus& status, int* openedFile = nullptr,
+                                        CFileVersion* version = nullptr, const CFileVersion* known = nullptr);
 
 // ---- environment and system ----
 

@@ -585,6 +585,27 @@ TEST(FileSystemRealPathTest, BelowARealFolderOnlyLinksCostAFullResolution) {
       EXPECT_EQ(openedStatus.st_ino, pathStatus.st_ino);
       close(opened);
     }
+    // The version it reports is the file's own, and only for a plain file reached without a
+    // link; given back as known, it spares the open, any other version does not.
+    CFileVersion version;
+    version.size = -1;
+    EXPECT_EQ(ResolveRealPathBelow(base + "/a", row.relative, again, openStatus, &opened, &version),
+              row.found);
+    if (opened >= 0) close(opened);
+    CFileVersion own;
+    EXPECT_EQ(version.size != -1, plainFile);
+    if (!plainFile) continue;
+    ASSERT_TRUE(GetFileVersion(row.expected, own));
+    EXPECT_EQ(version, own);
+    EXPECT_TRUE(ResolveRealPathBelow(base + "/a", row.relative, again, openStatus, &opened, &version, &own));
+    EXPECT_EQ(opened, -1);
+    EXPECT_EQ(openStatus.mode, row.mode);
+    CFileVersion other = own;
+    other.changedNanoseconds += 1;
+    EXPECT_TRUE(
+        ResolveRealPathBelow(base + "/a", row.relative, again, openStatus, &opened, &version, &other));
+    EXPECT_GE(opened, 0);
+    if (opened >= 0) close(opened);
   }
 }
 

@@ -177,9 +177,16 @@ void CTmpFiles::PurgeOldFiles(int64_t ageSeconds, const CLunexString& setName) {
   if (set == m_fileSets.end()) return;
   const int64_t now = GetCurrentTime();
   std::vector<CLunexString> oldFiles;
+  // Only the last write counts here: one status call per file, without the access questions a
+  // full status asks as well (the set may hold a page file for every request of the last minutes).
+  constexpr int64_t kNanosecondsPerSecond = 1000000000;
   for (const CLunexString& path : set->second) {
-    CPathStatus status;
-    if (StatPath(path, status) && now - status.writeTime > ageSeconds) oldFiles.push_back(path);
+    CFileVersion version;
+    if (!GetFileVersion(path, version)) continue;
+    // Whole seconds, rounded down as a status gives them.
+    int64_t writeTime = version.modifiedNanoseconds / kNanosecondsPerSecond;
+    if (version.modifiedNanoseconds % kNanosecondsPerSecond < 0) --writeTime;
+    if (now - writeTime > ageSeconds) oldFiles.push_back(path);
   }
   // A failed deletion goes on the failed list and is retried later; the purge has no result to give.
   for (const CLunexString& path : oldFiles) (void)RemoveTempFile(path, setName);

@@ -6,12 +6,15 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <shared_mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "catalogue/store/CQNSStore.h"
 #include "foundation/app/CRuntimeContext.h"
 #include "foundation/web/FormDecoding.h"
+#include "host/server/ServerLimits.h"
 #include "platform/files/FileSystem.h"
 #include "platform/text/AsciiText.h"
 
@@ -32,6 +35,11 @@ struct CFileServingState {
   // whole, so a reader holds the lock only to copy the pointer.
   std::mutex mimeLock;
   std::shared_ptr<const std::map<CLunexString, CQNMimeSettings>> mimeTable;
+  // Real path -> the small file's contents at a settled version. The connection loops read it
+  // side by side; an entry is replaced whole, never changed.
+  std::shared_mutex keptLock;
+  std::unordered_map<std::string, std::shared_ptr<const CQNKeptFile>> keptFiles;
+  uint64_t keptBytes = 0;
 };
 
 CFileServingState& FileServingState() {
@@ -261,9 +269,11 @@ bool ResolveServedFilePath(const CLunexString& path, const std::vector<CLunexStr
 }
 
 EQNPathKind ResolveRequestPath(const CLunexString& urlPath, bool mapped, CLunexString& fullPath,
-                               uint64_t* size, int64_t* writeTime, int* openedFile) {
+                               uint64_t* size, int64_t* writeTime, int* openedFile,
+                               std::shared_ptr<const CQNKeptFile>* kept) {
   fullPath.Empty();
   if (openedFile != nullptr) *openedFile = -1;
+  if (kept != nullptr) kept->reset();
   CLunexString folder = GetDocumentRoot();
   CLunexString relative = urlPath;
   if (mapped) {
@@ -286,8 +296,24 @@ EQNPathKind ResolveRequestPath(const CLunexString& urlPath, bool mapped, CLunexS
   std::string real;
   CPathStatus status;
   int opened = -1;
+  // Kept contents stand for the file only at the version the walk below sees, and only for the
+  // path it reaches without a link: the walk still looks at every name on the way.
+  std::shared_ptr<const CQNKeptFile> candidate;
+  if (kept != nullptr) {
+    std::string key = folder;
+    if (!normalised.empty()) {
+      if (key.size() > 1) key += '/';
+      key += normalised;
+    }
+    CFileServingState& state = FileServingState();
+    std::shared_lock<std::shared_mutex> guard(state.keptLock);
+    const auto entry = state.keptFiles.find(key);
+    if (entry != state.keptFiles.end()) candidate = entry->second;
+  }
+  CFileVersion seen;
   const bool resolved =
-      ResolveRealPathBelow(folder, normalised, real, status, openedFile ? &opened : nullptr);
+      ResolveRealPathBelow(folder, normalised, real, status, openedFile ? &opened : nullptr,
+                           candidate ? &seen : nullptr, candidate ? &candidate->version : nullptr);
   if (resolved && LiesInsideFolder(real, folder)) {
     fullPath = real;
     if ((status.mode & kPathModeDirectory) != 0) {
@@ -298,12 +324,44 @@ EQNPathKind ResolveRequestPath(const CLunexString& urlPath, bool mapped, CLunexS
       if (size != nullptr) *size = static_cast<uint64_t>(status.size);
       if (writeTime != nullptr) *writeTime = status.writeTime;
       if (openedFile != nullptr) *openedFile = opened;
+      if (candidate && opened < 0 && seen == candidate->version && real == candidate->key) *kept = candidate;
       return EQNPathKind::File;
     }
   }
   if (opened >= 0) close(opened);
   fullPath.Empty();
   return EQNPathKind::Missing;
+}
+
+void KeepFileContents(const std::string& realPath, const CFileVersion& version, int64_t seenAt,
+                      const std::string& content) {
+  if (content.size() > kMaxKeptFileBytes || static_cast<int64_t>(content.size()) != version.size ||
+      !IsFileVersionSettled(version, seenAt))
+    return;
+  auto file = std::make_shared<CQNKeptFile>();
+  file->key = realPath;
+  file->version = version;
+  file->content = content;
+  CFileServingState& state = FileServingState();
+  std::unique_lock<std::shared_mutex> guard(state.keptLock);
+  const auto entry = state.keptFiles.find(realPath);
+  if (entry != state.keptFiles.end()) {
+    state.keptBytes -= entry->second->content.size();
+    state.keptFiles.erase(entry);
+  }
+  if (state.keptFiles.size() >= kMaxKeptFiles || state.keptBytes + content.size() > kMaxKeptFilesBytes) {
+    state.keptFiles.clear();
+    state.keptBytes = 0;
+  }
+  state.keptBytes += content.size();
+  state.keptFiles.emplace(realPath, std::move(file));
+}
+
+void ForgetKeptFiles() {
+  CFileServingState& state = FileServingState();
+  std::unique_lock<std::shared_mutex> guard(state.keptLock);
+  state.keptFiles.clear();
+  state.keptBytes = 0;
 }
 
 bool FindDirectoryIndex(const CLunexString& folder, CLunexString& indexPath) {
@@ -377,6 +435,9 @@ void ResetFileServingState() {
     std::lock_guard<std::mutex> guard(state.permittedLock);
     state.permittedFolders.clear();
   }
-  std::lock_guard<std::mutex> guard(state.mimeLock);
-  state.mimeTable.reset();
+  {
+    std::lock_guard<std::mutex> guard(state.mimeLock);
+    state.mimeTable.reset();
+  }
+  ForgetKeptFiles();
 }

@@ -12,11 +12,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "foundation/text/CLunexString.h"
+#include "platform/files/FileSystem.h"
 
 // The document root (full path without trailing separator). First use: "CATALOG.SOCKETSERVER.
 // DOCUMENT_ROOT" with "$PROGDIR$" replaced by the program folder; empty or not an existing folder:
@@ -63,16 +65,37 @@ bool IsPermitted(const CLunexString& fullPath);
 // What a request path names.
 enum class EQNPathKind { Missing, File, Directory };
 
+// The contents of a small served file as they were read at one version of it.
+struct CQNKeptFile {
+  std::string key;  // the real path
+  CFileVersion version;
+  std::string content;
+};
+
 // Resolves the path of a request URL, as it stands in the request line without its query, to the
 // real path of what it names: below the document root, or with mapped set below the folder of
 // the virtual directory its first segment names. The path is URL-decoded (after the virtual
 // directory's prefix was matched). A path that leaves the folder, through ".." or a link, or
 // names nothing readable, is Missing. With size given, a File's size is stored there, and with
 // writeTime given its last write (seconds since 1970). With openedFile given, a File may come
-// opened for reading: the caller owns the descriptor left there, -1 when there is none.
+// opened for reading: the caller owns the descriptor left there, -1 when there is none. With kept
+// given, a File reached without a link whose contents were kept (KeepFileContents) at exactly the
+// version its status call saw comes with them there instead, and unopened; null otherwise.
 [[nodiscard]] EQNPathKind ResolveRequestPath(const CLunexString& urlPath, bool mapped, CLunexString& fullPath,
                                              uint64_t* size = nullptr, int64_t* writeTime = nullptr,
-                                             int* openedFile = nullptr);
+                                             int* openedFile = nullptr,
+                                             std::shared_ptr<const CQNKeptFile>* kept = nullptr);
+
+// Keeps the contents just read from the open file at the real path (as ResolveRequestPath gave it)
+// for the next requests of it. The file's version is read from the descriptor before its contents
+// were read (version), and seenAt (GetWallClockNanoseconds) was taken before that: only a settled
+// version of a small file is kept, so that a later change of the file always shows as another
+// version; bytes of another size than the version's are not kept.
+void KeepFileContents(const std::string& realPath, const CFileVersion& version, int64_t seenAt,
+                      const std::string& content);
+
+// Drops every kept file's contents.
+void ForgetKeptFiles();
 
 // The first directory-index name that is a readable file in the folder (a real path inside the
 // served folder); false when none is.

@@ -139,6 +139,7 @@ void QNSocketRequest::SetUp(const CLunexString& peerText, const CLunexString& ra
   m_staticFileSize = UINT64_MAX;
   m_staticFileWriteTime = 0;
   m_staticFileMime = CQNMimeSettings();
+  m_staticFileKept.reset();
   CloseStaticFile();
   m_keepAlive = GetHeader("Connection").CompareNoCase("keep-alive") == 0;
   if (ServerSettings().gzipEncoding) {
@@ -196,7 +197,8 @@ void QNSocketRequest::TestStaticFile() {
   uint64_t size = UINT64_MAX;
   int64_t writeTime = 0;
   int descriptor = -1;
-  const EQNPathKind kind = ResolveRequestPath(urlPath, m_mapped, fullPath, &size, &writeTime, &descriptor);
+  const EQNPathKind kind =
+      ResolveRequestPath(urlPath, m_mapped, fullPath, &size, &writeTime, &descriptor, &m_staticFileKept);
   m_staticFileDescriptor = descriptor;
   bool found = kind == EQNPathKind::File;
   if (kind == EQNPathKind::Directory) {

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -97,6 +98,9 @@ public:
     m_staticFileDescriptor = -1;
     return descriptor;
   }
+  // The file's contents kept from an earlier request, when the static-file test found them still
+  // at the file's version (the file was then not opened); null otherwise.
+  const std::shared_ptr<const CQNKeptFile>& GetKeptStaticFile() const { return m_staticFileKept; }
   bool IsGet() const { return m_get; }
   bool AcceptsGzip() const { return m_gzip; }
   bool IsHead() const { return m_head; }
@@ -206,6 +210,7 @@ private:
   int64_t m_staticFileWriteTime = 0;
   CQNMimeSettings m_staticFileMime;
   int m_staticFileDescriptor = -1;  // owned until taken
+  std::shared_ptr<const CQNKeptFile> m_staticFileKept;
   bool m_keepAlive = false, m_base64Body = false, m_gzip = false, m_chunked = false, m_download = false;
   bool m_timeoutAnswered = false;
 };

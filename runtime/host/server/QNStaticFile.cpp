@@ -18,6 +18,7 @@
 #include "host/server/QNServerSettings.h"
 #include "host/server/QNSocketRequest.h"
 #include "host/server/QNSocketServer.h"
+#include "host/server/ServerLimits.h"
 #include "platform/files/FileSystem.h"
 
 namespace {
@@ -89,16 +90,40 @@ void ServeFile(QNSocketRequest& request, std::mutex& serverLock) {
   CPathStatus status;
   status.size = static_cast<int64_t>(request.GetStaticFileSize());
   status.writeTime = request.GetStaticFileWriteTime();
-  // The static-file test usually opened the file already; a directory index it did not.
+  // The static-file test usually opened the file already, or found its contents kept at its
+  // version; a directory index it did not open. Kept contents serve only an answer made of the
+  // whole file.
+  const CQNMimeSettings& mime = request.GetStaticFileMime();
+  std::shared_ptr<const CQNKeptFile> kept = request.GetKeptStaticFile();
+  const bool compressed = request.AcceptsGzip() && mime.gzipEncoding.CompareNoCase("true") == 0;
+  if (kept != nullptr &&
+      (mime.type == kScriptPageType ||
+       (!compressed && request.GetStaticFileSize() > static_cast<uint64_t>(settings.maxSendBufferSize))))
+    kept.reset();
   int descriptor = request.TakeStaticFileDescriptor();
-  if (descriptor < 0) descriptor = open(ToSystemPath(fullPath).c_str(), O_RDONLY | O_CLOEXEC);
+  const bool openedByTest = descriptor >= 0;
+  if (descriptor < 0 && kept == nullptr)
+    descriptor = open(ToSystemPath(fullPath).c_str(), O_RDONLY | O_CLOEXEC);
   if (descriptor >= 0 && request.GetStaticFileSize() == UINT64_MAX && !StatOpenFile(descriptor, status)) {
     close(descriptor);
     descriptor = -1;
   }
-  if (descriptor < 0) return RefuseFile(request, 404);
+  if (descriptor < 0 && kept == nullptr) return RefuseFile(request, 404);
   const uint64_t size = static_cast<uint64_t>(status.size);
-  const CQNMimeSettings& mime = request.GetStaticFileMime();
+  // The whole file: the kept contents, or read from the open file and kept for the next request
+  // when it was opened by the static-file test (no link on its way) and is small.
+  auto readContent = [&](std::string& content) {
+    if (kept != nullptr) {
+      content = kept->content;
+      return true;
+    }
+    CFileVersion version;
+    const int64_t seenAt = GetWallClockNanoseconds();
+    const bool keep = openedByTest && size <= kMaxKeptFileBytes && GetOpenFileVersion(descriptor, version);
+    if (!ReadWholeFile(descriptor, size, content)) return false;
+    if (keep) KeepFileContents(fullPath, version, seenAt, content);
+    return true;
+  };
   if (mime.type == kScriptPageType) {
     close(descriptor);
     IQNRequestHost* host = GetRequestHost();
@@ -121,8 +146,8 @@ void ServeFile(QNSocketRequest& request, std::mutex& serverLock) {
   bool haveContent = false;
   bool dynamic = false;
   if (size <= static_cast<uint64_t>(settings.maxSendBufferSize) && !request.GetQuery().IsEmpty() &&
-      ReadWholeFile(descriptor, size, content)) {
-    close(descriptor);
+      readContent(content)) {
+    if (descriptor >= 0) close(descriptor);
     descriptor = -1;
     haveContent = true;
     dynamic = RunTemplateCall(request, serverLock, content);
@@ -149,8 +174,8 @@ void ServeFile(QNSocketRequest& request, std::mutex& serverLock) {
       (void)std::setvbuf(file, nullptr, _IONBF, 0);
       request.SetFileResponse(file, size, mime.type, extraHeader);
     } else {
-      const bool read = ReadWholeFile(descriptor, size, content);
-      close(descriptor);
+      const bool read = readContent(content);
+      if (descriptor >= 0) close(descriptor);
       if (!read) return RefuseFile(request, 404);
       haveContent = true;
     }

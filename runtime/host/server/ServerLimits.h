@@ -69,6 +69,18 @@ inline constexpr int64_t kCapCloseGraceMs = 100;
 // Connections accepted in one pass at most, so a flood of them cannot hold up the others' work.
 inline constexpr int kAcceptBurst = 32;
 
+// ---- static files kept in memory ----
+
+// The largest file whose contents the server keeps for the next requests of it: the small files a
+// page loads (style sheets, scripts, pictures), which cost more in opening and reading than in
+// sending.
+inline constexpr uint64_t kMaxKeptFileBytes = 65536;
+// All kept contents together at most, and at most this many files: the kept files are dropped
+// together once one more would not fit, so that a site of many files cannot make the server hold
+// more than this.
+inline constexpr uint64_t kMaxKeptFilesBytes = 16 * 1024 * 1024;
+inline constexpr size_t kMaxKeptFiles = 4096;
+
 // ---- housekeeping ----
 
 // The longest time between two clean-ups the accept loop posts, whatever

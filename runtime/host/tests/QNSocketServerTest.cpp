@@ -2,6 +2,7 @@
 #include "host/server/QNSocketServer.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
@@ -323,6 +324,86 @@ TEST_F(QNSocketServerTest, LinkOutOfTheRootIsNotFollowed) {
   std::remove(m_root.PathOf("link.txt").c_str());
   std::remove((sibling + "/x.txt").c_str());
   rmdir(sibling.c_str());
+}
+
+// The server keeps small files' contents between requests; every change of a file on the way
+// shows in the next answer, even one that keeps the size and the write time: the file written
+// anew in place, replaced by another file, turned into a link out of the root or removed, or a
+// folder on its way turned into a link out.
+TEST_F(QNSocketServerTest, KeptFileContentsFollowEveryChangeOfTheFile) {
+  CTempFolder outside("host-server-kept-outside");
+  std::ofstream(outside.PathOf("secret.txt")) << "SECRET!!";
+  ASSERT_EQ(0, mkdir(outside.PathOf("sub").c_str(), 0755));
+  std::ofstream(outside.PathOf("sub/inner.txt")) << "SECRET!!";
+  ASSERT_EQ(0, mkdir(m_root.PathOf("sub").c_str(), 0755));
+  const std::vector<std::string> names = {"inplace.txt",   "renamed.txt", "linked.txt",
+                                          "sub/inner.txt", "removed.txt", "unchanged.txt"};
+  for (const std::string& name : names) WriteFile(name, "old:" + name.substr(0, 4));
+  // Contents are kept only once the file's times lie far enough back that a later write shows.
+  std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+  ASSERT_GT(StartServer(), 0);
+  auto get = [this](const std::string& name) {
+    std::string header;
+    std::string body;
+    SplitAnswer(Exchange("GET /" + name + " HTTP/1.1\r\n\r\n"), header, body);
+    return header.substr(0, header.find("\r\n")) + "|" + body;
+  };
+  for (int round = 0; round < 2; ++round) {
+    for (const std::string& name : names)
+      EXPECT_EQ(get(name), "HTTP/1.1 200 OK|old:" + name.substr(0, 4)) << name;
+  }
+  // The second round was answered from the kept contents: the file is not opened for them.
+  CLunexString fullPath;
+  int opened = -1;
+  std::shared_ptr<const CQNKeptFile> kept;
+  ASSERT_EQ(ResolveRequestPath("/unchanged.txt", false, fullPath, nullptr, nullptr, &opened, &kept),
+            EQNPathKind::File);
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ(kept->content, "old:unch");
+  EXPECT_EQ(opened, -1);
+
+  // Same size and the same write time as before: only the change time and the inode tell.
+  auto writeKeepingTime = [](const std::string& path, const std::string& content) {
+    struct stat before {};
+    ASSERT_EQ(0, stat(path.c_str(), &before));
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
+    const struct timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(0, utimensat(AT_FDCWD, path.c_str(), times, 0));
+  };
+  writeKeepingTime(m_root.PathOf("inplace.txt"), "new:inpl");
+  const std::string replacement = m_root.PathOf("replacement.tmp");
+  WriteFile("replacement.tmp", "new:rena");
+  {
+    struct stat old {};
+    ASSERT_EQ(0, stat(m_root.PathOf("renamed.txt").c_str(), &old));
+    const struct timespec times[2] = {old.st_atim, old.st_mtim};
+    ASSERT_EQ(0, utimensat(AT_FDCWD, replacement.c_str(), times, 0));
+  }
+  ASSERT_EQ(0, std::rename(replacement.c_str(), m_root.PathOf("renamed.txt").c_str()));
+  ASSERT_EQ(0, std::remove(m_root.PathOf("linked.txt").c_str()));
+  ASSERT_EQ(0, symlink(outside.PathOf("secret.txt").c_str(), m_root.PathOf("linked.txt").c_str()));
+  ASSERT_EQ(0, std::rename(m_root.PathOf("sub").c_str(), m_root.PathOf("sub.old").c_str()));
+  ASSERT_EQ(0, symlink(outside.PathOf("sub").c_str(), m_root.PathOf("sub").c_str()));
+  ASSERT_EQ(0, std::remove(m_root.PathOf("removed.txt").c_str()));
+  const struct {
+    const char* name;
+    const char* answer;
+  } after[] = {
+      {"inplace.txt", "HTTP/1.1 200 OK|new:inpl"}, {"renamed.txt", "HTTP/1.1 200 OK|new:rena"},
+      {"linked.txt", "HTTP/1.1 404 Not Found"},    {"sub/inner.txt", "HTTP/1.1 404 Not Found"},
+      {"removed.txt", "HTTP/1.1 404 Not Found"},   {"unchanged.txt", "HTTP/1.1 200 OK|old:unch"},
+  };
+  for (int round = 0; round < 2; ++round) {
+    for (const auto& row : after) {
+      const std::string answer = get(row.name);
+      EXPECT_EQ(answer.substr(0, answer.find('|')),
+                std::string(row.answer).substr(0, std::string(row.answer).find('|')))
+          << row.name;
+      if (std::string(row.answer).find('|') != std::string::npos) EXPECT_EQ(answer, row.answer) << row.name;
+      EXPECT_EQ(answer.find("SECRET"), std::string::npos) << row.name;
+    }
+  }
+  std::remove(m_root.PathOf("sub").c_str());
 }
 
 // A host that answers catalogue requests with their body and counts the sessions it was asked for.
