@@ -9,6 +9,7 @@
 // reason; the holding brake comes last. The working points keep the signed torques.
 #pragma once
 
+#include "catalogue/objects/CQNTechvalue.h"
 #include "motor-search/types/s1/CS1TechnicalTester.h"
 
 class ATorqueFilter;
