@@ -1,6 +1,8 @@
 // PantraBuiltins.h - the built-ins of the Pantra transform, which live in the host because the
 // transform does: pantraxmlparser (one page through the transform for the calling script's
-// object) and replacealiases (alias paths of a text rewritten).
+// object), replacealiases (alias paths of a text rewritten), numbershape (where a text's leading
+// number has its decimal sign, for the numbers the transform shows in the page's sign) and
+// selectoptions (the options of a combo box from its list of entries).
 #pragma once
 
 namespace QNB {

@@ -239,6 +239,12 @@ public:
 protected:
   // The translation of the key for the codes 1, 2 and 3; "" for any other code.
   static CLunexString TranslatePreselectionError(int code, const char* const (&keys)[3]);
+  // The library's candidates for the motors and controllers with the parameters' supply; the
+  // library's last error text into error when the request fails or finds nothing. The worker
+  // answers here.
+  [[nodiscard]] virtual bool FindCandidates(CDrives& candidates, const CCorvaneParameters& parameters,
+                                            const CLunexString& motors, const CLunexString& controllers,
+                                            CLunexString& error);
 
 private:
   // The candidates judged one by one (report index firstIndex + i); the passing ones cloned into

@@ -246,14 +246,12 @@ CDrives* ADirectSelectionHandler::Search(CSearchReport& report) {
     if (localMode) m_progress->Show();
   }
 
-  uint32_t duration = 0;
-  const CLunexString supply = parameters.GetSupply();
-  const bool found = CCorvaneWorker::FindCombinations(&duration, candidates.get(), &parameters, &motors,
-                                                      &controllers, &supply, parameters.listKind);
+  CLunexString error;
+  const bool found = FindCandidates(*candidates, parameters, motors, controllers, error);
   std::unique_ptr<CDrives> result;
   if (!found || candidates->GetRowCount() == 0) {
-    CLunexString error;
-    report.AddMessage(CLunexString(), CCorvaneWorker::GetLastError(error));
+    report.AddMessage(CLunexString(), error);
+    if (!found) ReportCombinationTableOverflow("ADirectSelectionHandler::Search()", error);
     result = std::move(candidates);
   } else {
     reasons.SetDriveCount(candidates->GetRowCount());
@@ -291,6 +289,17 @@ CDrives* ADirectSelectionHandler::Search(CSearchReport& report) {
   if (m_progress != nullptr) m_progress->Stop();
   CalculateDCBusForDrives(*result, filter);
   return result.release();
+}
+
+bool ADirectSelectionHandler::FindCandidates(CDrives& candidates, const CCorvaneParameters& parameters,
+                                             const CLunexString& motors, const CLunexString& controllers,
+                                             CLunexString& error) {
+  uint32_t duration = 0;
+  const CLunexString supply = parameters.GetSupply();
+  const bool found = CCorvaneWorker::FindCombinations(&duration, &candidates, &parameters, &motors,
+                                                      &controllers, &supply, parameters.listKind);
+  if (!found || candidates.GetRowCount() == 0) (void)CCorvaneWorker::GetLastError(error);
+  return found;
 }
 
 bool ADirectSelectionHandler::JudgeDirectCandidates(CSearchReport& report, CDrives& candidates, CDrives& kept,
@@ -408,10 +417,8 @@ CDrives* ADirectSelectionHandler::StagedSearch(CLunexString& message, bool& head
     m_progress->ShowStep(FormatTranslatedText("ADirectSelectionHandler::StagedSearch()",
                                               Translate("motor staged search text"), motorType));
   }
-  uint32_t duration = 0;
-  const CLunexString supply = parameters.GetSupply();
-  const bool found = CCorvaneWorker::FindCombinations(&duration, candidates.get(), &parameters, &motorType,
-                                                      &m_stagedControllerList, &supply, parameters.listKind);
+  CLunexString error;
+  const bool found = FindCandidates(*candidates, parameters, motorType, m_stagedControllerList, error);
   if (m_progress != nullptr) m_progress->SetPosition(1);
   if (m_progress != nullptr && m_progress->IsCancelled()) {
     cancelled = stop = true;
@@ -423,8 +430,9 @@ CDrives* ADirectSelectionHandler::StagedSearch(CLunexString& message, bool& head
   std::unique_ptr<CDrives> stage = std::make_unique<CDrives>();
   if (!cancelled) {
     if (!found || candidates->GetRowCount() == 0) {
-      CLunexString error;
-      m_searchReport->AddMessage(motorType, CCorvaneWorker::GetLastError(error));
+      m_searchReport->AddMessage(motorType, error);
+      if (!found && ReportCombinationTableOverflow("ADirectSelectionHandler::StagedSearch()", error))
+        message = Translate("Msg_TooManyCombinations");
     } else {
       m_searchReport->GetReasons().AddDriveCount(candidates->GetRowCount());
       CDirectPointSet points;

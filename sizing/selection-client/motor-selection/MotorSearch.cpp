@@ -41,6 +41,7 @@
 #include "selection-client/search/ABaseDCBusCalculator.h"
 #include "selection-client/search/ABaseTechnicalTester.h"
 #include "selection-client/search/ACachedTechnicalSearchData.h"
+#include "selection-client/search/FailureReasonReport.h"
 #include "selection-client/search/IDirectSelectionServices.h"
 
 namespace {
@@ -106,19 +107,6 @@ CLunexString SearchReportPath() {
         name.c_str(), folder.c_str(), name.c_str());
   }
   return CLunexString(folder) + name;
-}
-
-// What the library answers when a search finds more combinations than its table has rows for.
-constexpr const char* kCombinationTableOverflow = "FindeKombinationen: Overflow";
-
-// The search then shows no drive: the page says why and asks for a narrower filter, and the log
-// keeps the library's answer.
-void ReportCombinationTableOverflow(const CLunexString& error) {
-  QNLogTrace::GetInstance().Printf(
-      "CMotorSelectionController::Search(): %s: the library found more combinations than its table holds, "
-      "no drive is shown\n",
-      error.c_str());
-  SetErrorMessage(Translate("Msg_TooManyCombinations"));
 }
 
 }  // namespace
@@ -193,7 +181,7 @@ CDrives* CMotorSelectionController::Search(CSearchReport& report) {
       const bool found = FindCandidates(candidates, parameters, motors, controllers, error);
       stages.libraryRequest = CSearchClock::now() - requested;
       if (!found || candidates.GetRowCount() == 0) {
-        if (!found && error == kCombinationTableOverflow) ReportCombinationTableOverflow(error);
+        if (!found) ReportCombinationTableOverflow("CMotorSelectionController::Search()", error);
         report.AddMessage(CLunexString(), error);
       } else {
         const std::vector<bool> repeated = FindRepeatedCandidates(candidates);

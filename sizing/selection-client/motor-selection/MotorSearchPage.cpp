@@ -9,6 +9,7 @@
 #include <string>
 
 #include "catalogue/store/CQNSStore.h"
+#include "catalogue/units/CUnitProfileServer.h"
 #include "mechanics/framework/PageUtilities.h"
 #include "motion/evaluation/CSearchReport.h"
 #include "selection-client/data/CDrive.h"
@@ -154,6 +155,10 @@ void CMotorSelectionController::OpenPage(const CLunexString& session) {
 }
 
 void CMotorSelectionController::SearchFromPage(const CLunexString& session) {
+  // The page values written after the search are technical values as well: a unit that no unit
+  // profile lists is looked up once per page event, as in the search. The event changes no unit
+  // table.
+  const CQNSUnitProfileServer::CUnlistedUnitsScope unlistedUnits;
   CLunexString message;
   if (!ValidateFilter(message, session)) {
     SetErrorMessage(session, message);

@@ -10,6 +10,7 @@
 
 #include "catalogue/store/CQNSStore.h"
 #include "foundation/files/Utf8Conv.h"
+#include "foundation/log/QNLogTrace.h"
 #include "foundation/text/CLunexStringList.h"
 #include "mechanics/framework/PageUtilities.h"
 #include "motion/evaluation/CFailureReasons.h"
@@ -354,4 +355,15 @@ bool WriteReasonReportPage(const CSearchReport& report, const CLunexString& page
 
 bool WriteSearchReport(const CSearchReport& report, const CLunexString& path) {
   return WriteSearchReport(CSearchReportReasons(report), path);
+}
+
+bool ReportCombinationTableOverflow(const char* caller, const CLunexString& error) {
+  // What the library answers when its combination table is full.
+  constexpr const char* kCombinationTableOverflow = "FindeKombinationen: Overflow";
+  if (error != kCombinationTableOverflow) return false;
+  QNLogTrace::GetInstance().Printf(
+      "%s: %s: the library found more combinations than its table holds, no drive is shown\n", caller,
+      error.c_str());
+  SetErrorMessage(Translate("Msg_TooManyCombinations"));
+  return true;
 }

@@ -33,3 +33,9 @@ class CSearchReport;
 // hidden report control. False, with a log line, when no report is to be shown or the file
 // cannot be written.
 [[nodiscard]] bool WriteSearchReport(const CSearchReport& report, const CLunexString& path);
+
+// True when a library request ended because the search found more combinations than the
+// library's table has rows for ("FindeKombinationen: Overflow"). The search then shows no drive,
+// so the page says why, asks for a narrower filter (Msg_TooManyCombinations) and the process log
+// keeps the library's answer, with the caller's name; any other error is left to the caller.
+bool ReportCombinationTableOverflow(const char* caller, const CLunexString& error);

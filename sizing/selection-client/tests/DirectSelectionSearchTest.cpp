@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
+#include <string>
 
+#include "foundation/log/QNLogTrace.h"
 #include "motion/evaluation/CSearchReport.h"
 #include "selection-client/corvane/CCorvaneDLLWrapper.h"
 #include "selection-client/corvane/CCorvaneWorker.h"
@@ -17,6 +20,23 @@ namespace {
 
 // The number exactly, as a page would hold it.
 CLunexString NumberText(double value) { return CLunexString().Format("%.17g", value); }
+
+// The servo handler whose library request can be made to fail with a given error text.
+class CFailingRequestHandler : public CServoRotativeSelectionHandler {
+public:
+  // Null: the worker answers.
+  const char* requestError = nullptr;
+
+protected:
+  bool FindCandidates(CDrives& candidates, const CCorvaneParameters& parameters, const CLunexString& motors,
+                      const CLunexString& controllers, CLunexString& error) override {
+    if (requestError == nullptr)
+      return CServoRotativeSelectionHandler::FindCandidates(candidates, parameters, motors, controllers,
+                                                            error);
+    error = requestError;
+    return false;
+  }
+};
 
 // The handler fixture with the worker running over the invented technical database.
 class DirectSelectionSearchTest : public CDirectSelectionTest {
@@ -62,7 +82,7 @@ protected:
   }
 
   CCorvaneTestEnvironment m_environment;
-  CServoRotativeSelectionHandler m_handler;
+  CFailingRequestHandler m_handler;
   CSearchReport m_report;
 };
 
@@ -246,3 +266,58 @@ TEST_F(DirectSelectionSearchTest, ADriveWhoseWorkingPointRequestFailsIsNotTaken)
 }
 
 }  // namespace
+
+TEST_F(DirectSelectionSearchTest, ACombinationTableOverflowIsShownAndLogged) {
+  const struct {
+    const char* error;
+    const char* message;
+    bool logged;
+  } cases[] = {
+      {"FindeKombinationen: Overflow", "More combinations than can be listed; narrow the filter", true},
+      // Any other failure keeps the page without a word, the reasons behind its link.
+      {"FindeKombinationen: Division by zero", "", false},
+  };
+  const std::string logFile = m_environment.Folder().PathOf("overflow-log.txt");
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.error);
+    QNLogTrace::Destroy();
+    QNLogTrace::GetInstance().SetFileName(logFile.c_str());
+    QNLogTrace::GetInstance().Enable();
+    (void)CQNSStore::Remove("SN0");
+    m_handler.requestError = row.error;
+
+    // The search button of the page.
+    m_handler.GetWorkingPoints().assign(6, WorkingPoint());
+    m_handler.WritePageValues(kSession);
+    bool handled = false;
+    ASSERT_TRUE(
+        m_handler.OnDialogEvent(handled, kSession, "IDC_ANTRIEB_SUCHEN_BUTTON", "IDD_DIRECT_SELECTION"));
+    EXPECT_EQ(0, m_handler.GetResults().GetRowCount());
+    EXPECT_EQ(row.message, Served("DLGDATA.DLGVARS.ERROR_MESSAGE"));
+    const CLunexStringList messages = m_handler.GetSearchReport().GetMessages();
+    EXPECT_EQ((std::vector<std::string>{row.error}),
+              std::vector<std::string>(messages.begin(), messages.end()));
+
+    // A stage of the staged search says it in its message.
+    CLunexString error, message;
+    bool stop = false, headersSet = false, cancelled = false;
+    ASSERT_TRUE(m_handler.PrepareStagedSearch(error, stop, kSession));
+    ASSERT_FALSE(stop) << error;
+    std::unique_ptr<CDrives> stage(m_handler.StagedSearch(message, headersSet, cancelled, stop, "SMP080"));
+    EXPECT_EQ(0, stage->GetRowCount());
+    EXPECT_EQ(row.message, message);
+    m_handler.requestError = nullptr;
+
+    QNLogTrace::GetInstance().Flush();
+    const std::string log = ReadTextFile(logFile);
+    QNLogTrace::Destroy();
+    std::filesystem::remove(logFile);
+    for (const char* caller :
+         {"ADirectSelectionHandler::Search()", "ADirectSelectionHandler::StagedSearch()"}) {
+      const std::string line =
+          std::string(caller) + ": " + row.error +
+          ": the library found more combinations than its table holds, no drive is shown\n";
+      EXPECT_EQ(row.logged, log.find(line) != std::string::npos) << caller << "\n" << log;
+    }
+  }
+}

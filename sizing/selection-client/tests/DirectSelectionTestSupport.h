@@ -16,6 +16,7 @@
 
 inline constexpr const char* kDirectSelectionTranslations = R"(
 INSERT INTO QNTR_DICTIONARY VALUES ('Msg_TooManyDrives', 'Only the first %d drives are shown');
+INSERT INTO QNTR_DICTIONARY VALUES ('Msg_TooManyCombinations', 'More combinations than can be listed; narrow the filter');
 INSERT INTO QNTR_DICTIONARY VALUES ('motor test text', 'Testing %s with %s');
 INSERT INTO QNTR_DICTIONARY VALUES ('motor staged search text', 'Searching %s');
 INSERT INTO QNTR_DICTIONARY VALUES ('motor staged test text', 'Testing %s with %s');
