@@ -110,7 +110,9 @@ inline __attribute__((always_inline)) SBoundNames CallBoundNames(const QNBExecCo
                         ? 0
                         : std::min(parameters->GetChildCount(), arguments->GetChildCount());
   if (pairs > kMaxKeptActivationMembers) return bound;
-  for (int i = 0; i < pairs; ++i) bound.keys[i] = parameters->GetChild(i + 1)->GetKey();
+  // pairs is at most the number of parameters: their nodes are read without a bounds test.
+  TreeNode* const* names = pairs > 0 ? parameters->GetChildren().data() : nullptr;
+  for (int i = 0; i < pairs; ++i) bound.keys[i] = names[i]->GetKey();
   // A body that was found to have no leading constant declarations (most) is not asked again.
   if (body != nullptr && body->GetPreparedCount() != 0 && !context.IsDebugHookOn()) {
     // Counted now, listed once the activation is found (SBoundNames).
@@ -256,8 +258,11 @@ inline __attribute__((always_inline)) void CallBindArguments(QNBExecContext& con
       const int argumentCount = arguments->GetChildCount();
       pairs = parameterCount < argumentCount ? parameterCount : argumentCount;
     }
+    // pairs is at most the number of arguments, and the tree's lists keep their nodes while
+    // script runs: the arguments are read without a bounds test.
+    TreeNode* const* argumentNodes = pairs > 0 ? arguments->GetChildren().data() : nullptr;
     for (int i = 1; i <= pairs; ++i) {
-      TreeNode* argument = arguments->GetChild(i);
+      TreeNode* argument = argumentNodes[i - 1];
       const auto bind = [&](OBVal& value) {
         if (bound.kept && activation.GetChangeStamp() == bound.stamp) {
           Symt::WriteMoved(*bound.slots[i - 1], value);

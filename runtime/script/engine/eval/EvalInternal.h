@@ -100,10 +100,28 @@ void EvalInsertValue(Symt& table, int32_t key, OBVal& value, bool move);
 // room, are appended to keys; the number is returned. Nothing can read such a name between the start of the
 // body and its declaration, so a call may hold their slots from its start (SBoundNames).
 int LeadingConstantDeclarations(TreeNode* body, int leading, int32_t* keys, int listed, int room);
+// The evaluators of statement blocks and of `var` statements that InstallStatementEvaluators
+// installs.
+extern const NodeEvaluator g_standardBlockEvaluator;
+extern const NodeEvaluator g_standardVarEvaluator;
+// The number of names the body's leading constant declarations declare, worked out and kept
+// with the body (the body's shape is fixed once it is parsed).
+int CountLeadingDeclarations(TreeNode& body);
 // The number of names the body's leading constant declarations declare, worked out at the
 // first call and kept with the body; 0 while the statements would not run through the
-// installed evaluators of blocks and `var` declarations.
-int LeadingDeclarationCount(TreeNode* body);
+// installed evaluators of blocks and `var` declarations. Inline: every call of a native
+// function with a body asks.
+inline int LeadingDeclarationCount(TreeNode* body) {
+  if (body == nullptr) return 0;
+  int leading = body->GetPreparedCount();
+  if (leading < 0) leading = CountLeadingDeclarations(*body);
+  // The statements run as counted only through the installed evaluators.
+  if (leading == 0 || GetNodeEvaluator(body->GetDirectKind()) != g_standardBlockEvaluator ||
+      GetNodeEvaluator(NodeKind::Node_Var) != g_standardVarEvaluator) {
+    return 0;
+  }
+  return leading;
+}
 
 // Installs the node evaluators of the statements and the expressions (once per process).
 void InstallStatementEvaluators();

@@ -466,19 +466,12 @@ int StatementCountLeadingDeclarations(const TreeNode& body) {
 
 }  // namespace
 
-int LeadingDeclarationCount(TreeNode* body) {
-  if (body == nullptr) return 0;
-  int leading = body->GetPreparedCount();
-  if (leading < 0) {
-    // The body's shape is fixed once it is parsed, so it is worked out at its first call.
-    leading = StatementCountLeadingDeclarations(*body);
-    body->SetPreparedCount(leading);
-  }
-  // The statements run as counted only through the installed evaluators.
-  if (leading == 0 || GetNodeEvaluator(body->GetDirectKind()) != &StatementBlock ||
-      GetNodeEvaluator(NodeKind::Node_Var) != &StatementVar) {
-    return 0;
-  }
+const NodeEvaluator g_standardBlockEvaluator = &StatementBlock;
+const NodeEvaluator g_standardVarEvaluator = &StatementVar;
+
+int CountLeadingDeclarations(TreeNode& body) {
+  const int leading = StatementCountLeadingDeclarations(body);
+  body.SetPreparedCount(leading);
   return leading;
 }
 
