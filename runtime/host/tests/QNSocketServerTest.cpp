@@ -399,7 +399,9 @@ TEST_F(QNSocketServerTest, KeptFileContentsFollowEveryChangeOfTheFile) {
       EXPECT_EQ(answer.substr(0, answer.find('|')),
                 std::string(row.answer).substr(0, std::string(row.answer).find('|')))
           << row.name;
-      if (std::string(row.answer).find('|') != std::string::npos) EXPECT_EQ(answer, row.answer) << row.name;
+      if (std::string(row.answer).find('|') != std::string::npos) {
+        EXPECT_EQ(answer, row.answer) << row.name;
+      }
       EXPECT_EQ(answer.find("SECRET"), std::string::npos) << row.name;
     }
   }

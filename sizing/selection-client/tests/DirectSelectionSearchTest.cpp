@@ -265,8 +265,6 @@ TEST_F(DirectSelectionSearchTest, ADriveWhoseWorkingPointRequestFailsIsNotTaken)
   EXPECT_EQ(std::vector<std::string>{kSession}, m_services.finished);
 }
 
-}  // namespace
-
 TEST_F(DirectSelectionSearchTest, ACombinationTableOverflowIsShownAndLogged) {
   const struct {
     const char* error;
@@ -321,3 +319,5 @@ TEST_F(DirectSelectionSearchTest, ACombinationTableOverflowIsShownAndLogged) {
     }
   }
 }
+
+}  // namespace
