@@ -11,6 +11,7 @@
 #include "firmware-tool/MarloLimits.h"
 #include "firmware-tool/MarloModuleLines.h"
 #include "firmware-tool/MarloStrings.h"
+#include "firmware-tool/MarloText.h"
 #include "firmware-tool/THex2bin.h"
 #include "foundation/files/CIniFile.h"
 #include "platform/framework/CWinApp.h"
@@ -52,14 +53,6 @@ constexpr int kModeRequestTries = 3;
 constexpr int kNoticeMs = 3000;
 constexpr int kBlinkMs = 1000;
 
-std::string Upper(std::string_view text) {
-  std::string upper(text);
-  for (char& c : upper) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return upper;
-}
-
 bool StartsWith(std::string_view text, std::string_view prefix) {
   return text.substr(0, prefix.size()) == prefix;
 }
@@ -68,18 +61,6 @@ bool StartsWith(std::string_view text, std::string_view prefix) {
 std::string Characters(const std::string& text, size_t from, size_t to) {
   if (text.size() < from) return {};
   return text.substr(from - 1, to - from + 1);
-}
-
-std::string Trim(std::string text) {
-  const size_t first = text.find_first_not_of(" \t");
-  if (first == std::string::npos) return {};
-  const size_t last = text.find_last_not_of(" \t");
-  return text.substr(first, last - first + 1);
-}
-
-bool FileExists(const std::string& name) {
-  std::error_code error;
-  return !name.empty() && std::filesystem::is_regular_file(name, error);
 }
 
 // The menu items and tool buttons, by form name, with their captions in the form.
@@ -324,7 +305,7 @@ std::string CMarloMain::Text(int id) const { return std::string(GetMarloText(Lan
 
 bool CMarloMain::HasSwitch(std::string_view exact) const {
   for (const std::string& argument : m_env.arguments) {
-    if (Upper(argument) == exact) return true;
+    if (MarloUpper(argument) == exact) return true;
   }
   return false;
 }
@@ -336,7 +317,7 @@ void CMarloMain::FormCreate() {
   bool connectSource = false;
   bool parameterFile = false;
   for (const std::string& argument : m_env.arguments) {
-    const std::string upper = Upper(argument);
+    const std::string upper = MarloUpper(argument);
     connectTarget = connectTarget || StartsWith(upper, "/CONNECT_TARGET");
     connectSource = connectSource || StartsWith(upper, "/CONNECT_SOURCE");
     parameterFile = parameterFile || StartsWith(upper, "/@");
@@ -385,9 +366,9 @@ void CMarloMain::FormShow() {
   Ctl("MenuConvert").visible = ShowAll;
 
   for (const std::string& argument : m_env.arguments) {
-    if (!StartsWith(Upper(argument), "/@")) continue;
+    if (!StartsWith(MarloUpper(argument), "/@")) continue;
     const std::string name = Characters(argument, 3, 252);
-    if (FileExists(name)) {
+    if (MarloFileExists(name)) {
       AutoImageFile = name;
       AutoProgram = true;
       m_engine->AutoProgram = true;
@@ -403,11 +384,11 @@ void CMarloMain::FormShow() {
 bool CMarloMain::StartAutomaticDownloads() {
   bool started = false;
   for (const std::string& argument : m_env.arguments) {
-    if (!StartsWith(Upper(argument), "/SI:")) continue;
+    if (!StartsWith(MarloUpper(argument), "/SI:")) continue;
     std::string name = Characters(argument, 5, 254);
     if (name.find('.') == std::string::npos) name += ".IBF";
     AutoImageFile = name;
-    if (FileExists(name)) {
+    if (MarloFileExists(name)) {
       // The connect runs from the loop, once the window stands.
       AutoProgram = true;
       m_engine->AutoProgram = true;
@@ -437,10 +418,11 @@ void CMarloMain::FormActivate() {
   if (HasSwitch("/V1")) V1Mode = true;
   m_engine->V1Mode = V1Mode;
   for (const std::string& argument : m_env.arguments) {
-    if (StartsWith(Upper(argument), "/COM")) m_engine->SelectPort(Upper(Characters(argument, 2, 11)));
+    if (StartsWith(MarloUpper(argument), "/COM"))
+      m_engine->SelectPort(MarloUpper(Characters(argument, 2, 11)));
   }
   for (const std::string& argument : m_env.arguments) {
-    if (StartsWith(Upper(argument), "/BAUD")) m_engine->SelectSpeed(Characters(argument, 6, 15));
+    if (StartsWith(MarloUpper(argument), "/BAUD")) m_engine->SelectSpeed(Characters(argument, 6, 15));
   }
   if (m_closed) return;  // a parameter-file run has ended the program already
   // The join of /CONNECT_TARGET: the names keep the case typed, so the files are found.
@@ -448,33 +430,25 @@ void CMarloMain::FormActivate() {
   std::vector<std::string> sources;
   std::string firmware;
   for (const std::string& argument : m_env.arguments) {
-    const std::string upper = Upper(argument);
+    const std::string upper = MarloUpper(argument);
     const size_t equals = argument.find('=');
-    const std::string value = equals == std::string::npos ? std::string() : Trim(argument.substr(equals + 1));
+    const std::string value =
+        equals == std::string::npos ? std::string() : MarloTrim(argument.substr(equals + 1));
     if (StartsWith(upper, "/CONNECT_TARGET")) target = value;
     if (StartsWith(upper, "/CONNECT_SOURCE")) {
-      for (size_t from = 0; from <= value.size();) {
-        const size_t comma = std::min(value.find(',', from), value.size());
-        const std::string item = Trim(value.substr(from, comma - from));
-        if (!item.empty()) sources.push_back(item);
-        from = comma + 1;
-      }
+      for (std::string& item : MarloSplitList(value)) sources.push_back(std::move(item));
     }
     if (upper.find("FIRMWARE") != std::string::npos) firmware = value;
   }
   if (!target.empty() && !sources.empty()) {
-    if (Upper(std::filesystem::path(target).extension().string()) == ".IBF") {
-      BuildIbfFromList(target, sources, firmware);
-    } else {
-      BuildIbcFromList(target, sources, firmware);
-    }
+    BuildFromList(target, sources, firmware);
     return;
   }
   for (const std::string& argument : m_env.arguments) {
     if (argument.empty() || argument[0] == '/') continue;
-    const std::string extension = Upper(std::filesystem::path(argument).extension().string());
+    const std::string extension = MarloUpper(std::filesystem::path(argument).extension().string());
     if (extension != ".IBF" && extension != ".IBC") continue;
-    if (FileExists(argument)) {
+    if (MarloFileExists(argument)) {
       ProgramFromFile(argument);
     } else {
       m_exitCode = 1;
@@ -735,7 +709,7 @@ void CMarloMain::SetControlText(EMarloControl control, EMarloTextKind kind, int 
     std::vector<std::string>& titles =
         control == EMarloControl::HeaderColumns ? m_headerTitles : m_extendedTitles;
     if (index >= 0 && index < static_cast<int>(titles.size()))
-      titles[static_cast<size_t>(index)] = Trim(std::string(text));
+      titles[static_cast<size_t>(index)] = MarloTrim(std::string(text));
     return;
   }
   if (control == EMarloControl::NotebookPages) {
@@ -941,7 +915,7 @@ void CMarloMain::Kommentar1Click() {
 
 void CMarloMain::Inhalt1Click() {
   const std::filesystem::path help = std::filesystem::path(m_env.programPath).parent_path() / m_helpFile;
-  if (!FileExists(help.string())) return;
+  if (!MarloFileExists(help.string())) return;
   (void)OpenDocument(help.string());  // a desktop without a viewer shows nothing, as without help
 }
 

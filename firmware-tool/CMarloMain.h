@@ -196,6 +196,9 @@ public:
                         const std::string& firmware);
   void BuildIbcFromList(const std::string& target, const std::vector<std::string>& sources,
                         const std::string& firmware);
+  // The IBF join when target ends in ".IBF" (in any case), else the IBC join.
+  void BuildFromList(const std::string& target, const std::vector<std::string>& sources,
+                     const std::string& firmware);
   // The parameter-file run of /@ (AutoImageFile names the file): reads it, then converts silently,
   // joins or downloads, and ends the program.
   void RunParameterFile();

@@ -9,6 +9,7 @@
 #include "firmware-tool/MarloContainer.h"
 #include "firmware-tool/MarloJoin.h"
 #include "firmware-tool/MarloStrings.h"
+#include "firmware-tool/MarloText.h"
 #include "firmware-tool/THex2bin.h"
 
 namespace {
@@ -38,19 +39,11 @@ uint16_t ConvertVersionWord(const std::string& text) {
   if (text.empty() || text.size() > kConvertVersionDigits) return 0;
   uint32_t value = 0;
   for (const char c : text) {
-    const int digit = c >= '0' && c <= '9'   ? c - '0'
-                      : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                      : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                                             : -1;
+    const int digit = MarloHexDigit(c);
     if (digit < 0) return 0;
     value = value << 4 | static_cast<uint32_t>(digit);
   }
   return static_cast<uint16_t>(value);
-}
-
-bool ConvertFileExists(const std::string& name) {
-  std::error_code error;
-  return !name.empty() && std::filesystem::is_regular_file(name, error);
 }
 
 bool HasExtension(const std::string& name) { return std::filesystem::path(name).has_extension(); }
@@ -122,7 +115,7 @@ void CMarloMain::BINIBF1Click() { ConvertFromMenu(true, Control("BINIBF1").capti
 
 CMarloMain::EJoinStep CMarloMain::AppendJoinSource(CMarloJoin& join, const std::string& name,
                                                    bool container) {
-  if (!ConvertFileExists(name)) {
+  if (!MarloFileExists(name)) {
     Message(Text(kMarloTextFileMissing) + name);
     return EJoinStep::Missing;
   }
@@ -166,9 +159,9 @@ void CMarloMain::JoinFromMenu(bool container, const std::string& caption) {
   if (!m_dialogs.ChooseFile(target) || target.name.empty()) return;
   std::string name = target.name;
   if (!HasExtension(name)) name += extension;
-  if (ConvertFileExists(name) && !m_dialogs.AskYesNo(Language == 0 ? name + " existiert bereits. Ersetzen?"
-                                                                   : name + " already exists. Replace it?",
-                                                     Text(kConvertTextYes), Text(kConvertTextNo))) {
+  if (MarloFileExists(name) && !m_dialogs.AskYesNo(Language == 0 ? name + " existiert bereits. Ersetzen?"
+                                                                 : name + " already exists. Replace it?",
+                                                   Text(kConvertTextYes), Text(kConvertTextNo))) {
     return;
   }
   std::string firmware;
@@ -211,6 +204,15 @@ void CMarloMain::BuildIbfFromList(const std::string& target, const std::vector<s
   if (write && !PutJoinedInPlace(target, join, false)) exitCode = 2;
   m_exitCode = exitCode;
   (void)Close();  // without a question: AutoProgram
+}
+
+void CMarloMain::BuildFromList(const std::string& target, const std::vector<std::string>& sources,
+                               const std::string& firmware) {
+  if (MarloUpper(std::filesystem::path(target).extension().string()) == ".IBF") {
+    BuildIbfFromList(target, sources, firmware);
+  } else {
+    BuildIbcFromList(target, sources, firmware);
+  }
 }
 
 void CMarloMain::BuildIbcFromList(const std::string& target, const std::vector<std::string>& sources,

@@ -9,6 +9,7 @@
 #include "firmware-tool/CMarloMain.h"
 #include "firmware-tool/MarloModuleLines.h"
 #include "firmware-tool/MarloStrings.h"
+#include "firmware-tool/MarloText.h"
 #include "firmware-tool/THex2bin.h"
 #include "platform/framework/CWinApp.h"
 
@@ -38,24 +39,6 @@ constexpr uint8_t kSendMemoryFlash = 4;
 constexpr uint8_t kSendCapabilityFirmwareId = 0x02;
 constexpr size_t kSendAnswerDataAt = 11;
 constexpr size_t kSendChecksumBytes = 6;
-
-std::string SendUpper(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return text;
-}
-
-std::string SendTrim(const std::string& text) {
-  const size_t first = text.find_first_not_of(" \t");
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
-bool SendFileExists(const std::string& name) {
-  std::error_code error;
-  return !name.empty() && std::filesystem::is_regular_file(name, error);
-}
 
 std::string SendHexByte(uint8_t value) {
   static constexpr char kDigits[] = "0123456789ABCDEF";
@@ -96,7 +79,7 @@ void CMarloMain::Pause(int ms) {
 }
 
 void CMarloMain::ProgramFromFile(const std::string& name) {
-  if (!SendFileExists(name)) {
+  if (!MarloFileExists(name)) {
     Message(Text(kMarloTextFileMissing) + name);
     return;
   }
@@ -144,7 +127,7 @@ void CMarloMain::ProgramFromFile(const std::string& name) {
 
 bool CMarloMain::OpenSendFile(const std::string& givenName, bool newRun) {
   std::string name = givenName;
-  if (SendUpper(name).find('.') == std::string::npos) name += ".IBF";
+  if (MarloUpper(name).find('.') == std::string::npos) name += ".IBF";
   m_imageFile = name;
   m_caption = m_title + " - " + name;
   m_image->ImageName = name;
@@ -206,10 +189,10 @@ void CMarloMain::FillSendDialog(uint32_t position, const uint8_t* driveChecksums
 
 bool CMarloMain::NamesMatch() {
   if (MatchCount <= 0) return true;
-  const std::string file = SendTrim(m_send.FileFirmware);
-  const std::string drive = SendTrim(m_send.DriveFirmware);
+  const std::string file = MarloTrim(m_send.FileFirmware);
+  const std::string drive = MarloTrim(m_send.DriveFirmware);
   const size_t count = static_cast<size_t>(MatchCount);
-  if (drive.empty() || SendUpper(file.substr(0, count)) == SendUpper(drive.substr(0, count))) return true;
+  if (drive.empty() || MarloUpper(file.substr(0, count)) == MarloUpper(drive.substr(0, count))) return true;
   const std::string question = file + Text(kSendTextOverwrites) + drive + Text(kSendTextAreYouSure);
   if (AutoProgram) {
     // Nobody is there to answer: nothing is overwritten without a person.

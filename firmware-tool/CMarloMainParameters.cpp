@@ -9,30 +9,13 @@
 
 #include "firmware-tool/CMarloMain.h"
 #include "firmware-tool/MarloStrings.h"
+#include "firmware-tool/MarloText.h"
 #include "firmware-tool/THex2bin.h"
 #include "foundation/files/CIniFile.h"
 
 namespace {
 
 constexpr const char* kParamSection = "PARAM";
-
-std::string ParamUpper(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return text;
-}
-
-std::string ParamTrim(const std::string& text) {
-  const size_t first = text.find_first_not_of(" \t");
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
-bool ParamFileExists(const std::string& name) {
-  std::error_code error;
-  return !name.empty() && std::filesystem::is_regular_file(name, error);
-}
 
 // The keys whose values are file names: they keep the case typed, so the files are found.
 bool IsPathKey(const std::string& key) {
@@ -54,13 +37,13 @@ void SetRadio(T& group, T button, T none, bool checked) {
 }  // namespace
 
 bool CMarloMain::GetParamValue(const std::string& name, std::string& value) const {
-  const std::string key = ParamUpper(name);
+  const std::string key = MarloUpper(name);
   bool found = false;
   for (const std::string& argument : m_env.arguments) {
-    if (ParamUpper(argument).find(key) == std::string::npos) continue;
+    if (MarloUpper(argument).find(key) == std::string::npos) continue;
     const size_t equals = argument.find('=');
-    const std::string text = ParamTrim(equals == std::string::npos ? argument : argument.substr(equals + 1));
-    value = IsPathKey(key) ? text : ParamUpper(text);
+    const std::string text = MarloTrim(equals == std::string::npos ? argument : argument.substr(equals + 1));
+    value = IsPathKey(key) ? text : MarloUpper(text);
     found = true;  // the last one wins
   }
   return found;
@@ -119,7 +102,7 @@ bool CMarloMain::LoadParameterFile(const std::string& file) {
   flag("CBPowerFail", editor.PowerFail);
   text("PCTypeBox", editor.CardType);
   text("PCBereichBox", editor.CardArea);
-  if (ParamTrim(editor.Designation).empty()) text("FIRMWARE", editor.Designation);
+  if (MarloTrim(editor.Designation).empty()) text("FIRMWARE", editor.Designation);
   text("FIRMADR", editor.NameAddress);
   text("FIRMLAE", editor.NameLength);
   std::string target;
@@ -129,26 +112,13 @@ bool CMarloMain::LoadParameterFile(const std::string& file) {
   m_parameterInput = input;
 
   bool result = true;
-  target = ParamTrim(target);
+  target = MarloTrim(target);
   if (!target.empty()) {
     result = false;
-    std::vector<std::string> sources;
-    const std::string list = ParamTrim(sourceList);
-    for (size_t from = 0; from <= list.size() && !list.empty();) {
-      const size_t comma = std::min(list.find(',', from), list.size());
-      const std::string item = ParamTrim(list.substr(from, comma - from));
-      if (!item.empty()) sources.push_back(item);
-      from = comma + 1;
-    }
-    if (!sources.empty()) {
-      if (ParamUpper(std::filesystem::path(target).extension().string()) == ".IBF") {
-        BuildIbfFromList(target, sources, editor.Designation);
-      } else {
-        BuildIbcFromList(target, sources, editor.Designation);
-      }
-    }
+    const std::vector<std::string> sources = MarloSplitList(sourceList);
+    if (!sources.empty()) BuildFromList(target, sources, editor.Designation);
   }
-  if (ParamFileExists(input)) {
+  if (MarloFileExists(input)) {
     result = true;
   } else if (target.empty()) {
     Message(Text(kMarloTextFileMissing) + input);

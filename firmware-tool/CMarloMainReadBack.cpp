@@ -7,6 +7,7 @@
 #include "firmware-tool/CMarloMain.h"
 #include "firmware-tool/MarloModuleLines.h"
 #include "firmware-tool/MarloStrings.h"
+#include "firmware-tool/MarloText.h"
 #include "firmware-tool/THex2bin.h"
 
 namespace {
@@ -29,20 +30,10 @@ constexpr uint32_t kReadBlockBytes = 230;
 constexpr size_t kReadChecksumBytes = 6;
 constexpr size_t kReadAnswerDataAt = 11;
 
-std::string ReadUpper(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return text;
-}
-
 uint32_t ReadHexField(const std::string& text) {
   uint32_t value = 0;
   for (const char c : text) {
-    const int digit = c >= '0' && c <= '9'   ? c - '0'
-                      : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                      : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                                             : -1;
+    const int digit = MarloHexDigit(c);
     if (digit < 0) break;
     value = value << 4 | static_cast<uint32_t>(digit);
   }
@@ -57,9 +48,8 @@ std::string ReadRecordName(const uint8_t* record) {
 }  // namespace
 
 std::string CMarloMain::BackupFile() const {
-  std::error_code error;
-  if (ReadUpper(m_imageFile).find(".BAK") == std::string::npos) return {};
-  return std::filesystem::is_regular_file(m_imageFile, error) ? m_imageFile : std::string();
+  if (MarloUpper(m_imageFile).find(".BAK") == std::string::npos) return {};
+  return MarloFileExists(m_imageFile) ? m_imageFile : std::string();
 }
 
 bool CMarloMain::ConfirmReadHeader(int index) {
@@ -131,7 +121,7 @@ void CMarloMain::SaveReadData(int index) {
     m_backupPreset.clear();
     if (!m_dialogs.ChooseFile(choice) || choice.name.empty()) return;
     std::string name = choice.name;
-    if (ReadUpper(name).find(".BAK") == std::string::npos) name += ".BAK";
+    if (MarloUpper(name).find(".BAK") == std::string::npos) name += ".BAK";
     m_imageFile = name;
   }
   if (!ConfirmReadHeader(index)) {

@@ -2,12 +2,12 @@
 #include "firmware-tool/MarloSettings.h"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <filesystem>
 #include <system_error>
 
 #include "firmware-tool/MarloStrings.h"
+#include "firmware-tool/MarloText.h"
 #include "foundation/files/CIniFile.h"
 #include "platform/files/FileSystem.h"
 
@@ -30,12 +30,6 @@ constexpr int kTextCancel = 100;
 const char* const kOptionConnectBauds[] = {"9600", "19200", "38400", "57600", "115200"};
 const char* const kOptionDownloadBauds[] = {"Auto", "9600", "19200", "38400", "57600", "115200"};
 
-std::string UpperAscii(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  return text;
-}
-
 // The entry of the folder whose name is the settings name without case; empty when none is.
 std::string FindSettingsIn(const std::string& folder) {
   std::error_code error;
@@ -44,7 +38,7 @@ std::string FindSettingsIn(const std::string& folder) {
   for (std::filesystem::directory_iterator entry(where, error), end; !error && entry != end;
        entry.increment(error)) {
     const std::string name = entry->path().filename().string();
-    if (UpperAscii(name) == kSettingsName && entry->is_regular_file(error)) return folder + name;
+    if (MarloUpper(name) == kSettingsName && entry->is_regular_file(error)) return folder + name;
   }
   return std::string();
 }
@@ -84,7 +78,7 @@ int AddressValue(const std::string& text) {
 }  // namespace
 
 std::string GetIniFileName(const std::string& executablePath, const std::string& title) {
-  const size_t at = title.empty() ? std::string::npos : UpperAscii(executablePath).find(UpperAscii(title));
+  const size_t at = title.empty() ? std::string::npos : MarloUpper(executablePath).find(MarloUpper(title));
   const std::string folder = at == std::string::npos ? std::string() : executablePath.substr(0, at);
   const std::string found = FindSettingsIn(folder);
   if (!found.empty()) return found;

@@ -11,6 +11,7 @@
 #include "firmware-tool/CMarloSearchModel.h"
 #include "firmware-tool/MarloLimits.h"
 #include "firmware-tool/MarloStrings.h"
+#include "firmware-tool/MarloText.h"
 #include "platform/framework/CWinApp.h"
 
 namespace {
@@ -76,13 +77,6 @@ int IndexField(const std::map<std::string, std::string>& fields, const char* nam
 }
 
 std::string Disabled(bool disabled) { return disabled ? " disabled" : ""; }
-
-std::string Upper(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return text;
-}
 
 }  // namespace
 
@@ -641,7 +635,7 @@ std::vector<std::string> CMarloPage::FolderFiles(const CMarloFileChoice& choice)
        !error && entry != end; entry.increment(error)) {
     if (!entry->is_regular_file(error)) continue;
     const std::string name = entry->path().filename().string();
-    const std::string extension = Upper(entry->path().extension().string());
+    const std::string extension = MarloUpper(entry->path().extension().string());
     for (const std::string& wanted : choice.extensions) {
       if (extension == wanted) names.push_back(name);
     }
