@@ -192,6 +192,22 @@ class MarloWindow:
         return self.browser.read_table("modules")
 
 
+def exit_by_menu(window, browser, program, menu):
+    """The file menu's close item answered "yes": the page says Marlo has ended, exit status 0."""
+    window.menu_item(menu, "CloseItem")
+    browser.click("dialog-yes")
+    browser.assert_text("Marlo has ended.")
+    status = program.wait_for_exit()
+    if status != 0:
+        raise WalkFailure(f"marlo ended with {status}")
+
+
+def check_error_lines(program):
+    errors = program.error_lines()
+    if errors:
+        raise WalkFailure("error lines in marlo's output:\n  " + "\n  ".join(errors))
+
+
 def walk(program_folder, drive_sim, work_folder, screenshots):
     program = MarloProgram(program_folder, drive_sim, work_folder)
     try:
@@ -274,17 +290,10 @@ def walk(program_folder, drive_sim, work_folder, screenshots):
                 if program.process.poll() is not None:
                     raise WalkFailure("the program ended on 'No'")
             with browser.step("exit: yes ends it"):
-                window.menu_item("File", "CloseItem")
-                browser.click("dialog-yes")
-                browser.assert_text("Marlo has ended.")
-                status = program.wait_for_exit()
-                if status != 0:
-                    raise WalkFailure(f"marlo ended with {status}")
+                exit_by_menu(window, browser, program, "File")
     finally:
         program.stop(check=False)
-    errors = program.error_lines()
-    if errors:
-        raise WalkFailure("error lines in marlo's output:\n  " + "\n  ".join(errors))
+    check_error_lines(program)
 
 
 # The image the download part loads: one module for each of the drive's three, at their start
@@ -403,17 +412,10 @@ def walk_download(program_folder, drive_sim, work_folder, screenshots):
                 shot("marlo-compare")
                 browser.click("dialog-ok")
             with browser.step("exit"):
-                window.menu_item("Datei", "CloseItem")
-                browser.click("dialog-yes")
-                browser.assert_text("Marlo has ended.")
-                status = program.wait_for_exit()
-                if status != 0:
-                    raise WalkFailure(f"marlo ended with {status}")
+                exit_by_menu(window, browser, program, "Datei")
     finally:
         program.stop(check=False)
-    errors = program.error_lines()
-    if errors:
-        raise WalkFailure("error lines in marlo's output:\n  " + "\n  ".join(errors))
+    check_error_lines(program)
 
 
 def hex_records(address, data):
@@ -516,17 +518,10 @@ def walk_convert(program_folder, drive_sim, work_folder, screenshots):
                     raise WalkFailure("all.IBF does not hold both modules linked and named")
                 shot("marlo-joined")
             with browser.step("exit"):
-                window.menu_item("Datei", "CloseItem")
-                browser.click("dialog-yes")
-                browser.assert_text("Marlo has ended.")
-                status = program.wait_for_exit()
-                if status != 0:
-                    raise WalkFailure(f"marlo ended with {status}")
+                exit_by_menu(window, browser, program, "Datei")
     finally:
         program.stop(check=False)
-    errors = program.error_lines()
-    if errors:
-        raise WalkFailure("error lines in marlo's output:\n  " + "\n  ".join(errors))
+    check_error_lines(program)
 
 
 PARTS = {"window": walk, "download": walk_download, "convert": walk_convert}
