@@ -20,6 +20,7 @@
 #include "motor-search/linear-load/CLinearLoadTechnicalSearchData.h"
 #include "motor-search/linear-load/CLinearLoadTechnicalSearchDataCache.h"
 #include "motor-search/linear/ALinearLoadCalculationHelper.h"
+#include "motor-search/linear/ChainLoads.h"
 #include "motor-search/linear/LinearLoadValues.h"
 #include "motor-search/types/servo-rotative/CServoRotativeDetailsAssistent.h"
 #include "motor-search/types/servo-rotative/CServoRotativeTechnicalTester.h"
@@ -29,13 +30,6 @@
 #include "selection-client/filters/ABaseFilter.h"
 
 namespace {
-
-// The largest of the values, in the unit.
-CPQCalc Largest(std::initializer_list<CPQCalc> values) {
-  CPQCalc largest = *values.begin();
-  for (const CPQCalc& value : values) largest.Max(value);
-  return largest;
-}
 
 // The loads of one point of a phase, motor side, and the chain's own torques there.
 struct SPointLoads {
@@ -58,31 +52,6 @@ struct SChainTorques {
   CQNTechvalue accMax{"37", 0}, accEff{"37", 0}, decMax{"37", 0}, decEff{"37", 0};
 };
 
-CQNTechvalue Sum(const CQNTechvalue& a, const CQNTechvalue& b, const char* unit) {
-  return MakeResult(unit, ToChecked(a, unit) + ToChecked(b, unit));
-}
-
-// The rotational speed carried through the chain.
-CQNTechvalue ChainSpeed(const CConnectionElementChain& chain, const CQNTechvalue& speed) {
-  CQNTechvalue result("64", 0);
-  chain.TransformSpeed(speed, result, false);
-  return result;
-}
-
-CQNTechvalue ChainAcceleration(const CConnectionElementChain& chain, const CQNTechvalue& acceleration) {
-  CQNTechvalue result("85", 0);
-  chain.TransformAcceleration(acceleration, result, false);
-  return result;
-}
-
-// The chain's own acceleration (deceleration) torque plus the load's torque carried through it.
-CQNTechvalue MotorTorque(const CConnectionElementChain& chain, const CQNTechvalue& acceleration,
-                         const CQNTechvalue& loadTorque, int motors, bool generating) {
-  const CQNTechvalue own = generating ? chain.GetAccelerationTorque2(acceleration, false)
-                                      : chain.GetAccelerationTorque(acceleration, false);
-  return Sum(own, chain.TransformTorqueEx(loadTorque, motors, generating, false), "37");
-}
-
 void EvaluatePoint(ALinearLoadCalculationHelper& helper, const CConnectionElementChain& chain, int motors,
                    CPhaseTechnicalValues& phase, bool atBegin, const SPointLoads& point,
                    SChainTorques& kept) {
@@ -90,18 +59,18 @@ void EvaluatePoint(ALinearLoadCalculationHelper& helper, const CConnectionElemen
   CQNTechvalue speed("64", 0), inertia("69", 0);
   speed.SetValue("64", helper.GetMotorSpeed(&phase).GetValue("64"));
   inertia.SetValue("69", helper.GetLoadInertia(&phase).GetValue("69"));
-  *point.speed = ChainSpeed(chain, speed);
+  *point.speed = ChainMotorSpeed(chain, speed);
   CQNTechvalue reduced("69", 0);
   chain.ReduceInertia(inertia, reduced, false);
   *point.inertia = reduced;
   const CQNTechvalue aMax = helper.GetMotorAcceleration(&phase, 'm');
   const CQNTechvalue aEff = helper.GetMotorAcceleration(&phase, 'e');
-  *point.accMax = ChainAcceleration(chain, aMax);
-  *point.accEff = ChainAcceleration(chain, aEff);
-  *point.mAccMax = MotorTorque(chain, aMax, helper.GetAccelerationTorque(inertia, aMax), motors, false);
-  *point.mAccEff = MotorTorque(chain, aEff, helper.GetAccelerationTorque(inertia, aEff), motors, false);
-  *point.mDecMax = MotorTorque(chain, aMax, helper.GetDecelerationTorque(inertia, aMax), motors, true);
-  *point.mDecEff = MotorTorque(chain, aEff, helper.GetDecelerationTorque(inertia, aEff), motors, true);
+  *point.accMax = ChainMotorAcceleration(chain, aMax);
+  *point.accEff = ChainMotorAcceleration(chain, aEff);
+  *point.mAccMax = ChainMotorTorque(chain, aMax, helper.GetAccelerationTorque(inertia, aMax), motors, false);
+  *point.mAccEff = ChainMotorTorque(chain, aEff, helper.GetAccelerationTorque(inertia, aEff), motors, false);
+  *point.mDecMax = ChainMotorTorque(chain, aMax, helper.GetDecelerationTorque(inertia, aMax), motors, true);
+  *point.mDecEff = ChainMotorTorque(chain, aEff, helper.GetDecelerationTorque(inertia, aEff), motors, true);
   *point.mFrict = chain.TransformTorque(helper.GetFrictionTorque(&phase), motors, false);
   *point.mw = chain.TransformTorque(helper.GetWeightTorque(&phase), motors, false);
   *point.mForce = chain.TransformTorque(helper.GetFeedForceTorque(&phase), motors, false);
@@ -110,15 +79,6 @@ void EvaluatePoint(ALinearLoadCalculationHelper& helper, const CConnectionElemen
   kept.accEff = chain.GetAccelerationTorque(aEff, false);
   kept.decMax = chain.GetAccelerationTorque2(aMax, false);
   kept.decEff = chain.GetAccelerationTorque2(aEff, false);
-}
-
-// The largest begin or end value of the phase records' two fields, in the unit.
-CQNTechvalue LargestOfPhases(const std::vector<CPhaseTechnicalValues>& phases, const char* unit,
-                             std::initializer_list<CQNTechvalue CPhaseTechnicalValues::*> fields) {
-  CPQCalc largest(0.0);
-  for (const CPhaseTechnicalValues& phase : phases)
-    for (const auto field : fields) largest.Max(ToChecked(phase.*field, unit));
-  return MakeResult(unit, largest);
 }
 
 }  // namespace
@@ -182,7 +142,7 @@ bool CLinearLoadController::BuildTechnicalSearchData(ABaseTechnicalSearchData* s
     CPhaseTechnicalValues& R = table[k];
     report.AddLine(" ---------------- Calculation of Phase Nr. " + std::to_string(k) + " ------------------");
     P.higherOrderLaw = R.higherOrderLaw;
-    P.speedForTMax = ChainSpeed(chain, helper->ConvertSpeed(R.speedForTMax));
+    P.speedForTMax = ChainMotorSpeed(chain, helper->ConvertSpeed(R.speedForTMax));
     SChainTorques begin, end;
     EvaluatePoint(
         *helper, chain, motors, R, true,
@@ -193,34 +153,39 @@ bool CLinearLoadController::BuildTechnicalSearchData(ABaseTechnicalSearchData* s
                   {&P.endSpeed, &P.jmEnd, &P.accMaxEnd, &P.accEffEnd, &P.mAccMaxEnd, &P.mAccEffEnd,
                    &P.mDecMaxEnd, &P.mDecEffEnd, &P.mFrictEnd, &P.mwEnd, &P.mForceEnd},
                   end);
-    topSpeed = Largest({topSpeed, ToChecked(P.beginSpeed, "64"), ToChecked(P.endSpeed, "64"),
-                        ToChecked(P.speedForTMax, "64")});
-    P.averageSpeed = ChainSpeed(chain, helper->ConvertSpeed(R.averageSpeed));
+    topSpeed = LargestChecked({topSpeed, ToChecked(P.beginSpeed, "64"), ToChecked(P.endSpeed, "64"),
+                               ToChecked(P.speedForTMax, "64")});
+    P.averageSpeed = ChainMotorSpeed(chain, helper->ConvertSpeed(R.averageSpeed));
     timeSpeed += ToChecked(R.phaseTime, "16") * ToChecked(P.averageSpeed, "64");
     totalTime += ToChecked(R.phaseTime, "16");
     P.phaseTime = MakeResult("16", ToChecked(R.phaseTime, "16"));
 
-    P.speedForPMax = ChainSpeed(chain, helper->ConvertSpeed(R.speedForPMax));
+    P.speedForPMax = ChainMotorSpeed(chain, helper->ConvertSpeed(R.speedForPMax));
     const CQNTechvalue aP = helper->ConvertAcceleration(R.accelerationForPMax);
-    P.accForPMax = ChainAcceleration(chain, aP);
-    P.mAccForPMax = MotorTorque(chain, aP, helper->GetAccelerationTorque(end.loadInertia, aP), motors, false);
-    P.mDecForPMax = MotorTorque(chain, aP, helper->GetDecelerationTorque(end.loadInertia, aP), motors, true);
+    P.accForPMax = ChainMotorAcceleration(chain, aP);
+    P.mAccForPMax =
+        ChainMotorTorque(chain, aP, helper->GetAccelerationTorque(end.loadInertia, aP), motors, false);
+    P.mDecForPMax =
+        ChainMotorTorque(chain, aP, helper->GetDecelerationTorque(end.loadInertia, aP), motors, true);
 
     const CPQCalc jChain = ToChecked(chainInertia, "69");
-    topInertia = Largest({topInertia, (jChain + ToChecked(P.jmBegin, "69")) / static_cast<double>(motors),
-                          (jChain + ToChecked(P.jmEnd, "69")) / static_cast<double>(motors)});
+    topInertia =
+        LargestChecked({topInertia, (jChain + ToChecked(P.jmBegin, "69")) / static_cast<double>(motors),
+                        (jChain + ToChecked(P.jmEnd, "69")) / static_cast<double>(motors)});
 
     if (P.higherOrderLaw) {
       const CQNTechvalue aB = helper->GetMotorAcceleration(&R, 'b');
       const CQNTechvalue aS = helper->GetMotorAcceleration(&R, 's');
-      P.accAtBegin = ChainAcceleration(chain, aB);
-      P.accAtEnd = ChainAcceleration(chain, aS);
+      P.accAtBegin = ChainMotorAcceleration(chain, aB);
+      P.accAtEnd = ChainMotorAcceleration(chain, aS);
       P.mAccAtBegin =
-          MotorTorque(chain, aB, helper->GetAccelerationTorque(begin.loadInertia, aB), motors, false);
-      P.mAccAtEnd = MotorTorque(chain, aS, helper->GetAccelerationTorque(end.loadInertia, aS), motors, false);
+          ChainMotorTorque(chain, aB, helper->GetAccelerationTorque(begin.loadInertia, aB), motors, false);
+      P.mAccAtEnd =
+          ChainMotorTorque(chain, aS, helper->GetAccelerationTorque(end.loadInertia, aS), motors, false);
       P.mDecAtBegin =
-          MotorTorque(chain, aB, helper->GetDecelerationTorque(begin.loadInertia, aB), motors, true);
-      P.mDecAtEnd = MotorTorque(chain, aS, helper->GetDecelerationTorque(end.loadInertia, aS), motors, true);
+          ChainMotorTorque(chain, aB, helper->GetDecelerationTorque(begin.loadInertia, aB), motors, true);
+      P.mDecAtEnd =
+          ChainMotorTorque(chain, aS, helper->GetDecelerationTorque(end.loadInertia, aS), motors, true);
     }
     P.chainMAccMax = end.accMax;
     P.chainMAccEff = end.accEff;
@@ -230,14 +195,15 @@ bool CLinearLoadController::BuildTechnicalSearchData(ABaseTechnicalSearchData* s
     P.Trace("    ", report);
   }
 
-  data->GetMovedMass() = Sum(LargestOfPhases(table, "28", {&CPhaseTechnicalValues::additionalMass}),
-                             GetMechanicsValue("MID_SHIFTED_MASS", "28"), "28");
-  data->GetFurtherValue() = LargestOfPhases(
+  data->GetMovedMass() =
+      SumInUnit(LargestOfPhaseFields(table, "28", {&CPhaseTechnicalValues::additionalMass}),
+                GetMechanicsValue("MID_SHIFTED_MASS", "28"), "28");
+  data->GetFurtherValue() = LargestOfPhaseFields(
       table, "81",
       {&CPhaseTechnicalValues::maxAccelerationBegin, &CPhaseTechnicalValues::maxAccelerationEnd,
        &CPhaseTechnicalValues::effAccelerationBegin, &CPhaseTechnicalValues::effAccelerationEnd});
-  data->GetVMax() =
-      LargestOfPhases(table, "20", {&CPhaseTechnicalValues::speedBegin, &CPhaseTechnicalValues::speedEnd});
+  data->GetVMax() = LargestOfPhaseFields(
+      table, "20", {&CPhaseTechnicalValues::speedBegin, &CPhaseTechnicalValues::speedEnd});
   data->GetNMax() = MakeResult("64", topSpeed);
   data->GetJMax() = MakeResult("69", topInertia);
   data->GetNAvg() = MakeResult("64", timeSpeed / totalTime);
@@ -268,9 +234,9 @@ ABaseTechnicalSearchDataCache* CLinearLoadController::CalculateDriveCache(
 
   CPQCalc topWeight(0.0), topForce(0.0), topFriction(0.0);
   for (const CLinearLoadTechnicalSearchDataPhaseData& P : data->GetPhases()) {
-    topWeight = Largest({topWeight, ToChecked(P.mwBegin, "37"), ToChecked(P.mwEnd, "37")});
-    topForce = Largest({topForce, ToChecked(P.mForceBegin, "37"), ToChecked(P.mForceEnd, "37")});
-    topFriction = Largest({topFriction, ToChecked(P.mFrictBegin, "37"), ToChecked(P.mFrictEnd, "37")});
+    topWeight = LargestChecked({topWeight, ToChecked(P.mwBegin, "37"), ToChecked(P.mwEnd, "37")});
+    topForce = LargestChecked({topForce, ToChecked(P.mForceBegin, "37"), ToChecked(P.mForceEnd, "37")});
+    topFriction = LargestChecked({topFriction, ToChecked(P.mFrictBegin, "37"), ToChecked(P.mFrictEnd, "37")});
   }
 
   CPQCalc motorInertia(0.0), brakeInertia(0.0);
@@ -331,11 +297,11 @@ ABaseTechnicalSearchDataCache* CLinearLoadController::CalculateDriveCache(
     Q.mMotorAccMax = Q.mMotorDecMax = MakeResult("37", H);
     Q.mMotorAccEff = Q.mMotorDecEff = MakeResult("37", I);
     squares += ToChecked(R.phaseTime, "16") * F * F;
-    topTorque = Largest({topTorque, C, E});
-    topAcceleration =
-        Largest({topAcceleration, H + ToChecked(P.mAccMaxEnd, "37"), H + ToChecked(P.mAccMaxBegin, "37")});
-    topDeceleration =
-        Largest({topDeceleration, H + ToChecked(P.mDecMaxEnd, "37"), H + ToChecked(P.mDecMaxBegin, "37")});
+    topTorque = LargestChecked({topTorque, C, E});
+    topAcceleration = LargestChecked(
+        {topAcceleration, H + ToChecked(P.mAccMaxEnd, "37"), H + ToChecked(P.mAccMaxBegin, "37")});
+    topDeceleration = LargestChecked(
+        {topDeceleration, H + ToChecked(P.mDecMaxEnd, "37"), H + ToChecked(P.mDecMaxBegin, "37")});
 
     Q.positiveMaxBegin = maxBegin;
     Q.positiveEffBegin = effBegin;

@@ -15,6 +15,7 @@
 #include "mechanics/framework/PageUtilities.h"
 #include "motion/evaluation/CSearchReport.h"
 #include "motor-search/applications/CRollerFeedTechnicalSearchData.h"
+#include "motor-search/linear/ChainLoads.h"
 #include "motor-search/linear/LinearLoadValues.h"
 #include "motor-search/roller-feed/CRollFeedIntermittedRollerFeedCalculationHelper.h"
 #include "motor-search/roller-feed/CRollerFeedDetailsAssistent.h"
@@ -28,45 +29,6 @@ namespace {
 
 std::unique_ptr<CObject> CreateRollFeedController() {
   return std::make_unique<CRollFeedIntermittedRollerFeedController>();
-}
-
-CPQCalc LargestNumber(std::initializer_list<CPQCalc> values) {
-  CPQCalc largest = *values.begin();
-  for (const CPQCalc& value : values) largest.Max(value);
-  return largest;
-}
-
-CQNTechvalue SumIn(const CQNTechvalue& a, const CQNTechvalue& b, const char* unit) {
-  return MakeResult(unit, ToChecked(a, unit) + ToChecked(b, unit));
-}
-
-CQNTechvalue SpeedThroughChain(const CConnectionElementChain& chain, const CQNTechvalue& speed) {
-  CQNTechvalue result("64", 0);
-  chain.TransformSpeed(speed, result, false);
-  return result;
-}
-
-CQNTechvalue AccelerationThroughChain(const CConnectionElementChain& chain,
-                                      const CQNTechvalue& acceleration) {
-  CQNTechvalue result("85", 0);
-  chain.TransformAcceleration(acceleration, result, false);
-  return result;
-}
-
-// The chain's own acceleration (deceleration) torque plus the load's torque carried through it.
-CQNTechvalue TorqueThroughChain(const CConnectionElementChain& chain, const CQNTechvalue& acceleration,
-                                const CQNTechvalue& loadTorque, int motors, bool generating) {
-  const CQNTechvalue own = generating ? chain.GetAccelerationTorque2(acceleration, false)
-                                      : chain.GetAccelerationTorque(acceleration, false);
-  return SumIn(own, chain.TransformTorqueEx(loadTorque, motors, generating, false), "37");
-}
-
-CQNTechvalue LargestOfRecords(const std::vector<CPhaseTechnicalValues>& phases, const char* unit,
-                              std::initializer_list<CQNTechvalue CPhaseTechnicalValues::*> fields) {
-  CPQCalc largest(0.0);
-  for (const CPhaseTechnicalValues& phase : phases)
-    for (const auto field : fields) largest.Max(ToChecked(phase.*field, unit));
-  return MakeResult(unit, largest);
 }
 
 // The loads of one point of a phase at the motor shaft.
@@ -97,20 +59,18 @@ void EvaluateFeedPoint(CRollFeedIntermittedRollerFeedCalculationHelper& helper,
   phase.SetEvaluateAtBegin(atBegin);
   const CQNTechvalue speed = helper.GetMotorSpeed(&phase);
   const CQNTechvalue inertia = helper.GetLoadInertia(&phase);
-  *point.speed = SpeedThroughChain(chain, speed);
+  *point.speed = ChainMotorSpeed(chain, speed);
   CQNTechvalue reduced("69", 0);
   chain.ReduceInertia(inertia, reduced, false);
   *point.inertia = reduced;
   const CQNTechvalue aMax = helper.GetMotorAcceleration(&phase, 'm');
   const CQNTechvalue aEff = helper.GetMotorAcceleration(&phase, 'e');
-  *point.accMax = AccelerationThroughChain(chain, aMax);
-  *point.accEff = AccelerationThroughChain(chain, aEff);
-  *point.mAccMax =
-      TorqueThroughChain(chain, aMax, helper.GetAccelerationTorque(inertia, aMax), motors, false);
-  *point.mAccEff =
-      TorqueThroughChain(chain, aEff, helper.GetAccelerationTorque(inertia, aEff), motors, false);
-  *point.mDecMax = TorqueThroughChain(chain, aMax, helper.GetDecelerationTorque(inertia, aMax), motors, true);
-  *point.mDecEff = TorqueThroughChain(chain, aEff, helper.GetDecelerationTorque(inertia, aEff), motors, true);
+  *point.accMax = ChainMotorAcceleration(chain, aMax);
+  *point.accEff = ChainMotorAcceleration(chain, aEff);
+  *point.mAccMax = ChainMotorTorque(chain, aMax, helper.GetAccelerationTorque(inertia, aMax), motors, false);
+  *point.mAccEff = ChainMotorTorque(chain, aEff, helper.GetAccelerationTorque(inertia, aEff), motors, false);
+  *point.mDecMax = ChainMotorTorque(chain, aMax, helper.GetDecelerationTorque(inertia, aMax), motors, true);
+  *point.mDecEff = ChainMotorTorque(chain, aEff, helper.GetDecelerationTorque(inertia, aEff), motors, true);
   *point.mFrict = feedTorque;
   *point.mw = chain.TransformTorque(helper.GetWeightTorque(&phase), motors, false);
   *point.mForce = chain.TransformTorque(helper.GetFeedForceTorque(&phase), motors, false);
@@ -219,7 +179,7 @@ void CRollFeedIntermittedRollerFeedController::CalculateProfileLoads(
     CPhaseTechnicalValues& R = record.phaseValues[j];
     report.AddLine(" ---------------- Calculation of Phase Nr. " + std::to_string(j) + " ------------------");
     P.higherOrderLaw = R.higherOrderLaw;
-    P.speedForTMax = SpeedThroughChain(chain, helper->ConvertSpeed(R.speedForTMax));
+    P.speedForTMax = ChainMotorSpeed(chain, helper->ConvertSpeed(R.speedForTMax));
     SFeedPointKept begin, end;
     EvaluateFeedPoint(
         *helper, chain, motorCount, feedTorque, R, true,
@@ -230,39 +190,39 @@ void CRollFeedIntermittedRollerFeedController::CalculateProfileLoads(
                       {&P.endSpeed, &P.jmEnd, &P.accMaxEnd, &P.accEffEnd, &P.mAccMaxEnd, &P.mAccEffEnd,
                        &P.mDecMaxEnd, &P.mDecEffEnd, &P.mFrictEnd, &P.mwEnd, &P.mForceEnd},
                       end);
-    topMotorSpeed = LargestNumber({topMotorSpeed, ToChecked(P.beginSpeed, "64"), ToChecked(P.endSpeed, "64"),
-                                   ToChecked(P.speedForTMax, "64")});
-    P.averageSpeed = SpeedThroughChain(chain, helper->ConvertSpeed(R.averageSpeed));
+    topMotorSpeed = LargestChecked({topMotorSpeed, ToChecked(P.beginSpeed, "64"), ToChecked(P.endSpeed, "64"),
+                                    ToChecked(P.speedForTMax, "64")});
+    P.averageSpeed = ChainMotorSpeed(chain, helper->ConvertSpeed(R.averageSpeed));
     timeSpeed += ToChecked(R.phaseTime, "16") * ToChecked(P.averageSpeed, "64");
     totalTime += ToChecked(R.phaseTime, "16");
     P.phaseTime = MakeResult("16", ToChecked(R.phaseTime, "16"));
 
-    P.speedForPMax = SpeedThroughChain(chain, helper->ConvertSpeed(R.speedForPMax));
+    P.speedForPMax = ChainMotorSpeed(chain, helper->ConvertSpeed(R.speedForPMax));
     const CQNTechvalue aP = helper->ConvertAcceleration(R.accelerationForPMax);
-    P.accForPMax = AccelerationThroughChain(chain, aP);
+    P.accForPMax = ChainMotorAcceleration(chain, aP);
     P.mAccForPMax =
-        TorqueThroughChain(chain, aP, helper->GetAccelerationTorque(end.loadInertia, aP), motorCount, false);
+        ChainMotorTorque(chain, aP, helper->GetAccelerationTorque(end.loadInertia, aP), motorCount, false);
     P.mDecForPMax =
-        TorqueThroughChain(chain, aP, helper->GetDecelerationTorque(end.loadInertia, aP), motorCount, true);
+        ChainMotorTorque(chain, aP, helper->GetDecelerationTorque(end.loadInertia, aP), motorCount, true);
 
     // Each motor carries its share of the inertia; the records keep the whole load's.
     topInertia =
-        LargestNumber({topInertia, (jChain + ToChecked(P.jmBegin, "69")) / static_cast<double>(motorCount),
-                       (jChain + ToChecked(P.jmEnd, "69")) / static_cast<double>(motorCount)});
+        LargestChecked({topInertia, (jChain + ToChecked(P.jmBegin, "69")) / static_cast<double>(motorCount),
+                        (jChain + ToChecked(P.jmEnd, "69")) / static_cast<double>(motorCount)});
 
     if (P.higherOrderLaw) {
       const CQNTechvalue aB = helper->GetMotorAcceleration(&R, 'b');
       const CQNTechvalue aS = helper->GetMotorAcceleration(&R, 's');
-      P.accAtBegin = AccelerationThroughChain(chain, aB);
-      P.accAtEnd = AccelerationThroughChain(chain, aS);
-      P.mAccAtBegin = TorqueThroughChain(chain, aB, helper->GetAccelerationTorque(begin.loadInertia, aB),
-                                         motorCount, false);
-      P.mAccAtEnd = TorqueThroughChain(chain, aS, helper->GetAccelerationTorque(end.loadInertia, aS),
+      P.accAtBegin = ChainMotorAcceleration(chain, aB);
+      P.accAtEnd = ChainMotorAcceleration(chain, aS);
+      P.mAccAtBegin = ChainMotorTorque(chain, aB, helper->GetAccelerationTorque(begin.loadInertia, aB),
                                        motorCount, false);
-      P.mDecAtBegin = TorqueThroughChain(chain, aB, helper->GetDecelerationTorque(begin.loadInertia, aB),
-                                         motorCount, true);
+      P.mAccAtEnd =
+          ChainMotorTorque(chain, aS, helper->GetAccelerationTorque(end.loadInertia, aS), motorCount, false);
+      P.mDecAtBegin =
+          ChainMotorTorque(chain, aB, helper->GetDecelerationTorque(begin.loadInertia, aB), motorCount, true);
       P.mDecAtEnd =
-          TorqueThroughChain(chain, aS, helper->GetDecelerationTorque(end.loadInertia, aS), motorCount, true);
+          ChainMotorTorque(chain, aS, helper->GetDecelerationTorque(end.loadInertia, aS), motorCount, true);
     }
     // The chain's own torques at the end point, which the workbook shows per phase.
     P.chainMAccMax = end.accMax;
@@ -273,13 +233,14 @@ void CRollFeedIntermittedRollerFeedController::CalculateProfileLoads(
     P.Trace("    ", report);
   }
 
-  record.maxMass = SumIn(LargestOfRecords(record.phaseValues, "28", {&CPhaseTechnicalValues::additionalMass}),
-                         GetMechanicsValue("MID_SHIFTED_MASS", "28"), "28");
-  record.maxAcceleration = LargestOfRecords(
+  record.maxMass =
+      SumInUnit(LargestOfPhaseFields(record.phaseValues, "28", {&CPhaseTechnicalValues::additionalMass}),
+                GetMechanicsValue("MID_SHIFTED_MASS", "28"), "28");
+  record.maxAcceleration = LargestOfPhaseFields(
       record.phaseValues, "81",
       {&CPhaseTechnicalValues::maxAccelerationBegin, &CPhaseTechnicalValues::maxAccelerationEnd,
        &CPhaseTechnicalValues::effAccelerationBegin, &CPhaseTechnicalValues::effAccelerationEnd});
-  record.maxLinearSpeed = LargestOfRecords(
+  record.maxLinearSpeed = LargestOfPhaseFields(
       record.phaseValues, "20", {&CPhaseTechnicalValues::speedBegin, &CPhaseTechnicalValues::speedEnd});
   record.maxSpeed = MakeResult("64", topMotorSpeed);
   record.maxInertia = MakeResult("69", topInertia);
@@ -316,9 +277,9 @@ void CRollFeedIntermittedRollerFeedController::CalculateProfileCache(
   RollerFeedProfileData& record = searchData.profiles[static_cast<size_t>(k)];
   CPQCalc topWeight(0.0), topForce(0.0), topFriction(0.0);
   for (const CRollerFeedTechnicalSearchDataPhaseData& P : record.phaseData) {
-    topWeight = LargestNumber({topWeight, ToChecked(P.mwBegin, "37"), ToChecked(P.mwEnd, "37")});
-    topForce = LargestNumber({topForce, ToChecked(P.mForceBegin, "37"), ToChecked(P.mForceEnd, "37")});
-    topFriction = LargestNumber({topFriction, ToChecked(P.mFrictBegin, "37"), ToChecked(P.mFrictEnd, "37")});
+    topWeight = LargestChecked({topWeight, ToChecked(P.mwBegin, "37"), ToChecked(P.mwEnd, "37")});
+    topForce = LargestChecked({topForce, ToChecked(P.mForceBegin, "37"), ToChecked(P.mForceEnd, "37")});
+    topFriction = LargestChecked({topFriction, ToChecked(P.mFrictBegin, "37"), ToChecked(P.mFrictEnd, "37")});
   }
   CPQCalc brakeInertia(0.0);
   if (drive != nullptr && filter != nullptr) {
@@ -361,10 +322,10 @@ void CRollFeedIntermittedRollerFeedController::CalculateProfileCache(
     const CPQCalc E2 = load(effEnd, R, P.mAccEffEnd, P.mDecEffEnd, P.mForceEnd, P.mFrictEnd, P.mwEnd, o);
 
     squares += ToChecked(R.phaseTime, "16") * E2 * E2;
-    topTorque = LargestNumber({topTorque, B1, E1});
-    topAcceleration = LargestNumber(
+    topTorque = LargestChecked({topTorque, B1, E1});
+    topAcceleration = LargestChecked(
         {topAcceleration, m + ToChecked(P.mAccMaxEnd, "37"), m + ToChecked(P.mAccMaxBegin, "37")});
-    topDeceleration = LargestNumber(
+    topDeceleration = LargestChecked(
         {topDeceleration, m + ToChecked(P.mDecMaxEnd, "37"), m + ToChecked(P.mDecMaxBegin, "37")});
 
     if (P.higherOrderLaw) {
