@@ -191,6 +191,19 @@ class MarloWindow:
     def modules(self):
         return self.browser.read_table("modules")
 
+    def show_header(self, tries=3):
+        """The "Header" tab with its module table. The window reloads itself while it reads the
+        drive, and a click that falls on a page being replaced is lost: click again."""
+        for _ in range(tries):
+            self.wait_idle()
+            self.browser.click("Header")
+            deadline = time.monotonic() + 5
+            while time.monotonic() < deadline:
+                if self.browser.driver.find_elements("id", "modules"):
+                    return
+                time.sleep(0.2)
+        raise WalkFailure(f"the Header tab showed no module table after {tries} clicks")
+
 
 def exit_by_menu(window, browser, program, menu):
     """The file menu's close item answered "yes": the page says Marlo has ended, exit status 0."""
@@ -229,7 +242,7 @@ def walk(program_folder, drive_sim, work_folder, screenshots):
                 browser.click("Verbinden")
                 window.wait_text("Versuche Verbindung mit Adresse 1 aufzubauen")
                 window.wait_connection("Verbunden")
-                browser.click("Header")
+                window.show_header()
                 names = [row[3] for row in window.modules()]
                 if names != ["Boot-Kernel ZDR05 1.02", "Loader ZDR05 2.10", "Firmware ZDR05 4.31"]:
                     raise WalkFailure(f"the Header page lists {names}")
@@ -277,7 +290,7 @@ def walk(program_folder, drive_sim, work_folder, screenshots):
                 browser.assert_text("Serial")
                 browser.click("Connect")
                 window.wait_connection("Connect")
-                browser.click("Header")
+                window.show_header()
                 shot("marlo-connected-en")
                 browser.click("Messages")
                 browser.click("Disconnect")
@@ -374,7 +387,7 @@ def walk_download(program_folder, drive_sim, work_folder, screenshots):
                 window.wait_idle(60)
                 shot("marlo-sent")
             with browser.step("read the first module back"):
-                browser.click("Header")
+                window.show_header()
                 browser.click("line:0")
                 window.menu_item("Seriell", "Auslesen2")
                 browser.assert_text("Name")
@@ -403,7 +416,7 @@ def walk_download(program_folder, drive_sim, work_folder, screenshots):
                     if downloaded.read() != saved:
                         raise WalkFailure("the downloaded save.BAK differs from the one written")
             with browser.step("compare"):
-                browser.click("Header")
+                window.show_header()
                 browser.click("line:0")
                 window.menu_item("Seriell", "Vergleichen1")
                 browser.click("fw.IBF")
