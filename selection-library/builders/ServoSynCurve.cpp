@@ -217,7 +217,7 @@ double CServoSynRowBuilder::FieldWeakeningCornerSpeed(double torque) const {
                              (CBasicDouble(m_pkb03Supply) * kCurveNmPerKwMin / torque).Value());
 }
 
-void CServoSynRowBuilder::BuildCurve(CSafeArrayPtr& kennlinie, double stufe) {
+void CServoSynRowBuilder::BuildCurve(CSafeArrayPtr& kennlinie, double stufe, bool curveRead) {
   if (m_selection.MotorHasFieldWeakeningData()) {
     const double ipk = CAuswahlliste::Min3(m_iPeak1, m_iMax, kFieldWeakeningNoCurrentLimit);
     const double e = FieldWeakeningExponent(ipk, m_iStillstand60, m_iMax);
@@ -228,9 +228,9 @@ void CServoSynRowBuilder::BuildCurve(CSafeArrayPtr& kennlinie, double stufe) {
     };
     const SFieldWeakeningLaw first = fit(m_first.mmax);
     const SFieldWeakeningLaw second = fit(m_second.mmax);
-    SweepSpeeds(kennlinie, stufe, &first, &second);
+    SweepSpeeds(kennlinie, stufe, &first, &second, curveRead);
   } else {
-    SweepSpeeds(kennlinie, stufe, nullptr, nullptr);
+    SweepSpeeds(kennlinie, stufe, nullptr, nullptr, curveRead);
   }
 }
 
@@ -240,12 +240,13 @@ void CServoSynRowBuilder::BuildCurve(CSafeArrayPtr& kennlinie, double stufe) {
 class CServoSynRowBuilder::CSpeedSweep {
 public:
   CSpeedSweep(CServoSynRowBuilder& builder, double stufe, const SFieldWeakeningLaw* first,
-              const SFieldWeakeningLaw* second)
+              const SFieldWeakeningLaw* second, bool curveRead)
       : m_builder(builder),
         m_selection(builder.m_selection),
         m_stufe(stufe),
         m_first(first),
-        m_second(second) {}
+        m_second(second),
+        m_curveRead(curveRead) {}
 
   void Run(CSafeArrayPtr& result);
 
@@ -293,6 +294,12 @@ private:
   // What a point adds to the motor's curves: the combination's curves and the field-weakening
   // torque, from the motor columns of the point already in the table.
   void PutCombinationPoint(CCurveTable& table, int32_t i, double speed, double maxActual);
+  // The supply's torque limit at a point's speed; raises for a speed 0 or a quotient that is no
+  // finite number.
+  double SupplyTorqueAt(double speed) const;
+  // Whether a point adds nothing to the motor's curves but the supply's torque limit, which
+  // only the combination's curves read: no value set and no field weakening.
+  bool PointsAddOnlyTheSupplyLimit() const { return !m_combination && !m_fieldWeakening; }
   // The laws at 60 K share their exponent, so each point needs one power of its speed.
   double ThermalAt(const CThermalTorqueLaw& law, double speed, double power60) const {
     return law.Exponent() == m_builder.m_b60 ? law.AtPower(speed, power60) : law.At(speed);
@@ -303,6 +310,7 @@ private:
   const double m_stufe;
   const SFieldWeakeningLaw* const m_first;
   const SFieldWeakeningLaw* const m_second;
+  const bool m_curveRead;
 
   double m_dTvirt = 0.0;
   std::u16string_view m_speedItem;
@@ -333,8 +341,8 @@ private:
 };
 
 void CServoSynRowBuilder::SweepSpeeds(CSafeArrayPtr& result, double stufe, const SFieldWeakeningLaw* first,
-                                      const SFieldWeakeningLaw* second) {
-  CSpeedSweep sweep(*this, stufe, first, second);
+                                      const SFieldWeakeningLaw* second, bool curveRead) {
+  CSpeedSweep sweep(*this, stufe, first, second, curveRead);
   sweep.Run(result);
 }
 
@@ -342,7 +350,6 @@ void CServoSynRowBuilder::CSpeedSweep::Run(CSafeArrayPtr& result) {
   const CAuswahlliste& s = m_selection;
   if (!FixSpeedRange(result)) return;
   ReadSweepKind();
-  CCurveTable table(FilledColumns());
   ReadItems();
   MakeMotorLaws();
 
@@ -365,6 +372,14 @@ void CServoSynRowBuilder::CSpeedSweep::Run(CSafeArrayPtr& result) {
   m_supplyPower = m_builder.m_pdcSupply * kCurveNmPerKwMin;
   m_plainSupplyPower = std::isfinite(m_builder.m_pdcSupply) && std::isfinite(m_supplyPower);
 
+  if (reuseCurves && !m_curveRead && PointsAddOnlyTheSupplyLimit()) {
+    // Nobody reads the table, and the kept curves raised nothing: what is left of the points is
+    // whether the supply's limit at one raises, in the order TakeKeptCurves takes them.
+    for (int32_t i = 0; i < keptCurves.count; ++i)
+      static_cast<void>(SupplyTorqueAt(keptCurves.speed[static_cast<size_t>(i)]));
+    return;
+  }
+  CCurveTable table(FilledColumns());
   if (reuseCurves) {
     table.StoreInto(result, TakeKeptCurves(table, keptCurves));
     return;
@@ -602,14 +617,19 @@ void CServoSynRowBuilder::CSpeedSweep::PutSmallFamilyPoint(CCurveTable& table, i
   table.Put(i, kColumnMotorShortTime, (CBasicDouble(items.shortTimeFactor) * continuous).Value());
 }
 
+double CServoSynRowBuilder::CSpeedSweep::SupplyTorqueAt(double speed) const {
+  // The checked quotient raises only for a divisor 0 or a result that is no finite number.
+  const double supplyTorque = m_plainSupplyPower && speed != 0.0 ? m_supplyPower / speed : 0.0;
+  if (!m_plainSupplyPower || speed == 0.0 || !std::isfinite(supplyTorque))
+    return (CBasicDouble(m_builder.m_pdcSupply) * kCurveNmPerKwMin / speed).Value();
+  return supplyTorque;
+}
+
 void CServoSynRowBuilder::CSpeedSweep::PutCombinationPoint(CCurveTable& table, int32_t i, double speed,
                                                            double maxActual) {
   const CAuswahlliste& s = m_selection;
   const CServoSynRowBuilder& b = m_builder;
-  // The checked quotient raises only for a divisor 0 or a result that is no finite number.
-  double supplyTorque = m_plainSupplyPower && speed != 0.0 ? m_supplyPower / speed : 0.0;
-  if (!m_plainSupplyPower || speed == 0.0 || !std::isfinite(supplyTorque))
-    supplyTorque = (CBasicDouble(b.m_pdcSupply) * kCurveNmPerKwMin / speed).Value();
+  const double supplyTorque = SupplyTorqueAt(speed);
   const double motorContinuous = table.Get(i, kColumnMotorContinuous);
   if (m_combination) {
     const int16_t set = m_roundedStufe;

@@ -212,7 +212,7 @@ void CServoSynRowBuilder::AddSizingColumns(_Zeile& row, const SServoRowValues& v
 // ---- the frame ----
 
 void CAuswahlliste::ErzeugeZeileServoSyn(CSafeArrayPtr& kennlinie, _Zeilen& zeilen, int16_t& zeilenNr,
-                                         double stufe) {
+                                         double stufe, bool curveRead) {
   CServoSynRowBuilder builder(*this);
   builder.ReadVirtualOvertemperature();
   try {
@@ -229,7 +229,7 @@ void CAuswahlliste::ErzeugeZeileServoSyn(CSafeArrayPtr& kennlinie, _Zeilen& zeil
         AddNumberedRow(zeilen, builder.BuildRow(true), zeilenNr);
       }
     }
-    builder.BuildCurve(kennlinie, stufe);
+    builder.BuildCurve(kennlinie, stufe, curveRead);
   } catch (const CBasicError& error) {
     RaiseError(kErrorRowBuilder, kSourceActiveList, Utf16ToUtf8(m_regler) + ": " + error.Description());
   }

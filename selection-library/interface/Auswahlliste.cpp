@@ -79,7 +79,7 @@ CAuswahlliste::CAuswahlliste() {
   // there, their kinds fail as a builder failure.
   m_rowBuilders.fill(nullptr);
   m_rowBuilders[alServosyn] = [](CAuswahlliste& selection, SRowBuilderCall& call) {
-    selection.ErzeugeZeileServoSyn(call.kennlinie, call.zeilen, call.zeilenNr, call.variant);
+    selection.ErzeugeZeileServoSyn(call.kennlinie, call.zeilen, call.zeilenNr, call.variant, call.curveRead);
   };
   // The main-list builder of the built-in torque motors returns its one row.
   m_rowBuilders[alHSPQRV] = [](CAuswahlliste& selection, SRowBuilderCall& call) {

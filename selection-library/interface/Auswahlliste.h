@@ -62,12 +62,15 @@ struct SServoQXZHSCurveArguments;
 class CTypeCodeListTexts;
 
 // One call of a row builder: the curve array it replaces, the rows it may add to with their
-// running number, and the row variant (0 in the list run).
+// running number, and the row variant (0 in the list run). curveRead is false where the caller
+// never reads kennlinie (the list run): a builder may then leave it as it was, as long as it
+// raises whatever making the curve would have raised.
 struct SRowBuilderCall {
   CSafeArrayPtr& kennlinie;
   _Zeilen& zeilen;
   int16_t& zeilenNr;
   double variant;
+  bool curveRead = true;
 };
 // The row builder of one list kind; a failure raises kErrorRowBuilder.
 using RowBuilderFunction = void (*)(CAuswahlliste& selection, SRowBuilderCall& call);
@@ -375,8 +378,10 @@ private:
   // standstill values in Arbeitspunktwerte. kennlinie receives the curve table. A missing
   // "dt_virt" raises the data error as it came; every later failure raises
   // kErrorRowBuilder, source "ActiveList", description "<Regler>: <failure>", and leaves what
-  // was already added to zeilen.
-  void ErzeugeZeileServoSyn(CSafeArrayPtr& kennlinie, _Zeilen& zeilen, int16_t& zeilenNr, double stufe);
+  // was already added to zeilen. With curveRead false kennlinie may keep what it held (see
+  // SRowBuilderCall).
+  void ErzeugeZeileServoSyn(CSafeArrayPtr& kennlinie, _Zeilen& zeilen, int16_t& zeilenNr, double stufe,
+                            bool curveRead = true);
 
   // The row builders of the further synchronous family (ZRK), which no list kind calls. Each
   // builds the row of the current combination; kennlinie receives the sweep's table only when the

@@ -212,7 +212,8 @@ bool CAuswahlliste::CallRowBuilderOfCandidate(SListRun& run, int32_t listenart) 
   const int32_t before = RowCount(rows);
   int16_t number = run.rowNumber.Value();
   try {
-    SRowBuilderCall call{run.curve, rows, number, 0.0};
+    // The run never reads the curve of a candidate.
+    SRowBuilderCall call{run.curve, rows, number, 0.0, false};
     RunRowBuilder(listenart, call);
   } catch (const CBasicError& error) {
     // The rows the builder added before it failed go with it, so the number the candidate
@@ -230,7 +231,7 @@ CAuswahlliste::SBuiltRow CAuswahlliste::BuildCandidateRow(SListRun& run, int32_t
   int16_t number = run.rowNumber.Value();
   SBuiltRow built;
   try {
-    SRowBuilderCall call{run.curve, *own.Get(), number, variant};
+    SRowBuilderCall call{run.curve, *own.Get(), number, variant, false};
     RunRowBuilder(listenart, call);
   } catch (const CBasicError& error) {
     built.error = error;

@@ -52,8 +52,9 @@ public:
     return CAuswahlliste::SucheTabellenindex(table, column, value, mode);
   }
 
-  void ErzeugeZeileServoSyn(CSafeArrayPtr& kennlinie, _Zeilen& zeilen, int16_t& zeilenNr, double stufe) {
-    m_selection.ErzeugeZeileServoSyn(kennlinie, zeilen, zeilenNr, stufe);
+  void ErzeugeZeileServoSyn(CSafeArrayPtr& kennlinie, _Zeilen& zeilen, int16_t& zeilenNr, double stufe,
+                            bool curveRead = true) {
+    m_selection.ErzeugeZeileServoSyn(kennlinie, zeilen, zeilenNr, stufe, curveRead);
   }
   CInterfacePtr<_Zeile> ErzeugeZeileHSPSyn(CSafeArrayPtr& kennlinie) {
     return m_selection.ErzeugeZeileHSPSyn(kennlinie);

@@ -75,7 +75,9 @@ public:
   // The curve table of the combination for the value set stufe (1, 2, 3; any other none),
   // with the field-weakening law for motors that carry its data. kennlinie receives the table
   // only when the whole table was made; a table of the same shape there is filled in place.
-  void BuildCurve(CSafeArrayPtr& kennlinie, double stufe);
+  // With curveRead false, nobody reads kennlinie: a sweep may then leave it as it was where it
+  // can tell that its points raise nothing (the same error is raised as with curveRead).
+  void BuildCurve(CSafeArrayPtr& kennlinie, double stufe, bool curveRead = true);
 
   // ---- rows (ServoSynRows.cpp) ----
 
@@ -118,7 +120,7 @@ private:
   // each point (ServoSynCurve.cpp).
   class CSpeedSweep;
   void SweepSpeeds(CSafeArrayPtr& table, double stufe, const SFieldWeakeningLaw* first,
-                   const SFieldWeakeningLaw* second);
+                   const SFieldWeakeningLaw* second, bool curveRead);
 
   // ---- rows ----
   void AddSizingColumns(_Zeile& row, const SServoRowValues& values, bool second,
