@@ -10,21 +10,35 @@
 #include <bit>
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <typeinfo>
 
 namespace {
 
 constexpr std::u16string_view kFrameAxisCountItem = u"Anzahl_Achsen";
+constexpr std::u16string_view kFrameStatusItem = u"AWL-Status";
 // The component text of a selection without a component.
 constexpr std::u16string_view kFrameNoComponentText = u"---";
 // The builders ask for a handful of captions; the bound only keeps a stray caller from growing
 // the request's list.
 constexpr size_t kMaxKeptCaptions = 64;
 
-const std::u16string& FrameCode(const std::string& role) { return CProductCodeTable::OfProcess().Code(role); }
+const std::u16string& FrameCode(std::string_view role) { return CProductCodeTable::OfProcess().Code(role); }
 
 // Characters first..first+count-1 (from 1), fewer or none where the text ends.
 std::u16string_view FrameTextMiddle(std::u16string_view text, size_t first, size_t count) {
   return first - 1 < text.size() ? text.substr(first - 1, count) : std::u16string_view();
+}
+
+// Whether a status item says "AKTIV", its ASCII letters compared without case.
+bool IsReleasedStatus(std::u16string_view status) {
+  constexpr std::u16string_view kReleased = u"AKTIV";
+  if (status.size() != kReleased.size()) return false;
+  for (size_t i = 0; i < status.size(); ++i) {
+    const char16_t ch = status[i];
+    if ((ch >= u'a' && ch <= u'z' ? static_cast<char16_t>(ch - 32) : ch) != kReleased[i]) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -133,11 +147,12 @@ std::u16string CRowBuilderFrame::StatusText() const {
   auto released = [](_Daten* data) {
     if (data == nullptr) return false;
     try {
-      std::u16string status = DataItemText(*data, u"AWL-Status");
-      for (char16_t& ch : status) {
-        if (ch >= u'a' && ch <= u'z') ch = static_cast<char16_t>(ch - 32);
+      // Every row asks: the library's own collections are read in place, without a copy.
+      if (typeid(*data) == typeid(CDaten)) {
+        if (const std::u16string* status = static_cast<const CDaten&>(*data).FindWert(kFrameStatusItem))
+          return IsReleasedStatus(*status);
       }
-      return status == u"AKTIV";
+      return IsReleasedStatus(DataItemText(*data, kFrameStatusItem));
     } catch (const CBasicError&) {
       return false;
     }

@@ -13,6 +13,7 @@
 #include "selection-library/techdata/CProductCodeTable.h"
 
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -24,7 +25,7 @@ constexpr double kInvalidSlope = -99999.999999;
 // The corner-speed steps of the slope are this fraction of the maximum speed.
 constexpr double kSlopeSteps = 200.0;
 
-const std::u16string& ServoCode(const std::string& role) { return CProductCodeTable::OfProcess().Code(role); }
+const std::u16string& ServoCode(std::string_view role) { return CProductCodeTable::OfProcess().Code(role); }
 
 double PercentOf(double value, double percent) { return (CBasicDouble(value) * percent / 100.0).Value(); }
 

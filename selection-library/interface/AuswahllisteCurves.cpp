@@ -17,6 +17,7 @@
 
 #include <cassert>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -34,9 +35,7 @@ constexpr const char* kRowBuilderNames[kListKindCount] = {
     "ErzeugeZeileServoQRV",  "ErzeugeZeileServoRVJ", "ErzeugeZeileHSPQXZHS", "ErzeugeZeileS1QXZHS",
     "ErzeugeZeileServoQXZHS"};
 
-const std::u16string& CurvesCode(const std::string& role) {
-  return CProductCodeTable::OfProcess().Code(role);
-}
+const std::u16string& CurvesCode(std::string_view role) { return CProductCodeTable::OfProcess().Code(role); }
 
 bool IsListKind(int32_t listenart) { return listenart >= 0 && listenart < kListKindCount; }
 

@@ -19,6 +19,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -27,9 +28,7 @@ namespace {
 constexpr const char* kSourceListRun = "ErzeugeListe";
 constexpr std::u16string_view kLineEnd = u"\r\n";
 
-const std::u16string& ListRunCode(const std::string& role) {
-  return CProductCodeTable::OfProcess().Code(role);
-}
+const std::u16string& ListRunCode(std::string_view role) { return CProductCodeTable::OfProcess().Code(role); }
 
 }  // namespace
 
