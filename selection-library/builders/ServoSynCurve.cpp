@@ -375,8 +375,12 @@ void CServoSynRowBuilder::CSpeedSweep::Run(CSafeArrayPtr& result) {
   if (reuseCurves && !m_curveRead && PointsAddOnlyTheSupplyLimit()) {
     // Nobody reads the table, and the kept curves raised nothing: what is left of the points is
     // whether the supply's limit at one raises, in the order TakeKeptCurves takes them.
-    for (int32_t i = 0; i < keptCurves.count; ++i)
-      static_cast<void>(SupplyTorqueAt(keptCurves.speed[static_cast<size_t>(i)]));
+    for (int32_t i = 0; i < keptCurves.count; ++i) {
+      const double speed = keptCurves.speed[static_cast<size_t>(i)];
+      // The plain quotient stands for the checked one where it is a finite number.
+      if (!m_plainSupplyPower || speed == 0.0 || !std::isfinite(m_supplyPower / speed))
+        static_cast<void>(SupplyTorqueAt(speed));
+    }
     return;
   }
   CCurveTable table(FilledColumns());
