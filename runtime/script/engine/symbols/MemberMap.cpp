@@ -1,6 +1,8 @@
 // MemberMap.cpp - the member list of a table and the index of large ones.
 #include "script/engine/symbols/MemberMap.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cassert>
 #include <mutex>
@@ -11,13 +13,16 @@
 #include "platform/system/Sanitizers.h"
 #if defined(MEKASTO_ADDRESS_SANITIZER)
 #include <sanitizer/asan_interface.h>
+#include <sanitizer/lsan_interface.h>
 #endif
 
 namespace {
 
 // Member nodes are carved from slabs rather than allocated one by one: a heap block carries a
-// header and rounds up (a 56-byte node takes 64 bytes there), and a small object is mostly its
-// nodes. A released node goes on the free list of the thread that releases it (tables are
+// header and rounds up, and a small object is mostly its nodes. The slabs follow each other in
+// one address range reserved at the first node (inaccessible until a slab is handed out), so a
+// node is named by its number there (CMemberLink). A released node goes on the free list of the
+// thread that releases it (tables are
 // released on any thread) and is taken from there by the next insertion; a thread that ends
 // hands its free nodes to the shared list, and a thread that has released kMemberFreeKeep nodes
 // hands those on: a thread that releases the tables other threads fill (a server thread ending
@@ -25,17 +30,26 @@ namespace {
 // while each new script thread carved new slabs. Free nodes stay constructed, each
 // holding a fresh value (integer 0, nothing held). Slabs are never returned: the memory stays for
 // the nodes of later tables. In AddressSanitizer builds a free node is poisoned (all but its
-// link), so a value read after its member was removed is still reported.
-constexpr size_t kMemberSlabBytes = size_t{64} << 10;
+// link), so a value read after its member was removed is still reported, and each slab is a
+// root of the leak checker, which reads the heap blocks and globals only.
+constexpr size_t kMemberSlabNodes = 1024;
+constexpr size_t kMemberSlabBytes = kMemberSlabNodes * sizeof(CMemberNode);
 constexpr size_t kMemberFreeKeep = 4096;
+// The node range asked for first (about 1.4 billion nodes; node numbers are 32 bits), and the
+// least taken when the address space is limited: each refusal halves the request.
+constexpr size_t kMemberRangeBytes = size_t{64} << 30;
+constexpr size_t kMemberRangeLeast = size_t{64} << 20;
+static_assert(kMemberRangeBytes / sizeof(CMemberNode) <= UINT32_MAX, "node numbers are 32 bits");
 
 struct SMemberNodeShared {
   std::mutex lock;
-  std::vector<void*> slabs;  // every slab, so that the memory stays reachable
   CMemberNode* free = nullptr;
   // The uncarved rest of a slab an ended thread left, for the next thread to carve from.
   char* carve = nullptr;
   char* carveEnd = nullptr;
+  // The part of the reserved range not yet handed out as slabs, and its end.
+  char* rangeNext = nullptr;
+  char* rangeEnd = nullptr;
 };
 
 SMemberNodeShared& MemberNodeShared() {
@@ -107,16 +121,41 @@ SMemberNodeThread::~SMemberNodeThread() {
 void MemberNodePoison(CMemberNode* node, bool poison) {
 #if defined(MEKASTO_ADDRESS_SANITIZER)
   // The link stays readable: the free list runs through it.
-  char* const rest = reinterpret_cast<char*>(node) + sizeof(CMemberNode*);
+  char* const rest = reinterpret_cast<char*>(node) + sizeof(CMemberLink);
   if (poison) {
-    ASAN_POISON_MEMORY_REGION(rest, sizeof(CMemberNode) - sizeof(CMemberNode*));
+    ASAN_POISON_MEMORY_REGION(rest, sizeof(CMemberNode) - sizeof(CMemberLink));
   } else {
-    ASAN_UNPOISON_MEMORY_REGION(rest, sizeof(CMemberNode) - sizeof(CMemberNode*));
+    ASAN_UNPOISON_MEMORY_REGION(rest, sizeof(CMemberNode) - sizeof(CMemberLink));
   }
 #else
   (void)node;
   (void)poison;
 #endif
+}
+
+// The next slab of the node range, accessible from now on; the range is reserved at the first
+// call. The caller holds the shared lock. Throws std::bad_alloc when the range is used up or
+// cannot be had, as a heap allocation would.
+char* MemberNodeNewSlab(SMemberNodeShared& shared) {
+  if (CMemberLink::s_range == nullptr) {
+    for (size_t bytes = kMemberRangeBytes; bytes >= kMemberRangeLeast; bytes /= 2) {
+      void* range = mmap(nullptr, bytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+      if (range == MAP_FAILED) continue;
+      shared.rangeNext = static_cast<char*>(range);
+      shared.rangeEnd = shared.rangeNext + bytes;
+      CMemberLink::s_range = shared.rangeNext;
+      break;
+    }
+    if (CMemberLink::s_range == nullptr) throw std::bad_alloc();
+  }
+  if (static_cast<size_t>(shared.rangeEnd - shared.rangeNext) < kMemberSlabBytes) throw std::bad_alloc();
+  char* const slab = shared.rangeNext;
+  if (mprotect(slab, kMemberSlabBytes, PROT_READ | PROT_WRITE) != 0) throw std::bad_alloc();
+  shared.rangeNext += kMemberSlabBytes;
+#if defined(MEKASTO_ADDRESS_SANITIZER)
+  __lsan_register_root_region(slab, kMemberSlabBytes);
+#endif
+  return slab;
 }
 
 // A node with a fresh value: a free one (kept constructed, its value integer 0) or a new one.
@@ -141,10 +180,11 @@ CMemberNode* MemberNodeTake() {
       mine.carveEnd = shared.carveEnd;
       shared.carve = shared.carveEnd = nullptr;
     } else {
-      char* slab = static_cast<char*>(::operator new(kMemberSlabBytes));
-      shared.slabs.push_back(slab);
+      char* slab = MemberNodeNewSlab(shared);
       mine.carve = slab;
-      mine.carveEnd = slab + kMemberSlabBytes / sizeof(CMemberNode) * sizeof(CMemberNode);
+      mine.carveEnd = slab + kMemberSlabBytes;
+      // Number 0 names no node: the range's first place stays unused.
+      if (slab == CMemberLink::s_range) mine.carve += sizeof(CMemberNode);
     }
   }
   if (mine.free != nullptr) {
@@ -260,7 +300,7 @@ CMemberNode* CMemberMap::Find(int32_t key) const {
 CMemberMap::const_iterator CMemberMap::lower_bound(int32_t key) const {
   if (!HasIndex()) {
     CMemberNode* previous = ListPredecessor(key);
-    return const_iterator(previous != nullptr ? previous->next : First());
+    return const_iterator(previous != nullptr ? static_cast<CMemberNode*>(previous->next) : First());
   }
   return const_iterator(NodeAt(IndexPlace(key)));
 }
@@ -292,7 +332,7 @@ CMemberNode* CMemberMap::Place(int32_t key, CMemberNode* node) {
     previous = NodeBefore(place);
   } else {
     previous = ListPredecessor(key);
-    CMemberNode* following = previous != nullptr ? previous->next : First();
+    CMemberNode* following = previous != nullptr ? static_cast<CMemberNode*>(previous->next) : First();
     if (following != nullptr && following->first == key) return following;
   }
   if (node == nullptr) node = NewNode(key);
@@ -393,7 +433,8 @@ CMemberNode* CMemberMap::Extract(int32_t key) {
     }
   } else {
     previous = ListPredecessor(key);
-    node = previous != nullptr ? previous->next : static_cast<CMemberNode*>(m_root);
+    node =
+        previous != nullptr ? static_cast<CMemberNode*>(previous->next) : static_cast<CMemberNode*>(m_root);
     if (node == nullptr || node->first != key) return nullptr;
     if (previous != nullptr) {
       previous->next = node->next;
@@ -414,14 +455,19 @@ CMemberNode* CMemberMap::ExtractKeys(const int32_t* keys, int count) {
     return false;
   };
   CMemberNode* taken = nullptr;
-  CMemberNode** tail = &taken;
+  CMemberNode* last = nullptr;
+  const auto append = [&](CMemberNode* node) {
+    if (last != nullptr) {
+      last->next = node;
+    } else {
+      taken = node;
+    }
+    last = node;
+  };
   if (HasIndex()) {
     // A large map keeps its index consistent through the removal of each node.
     for (int i = 0; i < count; ++i) {
-      if (CMemberNode* node = Extract(keys[i])) {
-        *tail = node;
-        tail = &node->next;
-      }
+      if (CMemberNode* node = Extract(keys[i])) append(node);
     }
     return taken;
   }
@@ -436,8 +482,7 @@ CMemberNode* CMemberMap::ExtractKeys(const int32_t* keys, int count) {
         m_root = following;
       }
       node->next = nullptr;
-      *tail = node;
-      tail = &node->next;
+      append(node);
       --m_size;
     } else {
       previous = node;
@@ -485,4 +530,10 @@ void CMemberMap::ReleaseChain(CMemberNode* first) noexcept {
     ReleaseNode(first);
     first = next;
   }
+}
+
+size_t CMemberMap::CarvedBytes() noexcept {
+  SMemberNodeShared& shared = MemberNodeShared();
+  std::lock_guard<std::mutex> hold(shared.lock);
+  return static_cast<size_t>(shared.rangeNext - CMemberLink::s_range);
 }
