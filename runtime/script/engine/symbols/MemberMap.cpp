@@ -515,7 +515,7 @@ void CMemberMap::ReleaseNode(CMemberNode* node) noexcept {
   if (node == nullptr) return;
   // Freeing a value may clear other tables, which take and release nodes too; this node joins
   // the free list only afterwards, holding a fresh value again.
-  { const CMemberValue released(std::move(node->second)); }
+  node->second->ReleaseToFresh();
   SMemberNodeThread& mine = gMemberNodes;
   node->next = mine.released;
   if (mine.released == nullptr) mine.releasedLast = node;
