@@ -152,6 +152,11 @@ char* MemberNodeNewSlab(SMemberNodeShared& shared) {
   char* const slab = shared.rangeNext;
   if (mprotect(slab, kMemberSlabBytes, PROT_READ | PROT_WRITE) != 0) throw std::bad_alloc();
   shared.rangeNext += kMemberSlabBytes;
+#if defined(MADV_POPULATE_WRITE)
+  // The slab's pages are filled at once: one call where the first touch of each page would be a
+  // fault of its own. A kernel without it leaves the pages to their faults.
+  (void)madvise(slab, kMemberSlabBytes, MADV_POPULATE_WRITE);
+#endif
 #if defined(MEKASTO_ADDRESS_SANITIZER)
   __lsan_register_root_region(slab, kMemberSlabBytes);
 #endif
