@@ -35,6 +35,8 @@ namespace {
 constexpr size_t kMemberSlabNodes = 1024;
 constexpr size_t kMemberSlabBytes = kMemberSlabNodes * sizeof(CMemberNode);
 constexpr size_t kMemberFreeKeep = 4096;
+// The slabs whose pages are left to their faults (see MemberNodeNewSlab).
+constexpr size_t kMemberLazySlabs = 8;
 // The node range asked for first (about 1.4 billion nodes; node numbers are 32 bits), and the
 // least taken when the address space is limited: each refusal halves the request.
 constexpr size_t kMemberRangeBytes = size_t{64} << 30;
@@ -153,9 +155,12 @@ char* MemberNodeNewSlab(SMemberNodeShared& shared) {
   if (mprotect(slab, kMemberSlabBytes, PROT_READ | PROT_WRITE) != 0) throw std::bad_alloc();
   shared.rangeNext += kMemberSlabBytes;
 #if defined(MADV_POPULATE_WRITE)
-  // The slab's pages are filled at once: one call where the first touch of each page would be a
-  // fault of its own. A kernel without it leaves the pages to their faults.
-  (void)madvise(slab, kMemberSlabBytes, MADV_POPULATE_WRITE);
+  // Past the first slabs (what a start and a small script take, whose pages are left to be
+  // touched one by one), a slab's pages are filled at once: one call where the first touch of
+  // each page would be a fault of its own. A kernel without it leaves the pages to their faults.
+  if (static_cast<size_t>(slab - CMemberLink::s_range) >= kMemberLazySlabs * kMemberSlabBytes) {
+    (void)madvise(slab, kMemberSlabBytes, MADV_POPULATE_WRITE);
+  }
 #endif
 #if defined(MEKASTO_ADDRESS_SANITIZER)
   __lsan_register_root_region(slab, kMemberSlabBytes);
