@@ -2,6 +2,7 @@
 #include "script/engine/symbols/MemberMap.h"
 
 #include <sys/mman.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cassert>
@@ -140,7 +141,14 @@ void MemberNodePoison(CMemberNode* node, bool poison) {
 // cannot be had, as a heap allocation would.
 char* MemberNodeNewSlab(SMemberNodeShared& shared) {
   if (CMemberLink::s_range == nullptr) {
-    for (size_t bytes = kMemberRangeBytes; bytes >= kMemberRangeLeast; bytes /= 2) {
+    // The reservation counts against an address-space limit as the heap does: under one, the
+    // range takes a quarter of it at most.
+    size_t request = kMemberRangeBytes;
+    rlimit limit{};
+    if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
+      while (request > kMemberRangeLeast && request > limit.rlim_cur / 4) request /= 2;
+    }
+    for (size_t bytes = request; bytes >= kMemberRangeLeast; bytes /= 2) {
       void* range = mmap(nullptr, bytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
       if (range == MAP_FAILED) continue;
       shared.rangeNext = static_cast<char*>(range);
