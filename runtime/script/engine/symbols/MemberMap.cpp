@@ -222,11 +222,11 @@ CMemberNode* MemberNodeTake() {
 CMemberMap::~CMemberMap() { ReleaseChain(TakeAll()); }
 
 // The index: the nodes in key order, cut into buckets (each non-empty, at most
-// kIndexBucketLimit nodes) so that an insertion or a removal moves the pointers of one bucket
+// kIndexBucketLimit nodes) so that an insertion or a removal moves the numbers of one bucket
 // only, wherever it happens; filling an array from either end adds whole buckets there.
 struct CMemberMap::CIndex {
-  std::vector<int32_t> lastKeys;                   // the largest key of each bucket
-  std::vector<std::vector<CMemberNode*>> buckets;  // in key order
+  std::vector<int32_t> lastKeys;                  // the largest key of each bucket
+  std::vector<std::vector<CMemberLink>> buckets;  // in key order, by node number
   // The node found last, or null: a walk in key order (an array by index) tries it and the node
   // after it before searching. Every removal of a node that is the hint clears it.
   CMemberNode* hint = nullptr;
@@ -234,7 +234,7 @@ struct CMemberMap::CIndex {
 
 namespace {
 
-// A bucket of this many pointers (2 KiB) moves in about the time of a few cache misses.
+// A bucket of this many node numbers (1 KiB) moves in about the time of a few cache misses.
 constexpr size_t kIndexBucketLimit = 256;
 
 }  // namespace
@@ -256,7 +256,7 @@ CMemberMap::SPlace CMemberMap::IndexPlace(int32_t key) const {
   }
   place.bucket = static_cast<size_t>(std::lower_bound(index.lastKeys.begin(), index.lastKeys.end(), key) -
                                      index.lastKeys.begin());
-  const std::vector<CMemberNode*>& bucket = index.buckets[place.bucket];
+  const std::vector<CMemberLink>& bucket = index.buckets[place.bucket];
   // An array without holes in this bucket has key (last - d) at position (size - 1 - d).
   const int64_t distance = static_cast<int64_t>(index.lastKeys[place.bucket]) - key;
   if (distance < static_cast<int64_t>(bucket.size())) {
@@ -276,7 +276,7 @@ CMemberMap::SPlace CMemberMap::IndexPlace(int32_t key) const {
 CMemberNode* CMemberMap::NodeAt(SPlace place) const {
   const CIndex& index = Index();
   if (place.bucket >= index.buckets.size()) return nullptr;
-  const std::vector<CMemberNode*>& bucket = index.buckets[place.bucket];
+  const std::vector<CMemberLink>& bucket = index.buckets[place.bucket];
   if (place.position < bucket.size()) return bucket[place.position];
   return place.bucket + 1 < index.buckets.size() ? index.buckets[place.bucket + 1].front() : nullptr;
 }
@@ -380,20 +380,20 @@ CMemberNode* CMemberMap::Place(int32_t key, CMemberNode* node) {
 void CMemberMap::IndexInsert(SPlace place, CMemberNode* node) {
   CIndex& index = Index();
   const auto at = [](size_t i) { return static_cast<std::ptrdiff_t>(i); };
-  std::vector<CMemberNode*>& bucket = index.buckets[place.bucket];
+  std::vector<CMemberLink>& bucket = index.buckets[place.bucket];
   if (bucket.size() == kIndexBucketLimit) {
     const bool atEnd = place.bucket + 1 == index.buckets.size() && place.position == bucket.size();
     const bool atFront = place.bucket == 0 && place.position == 0;
     if (atEnd || atFront) {
       // Filling from an end: a new bucket there, the full one stays full.
       const size_t fresh = atEnd ? index.buckets.size() : 0;
-      index.buckets.insert(index.buckets.begin() + at(fresh), std::vector<CMemberNode*>{node});
+      index.buckets.insert(index.buckets.begin() + at(fresh), std::vector<CMemberLink>{node});
       index.buckets[fresh].reserve(kIndexBucketLimit);
       index.lastKeys.insert(index.lastKeys.begin() + at(fresh), node->first);
       return;
     }
     // In the middle: the upper half becomes a bucket of its own.
-    std::vector<CMemberNode*> upper(bucket.begin() + at(kIndexBucketLimit / 2), bucket.end());
+    std::vector<CMemberLink> upper(bucket.begin() + at(kIndexBucketLimit / 2), bucket.end());
     upper.reserve(kIndexBucketLimit);
     bucket.resize(kIndexBucketLimit / 2);
     index.lastKeys[place.bucket] = bucket.back()->first;
@@ -404,7 +404,7 @@ void CMemberMap::IndexInsert(SPlace place, CMemberNode* node) {
       ++place.bucket;
     }
   }
-  std::vector<CMemberNode*>& target = index.buckets[place.bucket];
+  std::vector<CMemberLink>& target = index.buckets[place.bucket];
   target.insert(target.begin() + at(place.position), node);
   index.lastKeys[place.bucket] = target.back()->first;
 }
@@ -432,7 +432,7 @@ CMemberNode* CMemberMap::Extract(int32_t key) {
     node = NodeAt(place);
     if (node == nullptr || node->first != key) return nullptr;
     previous = NodeBefore(place);
-    std::vector<CMemberNode*>& bucket = index.buckets[place.bucket];
+    std::vector<CMemberLink>& bucket = index.buckets[place.bucket];
     bucket.erase(bucket.begin() + static_cast<std::ptrdiff_t>(place.position));
     if (bucket.empty()) {
       index.buckets.erase(index.buckets.begin() + static_cast<std::ptrdiff_t>(place.bucket));
