@@ -1,6 +1,11 @@
 // TablePool.cpp - slabs and free lists of plain-table blocks.
 #include "script/engine/symbols/TablePool.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
+
 #include <mutex>
 #include <new>
 #include <vector>
@@ -38,6 +43,23 @@ void TableBlockPoison(STableBlock* block, bool poison) {
 #else
   (void)block;
   (void)poison;
+#endif
+}
+
+// Past the first slabs (what a start and a small script take, left to be touched page by page),
+// the whole pages of a new slab are filled in one call, where the first touch of each would be a
+// fault of its own. A kernel without it leaves the pages to their faults.
+void TableSlabPopulate(char* slab, size_t count) {
+#if defined(MADV_POPULATE_WRITE)
+  constexpr size_t kLazySlabs = 8;
+  if (count <= kLazySlabs) return;
+  const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+  const uintptr_t begin = (reinterpret_cast<uintptr_t>(slab) + page - 1) & ~(page - 1);
+  const uintptr_t end = (reinterpret_cast<uintptr_t>(slab) + kTableSlabBytes) & ~(page - 1);
+  if (end > begin) (void)madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+#else
+  (void)slab;
+  (void)count;
 #endif
 }
 
@@ -126,6 +148,7 @@ void* TableBlockTakeStored() {
       shared.slabs.reserve(shared.slabs.size() + 1);
       char* slab = static_cast<char*>(::operator new(kTableSlabBytes));
       shared.slabs.push_back(slab);
+      TableSlabPopulate(slab, shared.slabs.size());
       mine.carve = slab;
       mine.carveEnd = slab + kTableSlabBytes;
     }
