@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/system/Sanitizers.h"
+#include "script/ScriptLimits.h"
 #if defined(MEKASTO_ADDRESS_SANITIZER)
 #include <sanitizer/asan_interface.h>
 #include <sanitizer/lsan_interface.h>
@@ -38,10 +39,9 @@ constexpr size_t kMemberSlabBytes = kMemberSlabNodes * sizeof(CMemberNode);
 constexpr size_t kMemberFreeKeep = 4096;
 // The slabs whose pages are left to their faults (see MemberNodeNewSlab).
 constexpr size_t kMemberLazySlabs = 8;
-// The node range asked for first (about 1.4 billion nodes; node numbers are 32 bits), and the
-// least taken when the address space is limited: each refusal halves the request.
-constexpr size_t kMemberRangeBytes = size_t{64} << 30;
-constexpr size_t kMemberRangeLeast = size_t{64} << 20;
+// The node range asked for first and the least taken (ScriptLimits.h).
+constexpr size_t kMemberRangeBytes = QNB::kMemberNodeRangeBytes;
+constexpr size_t kMemberRangeLeast = QNB::kMemberNodeRangeLeastBytes;
 static_assert(kMemberRangeBytes / sizeof(CMemberNode) <= UINT32_MAX, "node numbers are 32 bits");
 
 struct SMemberNodeShared {
