@@ -88,6 +88,13 @@ inline constexpr size_t kMaxTimeTextSize = 4096;
 // Result blocks of tree nodes a thread keeps for reuse: bounds what a deep recursion leaves
 // behind once it unwinds, while the few dozen a loop body needs stay cached.
 inline constexpr size_t kTreeSpareResultLimit = 256;
+// The address range reserved for the member nodes of all tables (MemberMap.cpp), 48 bytes a
+// node: about 1.4 billion nodes, within the 32-bit node numbers. A range that cannot be had is
+// asked for again at half the size, down to the least one (1.4 million nodes); under an
+// address-space limit the request starts at a quarter of the limit. Nodes beyond the range
+// fail as a heap allocation would (std::bad_alloc).
+inline constexpr size_t kMemberNodeRangeBytes = size_t{64} << 30;
+inline constexpr size_t kMemberNodeRangeLeastBytes = size_t{64} << 20;
 
 // ---- Script classes ----------------------------------------------------------------------------
 

@@ -9,7 +9,8 @@
 # one of the change). The scripts are the cases of compare-outputs/cases.txt (each opens with a
 # line "=== NAME": recursion, closures over locals, eval adding names to a running call, the
 # arguments array, missing arguments, functions redefined between calls, comparators that call
-# back into script, errors thrown from deep frames) and every kernel of compare-engines.sh in
+# back into script, errors thrown from deep frames, member order after removals and re-adds,
+# sparse arrays, slots kept while their table grows) and every kernel of compare-engines.sh in
 # each of its forms. For each script the standard output with the exit status and the standard
 # error are compared; every script that differs is named with the first differing lines, and the
 # status is 1 then, else 0.

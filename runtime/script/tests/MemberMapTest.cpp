@@ -12,13 +12,6 @@
 #include <thread>
 #include <vector>
 
-#include "platform/system/Sanitizers.h"
-#if defined(MEKASTO_ADDRESS_SANITIZER)
-#include <sanitizer/allocator_interface.h>
-#else
-#include <malloc.h>
-#endif
-
 using QNB::OBVal;
 
 namespace {
@@ -228,19 +221,6 @@ TEST(MemberMap, ExtractKeysTakesTheListedMembersOnly) {
   }
 }
 
-namespace {
-
-// The bytes the heap holds now.
-size_t MemberMapHeldBytes() {
-#if defined(MEKASTO_ADDRESS_SANITIZER)
-  return __sanitizer_get_current_allocated_bytes();
-#else
-  return mallinfo2().uordblks;
-#endif
-}
-
-}  // namespace
-
 // A script that runs on a thread of its own fills tables that the thread waiting for it releases:
 // the nodes that thread frees, and the uncarved rest of each run's slab, must serve the runs
 // after it, so that a long series of runs holds a bounded amount of memory.
@@ -256,9 +236,9 @@ TEST(MemberMap, RunsOnThreadsOfTheirOwnReuseTheNodesOfEarlierRuns) {
     members.reset();
   };
   for (int i = 0; i < 50; ++i) run();
-  const size_t before = MemberMapHeldBytes();
+  const size_t before = CMemberMap::CarvedBytes();
   for (int i = 0; i < 400; ++i) run();
-  const size_t after = MemberMapHeldBytes();
-  // A new slab (64 KiB) for each run would be 25 MiB.
-  EXPECT_LT(after > before ? after - before : 0, size_t{2} << 20);
+  const size_t after = CMemberMap::CarvedBytes();
+  // A new slab (48 KiB) for each run would be 19 MiB.
+  EXPECT_LT(after - before, size_t{2} << 20);
 }

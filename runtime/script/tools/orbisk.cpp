@@ -12,9 +12,13 @@
 // folder, so the scripts it runs by name are found beside it. The script runs on the main
 // thread, whose stack limit the runner raises to the size of a script thread's stack.
 //
-// The temporary folder is named "orbisk-<process id>-XXXXXX". It is removed when the run ends
-// and when SIGINT or SIGTERM ends it; a run killed otherwise or crashed leaves it behind, so each
-// run first removes the folders of this user whose process no longer exists.
+// The temporary folder is named "orbisk-<process id>-XXXXXX" and lies in a folder of this user's
+// own, "orbisk-user-<user id>" in the system's temporary folder (mode 0700, made with the first
+// run folder and removed with the last). A run folder is removed when the run ends and when
+// SIGINT or SIGTERM ends it; a run killed otherwise or crashed leaves it behind, so each run
+// first removes the folders whose process no longer exists. Only the user's own folder is read
+// for them: the system's temporary folder of a busy machine holds many entries, and reading
+// them all took a large share of a short run's start.
 //
 // "--help" prints the usage and ends with status 0; any other argument beginning with "--" is
 // refused with one line on stderr and status 2, so a mistyped option is never run as a script.
@@ -104,29 +108,55 @@ pid_t OrbiskFolderOwner(const std::string& name) {
   return pid;
 }
 
-// Removes the temporary folders that runs killed hard or crashed left behind: real folders (no
-// links) of this user, named for a process that no longer exists.
-// The names are read with readdir and tested before any path is built: the temporary folder
-// of a busy machine holds many entries, and this runs at every start.
+// The user's own folder in the temporary folder: "orbisk-user-<user id>".
+std::filesystem::path OrbiskUserFolder(const std::filesystem::path& temp) {
+  return temp / ("orbisk-user-" + std::to_string(geteuid()));
+}
+
+// Whether the open folder is one only this user can enter and change: a folder of another user
+// of that name (the temporary folder is shared) is never used nor read.
+bool OrbiskIsPrivateFolder(int folder) {
+  struct stat status {};
+  return fstat(folder, &status) == 0 && S_ISDIR(status.st_mode) && status.st_uid == geteuid() &&
+         (status.st_mode & (S_IRWXG | S_IRWXO)) == 0;
+}
+
+// Removes the run folders that runs killed hard or crashed left behind in the user's folder: real
+// folders (no links) named for a process that no longer exists. A missing user's folder (no run
+// of this user lasted long enough to make one, or every such run ended well) costs one failed
+// open.
 void OrbiskRemoveStaleFolders(const std::filesystem::path& temp) {
+  const std::filesystem::path user = OrbiskUserFolder(temp);
+  const int userFolder = open(user.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (userFolder < 0) return;
+  if (!OrbiskIsPrivateFolder(userFolder)) {
+    (void)close(userFolder);
+    return;
+  }
+  // fdopendir takes the descriptor over, closedir closes it.
+  DIR* folder = fdopendir(userFolder);
+  if (folder == nullptr) {
+    (void)close(userFolder);
+    return;
+  }
   std::vector<std::filesystem::path> stale;
-  DIR* folder = opendir(temp.c_str());
-  if (folder == nullptr) return;
   while (const dirent* entry = readdir(folder)) {
     const pid_t owner = OrbiskFolderOwner(entry->d_name);
     if (owner <= 0 || owner == getpid()) continue;
-    const std::filesystem::path path = temp / entry->d_name;
     struct stat status {};
-    if (lstat(path.c_str(), &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != geteuid()) {
+    if (fstatat(userFolder, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(status.st_mode) ||
+        status.st_uid != geteuid()) {
       continue;
     }
     // EPERM: the process exists under another user; only ESRCH says it is gone.
     if (kill(owner, 0) == 0 || errno != ESRCH) continue;
-    stale.push_back(path);
+    stale.push_back(user / entry->d_name);
   }
   closedir(folder);
   std::error_code error;
   for (const auto& path : stale) std::filesystem::remove_all(path, error);
+  // Emptied, the user's folder goes too (another run's folder in it keeps it).
+  if (!stale.empty()) (void)rmdir(user.c_str());
 }
 
 // The log and the folder of this run once they are made (null before), for the signal handler,
@@ -137,10 +167,14 @@ void OrbiskRemoveStaleFolders(const std::filesystem::path& temp) {
 std::atomic<const char*> g_orbiskLogFile{nullptr};
 std::atomic<const char*> g_orbiskFolder{nullptr};
 
+std::atomic<const char*> g_orbiskUserFolder{nullptr};
+
 extern "C" void OrbiskOnSignal(int signalNumber) {
-  // A signal handler can do nothing about a file it cannot remove.
+  // A signal handler can do nothing about a file it cannot remove; the user's folder stays
+  // while another run's folder is in it.
   if (const char* logFile = g_orbiskLogFile.load()) (void)unlink(logFile);
   if (const char* folder = g_orbiskFolder.load()) (void)rmdir(folder);
+  if (const char* userFolder = g_orbiskUserFolder.load()) (void)rmdir(userFolder);
   // The handler was installed with SA_RESETHAND: the signal now ends the process as it would
   // have without it.
   (void)raise(signalNumber);
@@ -148,11 +182,14 @@ extern "C" void OrbiskOnSignal(int signalNumber) {
 
 // SIGINT and SIGTERM remove the folder before they end the process. A signal the caller set to
 // be ignored (a background job of a shell) stays ignored.
-void OrbiskRemoveFolderOnSignals(const std::string& folder, const std::string& logFile) {
+void OrbiskRemoveFolderOnSignals(const std::string& userFolder, const std::string& folder,
+                                 const std::string& logFile) {
   if (folder.size() >= PATH_MAX || logFile.size() >= PATH_MAX) return;
+  const char* const userFolderCopy = strdup(userFolder.c_str());
   const char* const folderCopy = strdup(folder.c_str());
   const char* const logFileCopy = strdup(logFile.c_str());
-  if (folderCopy == nullptr || logFileCopy == nullptr) return;
+  if (userFolderCopy == nullptr || folderCopy == nullptr || logFileCopy == nullptr) return;
+  g_orbiskUserFolder.store(userFolderCopy);
   g_orbiskLogFile.store(logFileCopy);
   g_orbiskFolder.store(folderCopy);
   struct sigaction action {};
@@ -175,20 +212,43 @@ void OrbiskRemoveFolderOnSignals(const std::string& folder, const std::string& l
 // deferred file's preparation), read by the end of the run after a call into the log.
 struct SOrbiskLogFolder {
   std::filesystem::path temp;
+  std::string userFolder;
   std::string folder;
   std::string logFile;
 };
 SOrbiskLogFolder g_orbiskLogFolder;
 
-// Makes the run's private folder and names the log's file in it: the preparation of the deferred
-// file. False, the log staying in memory, when no folder can be made.
+// How often a run tries again to make its folder when the user's folder it was made in went away
+// at once: the last run of the user removing it as it ended.
+constexpr int kOrbiskFolderTries = 3;
+
+// Makes the run's private folder in the user's folder (made first when missing) and names the
+// log's file in it: the preparation of the deferred file. False, the log staying in memory, when
+// no folder can be made, or the user's folder is not this user's alone.
 bool OrbiskMakeLogFolder() {
   SOrbiskLogFolder& made = g_orbiskLogFolder;
-  std::string folder = (made.temp / (kOrbiskFolderPrefix + std::to_string(getpid()) + "-XXXXXX")).string();
-  if (mkdtemp(folder.data()) == nullptr) return false;
-  made.folder = folder;
-  made.logFile = folder + "/log.txt";
-  OrbiskRemoveFolderOnSignals(made.folder, made.logFile);
+  const std::string user = OrbiskUserFolder(made.temp).string();
+  for (int attempt = 0; attempt < kOrbiskFolderTries; ++attempt) {
+    if (mkdir(user.c_str(), S_IRWXU) != 0 && errno != EEXIST) return false;
+    const int userFolder = open(user.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (userFolder < 0) {
+      if (errno == ENOENT) continue;
+      return false;
+    }
+    const bool isPrivate = OrbiskIsPrivateFolder(userFolder);
+    (void)close(userFolder);
+    if (!isPrivate) return false;
+    std::string folder = user + "/" + kOrbiskFolderPrefix + std::to_string(getpid()) + "-XXXXXX";
+    if (mkdtemp(folder.data()) != nullptr) {
+      made.userFolder = user;
+      made.folder = folder;
+      break;
+    }
+    if (errno != ENOENT) return false;
+  }
+  if (made.folder.empty()) return false;
+  made.logFile = made.folder + "/log.txt";
+  OrbiskRemoveFolderOnSignals(made.userFolder, made.folder, made.logFile);
   QNLogTrace::GetInstance().SetFileName(made.logFile);
   return true;
 }
@@ -368,5 +428,7 @@ int main(int argc, char** argv) {
   if (!made.folder.empty() && (unlink(made.logFile.c_str()) != 0 || rmdir(made.folder.c_str()) != 0)) {
     std::filesystem::remove_all(made.folder, error);
   }
+  // The user's folder stays while another run's folder is in it.
+  if (!made.userFolder.empty()) (void)rmdir(made.userFolder.c_str());
   return exitStatus;
 }

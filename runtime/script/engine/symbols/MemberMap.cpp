@@ -1,6 +1,9 @@
 // MemberMap.cpp - the member list of a table and the index of large ones.
 #include "script/engine/symbols/MemberMap.h"
 
+#include <sys/mman.h>
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cassert>
 #include <mutex>
@@ -9,15 +12,19 @@
 #include <vector>
 
 #include "platform/system/Sanitizers.h"
+#include "script/ScriptLimits.h"
 #if defined(MEKASTO_ADDRESS_SANITIZER)
 #include <sanitizer/asan_interface.h>
+#include <sanitizer/lsan_interface.h>
 #endif
 
 namespace {
 
 // Member nodes are carved from slabs rather than allocated one by one: a heap block carries a
-// header and rounds up (a 56-byte node takes 64 bytes there), and a small object is mostly its
-// nodes. A released node goes on the free list of the thread that releases it (tables are
+// header and rounds up, and a small object is mostly its nodes. The slabs follow each other in
+// one address range reserved at the first node (inaccessible until a slab is handed out), so a
+// node is named by its number there (CMemberLink). A released node goes on the free list of the
+// thread that releases it (tables are
 // released on any thread) and is taken from there by the next insertion; a thread that ends
 // hands its free nodes to the shared list, and a thread that has released kMemberFreeKeep nodes
 // hands those on: a thread that releases the tables other threads fill (a server thread ending
@@ -25,17 +32,27 @@ namespace {
 // while each new script thread carved new slabs. Free nodes stay constructed, each
 // holding a fresh value (integer 0, nothing held). Slabs are never returned: the memory stays for
 // the nodes of later tables. In AddressSanitizer builds a free node is poisoned (all but its
-// link), so a value read after its member was removed is still reported.
-constexpr size_t kMemberSlabBytes = size_t{64} << 10;
+// link), so a value read after its member was removed is still reported, and each slab is a
+// root of the leak checker, which reads the heap blocks and globals only.
+constexpr size_t kMemberSlabNodes = 1024;
+constexpr size_t kMemberSlabBytes = kMemberSlabNodes * sizeof(CMemberNode);
 constexpr size_t kMemberFreeKeep = 4096;
+// The slabs whose pages are left to their faults (see MemberNodeNewSlab).
+constexpr size_t kMemberLazySlabs = 8;
+// The node range asked for first and the least taken (ScriptLimits.h).
+constexpr size_t kMemberRangeBytes = QNB::kMemberNodeRangeBytes;
+constexpr size_t kMemberRangeLeast = QNB::kMemberNodeRangeLeastBytes;
+static_assert(kMemberRangeBytes / sizeof(CMemberNode) <= UINT32_MAX, "node numbers are 32 bits");
 
 struct SMemberNodeShared {
   std::mutex lock;
-  std::vector<void*> slabs;  // every slab, so that the memory stays reachable
   CMemberNode* free = nullptr;
   // The uncarved rest of a slab an ended thread left, for the next thread to carve from.
   char* carve = nullptr;
   char* carveEnd = nullptr;
+  // The part of the reserved range not yet handed out as slabs, and its end.
+  char* rangeNext = nullptr;
+  char* rangeEnd = nullptr;
 };
 
 SMemberNodeShared& MemberNodeShared() {
@@ -107,16 +124,56 @@ SMemberNodeThread::~SMemberNodeThread() {
 void MemberNodePoison(CMemberNode* node, bool poison) {
 #if defined(MEKASTO_ADDRESS_SANITIZER)
   // The link stays readable: the free list runs through it.
-  char* const rest = reinterpret_cast<char*>(node) + sizeof(CMemberNode*);
+  char* const rest = reinterpret_cast<char*>(node) + sizeof(CMemberLink);
   if (poison) {
-    ASAN_POISON_MEMORY_REGION(rest, sizeof(CMemberNode) - sizeof(CMemberNode*));
+    ASAN_POISON_MEMORY_REGION(rest, sizeof(CMemberNode) - sizeof(CMemberLink));
   } else {
-    ASAN_UNPOISON_MEMORY_REGION(rest, sizeof(CMemberNode) - sizeof(CMemberNode*));
+    ASAN_UNPOISON_MEMORY_REGION(rest, sizeof(CMemberNode) - sizeof(CMemberLink));
   }
 #else
   (void)node;
   (void)poison;
 #endif
+}
+
+// The next slab of the node range, accessible from now on; the range is reserved at the first
+// call. The caller holds the shared lock. Throws std::bad_alloc when the range is used up or
+// cannot be had, as a heap allocation would.
+char* MemberNodeNewSlab(SMemberNodeShared& shared) {
+  if (CMemberLink::s_range == nullptr) {
+    // The reservation counts against an address-space limit as the heap does: under one, the
+    // range takes a quarter of it at most.
+    size_t request = kMemberRangeBytes;
+    rlimit limit{};
+    if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
+      while (request > kMemberRangeLeast && request > limit.rlim_cur / 4) request /= 2;
+    }
+    for (size_t bytes = request; bytes >= kMemberRangeLeast; bytes /= 2) {
+      void* range = mmap(nullptr, bytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+      if (range == MAP_FAILED) continue;
+      shared.rangeNext = static_cast<char*>(range);
+      shared.rangeEnd = shared.rangeNext + bytes;
+      CMemberLink::s_range = shared.rangeNext;
+      break;
+    }
+    if (CMemberLink::s_range == nullptr) throw std::bad_alloc();
+  }
+  if (static_cast<size_t>(shared.rangeEnd - shared.rangeNext) < kMemberSlabBytes) throw std::bad_alloc();
+  char* const slab = shared.rangeNext;
+  if (mprotect(slab, kMemberSlabBytes, PROT_READ | PROT_WRITE) != 0) throw std::bad_alloc();
+  shared.rangeNext += kMemberSlabBytes;
+#if defined(MADV_POPULATE_WRITE)
+  // Past the first slabs (what a start and a small script take, whose pages are left to be
+  // touched one by one), a slab's pages are filled at once: one call where the first touch of
+  // each page would be a fault of its own. A kernel without it leaves the pages to their faults.
+  if (static_cast<size_t>(slab - CMemberLink::s_range) >= kMemberLazySlabs * kMemberSlabBytes) {
+    (void)madvise(slab, kMemberSlabBytes, MADV_POPULATE_WRITE);
+  }
+#endif
+#if defined(MEKASTO_ADDRESS_SANITIZER)
+  __lsan_register_root_region(slab, kMemberSlabBytes);
+#endif
+  return slab;
 }
 
 // A node with a fresh value: a free one (kept constructed, its value integer 0) or a new one.
@@ -141,10 +198,11 @@ CMemberNode* MemberNodeTake() {
       mine.carveEnd = shared.carveEnd;
       shared.carve = shared.carveEnd = nullptr;
     } else {
-      char* slab = static_cast<char*>(::operator new(kMemberSlabBytes));
-      shared.slabs.push_back(slab);
+      char* slab = MemberNodeNewSlab(shared);
       mine.carve = slab;
-      mine.carveEnd = slab + kMemberSlabBytes / sizeof(CMemberNode) * sizeof(CMemberNode);
+      mine.carveEnd = slab + kMemberSlabBytes;
+      // Number 0 names no node: the range's first place stays unused.
+      if (slab == CMemberLink::s_range) mine.carve += sizeof(CMemberNode);
     }
   }
   if (mine.free != nullptr) {
@@ -164,11 +222,11 @@ CMemberNode* MemberNodeTake() {
 CMemberMap::~CMemberMap() { ReleaseChain(TakeAll()); }
 
 // The index: the nodes in key order, cut into buckets (each non-empty, at most
-// kIndexBucketLimit nodes) so that an insertion or a removal moves the pointers of one bucket
+// kIndexBucketLimit nodes) so that an insertion or a removal moves the numbers of one bucket
 // only, wherever it happens; filling an array from either end adds whole buckets there.
 struct CMemberMap::CIndex {
-  std::vector<int32_t> lastKeys;                   // the largest key of each bucket
-  std::vector<std::vector<CMemberNode*>> buckets;  // in key order
+  std::vector<int32_t> lastKeys;                  // the largest key of each bucket
+  std::vector<std::vector<CMemberLink>> buckets;  // in key order, by node number
   // The node found last, or null: a walk in key order (an array by index) tries it and the node
   // after it before searching. Every removal of a node that is the hint clears it.
   CMemberNode* hint = nullptr;
@@ -176,7 +234,7 @@ struct CMemberMap::CIndex {
 
 namespace {
 
-// A bucket of this many pointers (2 KiB) moves in about the time of a few cache misses.
+// A bucket of this many node numbers (1 KiB) moves in about the time of a few cache misses.
 constexpr size_t kIndexBucketLimit = 256;
 
 }  // namespace
@@ -198,7 +256,7 @@ CMemberMap::SPlace CMemberMap::IndexPlace(int32_t key) const {
   }
   place.bucket = static_cast<size_t>(std::lower_bound(index.lastKeys.begin(), index.lastKeys.end(), key) -
                                      index.lastKeys.begin());
-  const std::vector<CMemberNode*>& bucket = index.buckets[place.bucket];
+  const std::vector<CMemberLink>& bucket = index.buckets[place.bucket];
   // An array without holes in this bucket has key (last - d) at position (size - 1 - d).
   const int64_t distance = static_cast<int64_t>(index.lastKeys[place.bucket]) - key;
   if (distance < static_cast<int64_t>(bucket.size())) {
@@ -218,7 +276,7 @@ CMemberMap::SPlace CMemberMap::IndexPlace(int32_t key) const {
 CMemberNode* CMemberMap::NodeAt(SPlace place) const {
   const CIndex& index = Index();
   if (place.bucket >= index.buckets.size()) return nullptr;
-  const std::vector<CMemberNode*>& bucket = index.buckets[place.bucket];
+  const std::vector<CMemberLink>& bucket = index.buckets[place.bucket];
   if (place.position < bucket.size()) return bucket[place.position];
   return place.bucket + 1 < index.buckets.size() ? index.buckets[place.bucket + 1].front() : nullptr;
 }
@@ -260,7 +318,7 @@ CMemberNode* CMemberMap::Find(int32_t key) const {
 CMemberMap::const_iterator CMemberMap::lower_bound(int32_t key) const {
   if (!HasIndex()) {
     CMemberNode* previous = ListPredecessor(key);
-    return const_iterator(previous != nullptr ? previous->next : First());
+    return const_iterator(previous != nullptr ? static_cast<CMemberNode*>(previous->next) : First());
   }
   return const_iterator(NodeAt(IndexPlace(key)));
 }
@@ -292,7 +350,7 @@ CMemberNode* CMemberMap::Place(int32_t key, CMemberNode* node) {
     previous = NodeBefore(place);
   } else {
     previous = ListPredecessor(key);
-    CMemberNode* following = previous != nullptr ? previous->next : First();
+    CMemberNode* following = previous != nullptr ? static_cast<CMemberNode*>(previous->next) : First();
     if (following != nullptr && following->first == key) return following;
   }
   if (node == nullptr) node = NewNode(key);
@@ -322,20 +380,20 @@ CMemberNode* CMemberMap::Place(int32_t key, CMemberNode* node) {
 void CMemberMap::IndexInsert(SPlace place, CMemberNode* node) {
   CIndex& index = Index();
   const auto at = [](size_t i) { return static_cast<std::ptrdiff_t>(i); };
-  std::vector<CMemberNode*>& bucket = index.buckets[place.bucket];
+  std::vector<CMemberLink>& bucket = index.buckets[place.bucket];
   if (bucket.size() == kIndexBucketLimit) {
     const bool atEnd = place.bucket + 1 == index.buckets.size() && place.position == bucket.size();
     const bool atFront = place.bucket == 0 && place.position == 0;
     if (atEnd || atFront) {
       // Filling from an end: a new bucket there, the full one stays full.
       const size_t fresh = atEnd ? index.buckets.size() : 0;
-      index.buckets.insert(index.buckets.begin() + at(fresh), std::vector<CMemberNode*>{node});
+      index.buckets.insert(index.buckets.begin() + at(fresh), std::vector<CMemberLink>{node});
       index.buckets[fresh].reserve(kIndexBucketLimit);
       index.lastKeys.insert(index.lastKeys.begin() + at(fresh), node->first);
       return;
     }
     // In the middle: the upper half becomes a bucket of its own.
-    std::vector<CMemberNode*> upper(bucket.begin() + at(kIndexBucketLimit / 2), bucket.end());
+    std::vector<CMemberLink> upper(bucket.begin() + at(kIndexBucketLimit / 2), bucket.end());
     upper.reserve(kIndexBucketLimit);
     bucket.resize(kIndexBucketLimit / 2);
     index.lastKeys[place.bucket] = bucket.back()->first;
@@ -346,7 +404,7 @@ void CMemberMap::IndexInsert(SPlace place, CMemberNode* node) {
       ++place.bucket;
     }
   }
-  std::vector<CMemberNode*>& target = index.buckets[place.bucket];
+  std::vector<CMemberLink>& target = index.buckets[place.bucket];
   target.insert(target.begin() + at(place.position), node);
   index.lastKeys[place.bucket] = target.back()->first;
 }
@@ -374,7 +432,7 @@ CMemberNode* CMemberMap::Extract(int32_t key) {
     node = NodeAt(place);
     if (node == nullptr || node->first != key) return nullptr;
     previous = NodeBefore(place);
-    std::vector<CMemberNode*>& bucket = index.buckets[place.bucket];
+    std::vector<CMemberLink>& bucket = index.buckets[place.bucket];
     bucket.erase(bucket.begin() + static_cast<std::ptrdiff_t>(place.position));
     if (bucket.empty()) {
       index.buckets.erase(index.buckets.begin() + static_cast<std::ptrdiff_t>(place.bucket));
@@ -393,7 +451,8 @@ CMemberNode* CMemberMap::Extract(int32_t key) {
     }
   } else {
     previous = ListPredecessor(key);
-    node = previous != nullptr ? previous->next : static_cast<CMemberNode*>(m_root);
+    node =
+        previous != nullptr ? static_cast<CMemberNode*>(previous->next) : static_cast<CMemberNode*>(m_root);
     if (node == nullptr || node->first != key) return nullptr;
     if (previous != nullptr) {
       previous->next = node->next;
@@ -414,14 +473,19 @@ CMemberNode* CMemberMap::ExtractKeys(const int32_t* keys, int count) {
     return false;
   };
   CMemberNode* taken = nullptr;
-  CMemberNode** tail = &taken;
+  CMemberNode* last = nullptr;
+  const auto append = [&](CMemberNode* node) {
+    if (last != nullptr) {
+      last->next = node;
+    } else {
+      taken = node;
+    }
+    last = node;
+  };
   if (HasIndex()) {
     // A large map keeps its index consistent through the removal of each node.
     for (int i = 0; i < count; ++i) {
-      if (CMemberNode* node = Extract(keys[i])) {
-        *tail = node;
-        tail = &node->next;
-      }
+      if (CMemberNode* node = Extract(keys[i])) append(node);
     }
     return taken;
   }
@@ -436,8 +500,7 @@ CMemberNode* CMemberMap::ExtractKeys(const int32_t* keys, int count) {
         m_root = following;
       }
       node->next = nullptr;
-      *tail = node;
-      tail = &node->next;
+      append(node);
       --m_size;
     } else {
       previous = node;
@@ -470,7 +533,7 @@ void CMemberMap::ReleaseNode(CMemberNode* node) noexcept {
   if (node == nullptr) return;
   // Freeing a value may clear other tables, which take and release nodes too; this node joins
   // the free list only afterwards, holding a fresh value again.
-  { const CMemberValue released(std::move(node->second)); }
+  node->second->ReleaseToFresh();
   SMemberNodeThread& mine = gMemberNodes;
   node->next = mine.released;
   if (mine.released == nullptr) mine.releasedLast = node;
@@ -485,4 +548,10 @@ void CMemberMap::ReleaseChain(CMemberNode* first) noexcept {
     ReleaseNode(first);
     first = next;
   }
+}
+
+size_t CMemberMap::CarvedBytes() noexcept {
+  SMemberNodeShared& shared = MemberNodeShared();
+  std::lock_guard<std::mutex> hold(shared.lock);
+  return static_cast<size_t>(shared.rangeNext - CMemberLink::s_range);
 }

@@ -5,6 +5,10 @@
 // the engine keeps such pointers across later insertions (an outer-scope value, the values of an
 // enumeration, a slot found before the right-hand side of an assignment ran).
 //
+// Nodes live in one reserved address range of the process, so a node is named by its number
+// there (CMemberLink, 4 bytes) and a node takes 48 bytes where a pointer link made it 56: a small
+// object is mostly its nodes.
+//
 // The nodes form a singly linked list in key order. Most tables are small objects and
 // activations, so a map of at most kMemberListLimit members is searched along the list and costs
 // nothing beyond its nodes. A larger map keeps an index of its nodes in key order, cut into
@@ -49,10 +53,36 @@ private:
   mutable QNB::OBVal m_value;
 };
 
+struct CMemberNode;
+
+// The link to a node: its number in the process's node range (0: none). It reads and is written
+// like the pointer it stands for.
+class CMemberLink {
+public:
+  CMemberLink() = default;
+  CMemberLink(CMemberNode* node) noexcept : m_number(NumberOf(node)) {}  // NOLINT: stands for a pointer
+  CMemberLink& operator=(CMemberNode* node) noexcept {
+    m_number = NumberOf(node);
+    return *this;
+  }
+  operator CMemberNode*() const noexcept { return NodeOf(m_number); }  // NOLINT: stands for a pointer
+  CMemberNode* operator->() const noexcept { return NodeOf(m_number); }
+  bool operator==(std::nullptr_t) const noexcept { return m_number == 0; }
+
+  // The node of a number and the number of a node (null and 0 for none).
+  static CMemberNode* NodeOf(uint32_t number) noexcept;
+  static uint32_t NumberOf(const CMemberNode* node) noexcept;
+  // The start of the node range: set once, before the first node is made.
+  static inline char* s_range = nullptr;
+
+private:
+  uint32_t m_number = 0;
+};
+
 // One member: read as a pair (first: the stored key, second: the value), also through
 // structured bindings.
 struct CMemberNode {
-  CMemberNode* next = nullptr;
+  CMemberLink next;
   int32_t first = 0;
   CMemberValue second;
 
@@ -73,6 +103,20 @@ struct CMemberNode {
     }
   }
 };
+
+static_assert(sizeof(CMemberNode) == 48, "a node is its link, its key and its value");
+
+inline CMemberNode* CMemberLink::NodeOf(uint32_t number) noexcept {
+  return number == 0 ? nullptr
+                     : reinterpret_cast<CMemberNode*>(s_range + size_t{number} * sizeof(CMemberNode));
+}
+
+inline uint32_t CMemberLink::NumberOf(const CMemberNode* node) noexcept {
+  return node == nullptr
+             ? 0
+             : static_cast<uint32_t>(static_cast<size_t>(reinterpret_cast<const char*>(node) - s_range) /
+                                     sizeof(CMemberNode));
+}
 
 template <>
 struct std::tuple_size<CMemberNode> : std::integral_constant<size_t, 2> {};
@@ -159,6 +203,9 @@ public:
   static void ReleaseNode(CMemberNode* node) noexcept;
   // ReleaseNode for a node chain as TakeAll returns it, in list order.
   static void ReleaseChain(CMemberNode* first) noexcept;
+  // The bytes of the node range handed out to the threads' node stores so far (the memory the
+  // nodes of all maps have taken, in use or free).
+  static size_t CarvedBytes() noexcept;
 
 private:
   struct CIndex;

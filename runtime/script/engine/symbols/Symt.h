@@ -115,6 +115,10 @@ public:
   // Clear; a bound table (kFlagBound) has its program-object binding destroyed (the hook of
   // SetSymtBindingDestroyer); an owned table leaves the registry.
   ~Symt() override;
+  // Plain tables take blocks of their size from a store of slabs (TablePool.h), the derived
+  // kinds heap blocks.
+  static void* operator new(size_t size);
+  static void operator delete(void* block, size_t size) noexcept;
 
   // ---- Virtual operations (the kinds override them as stated at each kind) ----
 
