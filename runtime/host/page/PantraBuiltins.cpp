@@ -2,6 +2,7 @@
 #include "host/page/PantraBuiltins.h"
 
 #include "foundation/log/QNLogTrace.h"
+#include "host/page/PageNumbers.h"
 #include "host/page/QNPantraTransform.h"
 #include "script/builtins/BuiltinArgs.h"
 #include "script/builtins/BuiltinTable.h"
@@ -67,57 +68,11 @@ void PantraReplaceAliases(QNBExecContext& context, TreeNode& call) {
   call.SetValue(OBVal(transform.ReplaceAliases(text, fileTable)));
 }
 
-bool PantraIsDigit(char ch) { return ch >= '0' && ch <= '9'; }
-
 // numbershape(text, limit): where the number that the text's first limit characters hold has its
-// decimal sign: its index, -1 for a number without one, -2 for no number. A number has an
-// optional "+" or "-", digits with at most one decimal sign among them (either "." or ",": the
-// selection library writes some of its codes with a comma) and optionally an exponent ("e" or
-// "E" after a digit, with a sign of its own, not the last character). The transform asks this for
-// every cell and value of a page, so it runs here rather than character by character in the
-// script. A character outside ASCII is no number character, so byte and character positions
-// agree wherever the answer depends on them.
-int PantraShapeOf(const CLunexString& text, int wanted) {
-  const int limit =
-      wanted < 0 ? 0 : (wanted > static_cast<int>(text.size()) ? static_cast<int>(text.size()) : wanted);
-  int at = 0;
-  if (limit > 0 && (text[0] == '-' || text[0] == '+')) at = 1;
-  int digits = 0;
-  int separatorAt = -1;
-  bool exponent = false;
-  int shape = 0;
-  for (; at < limit; ++at) {
-    const char ch = text[static_cast<size_t>(at)];
-    if (PantraIsDigit(ch)) {
-      ++digits;
-    } else if ((ch == '.' || ch == ',') && !exponent && separatorAt < 0) {
-      separatorAt = at;
-    } else if ((ch == 'e' || ch == 'E') && digits > 0 && !exponent && at + 1 < limit) {
-      exponent = true;
-      const char next = text[static_cast<size_t>(at + 1)];
-      if (next == '-' || next == '+') ++at;
-    } else {
-      shape = -2;
-      break;
-    }
-  }
-  if (shape == 0) shape = digits == 0 ? -2 : separatorAt;
-  return shape;
-}
-
+// decimal sign (PageNumberShape). The transform script asks this for the values of a page, so it
+// runs here rather than character by character in the script.
 void PantraNumberShape(QNBExecContext& context, TreeNode& call) {
-  call.SetValue(OBVal(PantraShapeOf(ArgText(context, call, 1), ArgInt(context, call, 2))));
-}
-
-// The text with its leading number (alone, or followed by a blank and more: "0.75 m/s") in the
-// decimal sign; any other text stays as it is.
-CLunexString PantraPageNumber(const CLunexString& text, const CLunexString& sign) {
-  const size_t blank = text.find(' ');
-  const int limit = static_cast<int>(blank == CLunexString::npos ? text.size() : blank);
-  const int separatorAt = PantraShapeOf(text, limit);
-  if (separatorAt < 0) return text;
-  const size_t at = static_cast<size_t>(separatorAt);
-  return CLunexString(text.substr(0, at)) + sign + CLunexString(text.substr(at + 1));
+  call.SetValue(OBVal(irr::io::PageNumberShape(ArgText(context, call, 1), ArgInt(context, call, 2))));
 }
 
 // The head of the text before the first separator and the rest after it; without the separator,
@@ -144,7 +99,7 @@ void PantraSelectOptions(QNBExecContext& context, TreeNode& call) {
     PantraSplit(entry, '=', key, text);
     if (units && text == key) text.clear();
     if (text.empty()) text = units ? CLunexString("\xe2\x80\x93") : key;
-    if (!units) text = PantraPageNumber(text, sign);
+    if (!units) text = irr::io::PageNumberInSign(text, sign);
     options += "<option value=\"";
     options += key;
     options += key == selected ? "\" selected>" : "\">";

@@ -1,5 +1,5 @@
 // PantraBuiltinsTest.cpp - pantraxmlparser, replacealiases, numbershape and selectoptions called
-// from a script.
+// from a script, and the transform's table cells against the script method they replace.
 #include "host/page/PantraBuiltins.h"
 
 #include <gtest/gtest.h>
@@ -131,6 +131,109 @@ TEST(PantraBuiltinsTest, SelectOptionsListsTheEntriesWithTheChosenOneSelected) {
   std::string expected;
   for (const auto& row : cases) expected += std::string(row.options) + "#";
   EXPECT_EQ(texts["ECHO_BUFFER"], expected);
+}
+
+// The cell rules of PANTRA.CELL_COMPONENTS against the script method they replace, run on one
+// table through both: a heading cell becomes a table heading and a cell's leading number shows
+// in the page's sign, whatever else the cells hold (empty cells, texts escaped for HTML, units,
+// versions, type codes, exponents, a cell with children). The pages are equal byte for byte for
+// either sign, and the cells show what a person reads.
+TEST(PantraBuiltinsTest, TableCellsShowTheirNumbersInThePageSignAsTheScriptMethodDid) {
+  CHostTestScope scope;
+  CHostProgramFolder folder;
+  std::filesystem::current_path(folder.Path());
+  folder.Write(
+      "templates/cells.xml",
+      "<sheet id=\"T\"><tr><td style=\"head\" id=\"H0\" text=\"M0 [Nm]\" tooltip=\"Standstill 0.5\"/>"
+      "<td style=\"head\" text=\"\"/><td text=\"1.5\" style=\"head\"/></tr>"
+      "<tr><td style=\"tabBorder\" id=\"C0\" text=\"0.75\"/><td text=\"1,5 m/s\"/><td text=\"\"/>"
+      "<td/><td text=\"3.1.0\"/><td text=\"a &amp;amp;lt;b&amp;amp;gt; &amp;amp;amp; "
+      "&amp;amp;quot;0.5&amp;amp;quot;\"/>"
+      "<td text=\"-12.5e-3\"/><td text=\"SMP080.5\"/><td text=\"+7\" colspan=\"2\"/>"
+      "<td text=\".5 \xc2\xb0\"/><td text=\"1.5e\"/><td style=\"headline\" text=\"2.25\"/>"
+      "<td text=\"4.5\"><td text=\"0.1\"/></td></tr></sheet>");
+  std::filesystem::create_directories(folder.PathOf("out"));
+  ASSERT_TRUE(CQNSStore::SetString("CATALOG.UI.FORMATOUTPUT", "false"));
+  ASSERT_TRUE(
+      CQNSStore::SetString("PANTRA.MAP_COMPONENTS.sheet", "<table {attributes:id}>%components%</table>"));
+  ASSERT_TRUE(CQNSStore::SetString("PANTRA.MAP_COMPONENTS.tr", "<tr>%components%</tr>"));
+  ASSERT_TRUE(
+      CQNSStore::SetString("PANTRA.MAP_COMPONENTS.td",
+                           "<td class=\"%style%\" {attributes:id;colspan;tooltip}>%text%%components%</td>"));
+  ASSERT_TRUE(CQNSStore::SetString("PANTRA.MAP_ATTRIBUTES.id", "id=\"%v%\""));
+  ASSERT_TRUE(CQNSStore::SetString("PANTRA.MAP_ATTRIBUTES.tooltip", "title=\"%v%\""));
+  // The script method, with the number rule written out in the script as it first was.
+  folder.Write(
+      "scripts/cells.b",
+      "#mode(ecma)\n"
+      "var page = {m_DialogId: 'CELLS', m_pathInFile: '" +
+          folder.PathOf("templates/cells.xml") + "', m_pathOutFile: '" + folder.PathOf("out/cells.htm") +
+          "', m_decimalSign: getstring('SIGN', 'ROOT.TEST')};\n"
+          "page.NumberShape = function(text, limit) {\n"
+          "  var at = 0;\n"
+          "  if (limit > 0 && (text.charAt(0) == '-' || text.charAt(0) == '+')) at = 1;\n"
+          "  var digits = 0; var separatorAt = -1; var exponent = false;\n"
+          "  while (at < limit) {\n"
+          "    var ch = text.charAt(at);\n"
+          "    if ('0123456789'.indexOf(ch) >= 0) { digits = digits + 1; }\n"
+          "    else if ((ch == '.' || ch == ',') && !exponent && separatorAt < 0) { separatorAt = at; }\n"
+          "    else if ((ch == 'e' || ch == 'E') && digits > 0 && !exponent && at + 1 < limit) {\n"
+          "      exponent = true;\n"
+          "      if (text.charAt(at + 1) == '-' || text.charAt(at + 1) == '+') at = at + 1;\n"
+          "    } else { return -2; }\n"
+          "    at = at + 1;\n"
+          "  }\n"
+          "  return digits == 0 ? -2 : separatorAt;\n"
+          "};\n"
+          "page.PageNumber = function(text) {\n"
+          "  var limit = text.indexOf(' ');\n"
+          "  if (limit < 0) limit = text.length;\n"
+          "  var separatorAt = this.NumberShape(text, limit);\n"
+          "  if (separatorAt < 0) return text;\n"
+          "  return text.substring(0, separatorAt) + this.m_decimalSign + text.substring(separatorAt + 1);\n"
+          "};\n"
+          "page.CellAttribute = function() {\n"
+          "  if (this.ATTR == 'text') this.VALUE = this.PageNumber(this.VALUE);\n"
+          "  if (this.ATTR == 'style' && this.VALUE == 'head') {\n"
+          "    this.COMPONENT = replace(replace(this.COMPONENT, '<td ', '<th '), '</td>', '</th>');\n"
+          "  }\n"
+          "};\n"
+          "page.run = function() { return pantraxmlparser(); };\n"
+          "page.run();\n");
+  const auto render = [&folder](const char* sign, bool cellRules) {
+    EXPECT_TRUE(CQNSStore::SetString("TEST.SIGN", sign));
+    CQNSStore::RemoveIfPresent("PANTRA.SPECIAL_COMPONENTS");
+    CQNSStore::RemoveIfPresent("PANTRA.CELL_COMPONENTS");
+    EXPECT_TRUE(cellRules ? CQNSStore::SetString("PANTRA.CELL_COMPONENTS.td", "th")
+                          : CQNSStore::SetString("PANTRA.SPECIAL_COMPONENTS.td", "CellAttribute"));
+    QNBExecuter executer;
+    QNB::TextMap texts;
+    QNB::OBVal result;
+    executer.ExecScript(result, &texts, "SN1", "cells", nullptr);
+    return folder.Read("out/cells.htm");
+  };
+  for (const char* sign : {",", "."}) {
+    SCOPED_TRACE(sign);
+    const std::string byScript = render(sign, false);
+    EXPECT_EQ(render(sign, true), byScript);
+    ASSERT_NE(byScript.find(
+                  "<table id=\"T\" ><tr><th class=\"head\" id=\"H0\" title=\"Standstill 0.5\" >M0 [Nm]</th>"),
+              std::string::npos)
+        << byScript;
+    EXPECT_NE(byScript.find(std::string("<th class=\"head\" >1") + sign + "5</th></tr>"), std::string::npos);
+    EXPECT_NE(byScript.find(std::string(">0") + sign + "75</td><td class=\"\" >1" + sign + "5 m/s</td>" +
+                            "<td class=\"\" ></td><td class=\"\" ></td><td class=\"\" >3.1.0</td>" +
+                            "<td class=\"\" >a &lt;b&gt; &amp; &quot;0.5&quot;</td><td class=\"\" >-12" +
+                            sign + "5e-3</td><td class=\"\" >SMP080.5</td>"),
+              std::string::npos)
+        << byScript;
+    EXPECT_NE(byScript.find(std::string("<td class=\"headline\" >2") + sign + "25</td><td class=\"\" >4" +
+                            sign + "5<td class=\"\" >0" + sign + "1</td></td></tr></table>"),
+              std::string::npos)
+        << byScript;
+  }
+  CQNSStore::RemoveIfPresent("PANTRA");
+  CQNSStore::RemoveIfPresent("TEST");
 }
 
 }  // namespace
