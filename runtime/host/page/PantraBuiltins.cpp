@@ -1,6 +1,8 @@
 // PantraBuiltins.cpp - pantraxmlparser, replacealiases, numbershape and selectoptions.
 #include "host/page/PantraBuiltins.h"
 
+#include <string_view>
+
 #include "foundation/log/QNLogTrace.h"
 #include "host/page/PageNumbers.h"
 #include "host/page/QNPantraTransform.h"
@@ -75,28 +77,30 @@ void PantraNumberShape(QNBExecContext& context, TreeNode& call) {
   call.SetValue(OBVal(irr::io::PageNumberShape(ArgText(context, call, 1), ArgInt(context, call, 2))));
 }
 
-// The head of the text before the first separator and the rest after it; without the separator,
-// the whole text and an empty rest.
-void PantraSplit(const CLunexString& text, char separator, CLunexString& head, CLunexString& rest) {
-  const size_t found = text.find(separator);
-  head = found == CLunexString::npos ? text : CLunexString(text.substr(0, found));
-  rest = found == CLunexString::npos ? CLunexString() : CLunexString(text.substr(found + 1));
-}
-
 // selectoptions(items, selected, units, sign): the options of a combo box for its list of
 // "value=text" entries joined by "|". The chosen value is selected; an entry without a text shows
 // its value, or for a unit box ("units" true) a dash, as does a unit whose text is its value; any
 // other text shows its leading number in the decimal sign. A page's unit and type lists hold
-// hundreds of entries, so they are built here rather than entry by entry in the script.
+// hundreds of entries, so they are built here rather than entry by entry in the script, and the
+// list is read in place: a "|" at its end ends it, as an empty rest does.
 void PantraSelectOptions(QNBExecContext& context, TreeNode& call) {
-  CLunexString items = ArgText(context, call, 1);
+  const CLunexString items = ArgText(context, call, 1);
   const CLunexString selected = ArgText(context, call, 2);
   const bool units = ArgTruth(context, call, 3);
   const CLunexString sign = ArgText(context, call, 4);
-  CLunexString options, entry, tail, key, text;
-  while (!items.empty()) {
-    PantraSplit(items, '|', entry, tail);
-    PantraSplit(entry, '=', key, text);
+  CLunexString options, key, text;
+  size_t at = 0;
+  while (at < items.size()) {
+    size_t end = items.find('|', at);
+    if (end == CLunexString::npos) end = items.size();
+    const std::string_view entry(items.data() + at, end - at);
+    const size_t equals = entry.find('=');
+    key.assign(entry.substr(0, equals));
+    if (equals == std::string_view::npos) {
+      text.clear();
+    } else {
+      text.assign(entry.substr(equals + 1));
+    }
     if (units && text == key) text.clear();
     if (text.empty()) text = units ? CLunexString("\xe2\x80\x93") : key;
     if (!units) text = irr::io::PageNumberInSign(text, sign);
@@ -105,7 +109,7 @@ void PantraSelectOptions(QNBExecContext& context, TreeNode& call) {
     options += key == selected ? "\" selected>" : "\">";
     options += text;
     options += "</option>";
-    items = tail;
+    at = end + 1;
   }
   call.SetValue(OBVal(options));
 }
