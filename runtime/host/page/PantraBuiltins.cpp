@@ -1,8 +1,12 @@
-// PantraBuiltins.cpp - pantraxmlparser, replacealiases, numbershape and selectoptions.
+// PantraBuiltins.cpp - pantraxmlparser, replacealiases, numbershape, selectoptions and
+// copytablecolumns.
 #include "host/page/PantraBuiltins.h"
 
+#include <string>
 #include <string_view>
+#include <vector>
 
+#include "catalogue/store/CQNSStore.h"
 #include "foundation/log/QNLogTrace.h"
 #include "host/page/PageNumbers.h"
 #include "host/page/QNPantraTransform.h"
@@ -114,11 +118,57 @@ void PantraSelectOptions(QNBExecContext& context, TreeNode& call) {
   call.SetValue(OBVal(options));
 }
 
+// copytablecolumns(rows, target, order): the rows of a stored table ("rows[0]", "rows[1]", ...
+// while a row's "ATTRIBUTE[0]" is not empty) copied to "target[0]", "target[1]", ... with their
+// cells in the order given: "|" after each entry, an entry the number of the cell to take or "N"
+// for the row's number. Each copy gets the row's "userdata" and "style" first, then its cells as
+// "ATTRIBUTE[0]", "ATTRIBUTE[1]", ...; both paths are store paths as getstring and setstring
+// take them. Answers the number of rows copied. A page's result table has thousands of cells, so
+// they are copied here rather than cell by cell in the script.
+void PantraCopyTableColumns(QNBExecContext& context, TreeNode& call) {
+  const CLunexString rows = KeySectionPath(context, CLunexString(), ArgText(context, call, 1));
+  const CLunexString target = KeySectionPath(context, CLunexString(), ArgText(context, call, 2));
+  const CLunexString order = ArgText(context, call, 3);
+  std::vector<CLunexString> columns;
+  for (size_t at = 0; at < order.size();) {
+    size_t end = order.find('|', at);
+    if (end == CLunexString::npos) end = order.size();
+    columns.emplace_back(order.substr(at, end - at));
+    at = end + 1;
+  }
+  const auto text = [](const CLunexString& path) {
+    CLunexString value;
+    (void)CQNSStore::GetString(path, value, "");  // an absent value reads as the empty text
+    return value;
+  };
+  const auto write = [](const CLunexString& path, const CLunexString& value) {
+    // A refused write (a path through a leaf) leaves that cell out, as setstring does.
+    (void)CQNSStore::SetValueText(path, value);
+  };
+  int row = 0;
+  for (;; ++row) {
+    const CLunexString index = "[" + CLunexString(std::to_string(row)) + "]";
+    const CLunexString source = rows + index;
+    if (text(source + ".ATTRIBUTE[0]").empty()) break;
+    const CLunexString copy = target + index;
+    write(copy + ".userdata", text(source + ".userdata"));
+    write(copy + ".style", text(source + ".style"));
+    for (size_t position = 0; position < columns.size(); ++position) {
+      const CLunexString& column = columns[position];
+      const CLunexString cell =
+          column == "N" ? CLunexString(std::to_string(row)) : text(source + ".ATTRIBUTE[" + column + "]");
+      write(copy + ".ATTRIBUTE[" + CLunexString(std::to_string(position)) + "]", cell);
+    }
+  }
+  call.SetValue(OBVal(row));
+}
+
 constexpr SBuiltinRow kPantraBuiltins[] = {
     {"pantraxmlparser", true, 0, true, PantraXmlParser},
     {"replacealiases", true, 2, true, PantraReplaceAliases},
     {"numbershape", true, 2, true, PantraNumberShape},
     {"selectoptions", true, 4, true, PantraSelectOptions},
+    {"copytablecolumns", true, 3, true, PantraCopyTableColumns},
 };
 
 const CBuiltinTable g_pantraBuiltins(kPantraBuiltins);

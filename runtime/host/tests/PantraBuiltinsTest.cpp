@@ -1,5 +1,6 @@
-// PantraBuiltinsTest.cpp - pantraxmlparser, replacealiases, numbershape and selectoptions called
-// from a script, and the transform's table cells against the script method they replace.
+// PantraBuiltinsTest.cpp - pantraxmlparser, replacealiases, numbershape, selectoptions and
+// copytablecolumns called from a script, and the transform's table cells against the script method
+// they replace.
 #include "host/page/PantraBuiltins.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +16,7 @@
 namespace {
 
 TEST(PantraBuiltinsTest, TheScriptObjectNamesThePageAndLearnsTheNameWritten) {
-  ASSERT_EQ(QNB::LinkHostBuiltins(), 4);
+  ASSERT_EQ(QNB::LinkHostBuiltins(), 5);
   CHostTestScope scope;
   CHostProgramFolder folder;
   std::filesystem::current_path(folder.Path());
@@ -131,6 +132,45 @@ TEST(PantraBuiltinsTest, SelectOptionsListsTheEntriesWithTheChosenOneSelected) {
   std::string expected;
   for (const auto& row : cases) expected += std::string(row.options) + "#";
   EXPECT_EQ(texts["ECHO_BUFFER"], expected);
+}
+
+// The rows are copied while a row's first cell holds a text; each copy has its row's userdata and
+// style and the cells in the order given ("N" the row's number), a missing cell as the empty
+// text. The paths start at the session, as getstring's do.
+TEST(PantraBuiltinsTest, CopyTableColumnsCopiesTheRowsWithTheirCellsInTheOrderGiven) {
+  CHostTestScope scope;
+  CHostProgramFolder folder;
+  std::filesystem::current_path(folder.Path());
+  const char* const cells[][3] = {{"SMP080", "", "0.75"}, {"SMP100", "fan", "1,5"}, {"", "after", "the end"}};
+  for (int row = 0; row < 3; ++row) {
+    const std::string drive = "SN1.LIST.DRIVES[" + std::to_string(row) + "]";
+    ASSERT_TRUE(CQNSStore::SetString(drive + ".userdata", "u" + std::to_string(row)));
+    if (row == 1) ASSERT_TRUE(CQNSStore::SetString(drive + ".style", "tabBorder"));
+    for (int column = 0; column < 3; ++column) {
+      if (row == 0 && column == 1) continue;  // a cell the row lacks
+      ASSERT_TRUE(
+          CQNSStore::SetString(drive + ".ATTRIBUTE[" + std::to_string(column) + "]", cells[row][column]));
+    }
+  }
+  folder.Write("scripts/copy.b",
+               "#mode(ecma)\n"
+               "echo(copytablecolumns('LIST.DRIVES', 'SHOWN.DRIVES', 'N|2|1|0|'));\n");
+  QNBExecuter executer;
+  QNB::TextMap texts;
+  QNB::OBVal result;
+  executer.ExecScript(result, &texts, "SN1", "copy", nullptr);
+  EXPECT_EQ(texts["ECHO_BUFFER"], "2");
+  const auto shown = [](const std::string& path) {
+    return CQNSStore::GetStringOr("SN1.SHOWN.DRIVES" + path, "?");
+  };
+  EXPECT_EQ(shown("[0].userdata") + "|" + shown("[0].style") + "|" + shown("[0].ATTRIBUTE[0]") + "|" +
+                shown("[0].ATTRIBUTE[1]") + "|" + shown("[0].ATTRIBUTE[2]") + "|" + shown("[0].ATTRIBUTE[3]"),
+            "u0||0|0.75||SMP080");
+  EXPECT_EQ(shown("[1].userdata") + "|" + shown("[1].style") + "|" + shown("[1].ATTRIBUTE[0]") + "|" +
+                shown("[1].ATTRIBUTE[1]") + "|" + shown("[1].ATTRIBUTE[2]") + "|" + shown("[1].ATTRIBUTE[3]"),
+            "u1|tabBorder|1|1,5|fan|SMP100");
+  EXPECT_FALSE(CQNSStore::Exists("SN1.SHOWN.DRIVES[2]"));
+  EXPECT_FALSE(CQNSStore::Exists("SN1.SHOWN.DRIVES[0].ATTRIBUTE[4]"));
 }
 
 // The cell rules of PANTRA.CELL_COMPONENTS against the script method they replace, run on one
