@@ -1,5 +1,5 @@
-// PantraBuiltins.cpp - pantraxmlparser, replacealiases, numbershape, selectoptions and
-// copytablecolumns.
+// PantraBuiltins.cpp - pantraxmlparser, replacealiases, numbershape, selectoptions,
+// copytablecolumns and copyitems.
 #include "host/page/PantraBuiltins.h"
 
 #include <string>
@@ -163,12 +163,38 @@ void PantraCopyTableColumns(QNBExecContext& context, TreeNode& call) {
   call.SetValue(OBVal(row));
 }
 
+// copyitems(list, key, section): the entries "list[0]", "list[1]", ... while an entry has an
+// "id", as "id=text" entries joined by "|" (the form a combo box's items take), written to the
+// key and section as setstring writes them; answers the number of entries. A page's type lists
+// hold hundreds of entries, so they are joined here rather than entry by entry in the script.
+void PantraCopyItems(QNBExecContext& context, TreeNode& call) {
+  const CLunexString list = KeySectionPath(context, CLunexString(), ArgText(context, call, 1));
+  const CLunexString key = ArgText(context, call, 2);
+  const CLunexString section = ArgText(context, call, 3);
+  CLunexString items, value;
+  int count = 0;
+  for (;; ++count) {
+    const CLunexString entry = list + "[" + CLunexString(std::to_string(count)) + "]";
+    if (!CQNSStore::Exists(entry + ".id")) break;
+    if (count > 0) items += '|';
+    (void)CQNSStore::GetString(entry + ".id", value, "");  // an absent value reads as the empty text
+    items += value;
+    items += '=';
+    (void)CQNSStore::GetString(entry + ".text", value, "");
+    items += value;
+  }
+  // A refused write (a path through a leaf) stores nothing, as setstring does.
+  (void)CQNSStore::SetValueText(KeySectionPath(context, key, section), items);
+  call.SetValue(OBVal(count));
+}
+
 constexpr SBuiltinRow kPantraBuiltins[] = {
     {"pantraxmlparser", true, 0, true, PantraXmlParser},
     {"replacealiases", true, 2, true, PantraReplaceAliases},
     {"numbershape", true, 2, true, PantraNumberShape},
     {"selectoptions", true, 4, true, PantraSelectOptions},
     {"copytablecolumns", true, 3, true, PantraCopyTableColumns},
+    {"copyitems", true, 3, true, PantraCopyItems},
 };
 
 const CBuiltinTable g_pantraBuiltins(kPantraBuiltins);

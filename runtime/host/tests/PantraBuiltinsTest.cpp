@@ -1,6 +1,6 @@
-// PantraBuiltinsTest.cpp - pantraxmlparser, replacealiases, numbershape, selectoptions and
-// copytablecolumns called from a script, and the transform's table cells against the script method
-// they replace.
+// PantraBuiltinsTest.cpp - pantraxmlparser, replacealiases, numbershape, selectoptions,
+// copytablecolumns and copyitems called from a script, and the transform's table cells against the script
+// method they replace.
 #include "host/page/PantraBuiltins.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +16,7 @@
 namespace {
 
 TEST(PantraBuiltinsTest, TheScriptObjectNamesThePageAndLearnsTheNameWritten) {
-  ASSERT_EQ(QNB::LinkHostBuiltins(), 5);
+  ASSERT_EQ(QNB::LinkHostBuiltins(), 6);
   CHostTestScope scope;
   CHostProgramFolder folder;
   std::filesystem::current_path(folder.Path());
@@ -171,6 +171,32 @@ TEST(PantraBuiltinsTest, CopyTableColumnsCopiesTheRowsWithTheirCellsInTheOrderGi
             "u1|tabBorder|1|1,5|fan|SMP100");
   EXPECT_FALSE(CQNSStore::Exists("SN1.SHOWN.DRIVES[2]"));
   EXPECT_FALSE(CQNSStore::Exists("SN1.SHOWN.DRIVES[0].ATTRIBUTE[4]"));
+}
+
+// The entries are joined while an entry has an id (one without a text gives "id="), stored where
+// setstring would store them, and counted.
+TEST(PantraBuiltinsTest, CopyItemsJoinsTheEntriesOfAStoredList) {
+  CHostTestScope scope;
+  CHostProgramFolder folder;
+  std::filesystem::current_path(folder.Path());
+  ASSERT_TRUE(CQNSStore::SetString("SN1.PAGE.TYPES[0].id", "1"));
+  ASSERT_TRUE(CQNSStore::SetString("SN1.PAGE.TYPES[0].text", "SMP080 0.5"));
+  ASSERT_TRUE(CQNSStore::SetString("SN1.PAGE.TYPES[1].id", "2"));
+  ASSERT_TRUE(CQNSStore::SetString("SN1.PAGE.TYPES[2].id", ""));
+  ASSERT_TRUE(CQNSStore::SetString("SN1.PAGE.TYPES[2].text", "a=b"));
+  ASSERT_TRUE(CQNSStore::SetString("SN1.PAGE.TYPES[3].text", "after the end"));
+  folder.Write("scripts/items.b",
+               "#mode(ecma)\n"
+               "echo(copyitems('PAGE.TYPES', 'ITEMS', 'TEMP'));\n"
+               "echo('#');\n"
+               "echo(copyitems('PAGE.NONE', 'EMPTY', 'TEMP'));\n");
+  QNBExecuter executer;
+  QNB::TextMap texts;
+  QNB::OBVal result;
+  executer.ExecScript(result, &texts, "SN1", "items", nullptr);
+  EXPECT_EQ(texts["ECHO_BUFFER"], "3#0");
+  EXPECT_EQ(CQNSStore::GetStringOr("SN1.TEMP.ITEMS", "?"), "1=SMP080 0.5|2=|=a=b");
+  EXPECT_EQ(CQNSStore::GetStringOr("SN1.TEMP.EMPTY", "?"), "");
 }
 
 // The cell rules of PANTRA.CELL_COMPONENTS against the script method they replace, run on one
