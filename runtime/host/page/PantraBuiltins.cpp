@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "catalogue/store/CQNSStore.h"
+#include "catalogue/store/QNSKeyList.h"
 #include "foundation/log/QNLogTrace.h"
 #include "host/page/PageNumbers.h"
 #include "host/page/QNPantraTransform.h"
@@ -118,6 +119,23 @@ void PantraSelectOptions(QNBExecContext& context, TreeNode& call) {
   call.SetValue(OBVal(options));
 }
 
+// The key list of the path with more keys after it, as the longer path's text would give them
+// (the path parsed once, not once for each of its children).
+QNSKeyList PantraKeysUnder(const QNSKeyList& path, const QNSKeyList& more) {
+  QNSKeyList keys(path);
+  keys.Append(more);
+  return keys;
+}
+
+QNSKeyList PantraIndexKey(int index) { return QNSKeyList(CQNSTextArg("[" + std::to_string(index) + "]")); }
+
+// The value's text as getstring reads it: the empty text when there is none.
+CLunexString PantraStoredText(const QNSKeyList& keys) {
+  CLunexString value;
+  if (!CQNSStore::Root().GetValueText(keys, value, "")) value.clear();
+  return value;
+}
+
 // copytablecolumns(rows, target, order): the rows of a stored table ("rows[0]", "rows[1]", ...
 // while a row's "ATTRIBUTE[0]" is not empty) copied to "target[0]", "target[1]", ... with their
 // cells in the order given: "|" after each entry, an entry the number of the cell to take or "N"
@@ -126,38 +144,47 @@ void PantraSelectOptions(QNBExecContext& context, TreeNode& call) {
 // take them. Answers the number of rows copied. A page's result table has thousands of cells, so
 // they are copied here rather than cell by cell in the script.
 void PantraCopyTableColumns(QNBExecContext& context, TreeNode& call) {
-  const CLunexString rows = KeySectionPath(context, CLunexString(), ArgText(context, call, 1));
-  const CLunexString target = KeySectionPath(context, CLunexString(), ArgText(context, call, 2));
+  const QNSKeyList rows(KeySectionPath(context, CLunexString(), ArgText(context, call, 1)));
+  const QNSKeyList target(KeySectionPath(context, CLunexString(), ArgText(context, call, 2)));
   const CLunexString order = ArgText(context, call, 3);
-  std::vector<CLunexString> columns;
+  // Each shown cell: the key of the row's cell it shows (none for the row number), and its own.
+  struct CShownCell {
+    bool rowNumber = false;
+    QNSKeyList source;
+    QNSKeyList shown;
+  };
+  std::vector<CShownCell> cells;
   for (size_t at = 0; at < order.size();) {
     size_t end = order.find('|', at);
     if (end == CLunexString::npos) end = order.size();
-    columns.emplace_back(order.substr(at, end - at));
+    const CLunexString column = order.substr(at, end - at);
+    CShownCell cell;
+    cell.rowNumber = column == "N";
+    if (!cell.rowNumber) cell.source = QNSKeyList(CQNSTextArg("ATTRIBUTE[" + column + "]"));
+    cell.shown = QNSKeyList(CQNSTextArg("ATTRIBUTE[" + std::to_string(cells.size()) + "]"));
+    cells.push_back(std::move(cell));
     at = end + 1;
   }
-  const auto text = [](const CLunexString& path) {
-    CLunexString value;
-    (void)CQNSStore::GetString(path, value, "");  // an absent value reads as the empty text
-    return value;
-  };
-  const auto write = [](const CLunexString& path, const CLunexString& value) {
-    // A refused write (a path through a leaf) leaves that cell out, as setstring does.
-    (void)CQNSStore::SetValueText(path, value);
+  const QNSKeyList firstCell("ATTRIBUTE[0]");
+  const QNSKeyList userdata("userdata");
+  const QNSKeyList style("style");
+  QNSStorageMap& store = CQNSStore::Root();
+  // A refused write (a path through a leaf) leaves that value out, as setstring does.
+  const auto write = [&store](const QNSKeyList& keys, const CLunexString& value) {
+    (void)store.SetValueText(keys, value);
   };
   int row = 0;
   for (;; ++row) {
-    const CLunexString index = "[" + CLunexString(std::to_string(row)) + "]";
-    const CLunexString source = rows + index;
-    if (text(source + ".ATTRIBUTE[0]").empty()) break;
-    const CLunexString copy = target + index;
-    write(copy + ".userdata", text(source + ".userdata"));
-    write(copy + ".style", text(source + ".style"));
-    for (size_t position = 0; position < columns.size(); ++position) {
-      const CLunexString& column = columns[position];
-      const CLunexString cell =
-          column == "N" ? CLunexString(std::to_string(row)) : text(source + ".ATTRIBUTE[" + column + "]");
-      write(copy + ".ATTRIBUTE[" + CLunexString(std::to_string(position)) + "]", cell);
+    const QNSKeyList index = PantraIndexKey(row);
+    const QNSKeyList source = PantraKeysUnder(rows, index);
+    if (PantraStoredText(PantraKeysUnder(source, firstCell)).empty()) break;
+    const QNSKeyList copy = PantraKeysUnder(target, index);
+    write(PantraKeysUnder(copy, userdata), PantraStoredText(PantraKeysUnder(source, userdata)));
+    write(PantraKeysUnder(copy, style), PantraStoredText(PantraKeysUnder(source, style)));
+    for (const CShownCell& cell : cells) {
+      const CLunexString value = cell.rowNumber ? CLunexString(std::to_string(row))
+                                                : PantraStoredText(PantraKeysUnder(source, cell.source));
+      write(PantraKeysUnder(copy, cell.shown), value);
     }
   }
   call.SetValue(OBVal(row));
@@ -168,20 +195,21 @@ void PantraCopyTableColumns(QNBExecContext& context, TreeNode& call) {
 // key and section as setstring writes them; answers the number of entries. A page's type lists
 // hold hundreds of entries, so they are joined here rather than entry by entry in the script.
 void PantraCopyItems(QNBExecContext& context, TreeNode& call) {
-  const CLunexString list = KeySectionPath(context, CLunexString(), ArgText(context, call, 1));
+  const QNSKeyList list(KeySectionPath(context, CLunexString(), ArgText(context, call, 1)));
   const CLunexString key = ArgText(context, call, 2);
   const CLunexString section = ArgText(context, call, 3);
-  CLunexString items, value;
+  const QNSKeyList id("id");
+  const QNSKeyList text("text");
+  CLunexString items;
   int count = 0;
   for (;; ++count) {
-    const CLunexString entry = list + "[" + CLunexString(std::to_string(count)) + "]";
-    if (!CQNSStore::Exists(entry + ".id")) break;
+    const QNSKeyList entry = PantraKeysUnder(list, PantraIndexKey(count));
+    const QNSKeyList entryId = PantraKeysUnder(entry, id);
+    if (!CQNSStore::Root().Exists(entryId)) break;
     if (count > 0) items += '|';
-    (void)CQNSStore::GetString(entry + ".id", value, "");  // an absent value reads as the empty text
-    items += value;
+    items += PantraStoredText(entryId);
     items += '=';
-    (void)CQNSStore::GetString(entry + ".text", value, "");
-    items += value;
+    items += PantraStoredText(PantraKeysUnder(entry, text));
   }
   // A refused write (a path through a leaf) stores nothing, as setstring does.
   (void)CQNSStore::SetValueText(KeySectionPath(context, key, section), items);
