@@ -1,7 +1,15 @@
-// PantraBuiltins.cpp - pantraxmlparser, replacealiases, numbershape and selectoptions.
+// PantraBuiltins.cpp - pantraxmlparser, replacealiases, numbershape, selectoptions,
+// copytablecolumns and copyitems.
 #include "host/page/PantraBuiltins.h"
 
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "catalogue/store/CQNSStore.h"
+#include "catalogue/store/QNSKeyList.h"
 #include "foundation/log/QNLogTrace.h"
+#include "host/page/PageNumbers.h"
 #include "host/page/QNPantraTransform.h"
 #include "script/builtins/BuiltinArgs.h"
 #include "script/builtins/BuiltinTable.h"
@@ -67,92 +75,145 @@ void PantraReplaceAliases(QNBExecContext& context, TreeNode& call) {
   call.SetValue(OBVal(transform.ReplaceAliases(text, fileTable)));
 }
 
-bool PantraIsDigit(char ch) { return ch >= '0' && ch <= '9'; }
-
 // numbershape(text, limit): where the number that the text's first limit characters hold has its
-// decimal sign: its index, -1 for a number without one, -2 for no number. A number has an
-// optional "+" or "-", digits with at most one decimal sign among them (either "." or ",": the
-// selection library writes some of its codes with a comma) and optionally an exponent ("e" or
-// "E" after a digit, with a sign of its own, not the last character). The transform asks this for
-// every cell and value of a page, so it runs here rather than character by character in the
-// script. A character outside ASCII is no number character, so byte and character positions
-// agree wherever the answer depends on them.
-int PantraShapeOf(const CLunexString& text, int wanted) {
-  const int limit =
-      wanted < 0 ? 0 : (wanted > static_cast<int>(text.size()) ? static_cast<int>(text.size()) : wanted);
-  int at = 0;
-  if (limit > 0 && (text[0] == '-' || text[0] == '+')) at = 1;
-  int digits = 0;
-  int separatorAt = -1;
-  bool exponent = false;
-  int shape = 0;
-  for (; at < limit; ++at) {
-    const char ch = text[static_cast<size_t>(at)];
-    if (PantraIsDigit(ch)) {
-      ++digits;
-    } else if ((ch == '.' || ch == ',') && !exponent && separatorAt < 0) {
-      separatorAt = at;
-    } else if ((ch == 'e' || ch == 'E') && digits > 0 && !exponent && at + 1 < limit) {
-      exponent = true;
-      const char next = text[static_cast<size_t>(at + 1)];
-      if (next == '-' || next == '+') ++at;
-    } else {
-      shape = -2;
-      break;
-    }
-  }
-  if (shape == 0) shape = digits == 0 ? -2 : separatorAt;
-  return shape;
-}
-
+// decimal sign (PageNumberShape). The transform script asks this for the values of a page, so it
+// runs here rather than character by character in the script.
 void PantraNumberShape(QNBExecContext& context, TreeNode& call) {
-  call.SetValue(OBVal(PantraShapeOf(ArgText(context, call, 1), ArgInt(context, call, 2))));
-}
-
-// The text with its leading number (alone, or followed by a blank and more: "0.75 m/s") in the
-// decimal sign; any other text stays as it is.
-CLunexString PantraPageNumber(const CLunexString& text, const CLunexString& sign) {
-  const size_t blank = text.find(' ');
-  const int limit = static_cast<int>(blank == CLunexString::npos ? text.size() : blank);
-  const int separatorAt = PantraShapeOf(text, limit);
-  if (separatorAt < 0) return text;
-  const size_t at = static_cast<size_t>(separatorAt);
-  return CLunexString(text.substr(0, at)) + sign + CLunexString(text.substr(at + 1));
-}
-
-// The head of the text before the first separator and the rest after it; without the separator,
-// the whole text and an empty rest.
-void PantraSplit(const CLunexString& text, char separator, CLunexString& head, CLunexString& rest) {
-  const size_t found = text.find(separator);
-  head = found == CLunexString::npos ? text : CLunexString(text.substr(0, found));
-  rest = found == CLunexString::npos ? CLunexString() : CLunexString(text.substr(found + 1));
+  call.SetValue(OBVal(irr::io::PageNumberShape(ArgText(context, call, 1), ArgInt(context, call, 2))));
 }
 
 // selectoptions(items, selected, units, sign): the options of a combo box for its list of
 // "value=text" entries joined by "|". The chosen value is selected; an entry without a text shows
 // its value, or for a unit box ("units" true) a dash, as does a unit whose text is its value; any
 // other text shows its leading number in the decimal sign. A page's unit and type lists hold
-// hundreds of entries, so they are built here rather than entry by entry in the script.
+// hundreds of entries, so they are built here rather than entry by entry in the script, and the
+// list is read in place: a "|" at its end ends it, as an empty rest does.
 void PantraSelectOptions(QNBExecContext& context, TreeNode& call) {
-  CLunexString items = ArgText(context, call, 1);
+  const CLunexString items = ArgText(context, call, 1);
   const CLunexString selected = ArgText(context, call, 2);
   const bool units = ArgTruth(context, call, 3);
   const CLunexString sign = ArgText(context, call, 4);
-  CLunexString options, entry, tail, key, text;
-  while (!items.empty()) {
-    PantraSplit(items, '|', entry, tail);
-    PantraSplit(entry, '=', key, text);
+  CLunexString options, key, text;
+  size_t at = 0;
+  while (at < items.size()) {
+    size_t end = items.find('|', at);
+    if (end == CLunexString::npos) end = items.size();
+    const std::string_view entry(items.data() + at, end - at);
+    const size_t equals = entry.find('=');
+    key.assign(entry.substr(0, equals));
+    if (equals == std::string_view::npos) {
+      text.clear();
+    } else {
+      text.assign(entry.substr(equals + 1));
+    }
     if (units && text == key) text.clear();
     if (text.empty()) text = units ? CLunexString("\xe2\x80\x93") : key;
-    if (!units) text = PantraPageNumber(text, sign);
+    if (!units) text = irr::io::PageNumberInSign(text, sign);
     options += "<option value=\"";
     options += key;
     options += key == selected ? "\" selected>" : "\">";
     options += text;
     options += "</option>";
-    items = tail;
+    at = end + 1;
   }
   call.SetValue(OBVal(options));
+}
+
+// The key list of the path with more keys after it, as the longer path's text would give them
+// (the path parsed once, not once for each of its children).
+QNSKeyList PantraKeysUnder(const QNSKeyList& path, const QNSKeyList& more) {
+  QNSKeyList keys(path);
+  keys.Append(more);
+  return keys;
+}
+
+QNSKeyList PantraIndexKey(int index) { return QNSKeyList(CQNSTextArg("[" + std::to_string(index) + "]")); }
+
+// The value's text as getstring reads it: the empty text when there is none.
+CLunexString PantraStoredText(const QNSKeyList& keys) {
+  CLunexString value;
+  if (!CQNSStore::Root().GetValueText(keys, value, "")) value.clear();
+  return value;
+}
+
+// copytablecolumns(rows, target, order): the rows of a stored table ("rows[0]", "rows[1]", ...
+// while a row's "ATTRIBUTE[0]" is not empty) copied to "target[0]", "target[1]", ... with their
+// cells in the order given: "|" after each entry, an entry the number of the cell to take or "N"
+// for the row's number. Each copy gets the row's "userdata" and "style" first, then its cells as
+// "ATTRIBUTE[0]", "ATTRIBUTE[1]", ...; both paths are store paths as getstring and setstring
+// take them. Answers the number of rows copied. A page's result table has thousands of cells, so
+// they are copied here rather than cell by cell in the script.
+void PantraCopyTableColumns(QNBExecContext& context, TreeNode& call) {
+  const QNSKeyList rows(KeySectionPath(context, CLunexString(), ArgText(context, call, 1)));
+  const QNSKeyList target(KeySectionPath(context, CLunexString(), ArgText(context, call, 2)));
+  const CLunexString order = ArgText(context, call, 3);
+  // Each shown cell: the key of the row's cell it shows (none for the row number), and its own.
+  struct CShownCell {
+    bool rowNumber = false;
+    QNSKeyList source;
+    QNSKeyList shown;
+  };
+  std::vector<CShownCell> cells;
+  for (size_t at = 0; at < order.size();) {
+    size_t end = order.find('|', at);
+    if (end == CLunexString::npos) end = order.size();
+    const CLunexString column = order.substr(at, end - at);
+    CShownCell cell;
+    cell.rowNumber = column == "N";
+    if (!cell.rowNumber) cell.source = QNSKeyList(CQNSTextArg("ATTRIBUTE[" + column + "]"));
+    cell.shown = QNSKeyList(CQNSTextArg("ATTRIBUTE[" + std::to_string(cells.size()) + "]"));
+    cells.push_back(std::move(cell));
+    at = end + 1;
+  }
+  const QNSKeyList firstCell("ATTRIBUTE[0]");
+  const QNSKeyList userdata("userdata");
+  const QNSKeyList style("style");
+  QNSStorageMap& store = CQNSStore::Root();
+  // A refused write (a path through a leaf) leaves that value out, as setstring does.
+  const auto write = [&store](const QNSKeyList& keys, const CLunexString& value) {
+    (void)store.SetValueText(keys, value);
+  };
+  int row = 0;
+  for (;; ++row) {
+    const QNSKeyList index = PantraIndexKey(row);
+    const QNSKeyList source = PantraKeysUnder(rows, index);
+    if (PantraStoredText(PantraKeysUnder(source, firstCell)).empty()) break;
+    const QNSKeyList copy = PantraKeysUnder(target, index);
+    write(PantraKeysUnder(copy, userdata), PantraStoredText(PantraKeysUnder(source, userdata)));
+    write(PantraKeysUnder(copy, style), PantraStoredText(PantraKeysUnder(source, style)));
+    for (const CShownCell& cell : cells) {
+      const CLunexString value = cell.rowNumber ? CLunexString(std::to_string(row))
+                                                : PantraStoredText(PantraKeysUnder(source, cell.source));
+      write(PantraKeysUnder(copy, cell.shown), value);
+    }
+  }
+  call.SetValue(OBVal(row));
+}
+
+// copyitems(list, key, section): the entries "list[0]", "list[1]", ... while an entry has an
+// "id", as "id=text" entries joined by "|" (the form a combo box's items take), written to the
+// key and section as setstring writes them; answers the number of entries. A page's type lists
+// hold hundreds of entries, so they are joined here rather than entry by entry in the script.
+void PantraCopyItems(QNBExecContext& context, TreeNode& call) {
+  const QNSKeyList list(KeySectionPath(context, CLunexString(), ArgText(context, call, 1)));
+  const CLunexString key = ArgText(context, call, 2);
+  const CLunexString section = ArgText(context, call, 3);
+  const QNSKeyList id("id");
+  const QNSKeyList text("text");
+  CLunexString items;
+  int count = 0;
+  for (;; ++count) {
+    const QNSKeyList entry = PantraKeysUnder(list, PantraIndexKey(count));
+    const QNSKeyList entryId = PantraKeysUnder(entry, id);
+    if (!CQNSStore::Root().Exists(entryId)) break;
+    if (count > 0) items += '|';
+    items += PantraStoredText(entryId);
+    items += '=';
+    items += PantraStoredText(PantraKeysUnder(entry, text));
+  }
+  // A refused write (a path through a leaf) stores nothing, as setstring does.
+  (void)CQNSStore::SetValueText(KeySectionPath(context, key, section), items);
+  call.SetValue(OBVal(count));
 }
 
 constexpr SBuiltinRow kPantraBuiltins[] = {
@@ -160,6 +221,8 @@ constexpr SBuiltinRow kPantraBuiltins[] = {
     {"replacealiases", true, 2, true, PantraReplaceAliases},
     {"numbershape", true, 2, true, PantraNumberShape},
     {"selectoptions", true, 4, true, PantraSelectOptions},
+    {"copytablecolumns", true, 3, true, PantraCopyTableColumns},
+    {"copyitems", true, 3, true, PantraCopyItems},
 };
 
 const CBuiltinTable g_pantraBuiltins(kPantraBuiltins);

@@ -12,6 +12,7 @@
 #include "foundation/xml/QNirrXMLFormater.h"
 #include "host/internal/CatalogSettings.h"
 #include "host/page/CXMLSAXBuilder.h"
+#include "host/page/PageNumbers.h"
 #include "host/services/IQNHostServices.h"
 #include "script/builtins/BuiltinArgs.h"
 #include "script/engine/objects/OrbiskCallback.h"
@@ -158,6 +159,9 @@ void QNPantraTransform::Prepare() {
   PantraLoadTable("PANTRA.MAP_EVENTS", m_eventMap);
   PantraLoadTable("PANTRA.MAP_STANDARDS", m_standards);
   PantraLoadTable("PANTRA.SPECIAL_COMPONENTS", m_specialComponents);
+  PantraLoadTable("PANTRA.CELL_COMPONENTS", m_cellComponents);
+  m_cellSign = m_callback != nullptr ? m_callback->GetMember(QNB::InternKey("m_decimalSign")).GetString()
+                                     : CLunexString();
   BeginPieces();
   (void)ParsePiece(kPantraPageStart);  // a start tag alone cannot fail
 }
@@ -268,8 +272,11 @@ void QNPantraTransform::OnElementStart(const CLunexString& elementName, bool emp
   const CLunexString name = PantraLower(elementName);
   if (const CLunexString* component = PantraFind(m_components, name)) {
     CLunexString pattern = *component;
+    // A cell element follows the cell rules here; it runs no special method.
+    const CLunexString* cellHeading = m_callback != nullptr ? PantraFind(m_cellComponents, name) : nullptr;
     const CLunexString* specialMethod = PantraFind(m_specialComponents, name);
-    const bool special = specialMethod != nullptr && m_callback != nullptr;
+    const bool special = specialMethod != nullptr && m_callback != nullptr && cellHeading == nullptr;
+    bool heading = false;
     if (special) {
       m_callback->SetMember(QNB::InternKey("COMPONENT"), QNB::OBVal(pattern));
       m_callback->SetMember(QNB::InternKey("EMPTY_ELEMENT"), QNB::OBVal(empty));
@@ -288,7 +295,10 @@ void QNPantraTransform::OnElementStart(const CLunexString& elementName, bool emp
         m_stylesText += "position:absolute;";
         m_mappedStyles["position"] = "position:absolute;";
       }
-      if (special) {
+      if (cellHeading != nullptr) {
+        if (attribute == "text") value = PageNumberInSign(value, m_cellSign);
+        if (attribute == "style" && value == "head") heading = true;
+      } else if (special) {
         m_callback->SetMember(QNB::InternKey("ATTR"), QNB::OBVal(attribute));
         m_callback->SetMember(QNB::InternKey("VALUE"), QNB::OBVal(value));
         m_callback->SetMember(QNB::InternKey("IDX"), QNB::OBVal(index));
@@ -319,6 +329,10 @@ void QNPantraTransform::OnElementStart(const CLunexString& elementName, bool emp
       m_givenValues[attribute] = value;
     }
     if (special) pattern = m_callback->GetMember(QNB::InternKey("COMPONENT")).GetString();
+    if (heading) {
+      pattern.Replace(("<" + name + " ").c_str(), ("<" + *cellHeading + " ").c_str());
+      pattern.Replace(("</" + name + ">").c_str(), ("</" + *cellHeading + ">").c_str());
+    }
     ExpandTemplate(pattern);
     ApplyReplaceTable(m_startText);
     if (!m_endText.empty()) ApplyReplaceTable(m_endText);

@@ -4,6 +4,11 @@
 // store map element names to markup templates and attribute names to attribute, style and event
 // fragments. One run reads the tables, lets the collection stage (CXMLSAXBuilder) read and
 // expand the page, and writes HTML element by element as the stage feeds finished GUI XML.
+// PANTRA.CELL_COMPONENTS names the cell elements of tables, each with the element a heading cell
+// (style "head") becomes: a cell's text shows its leading number in the decimal sign of the
+// calling script's object (its "m_decimalSign"), as the transform script shows every other
+// number. A page's tables have thousands of cells, so these rules run here, not as a script
+// method for each of their attributes.
 //
 // Template language of a component: "%attributes%", "%events%" and "%styles%" insert the
 // element's mapped fragments; "%components%" marks where the children go (the rest of the
@@ -93,6 +98,9 @@ private:
   CTextTable m_eventMap;
   CTextTable m_standards;
   CTextTable m_specialComponents;
+  // Cell elements and the element a heading cell becomes; the decimal sign their texts show.
+  CTextTable m_cellComponents;
+  CLunexString m_cellSign;
   std::vector<std::pair<CLunexString, CLunexString>> m_replaceList;
 
   // The element being started.

@@ -41,7 +41,13 @@ const CQNTechvalue* AsTechvalue(const CVariant& value) {
   return dynamic_cast<const CQNTechvalue*>(value.GetObject());
 }
 
+// A list's values are plain texts: for two of them the comparison below compares their texts, so
+// they are compared in place, without the copies the general comparison makes.
+constexpr uint32_t kPlainTextTag = CVariant::kFlagPresent | CVariant::kTypeString;
+
 bool DriveValuesEqual(const CVariant& mine, const CVariant& theirs) {
+  if (mine.GetTagWord() == kPlainTextTag && theirs.GetTagWord() == kPlainTextTag)
+    return mine.GetText() == theirs.GetText();
   const CQNTechvalue* myTechvalue = AsTechvalue(mine);
   const CQNTechvalue* theirTechvalue = AsTechvalue(theirs);
   if (myTechvalue != nullptr && theirTechvalue != nullptr) return *myTechvalue == *theirTechvalue;
@@ -110,13 +116,20 @@ CVariant CDrive::GetAttribute(const CLunexString& name) const {
 
 bool CDrive::HasAttribute(const CLunexString& name) const { return FindValue(name) != nullptr; }
 
-CLunexString CDrive::GetMotor() const { return GetAttribute("Motor").ToString(-1); }
+// GetAttribute as text, read in place when the drive has the value: the search asks this of every
+// candidate.
+CLunexString CDrive::AttributeText(const CLunexString& name) const {
+  if (const CVariant* value = FindValue(name)) return value->ToString(-1);
+  return GetAttribute(name).ToString(-1);
+}
 
-CLunexString CDrive::GetRegulator() const { return GetAttribute("Regelgeraet").ToString(-1); }
+CLunexString CDrive::GetMotor() const { return AttributeText("Motor"); }
 
-CLunexString CDrive::GetSupply() const { return GetAttribute("Versorgung").ToString(-1); }
+CLunexString CDrive::GetRegulator() const { return AttributeText("Regelgeraet"); }
 
-CLunexString CDrive::GetAdditionalComponents() const { return GetAttribute("Zusatz").ToString(-1); }
+CLunexString CDrive::GetSupply() const { return AttributeText("Versorgung"); }
+
+CLunexString CDrive::GetAdditionalComponents() const { return AttributeText("Zusatz"); }
 
 CLunexString CDrive::GetMotorOrUIMotor() const { return m_uiMotor.IsEmpty() ? GetMotor() : m_uiMotor; }
 

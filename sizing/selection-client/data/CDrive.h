@@ -147,6 +147,8 @@ private:
   std::vector<CNamedValue> ValuesInNameOrder() const;
   // The value's text, "" when the drive lacks it.
   CLunexString ValueText(const CLunexString& name) const;
+  // GetAttribute's text.
+  CLunexString AttributeText(const CLunexString& name) const;
   // The text of the first of "tMmax", "tMMax", "tFmax" the drive has; "" when it has none.
   CLunexString AccelerationTimeText() const;
 

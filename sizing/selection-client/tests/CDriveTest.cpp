@@ -157,6 +157,23 @@ TEST_F(CDriveTest, IsEqualLooksOnlyAtThisDrivesValuesAndTheBrake) {
   EXPECT_FALSE(drive->IsEqual(other.get()));
 }
 
+// A list's values are texts, compared in place; a text and a number compare by their texts.
+TEST_F(CDriveTest, IsEqualComparesTextsAndNumbersByTheirTexts) {
+  const std::unique_ptr<CDrive> drive = MakeListDrive();
+  std::unique_ptr<CDrive> other(dynamic_cast<CDrive*>(drive->Clone()));
+  drive->SetString("ZeilenNummer", "5");
+  other->SetVariant("ZeilenNummer", 5);
+  EXPECT_TRUE(drive->IsEqual(other.get()));
+  EXPECT_TRUE(other->IsEqual(drive.get()));
+  drive->SetString("Mkb", "12.5");
+  other->SetString("Mkb", "12.50");
+  EXPECT_FALSE(drive->IsEqual(other.get()));
+  other->SetString("Mkb", "12.5");
+  EXPECT_TRUE(drive->IsEqual(other.get()));
+  other->SetString("Mkb", "");
+  EXPECT_FALSE(drive->IsEqual(other.get()));
+}
+
 TEST_F(CDriveTest, IsEqualComparesTechnicalValuesAsSuch) {
   // Project files may hold technical values among a drive's values.
   const auto loadWith = [](const CVariant& torque, IQNObject* techvalue) {
