@@ -179,6 +179,16 @@ inline __attribute__((always_inline)) const OBVal* PreparedPlace(const SPrepared
   return found != nullptr ? found : &GetUndefined();
 }
 
+// PreparedPlace for a caller that found the context's enter hook installed, which only notes
+// the node, and runs no script since: the node is noted without the test of the hook.
+inline __attribute__((always_inline)) const OBVal* PreparedPlaceNoted(const SPrepared& operand,
+                                                                      QNBExecContext& context) {
+  context.SetCurrentNode(operand.node);
+  if (operand.constant != nullptr) return operand.constant;
+  const OBVal* found = PreparedLookup(operand, context);
+  return found != nullptr ? found : &GetUndefined();
+}
+
 // Its value of its own: a copy of what is stored.
 OBVal PreparedInPlace(const SPrepared& prepared, QNBExecContext& context) {
   return OBVal(*PreparedPlace(prepared, context));
@@ -299,8 +309,8 @@ bool PreparedCompareTest(const SPrepared& prepared, QNBExecContext& context) {
   const SPrepared& leftOperand = *prepared.a;
   const SPrepared& rightOperand = *prepared.b;
   if (leftOperand.inPlace && rightOperand.inPlace && g_treeEnterHook == &ContextEnterHook) {
-    const OBVal* right = PreparedPlace(rightOperand, context);
-    const OBVal* left = PreparedPlace(leftOperand, context);
+    const OBVal* right = PreparedPlaceNoted(rightOperand, context);
+    const OBVal* left = PreparedPlaceNoted(leftOperand, context);
     if (PreparedComparesAsStored(*left, *right))
       return PreparedIntegerAnswer<kKind>(left->ToInt(), right->ToInt());
     return PreparedAnswerOfCopies<kKind>(*left, *right);
