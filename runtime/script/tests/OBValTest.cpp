@@ -286,6 +286,15 @@ TEST(OBValTest, SixtyFourBitReadings) {
   EXPECT_EQ(OBVal(1e10).ToInteger(), 10000000000LL);
   EXPECT_EQ(OBVal(-2.9).ToInteger(), -2);
   EXPECT_EQ(OBVal("12.9").ToInteger(), 12) << "not a number: ToInt";
+  // The edges of the 64-bit range and the doubles outside it, as a sort's comparator answer
+  // is read.
+  EXPECT_EQ(OBVal(-0.5).ToInteger(), 0);
+  EXPECT_EQ(OBVal(kNaN).ToInteger(), LLONG_MIN);
+  EXPECT_EQ(OBVal(std::numeric_limits<double>::infinity()).ToInteger(), LLONG_MIN);
+  EXPECT_EQ(OBVal(-std::numeric_limits<double>::infinity()).ToInteger(), LLONG_MIN);
+  EXPECT_EQ(OBVal(-9223372036854775808.0).ToInteger(), LLONG_MIN) << "the lowest value is in range";
+  EXPECT_EQ(OBVal(9223372036854775808.0).ToInteger(), LLONG_MIN) << "2^63 is not";
+  EXPECT_EQ(OBVal(9223372036854774784.0).ToInteger(), 9223372036854774784LL);
 }
 
 TEST(OBValTest, Truthiness) {

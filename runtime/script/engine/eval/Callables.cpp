@@ -156,7 +156,7 @@ public:
   ~CActivation() {
     // The activation pushed this scope, so there is one to pop.
     if (m_pushed) {
-      (void)m_context.PopScope();
+      m_context.PopCallScope();
       m_context.SetBoundFrame(m_savedFrame);
     }
     m_context.ReleaseCallScope(m_value, m_bound);

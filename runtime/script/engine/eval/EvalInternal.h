@@ -262,6 +262,13 @@ inline __attribute__((always_inline)) QNB::OBVal* QNBExecContext::NewCallScope(i
   return NewScopeObject(classKey, thisOnDemand, outer, &bound);
 }
 
+// PopScope without its result, and the table of the scope below read from its value here,
+// where the table's class is known, instead of through the value's out-of-line GetObject.
+inline __attribute__((always_inline)) void QNBExecContext::PopCallScope() noexcept {
+  m_scopes.pop_back();
+  m_scopeTable = m_scopes.empty() ? nullptr : static_cast<Symt*>(m_scopes.back()->GetSharedTable());
+}
+
 // ReleaseScopeObject of a call's activation whose binding kept its slots, while the table has
 // the binding's stamp and nothing else holds it: NewScopeObject made it a plain table (a kind
 // never changes) and, with the stamp unchanged, no arguments array and no flag came since

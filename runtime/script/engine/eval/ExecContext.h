@@ -374,6 +374,10 @@ public:
     UpdateScopeTable();
     return value;
   }
+  // PopScope for a call that pushed its activation: the stack is not empty and the value is
+  // the caller's already, so nothing is handed back. Inline (EvalInternal.h defines it for the
+  // evaluator's files): every script call pops its activation.
+  void PopCallScope() noexcept;
   // The current scope value and its table (null outside any scope).
   QNB::OBVal* GetScope() const noexcept { return m_scopes.empty() ? nullptr : m_scopes.back(); }
   Symt* GetScopeTable() const noexcept { return m_scopeTable; }

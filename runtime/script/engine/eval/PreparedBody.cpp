@@ -179,6 +179,16 @@ inline __attribute__((always_inline)) const OBVal* PreparedPlace(const SPrepared
   return found != nullptr ? found : &GetUndefined();
 }
 
+// PreparedPlace for a caller that found the context's enter hook installed, which only notes
+// the node, and runs no script since: the node is noted without the test of the hook.
+inline __attribute__((always_inline)) const OBVal* PreparedPlaceNoted(const SPrepared& operand,
+                                                                      QNBExecContext& context) {
+  context.SetCurrentNode(operand.node);
+  if (operand.constant != nullptr) return operand.constant;
+  const OBVal* found = PreparedLookup(operand, context);
+  return found != nullptr ? found : &GetUndefined();
+}
+
 // Its value of its own: a copy of what is stored.
 OBVal PreparedInPlace(const SPrepared& prepared, QNBExecContext& context) {
   return OBVal(*PreparedPlace(prepared, context));
@@ -299,8 +309,8 @@ bool PreparedCompareTest(const SPrepared& prepared, QNBExecContext& context) {
   const SPrepared& leftOperand = *prepared.a;
   const SPrepared& rightOperand = *prepared.b;
   if (leftOperand.inPlace && rightOperand.inPlace && g_treeEnterHook == &ContextEnterHook) {
-    const OBVal* right = PreparedPlace(rightOperand, context);
-    const OBVal* left = PreparedPlace(leftOperand, context);
+    const OBVal* right = PreparedPlaceNoted(rightOperand, context);
+    const OBVal* left = PreparedPlaceNoted(leftOperand, context);
     if (PreparedComparesAsStored(*left, *right))
       return PreparedIntegerAnswer<kKind>(left->ToInt(), right->ToInt());
     return PreparedAnswerOfCopies<kKind>(*left, *right);
@@ -467,6 +477,33 @@ void PreparedAssignRun(const SPrepared& prepared, QNBExecContext& context) {
     PreparedPathStore(*prepared.a, context, value);
     return;
   }
+  EvalTargetSet(context, *node.GetChild(1), value, true);
+}
+
+// An assignment statement whose value is a call by name (`a = f(n - 1)`): as PreparedAssignRun,
+// with a number the call leaves in its node stored into the name's own slot from where the
+// call left it. A copy moved out of the node would leave the node's number as it is and give
+// the slot the same copy, so only the copy in between is left out.
+void PreparedAssignCallRun(const SPrepared& prepared, QNBExecContext& context) {
+  TreeNode& node = *prepared.node;
+  RunNodeEnterHook(context, node);
+  TreeNode& call = *prepared.b->node;
+  RunNodeEnterHook(context, call);
+  EvalCall(context, call);
+  call.ResetChildValues();
+  OBVal* result = call.GetResult();
+  if (result == nullptr || !result->IsNumber()) {
+    OBVal value = result != nullptr ? OBVal(std::move(*result)) : OBVal();
+    if (PreparedStoreNumber(prepared, context, value)) return;
+    EvalTargetSet(context, *node.GetChild(1), value, true);
+    return;
+  }
+  // A number, which PreparedStoreNumber stores into the slot it knows, else EvalTargetSet.
+  if (OBVal* slot = PreparedOwnSlot(prepared, context)) {
+    slot->Assign(*result, true);
+    return;
+  }
+  OBVal value(std::move(*result));
   EvalTargetSet(context, *node.GetChild(1), value, true);
 }
 
@@ -716,6 +753,21 @@ void PreparedReturn(const SPrepared& prepared, QNBExecContext& context) {
     } else {
       context.PushValueMoved(value);
     }
+  }
+  context.SetReturnPending(true);
+}
+
+// A return of an arithmetic operator's value (`return a + b`): as PreparedReturn, with the
+// operator's prepared function called directly instead of through its pointer.
+template <NodeKind kKind>
+void PreparedReturnBinary(const SPrepared& prepared, QNBExecContext& context) {
+  RunNodeEnterHook(context, *prepared.node);
+  OBVal value = PreparedBinary<kKind>(*prepared.a, context);
+  if (OBVal* slot = PreparedReturnSlot(context)) {
+    slot->Move(value);
+    context.NoteReturnedToNode();
+  } else {
+    context.PushValueMoved(value);
   }
   context.SetReturnPending(true);
 }
@@ -1111,7 +1163,12 @@ private:
         if (IsPlainName(*target)) NoteName(prepared, *target);
         if (IsPath(*target)) prepared.a = Path(target, depth);
         prepared.append = Append(*node);
-        if (prepared.run == &PreparedRunForEffect) prepared.run = &PreparedAssignRun;
+        if (prepared.run == &PreparedRunForEffect) {
+          // A plain name assigned a call's value (no append: its right operand is no constant).
+          const bool callToName = prepared.b->value == &PreparedCall && prepared.cache != nullptr &&
+                                  prepared.a == nullptr && prepared.append == nullptr;
+          prepared.run = callToName ? &PreparedAssignCallRun : &PreparedAssignRun;
+        }
         return &prepared;
       }
       case NodeKind::Node_CompoundAssign: {
@@ -1155,6 +1212,20 @@ private:
         break;
     }
     return &NewNode(node);
+  }
+
+  // The statement function of a return of the operand: one that calls an arithmetic
+  // operator's function directly, else PreparedReturn.
+  static void (*ReturnOf(const SPrepared& operand))(const SPrepared&, QNBExecContext&) {
+#define PREPARED_RETURN_BINARY(K) \
+  if (operand.value == &PreparedBinary<NodeKind::K>) return &PreparedReturnBinary<NodeKind::K>;
+    PREPARED_RETURN_BINARY(Node_Add)
+    PREPARED_RETURN_BINARY(Node_Sub)
+    PREPARED_RETURN_BINARY(Node_Mul)
+    PREPARED_RETURN_BINARY(Node_Div)
+    PREPARED_RETURN_BINARY(Node_Mod)
+#undef PREPARED_RETURN_BINARY
+    return &PreparedReturn;
   }
 
   SPrepared* PrepareStatement(TreeNode* node, NodeKind kind, int depth) {
@@ -1211,6 +1282,7 @@ private:
         SPrepared& prepared = NewNode(node);
         prepared.run = &PreparedReturn;
         prepared.a = children == 1 ? Operand(node->GetChild(1), depth) : nullptr;
+        if (prepared.a != nullptr) prepared.run = ReturnOf(*prepared.a);
         return &prepared;
       }
       case NodeKind::Node_Var: {

@@ -718,7 +718,6 @@ private:
 int MethodCompareByNode(QNBExecContext* context, TreeNode& compareNode, const OBVal& first,
                         const OBVal& second) {
   if (context == nullptr) return 0;
-  OBVal result;
   // A sort's own compare node carries the call built for it. It assumes the node's value is
   // the comparator the call was built for: the node is made per sort and its value is never
   // set again. Any other compare node gets a call of its own. The class is final, so its exact
@@ -736,10 +735,12 @@ int MethodCompareByNode(QNBExecContext* context, TreeNode& compareNode, const OB
     if (value->IsNumber()) {
       order = value->ToInteger();
     } else {
+      OBVal result;
       result.Assign(*value, true);
       order = result.ToInteger();
     }
   } else {
+    OBVal result;
     if (!QNBExecContext::CallFunctionValue(compareNode.GetValue(), *context, result, nullptr, &first,
                                            &second)) {
       return 0;

@@ -424,11 +424,6 @@ int OBVal::ConvertToInt() const {
   return m_int;
 }
 
-long long OBVal::ToInteger() const {
-  if (GetKind() == kKindNumber && (m_type & kDoubleView) != 0) return ObvTruncateToInt64(m_double);
-  return ToInt();
-}
-
 long long OBVal::ToInt64() const {
   switch (GetKind()) {
     case kKindBoolean:

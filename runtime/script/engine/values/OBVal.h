@@ -307,8 +307,17 @@ public:
   // its double view then: 0x202 becomes 0x402); any other number is truncated toward zero
   // without setting a view (NaN and out-of-range doubles give -2147483648).
   int ConvertToInt() const;
-  // A number with a valid double view truncated toward zero, else ToInt.
-  long long ToInteger() const;
+  // A number with a valid double view truncated toward zero (NaN and doubles outside the 64-bit
+  // range give the most negative 64-bit value), else ToInt. Inline: a sort's comparator answer
+  // and every bitwise operand on a double read it.
+  long long ToInteger() const {
+    if ((m_type & (kKindMask | kDoubleView)) == (kKindNumber | kDoubleView)) {
+      const double value = m_double;
+      if (!(value >= -9223372036854775808.0 && value < 9223372036854775808.0)) return INT64_MIN;
+      return static_cast<long long>(value);
+    }
+    return ToInt();
+  }
   // Booleans, integers and objects their integer member; doubles truncated toward zero (NaN
   // and out-of-range doubles give the most negative 64-bit value); anything else its text read
   // as a decimal 64-bit integer after optional white space and sign (0 when nothing reads,
