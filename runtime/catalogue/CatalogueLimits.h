@@ -53,6 +53,11 @@ inline constexpr int kMaxAliasSteps = 32;
 // of a request body.
 inline constexpr size_t kMaxLoggedSubmitNameLength = 200;
 
+// The key-name table keeps the parsed keys of this many store paths (a page's run reads and
+// writes a few hundred distinct ones), each at most this long; more start the table afresh.
+inline constexpr size_t kMaxParsedStorePaths = 4096;
+inline constexpr size_t kMaxParsedStorePathLength = 256;
+
 // Characters of a language column's name in a string table: a longer name is another column.
 inline constexpr int kMaxLanguageNameLength = 5;
 

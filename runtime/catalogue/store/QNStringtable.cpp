@@ -1,10 +1,12 @@
 // QNStringtable.cpp - interning, collision handling and the index-text cache of the key-name table.
 #include "catalogue/store/QNStringtable.h"
 
+#include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <climits>
 
+#include "catalogue/CatalogueLimits.h"
 #include "foundation/log/QNLogTrace.h"
 
 namespace {
@@ -107,6 +109,29 @@ const CLunexString& QNStringtable::GetName(int32_t key) {
 size_t QNStringtable::GetNameCount() const {
   std::lock_guard<std::mutex> guard(m_lock);
   return m_KeyStringMap.size();
+}
+
+int QNStringtable::FindParsedPath(std::string_view path, bool rootBeforeIndex, int32_t* keys,
+                                  bool& valid) const {
+  std::lock_guard<std::mutex> guard(m_lock);
+  const auto& paths = m_parsedPaths[rootBeforeIndex ? 1 : 0];
+  const auto found = paths.find(path);
+  if (found == paths.end()) return -1;
+  std::copy_n(found->second.keys, found->second.count, keys);
+  valid = found->second.valid;
+  return found->second.count;
+}
+
+void QNStringtable::KeepParsedPath(std::string_view path, bool rootBeforeIndex, const int32_t* keys,
+                                   size_t count, bool valid) {
+  if (count > kParsedPathKeys || path.size() > kMaxParsedStorePathLength) return;
+  std::lock_guard<std::mutex> guard(m_lock);
+  auto& paths = m_parsedPaths[rootBeforeIndex ? 1 : 0];
+  if (paths.size() >= kMaxParsedStorePaths) paths.clear();
+  CParsedPath& kept = paths[std::string(path)];
+  std::copy_n(keys, count, kept.keys);
+  kept.count = static_cast<uint8_t>(count);
+  kept.valid = valid;
 }
 
 int32_t QNStringtable::FindLocked(std::string_view name) const {

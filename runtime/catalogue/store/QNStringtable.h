@@ -104,6 +104,17 @@ public:
   // The number of interned names (the empty name and "ROOT" included).
   size_t GetNameCount() const;
 
+  // The keys of a store path parsed with interning (QNSKeyList), kept by the table: the ids of
+  // interned names never change (invariant 2), so a path's text, with the parser's
+  // rootBeforeIndex flag, gives the same keys for the life of the table. A path of more keys
+  // than kParsedPathKeys, or a longer text than the catalogue's bound, is not kept.
+  static constexpr size_t kParsedPathKeys = 10;
+  // The number of keys copied into keys (room for kParsedPathKeys) with the path's validity, or
+  // -1 when the path is not kept.
+  int FindParsedPath(std::string_view path, bool rootBeforeIndex, int32_t* keys, bool& valid) const;
+  void KeepParsedPath(std::string_view path, bool rootBeforeIndex, const int32_t* keys, size_t count,
+                      bool valid);
+
 private:
   struct CNameHash {
     using is_transparent = void;
@@ -127,4 +138,11 @@ private:
   std::unordered_map<int32_t, CLunexString> m_indexTextCache;
   // The names that collided, with the free id each got; every other name has its hash id.
   std::unordered_map<std::string, int32_t, CNameHash, std::equal_to<>> m_movedNames;
+  // Parsed store paths, one table for each value of the parser's rootBeforeIndex flag.
+  struct CParsedPath {
+    int32_t keys[kParsedPathKeys];
+    uint8_t count;
+    bool valid;
+  };
+  std::unordered_map<std::string, CParsedPath, CNameHash, std::equal_to<>> m_parsedPaths[2];
 };
