@@ -67,7 +67,8 @@ QNPantraTransform::~QNPantraTransform() {
 
 bool QNPantraTransform::Transform(CLunexString& inFile, CLunexString& outFile, const CLunexString& dialogId,
                                   const CLunexString& sessionPath, QNB::TextMap& variables,
-                                  OrbiskCallback* callback, const QNB::TextSet* requestNames) {
+                                  OrbiskCallback* callback, const QNB::TextSet* requestNames,
+                                  CLunexString* pageText) {
   // A missing ".xml" input stands for the ".html" page of the same name.
   if (std::FILE* in = FOpenUtf8(inFile, "rb")) {
     std::fclose(in);
@@ -95,8 +96,14 @@ bool QNPantraTransform::Transform(CLunexString& inFile, CLunexString& outFile, c
     while (writtenFile.ends_with(".htm")) writtenFile = writtenFile.Left(writtenFile.GetLength() - 4);
     writtenFile += ".tmp.htm";
   }
-  m_output = FOpenUtf8(writtenFile, "wb");
-  if (m_output == nullptr) {
+  const bool toMemory = pageText != nullptr && !m_fullFormatting;
+  if (toMemory) {
+    pageText->clear();
+    m_outputText = pageText;
+  } else {
+    m_output = FOpenUtf8(writtenFile, "wb");
+  }
+  if (m_output == nullptr && m_outputText == nullptr) {
     QNLogTrace::GetInstance().GetStream()
         << "QNPantraTransform::Transform(): cannot write " << writtenFile << "\n";
     // The transform has failed already; the open pieces are closed as far as they go.
@@ -121,8 +128,9 @@ bool QNPantraTransform::Transform(CLunexString& inFile, CLunexString& outFile, c
     result = result && ended && parsed;
   }
 
-  const bool closed = std::fclose(m_output) == 0;
+  const bool closed = toMemory || std::fclose(m_output) == 0;
   m_output = nullptr;
+  m_outputText = nullptr;
   if (!closed || m_writeFailed) {
     QNLogTrace::GetInstance().GetStream()
         << "QNPantraTransform::Transform(): writing " << writtenFile << " failed\n";
@@ -132,6 +140,10 @@ bool QNPantraTransform::Transform(CLunexString& inFile, CLunexString& outFile, c
     QNirrXMLFormater formater;
     if (!formater.Format(writtenFile, outFile, false)) result = false;
     (void)RemoveFileUtf8(writtenFile);  // a leftover is a temporary file like any other
+    if (pageText != nullptr) {
+      pageText->clear();
+      (void)ReadTextFile(outFile, *pageText);  // a page the formatter did not write is empty
+    }
   }
   m_startText = CLunexString();
   m_endText = CLunexString();
@@ -234,6 +246,10 @@ bool QNPantraTransform::Feed(const CLunexString& text) {
 }
 
 void QNPantraTransform::Write(const CLunexString& text) {
+  if (m_outputText != nullptr) {
+    *m_outputText += text;
+    return;
+  }
   if (m_output == nullptr || text.empty()) return;
   if (std::fwrite(text.data(), 1, text.size(), m_output) != text.size()) m_writeFailed = true;
 }
