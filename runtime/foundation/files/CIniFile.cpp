@@ -217,6 +217,17 @@ CIniTextCache& IniTexts() {
   return cache;
 }
 
+// The texts a read batch of this thread has used, by system path.
+struct CIniBatchTexts {
+  int depth = 0;
+  std::map<std::string, std::shared_ptr<const CIniFileText>, std::less<>> texts;
+};
+
+CIniBatchTexts& IniBatchTexts() {
+  thread_local CIniBatchTexts batch;
+  return batch;
+}
+
 // Called with the cache's lock held.
 void IniEraseText(CIniTextCache& cache, const CLunexString& systemPath) {
   const auto found = cache.texts.find(std::string_view(systemPath));
@@ -224,6 +235,7 @@ void IniEraseText(CIniTextCache& cache, const CLunexString& systemPath) {
 }
 
 void IniForgetText(const CLunexString& systemPath) {
+  IniBatchTexts().texts.erase(std::string(systemPath));
   CIniTextCache& cache = IniTexts();
   std::lock_guard<std::mutex> guard(cache.lock);
   IniEraseText(cache, systemPath);
@@ -232,7 +244,21 @@ void IniForgetText(const CLunexString& systemPath) {
 // The file's text and lines: the kept ones while the file's version is the one they were read
 // from and had settled, else read now (and kept when the file is small enough). Null when the
 // file cannot be read.
+std::shared_ptr<const CIniFileText> IniReadFileTextNow(const CLunexString& systemPath);
+
+// The file's text for a read: inside a read batch the one the batch used already.
 std::shared_ptr<const CIniFileText> IniReadFileText(const CLunexString& systemPath) {
+  CIniBatchTexts& batch = IniBatchTexts();
+  if (batch.depth == 0) return IniReadFileTextNow(systemPath);
+  const auto used = batch.texts.find(std::string_view(systemPath));
+  if (used != batch.texts.end()) return used->second;
+  std::shared_ptr<const CIniFileText> text = IniReadFileTextNow(systemPath);
+  // An unreadable file is asked again by the next read.
+  if (text != nullptr && batch.texts.size() < kMaxCachedIniFiles) batch.texts[std::string(systemPath)] = text;
+  return text;
+}
+
+std::shared_ptr<const CIniFileText> IniReadFileTextNow(const CLunexString& systemPath) {
   CIniTextCache& cache = IniTexts();
   CFileVersion current;
   if (GetFileVersion(std::string_view(systemPath), current)) {
@@ -381,6 +407,13 @@ double IniTextToDouble(const CLunexString& text) {
 }
 
 }  // namespace
+
+CIniFile::CReadBatch::CReadBatch() { ++IniBatchTexts().depth; }
+
+CIniFile::CReadBatch::~CReadBatch() {
+  CIniBatchTexts& batch = IniBatchTexts();
+  if (--batch.depth == 0) batch.texts.clear();
+}
 
 CIniFile::CIniFile(const CLunexString& fileName, const CLunexString& section)
     : m_fileName(fileName), m_section(section) {}
