@@ -11,7 +11,8 @@
 //  2. Ids are never removed: an id, and the reference GetName returns for it, stay valid for the
 //     life of the table.
 //  3. The table is shared by the store and the script engine on any thread; every look-up and
-//     insertion holds the table's own lock.
+//     insertion holds the table's own lock, but for GetKey of a name the calling thread interned
+//     in this table before: each thread keeps those ids (invariant 2 keeps them right).
 #pragma once
 
 #include <cstddef>
@@ -126,6 +127,9 @@ private:
   int32_t FreeIdBelowLocked(int32_t id) const;
 
   mutable std::mutex m_lock;
+  // Tells this table from every other one made in the process: a thread's list of the names it
+  // interned belongs to one table.
+  const uint64_t m_generation;
   // The nodes and buckets of m_KeyStringMap. No id is ever removed (invariant 2), so its
   // memory is handed out in order from large blocks and given back only with the table: an
   // interned name costs no allocation of its own but its text, when that is too long to be
