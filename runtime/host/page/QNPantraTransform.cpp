@@ -5,6 +5,8 @@
 #include <string>
 
 #include "catalogue/store/CQNSStore.h"
+#include "catalogue/store/QNSKeyList.h"
+#include "catalogue/store/QNStringtable.h"
 #include "foundation/files/CTmpFiles.h"
 #include "foundation/files/FileUtil.h"
 #include "foundation/files/Utf8Conv.h"
@@ -40,15 +42,35 @@ CLunexString PantraFragment(CLunexString fragment, const CLunexString& value) {
   return fragment;
 }
 
-// The children of the store node as (key name, value text); an absent node gives none.
+// Whether the path "<node>.<name>" reads as the node's keys followed by the child's key alone:
+// a name (not an index) that holds no separator, is not "*" and cannot restart the path.
+bool PantraNameIsOneKey(int32_t key, const CLunexString& name) {
+  return key < 0 && !name.empty() && name.find_first_of(".[]") == CLunexString::npos && name != "*" &&
+         name != "ROOT";
+}
+
+// The children of the store node as (key name, value text); an absent node gives none. A child
+// is read as its path "<node>.<name>" reads, walked from the node's keys where that path is the
+// node's keys and the child's key.
 void PantraLoadTable(const char* node, std::map<CLunexString, CLunexString>& table) {
   table.clear();
-  const int count = CQNSStore::GetCount(node);
-  CLunexString name;
+  CQNSStore& store = CQNSStore::Root();
+  const QNSKeyList nodeKeys(node);
+  const int count = store.GetCount(nodeKeys);
   for (int index = 0; index < count; ++index) {
-    if (!CQNSStore::GetKeyAt(node, index, name)) continue;
+    int32_t key = 0;
+    if (!store.GetKeyAt(nodeKeys, index, key)) continue;
+    const CLunexString& name = QNStringtable::Instance().GetName(key);
     // A child that has no text view reads as the empty text.
-    table[name] = CQNSStore::GetStringOr(QNB::JoinStorePath(node, name), "");
+    CLunexString text;
+    if (PantraNameIsOneKey(key, name)) {
+      QNSKeyList childKeys(nodeKeys);
+      childKeys.Append(key);
+      if (!store.GetValueText(childKeys, text, nullptr)) text.clear();
+    } else {
+      text = CQNSStore::GetStringOr(QNB::JoinStorePath(node, name), "");
+    }
+    table[name] = std::move(text);
   }
 }
 
