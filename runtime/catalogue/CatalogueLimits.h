@@ -53,6 +53,15 @@ inline constexpr int kMaxAliasSteps = 32;
 // of a request body.
 inline constexpr size_t kMaxLoggedSubmitNameLength = 200;
 
+// The key-name table keeps the parsed keys of this many store paths (a page's run reads and
+// writes a few hundred distinct ones), each at most this long; more start the table afresh.
+inline constexpr size_t kMaxParsedStorePaths = 4096;
+inline constexpr size_t kMaxParsedStorePathLength = 256;
+
+// Each thread keeps the ids of this many names it interned last (the script engine enters a few
+// hundred fixed names for every run); more start its list afresh.
+inline constexpr size_t kMaxThreadKnownNames = 8192;
+
 // Characters of a language column's name in a string table: a longer name is another column.
 inline constexpr int kMaxLanguageNameLength = 5;
 

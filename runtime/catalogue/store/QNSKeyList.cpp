@@ -88,7 +88,21 @@ QNSKeyList::QNSKeyList() noexcept : m_keys(m_inline) {}
 QNSKeyList::QNSKeyList(int32_t key) : QNSKeyList() { Append(key); }
 
 QNSKeyList::QNSKeyList(CQNSTextArg path, bool intern, bool rootBeforeIndex) : QNSKeyList() {
+  static_assert(QNStringtable::kParsedPathKeys <= kInlineKeys);
+  // Only interned names keep their ids whatever the table learns later; a look-up without
+  // interning may meet a name that collides afterwards, so its keys are parsed every time.
+  if (!intern) {
+    Parse(path.View(), intern, rootBeforeIndex);
+    return;
+  }
+  QNStringtable& table = QNStringtable::Instance();
+  const int kept = table.FindParsedPath(path.View(), rootBeforeIndex, m_inline, m_valid);
+  if (kept >= 0) {
+    m_end = static_cast<uint32_t>(kept);
+    return;
+  }
   Parse(path.View(), intern, rootBeforeIndex);
+  table.KeepParsedPath(path.View(), rootBeforeIndex, begin(), Size(), m_valid);
 }
 
 QNSKeyList::QNSKeyList(const int32_t* first, const int32_t* last) : QNSKeyList() {

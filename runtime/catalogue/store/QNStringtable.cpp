@@ -1,10 +1,12 @@
 // QNStringtable.cpp - interning, collision handling and the index-text cache of the key-name table.
 #include "catalogue/store/QNStringtable.h"
 
+#include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <climits>
 
+#include "catalogue/CatalogueLimits.h"
 #include "foundation/log/QNLogTrace.h"
 
 namespace {
@@ -36,6 +38,23 @@ int32_t KeyTableHashName(std::string_view name) {
   return -1 - static_cast<int32_t>(h & 0x7FFFFFFFu);
 }
 
+std::atomic<uint64_t> g_keyTableGenerations{0};
+
+// The ids of the names this thread interned last, in the table of that generation.
+struct CThreadKnownNames {
+  struct CHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+  };
+  uint64_t generation = 0;
+  std::unordered_map<std::string, int32_t, CHash, std::equal_to<>> ids;
+};
+
+CThreadKnownNames& ThreadKnownNames() {
+  thread_local CThreadKnownNames known;
+  return known;
+}
+
 }  // namespace
 
 QNStringtable& QNStringtable::Instance() {
@@ -55,7 +74,9 @@ void QNStringtable::DestroyInstance() {
   delete g_keyNameTable.exchange(nullptr, std::memory_order_acq_rel);
 }
 
-QNStringtable::QNStringtable() : m_keyNodePool(kKeyNodePoolFirstBlock) {
+QNStringtable::QNStringtable()
+    : m_generation(g_keyTableGenerations.fetch_add(1, std::memory_order_relaxed) + 1),
+      m_keyNodePool(kKeyNodePoolFirstBlock) {
   m_KeyStringMap.max_load_factor(1.0f);
   m_KeyStringMap.reserve(kKeyTableStartCapacity);
   m_indexTextCache.max_load_factor(1.0f);
@@ -75,8 +96,21 @@ int32_t QNStringtable::GetKey(const char* name, int length) {
 }
 
 int32_t QNStringtable::GetKey(std::string_view name) {
-  std::lock_guard<std::mutex> guard(m_lock);
-  return InternLocked(name);
+  CThreadKnownNames& known = ThreadKnownNames();
+  if (known.generation != m_generation) {
+    known.ids.clear();
+    known.generation = m_generation;
+  } else if (const auto found = known.ids.find(name); found != known.ids.end()) {
+    return found->second;
+  }
+  int32_t id = 0;
+  {
+    std::lock_guard<std::mutex> guard(m_lock);
+    id = InternLocked(name);
+  }
+  if (known.ids.size() >= kMaxThreadKnownNames) known.ids.clear();
+  known.ids.emplace(std::string(name), id);
+  return id;
 }
 
 int32_t QNStringtable::FindKey(std::string_view name) const {
@@ -107,6 +141,29 @@ const CLunexString& QNStringtable::GetName(int32_t key) {
 size_t QNStringtable::GetNameCount() const {
   std::lock_guard<std::mutex> guard(m_lock);
   return m_KeyStringMap.size();
+}
+
+int QNStringtable::FindParsedPath(std::string_view path, bool rootBeforeIndex, int32_t* keys,
+                                  bool& valid) const {
+  std::lock_guard<std::mutex> guard(m_lock);
+  const auto& paths = m_parsedPaths[rootBeforeIndex ? 1 : 0];
+  const auto found = paths.find(path);
+  if (found == paths.end()) return -1;
+  std::copy_n(found->second.keys, found->second.count, keys);
+  valid = found->second.valid;
+  return found->second.count;
+}
+
+void QNStringtable::KeepParsedPath(std::string_view path, bool rootBeforeIndex, const int32_t* keys,
+                                   size_t count, bool valid) {
+  if (count > kParsedPathKeys || path.size() > kMaxParsedStorePathLength) return;
+  std::lock_guard<std::mutex> guard(m_lock);
+  auto& paths = m_parsedPaths[rootBeforeIndex ? 1 : 0];
+  if (paths.size() >= kMaxParsedStorePaths) paths.clear();
+  CParsedPath& kept = paths[std::string(path)];
+  std::copy_n(keys, count, kept.keys);
+  kept.count = static_cast<uint8_t>(count);
+  kept.valid = valid;
 }
 
 int32_t QNStringtable::FindLocked(std::string_view name) const {

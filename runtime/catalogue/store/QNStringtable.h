@@ -11,7 +11,8 @@
 //  2. Ids are never removed: an id, and the reference GetName returns for it, stay valid for the
 //     life of the table.
 //  3. The table is shared by the store and the script engine on any thread; every look-up and
-//     insertion holds the table's own lock.
+//     insertion holds the table's own lock, but for GetKey of a name the calling thread interned
+//     in this table before: each thread keeps those ids (invariant 2 keeps them right).
 #pragma once
 
 #include <cstddef>
@@ -104,6 +105,17 @@ public:
   // The number of interned names (the empty name and "ROOT" included).
   size_t GetNameCount() const;
 
+  // The keys of a store path parsed with interning (QNSKeyList), kept by the table: the ids of
+  // interned names never change (invariant 2), so a path's text, with the parser's
+  // rootBeforeIndex flag, gives the same keys for the life of the table. A path of more keys
+  // than kParsedPathKeys, or a longer text than the catalogue's bound, is not kept.
+  static constexpr size_t kParsedPathKeys = 10;
+  // The number of keys copied into keys (room for kParsedPathKeys) with the path's validity, or
+  // -1 when the path is not kept.
+  int FindParsedPath(std::string_view path, bool rootBeforeIndex, int32_t* keys, bool& valid) const;
+  void KeepParsedPath(std::string_view path, bool rootBeforeIndex, const int32_t* keys, size_t count,
+                      bool valid);
+
 private:
   struct CNameHash {
     using is_transparent = void;
@@ -115,6 +127,9 @@ private:
   int32_t FreeIdBelowLocked(int32_t id) const;
 
   mutable std::mutex m_lock;
+  // Tells this table from every other one made in the process: a thread's list of the names it
+  // interned belongs to one table.
+  const uint64_t m_generation;
   // The nodes and buckets of m_KeyStringMap. No id is ever removed (invariant 2), so its
   // memory is handed out in order from large blocks and given back only with the table: an
   // interned name costs no allocation of its own but its text, when that is too long to be
@@ -127,4 +142,11 @@ private:
   std::unordered_map<int32_t, CLunexString> m_indexTextCache;
   // The names that collided, with the free id each got; every other name has its hash id.
   std::unordered_map<std::string, int32_t, CNameHash, std::equal_to<>> m_movedNames;
+  // Parsed store paths, one table for each value of the parser's rootBeforeIndex flag.
+  struct CParsedPath {
+    int32_t keys[kParsedPathKeys];
+    uint8_t count;
+    bool valid;
+  };
+  std::unordered_map<std::string, CParsedPath, CNameHash, std::equal_to<>> m_parsedPaths[2];
 };

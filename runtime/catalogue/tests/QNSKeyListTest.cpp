@@ -77,6 +77,36 @@ TEST(QNSKeyListTest, RootBeforeIndexSwitch) {
   EXPECT_EQ(KeysOf(QNSKeyList("X.ROOT[2]", true, false)), ExpectedKeys({"X", "ROOT", "#2"}));
 }
 
+// The table keeps parsed paths: a second parse of a text gives what the first gave, for either
+// value of the ROOT switch in any order, an invalid path stays invalid, and a path of more keys
+// than are kept is parsed whole each time.
+TEST(QNSKeyListTest, KeptPathsParseAsTheFirstTime) {
+  const struct {
+    const char* path;
+    bool rootBeforeIndex;
+    std::vector<int32_t> keys;
+  } cases[] = {
+      {"KEPT_ROOT_SWITCH.X", true, ExpectedKeys({"KEPT_ROOT_SWITCH", "X"})},
+      {"ROOT[4].KEPT_A", true, ExpectedKeys({"#4", "KEPT_A"})},
+      {"ROOT[4].KEPT_A", false, ExpectedKeys({"ROOT", "#4", "KEPT_A"})},
+      {"ROOT[5].KEPT_B", false, ExpectedKeys({"ROOT", "#5", "KEPT_B"})},
+      {"ROOT[5].KEPT_B", true, ExpectedKeys({"#5", "KEPT_B"})},
+      {"K1.K2.K3.K4.K5.K6.K7.K8.K9.K10.K11.K12", true,
+       ExpectedKeys({"K1", "K2", "K3", "K4", "K5", "K6", "K7", "K8", "K9", "K10", "K11", "K12"})},
+  };
+  for (int round = 0; round < 2; ++round) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.path) + (c.rootBeforeIndex ? " root first" : " index first"));
+      const QNSKeyList list(c.path, true, c.rootBeforeIndex);
+      EXPECT_TRUE(list.IsValid());
+      EXPECT_EQ(KeysOf(list), c.keys);
+    }
+    SCOPED_TRACE(round);
+    EXPECT_FALSE(QNSKeyList("KEPT_INVALID[-3]").IsValid());
+    EXPECT_TRUE(QNSKeyList("KEPT_INVALID[3]").IsValid());
+  }
+}
+
 TEST(QNSKeyListTest, IndicesNoKeyCanHoldMakeTheListInvalid) {
   for (const char* path : {"A[-1]", "A[-2147483648]", "A[2147483648]", "A[99999999999999999999].B"}) {
     SCOPED_TRACE(path);

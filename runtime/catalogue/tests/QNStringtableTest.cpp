@@ -151,6 +151,33 @@ TEST(QNStringtableTest, InternRunGivesTheIdsOfGetKeyInItsOrder) {
   }
 }
 
+// A thread keeps the ids it interned for the table it interned them in: two tables that gave
+// a colliding pair opposite ids, asked in turns, each answer their own, and so does a new table
+// made where an old one was.
+TEST(QNStringtableTest, ThreadKnownIdsBelongToTheirTable) {
+  CLogCapture capture;
+  QNStringtable first;
+  QNStringtable second;
+  EXPECT_EQ(first.GetKey(kCollidingFirst), kCollidingId);
+  EXPECT_EQ(second.GetKey(kCollidingSecond), kCollidingId);
+  const int32_t firstMoved = first.GetKey(kCollidingSecond);
+  const int32_t secondMoved = second.GetKey(kCollidingFirst);
+  ASSERT_NE(firstMoved, kCollidingId);
+  ASSERT_NE(secondMoved, kCollidingId);
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    EXPECT_EQ(first.GetKey(kCollidingFirst), kCollidingId);
+    EXPECT_EQ(second.GetKey(kCollidingFirst), secondMoved);
+    EXPECT_EQ(first.GetKey(kCollidingSecond), firstMoved);
+    EXPECT_EQ(second.GetKey(kCollidingSecond), kCollidingId);
+  }
+  for (const char* name : {kCollidingSecond, kCollidingFirst}) {
+    SCOPED_TRACE(name);
+    QNStringtable fresh;
+    EXPECT_EQ(fresh.GetKey(name), kCollidingId);
+  }
+}
+
 // Names are never removed, so a name's text stays where it is while many more names come in,
 // past the table's start capacity and the first block of its node pool.
 TEST(QNStringtableTest, NamesStayInPlaceWhileTheTableGrows) {

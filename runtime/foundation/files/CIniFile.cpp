@@ -6,13 +6,14 @@
 // same folder and renames it over the original, so readers see either the old or the new file,
 // never a half-written one.
 //
-// A session's set-up reads dozens of keys of one file, so the reader keeps each file's text and
-// lines as last read, with the file's version (identity, size, times; FileSystem.h). Every read
-// still asks the file system for the version, one status call, and reads the file again when it
-// differs: a file changed by anyone is seen at the next read. Since a second write in the same
-// tick of the file system's clock can keep size and times, a text is used again only when the
-// file's version had settled as it was read (IsFileVersionSettled); a file written just before is
-// read every time until it has settled. The writer drops the file's text at once.
+// A session's set-up reads dozens of keys of one file, so the reader keeps each file's text,
+// lines and an index of where each section's keys stand as last read, with the file's version
+// (identity, size, times; FileSystem.h). Every read still asks the file system for the version,
+// one status call, and reads the file again when it differs: a file changed by anyone is seen at
+// the next read. Since a second write in the same tick of the file system's clock can keep size
+// and times, a text is used again only when the file's version had settled as it was read
+// (IsFileVersionSettled); a file written just before is read every time until it has settled.
+// The writer drops the file's text at once.
 #include "foundation/files/CIniFile.h"
 
 #include "platform/files/FileSystem.h"
@@ -27,6 +28,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include <locale.h>
@@ -158,12 +160,51 @@ bool IniReadWholeFile(const CLunexString& systemPath, std::string& content, int&
   return !failed;
 }
 
-// A file's text as one read found it, with its lines; shared, never changed once made.
+// A name as the index holds it: section and key names compare without ASCII case.
+std::string IniFoldedName(std::string_view name) {
+  std::string folded(name);
+  for (char& ch : folded) ch = ToLowerAscii(ch);
+  return folded;
+}
+
+// Where a read finds each key: for every section name its first header only, and in that
+// section each key's first line, as IniLocateKey finds them line by line. Keys before the first
+// header and in a later header of a name already seen are found by no read.
+using CIniKeyLines = std::unordered_map<std::string, int>;
+using CIniSectionIndex = std::unordered_map<std::string, CIniKeyLines>;
+
+CIniSectionIndex IniIndexSections(std::string_view content, const std::vector<CIniProfileLine>& lines) {
+  CIniSectionIndex sections;
+  CIniKeyLines* current = nullptr;
+  for (int index = 0; index < static_cast<int>(lines.size()); ++index) {
+    const CIniProfileLine& line = lines[static_cast<size_t>(index)];
+    const CIniLineMeaning meaning = IniReadLineMeaning(content.substr(line.begin, line.end - line.begin));
+    if (meaning.kind == EIniLineKind::Section) {
+      const auto [entry, entered] = sections.try_emplace(IniFoldedName(meaning.name));
+      current = entered ? &entry->second : nullptr;
+    } else if (meaning.kind == EIniLineKind::Key && current != nullptr) {
+      (void)current->try_emplace(IniFoldedName(meaning.name), index);
+    }
+  }
+  return sections;
+}
+
+// A file's text as one read found it, with its lines and their index; shared, never changed once
+// made.
 struct CIniFileText {
   CFileVersion version;
   bool settled = false;  // the version had settled when it was read (FileSystem.h)
   std::string content;
   std::vector<CIniProfileLine> lines;
+  CIniSectionIndex sections;
+
+  // The line of the key in the section (both trimmed already), -1 when a read finds none.
+  int FindKeyLine(std::string_view section, std::string_view key) const {
+    const auto found = sections.find(IniFoldedName(section));
+    if (found == sections.end()) return -1;
+    const auto keyLine = found->second.find(IniFoldedName(key));
+    return keyLine == found->second.end() ? -1 : keyLine->second;
+  }
 };
 
 struct CIniTextCache {
@@ -176,6 +217,17 @@ CIniTextCache& IniTexts() {
   return cache;
 }
 
+// The texts a read batch of this thread has used, by system path.
+struct CIniBatchTexts {
+  int depth = 0;
+  std::map<std::string, std::shared_ptr<const CIniFileText>, std::less<>> texts;
+};
+
+CIniBatchTexts& IniBatchTexts() {
+  thread_local CIniBatchTexts batch;
+  return batch;
+}
+
 // Called with the cache's lock held.
 void IniEraseText(CIniTextCache& cache, const CLunexString& systemPath) {
   const auto found = cache.texts.find(std::string_view(systemPath));
@@ -183,6 +235,7 @@ void IniEraseText(CIniTextCache& cache, const CLunexString& systemPath) {
 }
 
 void IniForgetText(const CLunexString& systemPath) {
+  IniBatchTexts().texts.erase(std::string(systemPath));
   CIniTextCache& cache = IniTexts();
   std::lock_guard<std::mutex> guard(cache.lock);
   IniEraseText(cache, systemPath);
@@ -191,7 +244,21 @@ void IniForgetText(const CLunexString& systemPath) {
 // The file's text and lines: the kept ones while the file's version is the one they were read
 // from and had settled, else read now (and kept when the file is small enough). Null when the
 // file cannot be read.
+std::shared_ptr<const CIniFileText> IniReadFileTextNow(const CLunexString& systemPath);
+
+// The file's text for a read: inside a read batch the one the batch used already.
 std::shared_ptr<const CIniFileText> IniReadFileText(const CLunexString& systemPath) {
+  CIniBatchTexts& batch = IniBatchTexts();
+  if (batch.depth == 0) return IniReadFileTextNow(systemPath);
+  const auto used = batch.texts.find(std::string_view(systemPath));
+  if (used != batch.texts.end()) return used->second;
+  std::shared_ptr<const CIniFileText> text = IniReadFileTextNow(systemPath);
+  // An unreadable file is asked again by the next read.
+  if (text != nullptr && batch.texts.size() < kMaxCachedIniFiles) batch.texts[std::string(systemPath)] = text;
+  return text;
+}
+
+std::shared_ptr<const CIniFileText> IniReadFileTextNow(const CLunexString& systemPath) {
   CIniTextCache& cache = IniTexts();
   CFileVersion current;
   if (GetFileVersion(std::string_view(systemPath), current)) {
@@ -210,6 +277,7 @@ std::shared_ptr<const CIniFileText> IniReadFileText(const CLunexString& systemPa
     return nullptr;
   }
   text->lines = IniSplitProfileLines(text->content);
+  text->sections = IniIndexSections(text->content, text->lines);
   text->settled = versionKnown && IsFileVersionSettled(text->version, readAt);
   std::lock_guard<std::mutex> guard(cache.lock);
   if (!text->settled || text->content.size() > kMaxCachedIniFileBytes) {
@@ -229,13 +297,12 @@ CLunexString IniReadProfileString(const CLunexString& systemPath, std::string_vi
   std::string_view answer = defaultValue;
   const std::shared_ptr<const CIniFileText> text = IniReadFileText(systemPath);
   if (text != nullptr) {
-    const std::string& content = text->content;
-    const std::vector<CIniProfileLine>& lines = text->lines;
-    CIniSectionPlace place = IniLocateKey(content, lines, TrimView(section), TrimView(key));
-    if (place.key >= 0) {
-      const CIniProfileLine& line = lines[static_cast<size_t>(place.key)];
+    const int keyLine = text->FindKeyLine(TrimView(section), TrimView(key));
+    if (keyLine >= 0) {
+      const CIniProfileLine& line = text->lines[static_cast<size_t>(keyLine)];
       answer = IniUnquoteValue(
-          IniReadLineMeaning(std::string_view(content).substr(line.begin, line.end - line.begin)).value);
+          IniReadLineMeaning(std::string_view(text->content).substr(line.begin, line.end - line.begin))
+              .value);
     }
   }
   size_t room = bufferSize > 0 ? bufferSize - 1 : 0;
@@ -340,6 +407,13 @@ double IniTextToDouble(const CLunexString& text) {
 }
 
 }  // namespace
+
+CIniFile::CReadBatch::CReadBatch() { ++IniBatchTexts().depth; }
+
+CIniFile::CReadBatch::~CReadBatch() {
+  CIniBatchTexts& batch = IniBatchTexts();
+  if (--batch.depth == 0) batch.texts.clear();
+}
 
 CIniFile::CIniFile(const CLunexString& fileName, const CLunexString& section)
     : m_fileName(fileName), m_section(section) {}

@@ -21,6 +21,19 @@ class CLunexStringList;
 
 class CIniFile {
 public:
+  // While an object of this class lives, the reads of its thread take each file's text as the
+  // first read of the batch found it, without asking the file system again: a settings block
+  // read key by key comes from one version of its file. A write through CIniFile on the thread
+  // is seen by the next read; a change made otherwise is seen by the first read after the batch.
+  // Batches nest; the outermost one ends the reuse.
+  class CReadBatch {
+  public:
+    CReadBatch();
+    ~CReadBatch();
+    CReadBatch(const CReadBatch&) = delete;
+    CReadBatch& operator=(const CReadBatch&) = delete;
+  };
+
   CIniFile(const CLunexString& fileName, const CLunexString& section);
   virtual ~CIniFile();
 

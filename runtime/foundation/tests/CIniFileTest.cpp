@@ -398,6 +398,31 @@ TEST_F(CIniFileTest, SettledFilesChangedInAnyWayAreReadAgain) {
   }
 }
 
+// A read batch takes one version of each file: a rewrite by someone else is seen only after the
+// batch, a write through CIniFile at once, also one made in a batch nested in it; a file that
+// was missing when the batch first read it is asked again.
+TEST_F(CIniFileTest, ReadBatchesUseOneVersionAndSeeTheirOwnWrites) {
+  const std::string path = WriteFixture("batch.ini", "[S]\nkey=aaaa\n");
+  const std::string late = PathOf("late.ini");
+  CIniFile ini(path, "S");
+  {
+    const CIniFile::CReadBatch batch;
+    EXPECT_EQ(ini.GetString("key", "default"), "aaaa");
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << "[S]\nkey=bbbbbb\n";
+    EXPECT_EQ(ini.GetString("key", "default"), "aaaa");
+    {
+      const CIniFile::CReadBatch nested;
+      EXPECT_TRUE(ini.WriteString("key", "cccc"));
+    }
+    EXPECT_EQ(ini.GetString("key", "default"), "cccc");
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << "[S]\nkey=dddddd\n";
+    EXPECT_EQ(CIniFile(late, "S").GetString("key", "default"), "default");
+    std::ofstream(late, std::ios::binary) << "[S]\nkey=late\n";
+    EXPECT_EQ(CIniFile(late, "S").GetString("key", "default"), "late");
+  }
+  EXPECT_EQ(ini.GetString("key", "default"), "dddddd");
+}
+
 // The application's profile lives in the configuration folder named by the environment.
 class CIniFileProfileTest : public CIniFileTest {
 protected:

@@ -50,19 +50,25 @@ void PantraSetScriptValue(QNBExecContext& context, OrbiskCallback& callback, con
 }
 
 // pantraxmlparser(): the page named by m_pathInFile into m_pathOutFile for the dialog
-// m_DialogId; the name actually written goes back into m_pathOutFile and is the result.
+// m_DialogId; the name actually written goes back into m_pathOutFile and is the result. With
+// m_keepPageText true the page is not written: its text goes into m_pageText, for the script
+// that changes it further to write the file once.
 void PantraXmlParser(QNBExecContext& context, TreeNode& call) {
   OrbiskCallback callback(context);
   CLunexString inFile = PantraScriptValue(context, callback, "m_pathInFile").GetString();
   CLunexString outFile = PantraScriptValue(context, callback, "m_pathOutFile").GetString();
   const CLunexString dialogId = PantraScriptValue(context, callback, "m_DialogId").GetString();
+  const bool keepText = PantraScriptValue(context, callback, "m_keepPageText").ToBool();
   QNLogTrace::GetInstance().GetStream()
       << "QNB_PantraXMLParser::Run() strInFile=" << inFile << " \tstrOutFile=" << outFile
       << " \tstrDialogId=" << dialogId << " \tSessionPath()=" << context.GetSessionPath() << "\n";
   irr::io::QNPantraTransform transform;
+  CLunexString pageText;
   // A failed run is logged by the transform; the script gets the name that was written.
   (void)transform.Transform(inFile, outFile, dialogId, context.GetSessionPath(), context.GetDialogVariables(),
-                            callback.IsEmpty() ? nullptr : &callback, context.GetRequestVariableNames());
+                            callback.IsEmpty() ? nullptr : &callback, context.GetRequestVariableNames(),
+                            keepText ? &pageText : nullptr);
+  if (keepText) PantraSetScriptValue(context, callback, "m_pageText", OBVal(pageText));
   PantraSetScriptValue(context, callback, "m_pathOutFile", OBVal(outFile));
   call.SetValue(OBVal(outFile));
 }

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "catalogue/store/CQNSStore.h"
+#include "catalogue/store/QNSKeyList.h"
+#include "catalogue/store/QNStringtable.h"
 #include "foundation/files/CTmpFiles.h"
 #include "foundation/files/FileUtil.h"
 #include "foundation/files/Utf8Conv.h"
@@ -41,15 +43,35 @@ CLunexString PantraFragment(CLunexString fragment, const CLunexString& value) {
   return fragment;
 }
 
-// The children of the store node as (key name, value text); an absent node gives none.
+// Whether the path "<node>.<name>" reads as the node's keys followed by the child's key alone:
+// a name (not an index) that holds no separator, is not "*" and cannot restart the path.
+bool PantraNameIsOneKey(int32_t key, const CLunexString& name) {
+  return key < 0 && !name.empty() && name.find_first_of(".[]") == CLunexString::npos && name != "*" &&
+         name != "ROOT";
+}
+
+// The children of the store node as (key name, value text); an absent node gives none. A child
+// is read as its path "<node>.<name>" reads, walked from the node's keys where that path is the
+// node's keys and the child's key.
 void PantraLoadTable(const char* node, std::map<CLunexString, CLunexString>& table) {
   table.clear();
-  const int count = CQNSStore::GetCount(node);
-  CLunexString name;
+  CQNSStore& store = CQNSStore::Root();
+  const QNSKeyList nodeKeys(node);
+  const int count = store.GetCount(nodeKeys);
   for (int index = 0; index < count; ++index) {
-    if (!CQNSStore::GetKeyAt(node, index, name)) continue;
+    int32_t key = 0;
+    if (!store.GetKeyAt(nodeKeys, index, key)) continue;
+    const CLunexString& name = QNStringtable::Instance().GetName(key);
     // A child that has no text view reads as the empty text.
-    table[name] = CQNSStore::GetStringOr(QNB::JoinStorePath(node, name), "");
+    CLunexString text;
+    if (PantraNameIsOneKey(key, name)) {
+      QNSKeyList childKeys(nodeKeys);
+      childKeys.Append(key);
+      if (!store.GetValueText(childKeys, text, nullptr)) text.clear();
+    } else {
+      text = CQNSStore::GetStringOr(QNB::JoinStorePath(node, name), "");
+    }
+    table[name] = std::move(text);
   }
 }
 
@@ -68,7 +90,8 @@ QNPantraTransform::~QNPantraTransform() {
 
 bool QNPantraTransform::Transform(CLunexString& inFile, CLunexString& outFile, const CLunexString& dialogId,
                                   const CLunexString& sessionPath, QNB::TextMap& variables,
-                                  OrbiskCallback* callback, const QNB::TextSet* requestNames) {
+                                  OrbiskCallback* callback, const QNB::TextSet* requestNames,
+                                  CLunexString* pageText) {
   // A missing ".xml" input stands for the ".html" page of the same name.
   if (std::FILE* in = FOpenUtf8(inFile, "rb")) {
     std::fclose(in);
@@ -96,8 +119,14 @@ bool QNPantraTransform::Transform(CLunexString& inFile, CLunexString& outFile, c
     while (writtenFile.ends_with(".htm")) writtenFile = writtenFile.Left(writtenFile.GetLength() - 4);
     writtenFile += ".tmp.htm";
   }
-  m_output = FOpenUtf8(writtenFile, "wb");
-  if (m_output == nullptr) {
+  const bool toMemory = pageText != nullptr && !m_fullFormatting;
+  if (toMemory) {
+    pageText->clear();
+    m_outputText = pageText;
+  } else {
+    m_output = FOpenUtf8(writtenFile, "wb");
+  }
+  if (m_output == nullptr && m_outputText == nullptr) {
     QNLogTrace::GetInstance().GetStream()
         << "QNPantraTransform::Transform(): cannot write " << writtenFile << "\n";
     // The transform has failed already; the open pieces are closed as far as they go.
@@ -122,8 +151,9 @@ bool QNPantraTransform::Transform(CLunexString& inFile, CLunexString& outFile, c
     result = result && ended && parsed;
   }
 
-  const bool closed = std::fclose(m_output) == 0;
+  const bool closed = toMemory || std::fclose(m_output) == 0;
   m_output = nullptr;
+  m_outputText = nullptr;
   if (!closed || m_writeFailed) {
     QNLogTrace::GetInstance().GetStream()
         << "QNPantraTransform::Transform(): writing " << writtenFile << " failed\n";
@@ -133,6 +163,10 @@ bool QNPantraTransform::Transform(CLunexString& inFile, CLunexString& outFile, c
     QNirrXMLFormater formater;
     if (!formater.Format(writtenFile, outFile, false)) result = false;
     (void)RemoveFileUtf8(writtenFile);  // a leftover is a temporary file like any other
+    if (pageText != nullptr) {
+      pageText->clear();
+      (void)ReadTextFile(outFile, *pageText);  // a page the formatter did not write is empty
+    }
   }
   m_startText = CLunexString();
   m_endText = CLunexString();
@@ -238,6 +272,10 @@ bool QNPantraTransform::Feed(const CLunexString& text) {
 }
 
 void QNPantraTransform::Write(const CLunexString& text) {
+  if (m_outputText != nullptr) {
+    *m_outputText += text;
+    return;
+  }
   if (m_output == nullptr || text.empty()) return;
   if (std::fwrite(text.data(), 1, text.size(), m_output) != text.size()) m_writeFailed = true;
 }

@@ -55,9 +55,13 @@ public:
   // stage; the callback (may be null) is the calling script's object, asked for "m_bAutoStyle"
   // and running the methods of special components. True when the collection stage and the
   // parse of the fed GUI XML succeeded; an output that cannot be opened gives false (logged).
+  // With pageText the page's bytes go there instead and no file is written (outFile is still the
+  // name the page is meant for); a fully formatted page is written and read back, as the
+  // formatter works on files.
   [[nodiscard]] bool Transform(CLunexString& inFile, CLunexString& outFile, const CLunexString& dialogId,
                                const CLunexString& sessionPath, QNB::TextMap& variables,
-                               OrbiskCallback* callback, const QNB::TextSet* requestNames = nullptr);
+                               OrbiskCallback* callback, const QNB::TextSet* requestNames = nullptr,
+                               CLunexString* pageText = nullptr);
   // Rewrites the alias paths of the text ("/name/" to the alias's folder) in place, with the file
   // table (fileTable) or the table of folders relative to the program folder; returns the text.
   CLunexString& ReplaceAliases(CLunexString& text, bool fileTable);
@@ -127,6 +131,7 @@ private:
   bool m_cdataPending = false;
 
   std::FILE* m_output = nullptr;
+  CLunexString* m_outputText = nullptr;  // the page's bytes, while they go to memory
   bool m_writeFailed = false;
   OrbiskCallback* m_callback = nullptr;
 };

@@ -62,6 +62,22 @@ TEST(PantraBuiltinsTest, TheScriptObjectNamesThePageAndLearnsTheNameWritten) {
     EXPECT_EQ(texts["ECHO_BUFFER"], folder.PathOf("out/top.htm") + "|" + folder.PathOf("out/top.htm"));
   }
   EXPECT_EQ(folder.Read("out/top.htm"), "<div id=\"d1\" ></div>");
+
+  // An object that keeps the page's text gets it in m_pageText, and no file is written.
+  folder.Write("scripts/kept.b", "#mode(ecma)\nvar page = {m_DialogId: 'START', m_pathInFile: '" +
+                                     folder.PathOf("templates/top.xml") + "', m_pathOutFile: '" +
+                                     folder.PathOf("out/kept.htm") +
+                                     "', m_keepPageText: true};\n"
+                                     "page.run = function() { return pantraxmlparser(); };\n"
+                                     "echo(page.run() + '|' + page.m_pageText);\n");
+  {
+    QNBExecuter executer;
+    QNB::TextMap texts;
+    QNB::OBVal result;
+    executer.ExecScript(result, &texts, "SN1", "kept", nullptr);
+    EXPECT_EQ(texts["ECHO_BUFFER"], folder.PathOf("out/kept.htm") + "|<div id=\"d1\" ></div>");
+  }
+  EXPECT_FALSE(std::filesystem::exists(folder.PathOf("out/kept.htm")));
   EXPECT_NE(scope.LogText().find("QNB_PantraXMLParser::Run() strInFile=" + in + " \tstrOutFile=" + out +
                                  " \tstrDialogId=START \tSessionPath()=SN1\n"),
             std::string::npos);

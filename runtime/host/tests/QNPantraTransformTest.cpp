@@ -55,15 +55,38 @@ protected:
     Set("PANTRA.MAP_STANDARDS.title", "T");
   }
 
-  // Transforms the page text (written as page.xml) into page.htm and answers the output.
+  // Transforms the page text (written as page.xml) into page.htm and answers the output. Every
+  // page is also transformed into memory, which must give the same bytes and result, and write
+  // no file unless the formatter needs one.
   std::string Run(const std::string& page, bool* result = nullptr) {
     m_folder.Write("page.xml", page);
+    // A run uses up the session's build-only list; the second run gets it as the first did.
+    const bool buildOnly = CQNSStore::Exists("SN1.PANTRATRANSFORM");
+    if (buildOnly) EXPECT_TRUE(CQNSStore::Copy("SN1.PANTRATRANSFORM", "SAVEDRUN.PANTRATRANSFORM"));
+    CLunexString textIn = m_folder.PathOf("page.xml");
+    CLunexString textOut = m_folder.PathOf("text.htm");
+    CLunexString text;
+    irr::io::QNPantraTransform textTransform;
+    const bool textRan =
+        textTransform.Transform(textIn, textOut, "d", "SN1", m_variables, nullptr, nullptr, &text);
+    const bool formatted = CQNSStore::GetStringOr("CATALOG.UI.FORMATOUTPUT", "") == "full";
+    EXPECT_EQ(std::filesystem::exists(m_folder.PathOf("text.htm")), formatted);
+
+    if (buildOnly) {
+      CQNSStore::RemoveIfPresent("SN1.PANTRATRANSFORM");
+      EXPECT_TRUE(CQNSStore::Move("SAVEDRUN.PANTRATRANSFORM", "SN1.PANTRATRANSFORM"));
+      CQNSStore::RemoveIfPresent("SAVEDRUN");
+    }
     CLunexString in = m_folder.PathOf("page.xml");
     CLunexString out = m_folder.PathOf("page.htm");
     irr::io::QNPantraTransform transform;
     const bool ran = transform.Transform(in, out, "d", "SN1", m_variables, nullptr);
     if (result != nullptr) *result = ran;
-    return m_folder.Read("page.htm");
+    const std::string written = m_folder.Read("page.htm");
+    EXPECT_EQ(std::string(text), written) << page;
+    EXPECT_EQ(textRan, ran) << page;
+    std::filesystem::remove(m_folder.PathOf("text.htm"));
+    return written;
   }
 
   CHostTestScope m_scope;

@@ -40,6 +40,8 @@ bool CDefaultUnits::LoadBaseUnits() {
 bool CDefaultUnits::LoadFromIni(const CLunexString& filePath) {
   m_loaded = false;
   if (!IniFileExists(filePath)) return false;
+  // The units come from one version of the file, asked for once.
+  const CIniFile::CReadBatch batch;
   CIniFile ini(filePath, kDefaultUnitsSection);
   CLunexStringList keys;
   if (ini.GetKeys(keys) > 0) {

@@ -173,6 +173,8 @@ bool CMekastoPresets::SaveToIni(const CLunexString& filePath) {
 
 bool CMekastoPresets::LoadFromIni(const CLunexString& filePath) {
   if (!IniFileExists(filePath)) return false;
+  // The presets come from one version of the file, asked for once.
+  const CIniFile::CReadBatch batch;
   CIniFile ini(filePath, kSystemSection);
   const bool useUserAddress = ReadUnlessFalse(ini, "SaveUserAddressAsDefaultUserAddress", "true");
   SetUseUserAddressAsDefault(useUserAddress);
