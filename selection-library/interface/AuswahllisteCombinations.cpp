@@ -99,16 +99,35 @@ void MoveIntoTableCell(SAFEARRAY* table, int32_t row, int32_t column, CVariantVa
   cell.DetachTo(static_cast<VARIANT*>(element));
 }
 
+// Whether the object has exactly the given number of references.
+bool HasReferences(IUnknown& object, uint32_t references) {
+  object.AddRef();
+  return object.Release() == references;
+}
+
 // One row of a list into the table row; Kuehlart (the column given, -1 for none) as an integer.
-void PutCombinationRow(SAFEARRAY* table, int32_t tableRow, _Zeile& row, int32_t coolingColumn) {
+// A row that nothing but its list reaches, of a list that nothing but the search reaches, is
+// dropped with the list once the table is made: its texts are moved into the table instead of
+// copied, which nobody can tell apart.
+void PutCombinationRow(SAFEARRAY* table, int32_t tableRow, _Zeile& row, int32_t coolingColumn,
+                       bool listUnshared) {
   auto* zeile = dynamic_cast<CZeile*>(&row);
   if (CWerte* own = zeile != nullptr ? zeile->OwnWerte() : nullptr) {
-    // The library's own row: its values are read in place.
+    // The library's own row: its values are read in place. Its references are the list's and
+    // the caller's; its values' only one is the row's.
+    const bool rowUnshared = listUnshared && HasReferences(row, 2) && HasReferences(*own, 1);
     const int32_t count = own->Count();
     for (int32_t j = 0; j < count; ++j) {
-      const CWert& wert = own->WertAt(j + 1);
-      CVariantValue cell = CombinationCell(wert.Value(), wert.Unit(), j == coolingColumn,
-                                           [&] { return wert.DigitsAfterDC(); });
+      CWert& wert = own->WertAt(j + 1);
+      const VARIANT& value = wert.Value();
+      CVariantValue cell;
+      if (rowUnshared && value.vt == VT_BSTR && value.bstrVal != nullptr && j != coolingColumn &&
+          IsTextUnit(wert.Unit()) && HasReferences(wert, 1)) {
+        // What CombinationCell copies: a text of a text unit, or an empty text.
+        cell = wert.TakeValue();
+      } else {
+        cell = CombinationCell(value, wert.Unit(), j == coolingColumn, [&] { return wert.DigitsAfterDC(); });
+      }
       MoveIntoTableCell(table, tableRow, j, cell);
     }
     CVariantValue number(std::u16string_view(Utf8ToUtf16(ToText(zeile->RowNumber()))));
@@ -288,10 +307,13 @@ bool CAuswahlliste::FindCombinationTable(SAFEARRAY** table, std::u16string motor
   for (_Zeilen* list : lists) {
     if (list == nullptr) continue;
     _Zeilen& rows = *list;
+    // The lists were made for this search: only its own pointer holds one, unless a run kept it.
+    const bool listUnshared = HasReferences(rows, 1);
     const int32_t count = RowCount(rows);
     for (int32_t position = 1; position <= count; ++position) {
       CInterfacePtr<_Zeile> row = RowAt(rows, position);
-      PutCombinationRow(created, ++tableRow, *row.Get(), list == mainList.Get() ? coolingColumn : -1);
+      PutCombinationRow(created, ++tableRow, *row.Get(), list == mainList.Get() ? coolingColumn : -1,
+                        listUnshared);
     }
   }
   return true;
