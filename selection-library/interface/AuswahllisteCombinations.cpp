@@ -90,14 +90,44 @@ CVariantValue CombinationCell(const VARIANT& value, std::u16string_view unit, bo
   return CVariantValue(RoundToDigits(CBasicDouble(ToDouble(value)), digits()).Value());
 }
 
-// Moves the cell into the table, in place of what the cell held.
-void MoveIntoTableCell(SAFEARRAY* table, int32_t row, int32_t column, CVariantValue& cell) {
-  const int32_t indices[2] = {row, column};
-  void* element = nullptr;
-  RaiseIfAutomationFailed(SafeArrayPtrOfIndex(table, indices, &element));
-  RaiseIfAutomationFailed(VariantClear(static_cast<VARIANT*>(element)));
-  cell.DetachTo(static_cast<VARIANT*>(element));
-}
+// The cells of one table row. A cell's place is linear in its column, so the first two are
+// asked of the array and the rest follow at the same step; a column past the table's last is
+// asked of the array too, which refuses it as it would any column. The columns come in order.
+class CTableRowCells {
+public:
+  CTableRowCells(SAFEARRAY* table, int32_t row) : m_table(table), m_row(row) {
+    int32_t last = 0;
+    RaiseIfAutomationFailed(SafeArrayGetUBound(table, 2, &last));
+    m_columns = last + 1;
+  }
+  void MoveInto(int32_t column, CVariantValue& cell) {
+    VARIANT* element = nullptr;
+    if (column >= 2 && column < m_columns && m_step != 0) {
+      element = m_first + static_cast<std::ptrdiff_t>(column) * m_step;
+    } else {
+      element = Asked(column);
+      if (column == 0) m_first = element;
+      if (column == 1) m_step = element - m_first;
+    }
+    RaiseIfAutomationFailed(VariantClear(element));
+    cell.DetachTo(element);
+  }
+
+private:
+  VARIANT* Asked(int32_t column) const {
+    const int32_t indices[2] = {m_row, column};
+    void* element = nullptr;
+    RaiseIfAutomationFailed(SafeArrayPtrOfIndex(m_table, indices, &element));
+    return static_cast<VARIANT*>(element);
+  }
+
+  SAFEARRAY* m_table;
+  int32_t m_row;
+  // The table's columns; those from 2 on are reached by the step.
+  int32_t m_columns = 0;
+  VARIANT* m_first = nullptr;
+  std::ptrdiff_t m_step = 0;
+};
 
 // Whether the object has exactly the given number of references.
 bool HasReferences(IUnknown& object, uint32_t references) {
@@ -117,6 +147,7 @@ void PutCombinationRow(SAFEARRAY* table, int32_t tableRow, _Zeile& row, int32_t 
     // the caller's; its values' only one is the row's.
     const bool rowUnshared = listUnshared && HasReferences(row, 2) && HasReferences(*own, 1);
     const int32_t count = own->Count();
+    CTableRowCells cells(table, tableRow);
     for (int32_t j = 0; j < count; ++j) {
       CWert& wert = own->WertAt(j + 1);
       const VARIANT& value = wert.Value();
@@ -128,10 +159,10 @@ void PutCombinationRow(SAFEARRAY* table, int32_t tableRow, _Zeile& row, int32_t 
       } else {
         cell = CombinationCell(value, wert.Unit(), j == coolingColumn, [&] { return wert.DigitsAfterDC(); });
       }
-      MoveIntoTableCell(table, tableRow, j, cell);
+      cells.MoveInto(j, cell);
     }
     CVariantValue number(std::u16string_view(Utf8ToUtf16(ToText(zeile->RowNumber()))));
-    MoveIntoTableCell(table, tableRow, count, number);
+    cells.MoveInto(count, number);
     return;
   }
   const int32_t count = ValueCountOf(row);
