@@ -181,8 +181,26 @@ std::u16string CRowBuilderFrame::ComponentText(std::u16string_view fanFamily) co
 }
 
 std::u16string CRowBuilderFrame::MainsText() const {
-  return m_selection.BildeSpannungstext(NumberText(m_selection.m_spannung),
-                                        NumberText(m_selection.m_spannungsToleranz));
+  // Every row of a list shows the same mains: the last text is kept with all it is made of
+  // (the product codes it compares with are fixed for the process).
+  CAuswahlliste& s = m_selection;
+  CAuswahlliste::SKeptMainsText& kept = s.m_keptMainsText;
+  const uint64_t voltageBits = std::bit_cast<uint64_t>(s.m_spannung);
+  const uint64_t toleranceBits = std::bit_cast<uint64_t>(s.m_spannungsToleranz);
+  const char separator = GetDecimalSeparator();
+  if (kept.kept && kept.voltageBits == voltageBits && kept.toleranceBits == toleranceBits &&
+      kept.separator == separator && kept.supply == s.m_versorgung && kept.mainsName == s.m_netzbezeichnung)
+    return kept.text;
+  std::u16string text = s.BildeSpannungstext(NumberText(s.m_spannung), NumberText(s.m_spannungsToleranz));
+  kept.kept = false;  // nothing kept should a copy fail
+  kept.text = text;
+  kept.supply = s.m_versorgung;
+  kept.mainsName = s.m_netzbezeichnung;
+  kept.voltageBits = voltageBits;
+  kept.toleranceBits = toleranceBits;
+  kept.separator = separator;
+  kept.kept = true;
+  return text;
 }
 
 void CRowBuilderFrame::AddMainsColumn(_Zeile& row, std::u16string_view group, std::u16string_view unit) {

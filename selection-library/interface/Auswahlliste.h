@@ -777,6 +777,15 @@ private:
   double m_udcAct = 0.0;
   double m_udcNenn = 0.0;
   std::u16string m_netzbezeichnung;
+  // The mains text of the last row (see CRowBuilderFrame::MainsText) with everything it is made
+  // of: the voltage and tolerance, the separator of their texts, the supply and its mains name.
+  struct SKeptMainsText {
+    bool kept = false;
+    uint64_t voltageBits = 0, toleranceBits = 0;
+    char separator = 0;
+    std::u16string supply, mainsName, text;
+  };
+  SKeptMainsText m_keptMainsText;
   int32_t m_techDataReadCount = 0;
   // The open request's collections (null outside a request), and how deep requests nest.
   std::unique_ptr<SProductDataMemory> m_productDataMemory;

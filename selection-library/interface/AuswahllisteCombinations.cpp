@@ -90,29 +90,79 @@ CVariantValue CombinationCell(const VARIANT& value, std::u16string_view unit, bo
   return CVariantValue(RoundToDigits(CBasicDouble(ToDouble(value)), digits()).Value());
 }
 
-// Moves the cell into the table, in place of what the cell held.
-void MoveIntoTableCell(SAFEARRAY* table, int32_t row, int32_t column, CVariantValue& cell) {
-  const int32_t indices[2] = {row, column};
-  void* element = nullptr;
-  RaiseIfAutomationFailed(SafeArrayPtrOfIndex(table, indices, &element));
-  RaiseIfAutomationFailed(VariantClear(static_cast<VARIANT*>(element)));
-  cell.DetachTo(static_cast<VARIANT*>(element));
+// The cells of one table row. A cell's place is linear in its column, so the first two are
+// asked of the array and the rest follow at the same step; a column past the table's last is
+// asked of the array too, which refuses it as it would any column. The columns come in order.
+class CTableRowCells {
+public:
+  CTableRowCells(SAFEARRAY* table, int32_t row) : m_table(table), m_row(row) {
+    int32_t last = 0;
+    RaiseIfAutomationFailed(SafeArrayGetUBound(table, 2, &last));
+    m_columns = last + 1;
+  }
+  void MoveInto(int32_t column, CVariantValue& cell) {
+    VARIANT* element = nullptr;
+    if (column >= 2 && column < m_columns && m_step != 0) {
+      element = m_first + static_cast<std::ptrdiff_t>(column) * m_step;
+    } else {
+      element = Asked(column);
+      if (column == 0) m_first = element;
+      if (column == 1) m_step = element - m_first;
+    }
+    RaiseIfAutomationFailed(VariantClear(element));
+    cell.DetachTo(element);
+  }
+
+private:
+  VARIANT* Asked(int32_t column) const {
+    const int32_t indices[2] = {m_row, column};
+    void* element = nullptr;
+    RaiseIfAutomationFailed(SafeArrayPtrOfIndex(m_table, indices, &element));
+    return static_cast<VARIANT*>(element);
+  }
+
+  SAFEARRAY* m_table;
+  int32_t m_row;
+  // The table's columns; those from 2 on are reached by the step.
+  int32_t m_columns = 0;
+  VARIANT* m_first = nullptr;
+  std::ptrdiff_t m_step = 0;
+};
+
+// Whether the object has exactly the given number of references.
+bool HasReferences(IUnknown& object, uint32_t references) {
+  object.AddRef();
+  return object.Release() == references;
 }
 
 // One row of a list into the table row; Kuehlart (the column given, -1 for none) as an integer.
-void PutCombinationRow(SAFEARRAY* table, int32_t tableRow, _Zeile& row, int32_t coolingColumn) {
+// A row that nothing but its list reaches, of a list that nothing but the search reaches, is
+// dropped with the list once the table is made: its texts are moved into the table instead of
+// copied, which nobody can tell apart.
+void PutCombinationRow(SAFEARRAY* table, int32_t tableRow, _Zeile& row, int32_t coolingColumn,
+                       bool listUnshared) {
   auto* zeile = dynamic_cast<CZeile*>(&row);
   if (CWerte* own = zeile != nullptr ? zeile->OwnWerte() : nullptr) {
-    // The library's own row: its values are read in place.
+    // The library's own row: its values are read in place. Its references are the list's and
+    // the caller's; its values' only one is the row's.
+    const bool rowUnshared = listUnshared && HasReferences(row, 2) && HasReferences(*own, 1);
     const int32_t count = own->Count();
+    CTableRowCells cells(table, tableRow);
     for (int32_t j = 0; j < count; ++j) {
-      const CWert& wert = own->WertAt(j + 1);
-      CVariantValue cell = CombinationCell(wert.Value(), wert.Unit(), j == coolingColumn,
-                                           [&] { return wert.DigitsAfterDC(); });
-      MoveIntoTableCell(table, tableRow, j, cell);
+      CWert& wert = own->WertAt(j + 1);
+      const VARIANT& value = wert.Value();
+      CVariantValue cell;
+      if (rowUnshared && value.vt == VT_BSTR && value.bstrVal != nullptr && j != coolingColumn &&
+          IsTextUnit(wert.Unit()) && HasReferences(wert, 1)) {
+        // What CombinationCell copies: a text of a text unit, or an empty text.
+        cell = wert.TakeValue();
+      } else {
+        cell = CombinationCell(value, wert.Unit(), j == coolingColumn, [&] { return wert.DigitsAfterDC(); });
+      }
+      cells.MoveInto(j, cell);
     }
     CVariantValue number(std::u16string_view(Utf8ToUtf16(ToText(zeile->RowNumber()))));
-    MoveIntoTableCell(table, tableRow, count, number);
+    cells.MoveInto(count, number);
     return;
   }
   const int32_t count = ValueCountOf(row);
@@ -288,10 +338,13 @@ bool CAuswahlliste::FindCombinationTable(SAFEARRAY** table, std::u16string motor
   for (_Zeilen* list : lists) {
     if (list == nullptr) continue;
     _Zeilen& rows = *list;
+    // The lists were made for this search: only its own pointer holds one, unless a run kept it.
+    const bool listUnshared = HasReferences(rows, 1);
     const int32_t count = RowCount(rows);
     for (int32_t position = 1; position <= count; ++position) {
       CInterfacePtr<_Zeile> row = RowAt(rows, position);
-      PutCombinationRow(created, ++tableRow, *row.Get(), list == mainList.Get() ? coolingColumn : -1);
+      PutCombinationRow(created, ++tableRow, *row.Get(), list == mainList.Get() ? coolingColumn : -1,
+                        listUnshared);
     }
   }
   return true;

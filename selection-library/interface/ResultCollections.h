@@ -146,6 +146,9 @@ public:
   std::u16string_view Symbol() const { return Texts().substr(m_symbolStart, m_unitStart - m_symbolStart); }
   std::u16string_view Unit() const { return Texts().substr(m_unitStart); }
   int32_t DigitsAfterDC() const { return m_digitsAfterDC; }
+  // Moves the value out, leaving Empty: for a reader that holds the only way to the item and
+  // drops it next.
+  CVariantValue TakeValue() { return std::move(m_value); }
 
   [[nodiscard]] HRESULT put_DigitsAfterDC(int32_t value) override;
   [[nodiscard]] HRESULT get_DigitsAfterDC(int32_t* result) override;
@@ -202,6 +205,7 @@ public:
   void Reserve(size_t count) { m_items.Reserve(count); }
   // The item at the 1-based position; 5 outside 1..Count.
   const CWert& WertAt(int32_t position) const { return *m_items.Item(position).Get(); }
+  CWert& WertAt(int32_t position) { return *m_items.Item(position).Get(); }
 
 private:
   // Only Add and AddColumn put items in, so every item is a CWert.

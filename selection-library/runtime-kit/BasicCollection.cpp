@@ -29,18 +29,6 @@ std::string FoldCollectionKey(std::string_view key) {
   return folded;
 }
 
-bool FoldAsciiCollectionKey(std::u16string_view key, char (&folded)[kFoldedAsciiKeyCapacity],
-                            char (*text)[kFoldedAsciiKeyCapacity]) {
-  if (key.size() > kFoldedAsciiKeyCapacity) return false;
-  for (size_t pos = 0; pos < key.size(); ++pos) {
-    const char16_t ch = key[pos];
-    if (ch >= 0x80) return false;
-    folded[pos] = static_cast<char>(ch >= u'A' && ch <= u'Z' ? ch - u'A' + u'a' : ch);
-    if (text != nullptr) (*text)[pos] = static_cast<char>(ch);
-  }
-  return true;
-}
-
 bool CollectionKeyFoldsTo(std::string_view key, std::string_view folded) {
   // Folding maps each ASCII byte to one byte, so an ASCII beginning compares byte for byte.
   for (size_t pos = 0; pos < key.size(); ++pos) {

@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <new>
@@ -43,8 +44,22 @@ inline constexpr size_t kFoldedAsciiKeyCapacity = 64;
 // and the UTF-8 form itself to text when it is given; false when the key holds a character past
 // ASCII or is longer than kFoldedAsciiKeyCapacity. The UTF-8 form of an ASCII text is its
 // characters as bytes.
-bool FoldAsciiCollectionKey(std::u16string_view key, char (&folded)[kFoldedAsciiKeyCapacity],
-                            char (*text)[kFoldedAsciiKeyCapacity] = nullptr);
+// Defined here: the readers and row builders call it for every item they look up or add.
+inline bool FoldAsciiCollectionKey(std::u16string_view key, char (&folded)[kFoldedAsciiKeyCapacity],
+                                   char (*text)[kFoldedAsciiKeyCapacity] = nullptr) {
+  if (key.size() > kFoldedAsciiKeyCapacity) return false;
+  // Every character is written first and checked once at the end: a key past ASCII is
+  // refused whole, whatever was written.
+  char16_t all = 0;
+  for (size_t pos = 0; pos < key.size(); ++pos) {
+    const char16_t ch = key[pos];
+    all |= ch;
+    const char byte = static_cast<char>(ch);
+    folded[pos] = static_cast<char>(static_cast<uint16_t>(ch - u'A') < 26 ? byte + ('a' - 'A') : byte);
+    if (text != nullptr) (*text)[pos] = byte;
+  }
+  return all < 0x80;
+}
 
 template <class T>
 class CBasicCollection {
@@ -228,7 +243,29 @@ private:
     const std::string folded = FoldCollectionKey(key);
     return FindFolded(folded, HashOfFoldedKey(folded));
   }
-  static size_t HashOfFoldedKey(std::string_view folded) { return std::hash<std::string_view>()(folded); }
+  // Keys are short names looked up and added row after row: eight bytes at a time through a
+  // multiply, with a final mix so that the low bits the index uses depend on every byte.
+  static size_t HashOfFoldedKey(std::string_view folded) {
+    constexpr uint64_t kMultiplier = 0x9e3779b97f4a7c15ULL;
+    uint64_t hash = folded.size() * kMultiplier;
+    const char* bytes = folded.data();
+    size_t left = folded.size();
+    for (; left >= 8; left -= 8, bytes += 8) {
+      uint64_t word;
+      std::memcpy(&word, bytes, 8);
+      hash = (hash ^ word) * kMultiplier;
+      hash ^= hash >> 32;
+    }
+    if (left > 0) {
+      uint64_t word = 0;
+      std::memcpy(&word, bytes, left);
+      hash = (hash ^ word) * kMultiplier;
+    }
+    hash ^= hash >> 29;
+    hash *= 0xbf58476d1ce4e5b9ULL;
+    hash ^= hash >> 32;
+    return static_cast<size_t>(hash);
+  }
   // The entry whose key folds to folded. A key asked for is nearly always spelled as it was
   // added, and a key spelled alike folds alike, so when the caller gives its spelling a plain
   // comparison settles the match before the key is folded character by character; keys being

@@ -165,21 +165,6 @@ void SetDecimalSeparator(char separator) {
 
 // ---- checked Double ----
 
-CBasicDouble::CBasicDouble(double value) : m_value(CheckedRuntimeResult(value)) {}
-
-CBasicDouble operator+(CBasicDouble a, CBasicDouble b) { return CBasicDouble(a.m_value + b.m_value); }
-
-CBasicDouble operator-(CBasicDouble a, CBasicDouble b) { return CBasicDouble(a.m_value - b.m_value); }
-
-CBasicDouble operator*(CBasicDouble a, CBasicDouble b) { return CBasicDouble(a.m_value * b.m_value); }
-
-CBasicDouble operator/(CBasicDouble a, CBasicDouble b) {
-  if (b.m_value == 0.0) RaiseRuntimeError(a.m_value == 0.0 ? kErrorOverflow : kErrorDivisionByZero);
-  return CBasicDouble(a.m_value / b.m_value);
-}
-
-CBasicDouble CBasicDouble::operator-() const { return CBasicDouble(-m_value); }
-
 CBasicDouble Power(CBasicDouble base, CBasicDouble exponent) {
   double x = base.Value();
   double y = exponent.Value();

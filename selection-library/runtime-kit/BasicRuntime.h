@@ -25,6 +25,7 @@
 #include "platform/automation/Automation.h"
 #include "platform/automation/Variant.h"
 
+#include <cmath>
 #include <compare>
 #include <cstdint>
 #include <exception>
@@ -158,16 +159,30 @@ class CBasicDouble {
 public:
   constexpr CBasicDouble() = default;
   // Not explicit, so literals and plain doubles mix into formulas; a value that is not finite
-  // raises overflow.
-  CBasicDouble(double value);  // NOLINT(google-explicit-constructor)
+  // raises overflow. Defined here, as are the four operations: every formula step makes one, and
+  // a call per step cost more than the check.
+  CBasicDouble(double value) : m_value(value) {  // NOLINT(google-explicit-constructor)
+    if (!std::isfinite(value)) [[unlikely]]
+      RaiseRuntimeError(kErrorOverflow);
+  }
 
   double Value() const { return m_value; }
 
-  friend CBasicDouble operator+(CBasicDouble a, CBasicDouble b);
-  friend CBasicDouble operator-(CBasicDouble a, CBasicDouble b);
-  friend CBasicDouble operator*(CBasicDouble a, CBasicDouble b);
-  friend CBasicDouble operator/(CBasicDouble a, CBasicDouble b);
-  CBasicDouble operator-() const;
+  friend CBasicDouble operator+(CBasicDouble a, CBasicDouble b) {
+    return CBasicDouble(a.m_value + b.m_value);
+  }
+  friend CBasicDouble operator-(CBasicDouble a, CBasicDouble b) {
+    return CBasicDouble(a.m_value - b.m_value);
+  }
+  friend CBasicDouble operator*(CBasicDouble a, CBasicDouble b) {
+    return CBasicDouble(a.m_value * b.m_value);
+  }
+  friend CBasicDouble operator/(CBasicDouble a, CBasicDouble b) {
+    if (b.m_value == 0.0) [[unlikely]]
+      RaiseRuntimeError(a.m_value == 0.0 ? kErrorOverflow : kErrorDivisionByZero);
+    return CBasicDouble(a.m_value / b.m_value);
+  }
+  CBasicDouble operator-() const { return CBasicDouble(-m_value); }
   CBasicDouble& operator+=(CBasicDouble other) { return *this = *this + other; }
   CBasicDouble& operator-=(CBasicDouble other) { return *this = *this - other; }
   CBasicDouble& operator*=(CBasicDouble other) { return *this = *this * other; }

@@ -69,6 +69,16 @@ void AddsFixedCells(CAuswahlliste& selection, SRowBuilderCall& call) {
   AddNumberedRow(call.zeilen, std::move(row), call.zeilenNr);
 }
 
+// The rows of AddsFixedCellsAndKeepsTheRows, which the search must leave as they were.
+std::vector<CInterfacePtr<_Zeile>> g_keptRows;
+
+// AddsFixedCells, keeping a reference to every row it adds.
+void AddsFixedCellsAndKeepsTheRows(CAuswahlliste& selection, SRowBuilderCall& call) {
+  const int32_t before = RowCount(call.zeilen);
+  AddsFixedCells(selection, call);
+  g_keptRows.push_back(RowAt(call.zeilen, before + 1));
+}
+
 // The same row in every run, and one value more in the runs with the additional component.
 void AddsALongerRowWithTheComponent(CAuswahlliste& selection, SRowBuilderCall& call) {
   VARIANT_BOOL withComponent = VARIANT_FALSE;
@@ -317,6 +327,31 @@ TEST_F(AuswahllisteCombinationsTest, RowsThroughAnotherWerteGiveTheSameCells) {
       EXPECT_TRUE(VariantsEqual(own, other)) << ToText(own) << " / " << ToText(other);
     }
   }
+}
+
+// The table takes the texts of rows nobody else holds; a row that another holder still reaches
+// keeps them, and both tables are alike.
+TEST_F(AuswahllisteCombinationsTest, RowsHeldElsewhereKeepTheirTexts) {
+  std::vector<std::string> texts[2];
+  for (bool keep : {false, true}) {
+    CInterfacePtr<CAuswahlliste> selection = Selection(m_database);
+    CAuswahllisteTestAccess(*selection.Get())
+        .SetRowBuilder(alServosyn, keep ? &AddsFixedCellsAndKeepsTheRows : &AddsFixedCells);
+    ASSERT_TRUE(Find(*selection.Get()));
+    for (int32_t row = 0; row <= TableBound(m_table, 1); ++row) {
+      for (int32_t column = 0; column <= TableBound(m_table, 2); ++column)
+        texts[keep ? 1 : 0].push_back(Text(row, column));
+    }
+  }
+  EXPECT_EQ(texts[0], texts[1]);
+  ASSERT_GT(g_keptRows.size(), 2u);
+  for (const CInterfacePtr<_Zeile>& row : g_keptRows) {
+    EXPECT_EQ("3xAC", ToText(RowValue(*row.Get(), u"m").Get()));
+    const CVariantValue empty = RowValue(*row.Get(), u"e");
+    EXPECT_EQ(VT_BSTR, empty.Type());
+    EXPECT_EQ("2", ToText(RowValue(*row.Get(), u"k").Get()));
+  }
+  g_keptRows.clear();
 }
 
 TEST_F(AuswahllisteCombinationsTest, FailuresAndEmptyResults) {

@@ -4,6 +4,7 @@
 
 #include "platform/automation/ErrorInfo.h"
 #include "platform/automation/SafeArray.h"
+#include "selection-library/builders/internal/RowBuilderFrame.h"
 #include "selection-library/runtime-kit/BasicRuntime.h"
 #include "selection-library/tests/AuswahllisteTestAccess.h"
 
@@ -244,6 +245,31 @@ TEST_F(AuswahllisteSupplyPowerTest, MainsTextOfARow) {
   EXPECT_EQ(u"3xAC400V (-5%)", CAuswahllisteTestAccess(*m_selection.Get()).BildeSpannungstext(u"-5"));
   ASSERT_EQ(S_OK, PutSupply(*m_selection.Get(), u"HMV01.1R-W0130"));
   EXPECT_EQ(u"3xAC400...480V", CAuswahllisteTestAccess(*m_selection.Get()).BildeSpannungstext(u"-5"));
+}
+
+// The rows' mains text is kept from row to row: every setting it is made of, changed alone
+// between two rows, gives the text it has when made afresh.
+TEST_F(AuswahllisteSupplyPowerTest, MainsTextOfRowsFollowsEachOfItsSettings) {
+  struct SCase {
+    const char16_t* supply;
+    double toleranz;
+    char separator;
+    const char16_t* expected;
+  };
+  const SCase cases[] = {
+      {u"DQV120-1", -5.0, '.', u"3xAC400V (-5%)"},   {u"DQV120-1", -5.0, '.', u"3xAC400V (-5%)"},
+      {u"DQV120-1", 5.0, '.', u"3xAC400V (5%)"},     {u"DQV120-1", -2.5, '.', u"3xAC400V (-2.5%)"},
+      {u"DQV120-1", -2.5, ',', u"3xAC400V (-2,5%)"}, {u"HMV01.1R-W0130", -2.5, ',', u"3xAC400...480V"},
+      {u"DQV120-1", -2.5, ',', u"3xAC400V (-2,5%)"}, {u"DQV120-1", -2.5, '.', u"3xAC400V (-2.5%)"},
+  };
+  CRowBuilderFrame frame(*m_selection.Get(), "MainsTextTest");
+  for (const SCase& testCase : cases) {
+    SCOPED_TRACE(testing::Message() << testCase.toleranz << " " << testCase.separator);
+    const CDecimalSeparatorScope separator(testCase.separator);
+    ASSERT_EQ(S_OK, m_selection->put_SpannungsToleranz(testCase.toleranz));
+    ASSERT_EQ(S_OK, PutSupply(*m_selection.Get(), testCase.supply));
+    EXPECT_EQ(testCase.expected, frame.MainsText());
+  }
 }
 
 TEST_F(AuswahllisteSupplyPowerTest, RequestGivesEachSettingThePowersItHasWithoutARequest) {

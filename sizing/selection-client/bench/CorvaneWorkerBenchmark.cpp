@@ -1,16 +1,18 @@
-// CorvaneWorkerBenchmark.cpp - servo-list combination requests over 1,000 and 4,000 motors
+// CorvaneWorkerBenchmark.cpp - servo-list combination requests over 250, 1,000 and 4,000 motors
 // through the worker.
 //
 // The program's database beside the library is a copy of the invented technical database with
 // the generated range of servo-range.sql; the short type "SMP" names all its motors, the
 // controller DQS010 and the supply DQV120 the rest of every candidate. Registration goes to a
-// temporary store. The call log is off but for the one run that times it; the four-thousand run
-// shows whether the cost per motor stays flat.
+// temporary store. The call log is off but for the one run that times it; the 250- and
+// four-thousand runs beside the thousand show whether the cost per motor stays flat, which the
+// counter "ms_per_motor" gives directly.
 #include <benchmark/benchmark.h>
 
 #include <sqlite3.h>
 #include <stdlib.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -143,6 +145,7 @@ struct CReferenceAnswer {
   uint64_t checksum;
 };
 constexpr CReferenceAnswer kReferenceAnswers[] = {
+    {250, 1910, 0xcd53afd39498b26bULL},
     {1000, 7640, 0x666e43bcae8f20fbULL},
     {4000, 30560, 0x5785ea53075aa8b3ULL},
 };
@@ -155,12 +158,18 @@ void RunFindCombinations(benchmark::State& state, int motors, bool callLog) {
   CLunexString motor = "SMP", controller = "DQS010", supply = "DQV120";
   int rows = 0;
   uint64_t checksum = 0;
+  double requestSeconds = 0;
+  int requests = 0;
   ResetPeakResident();
   for (auto _ : state) {
     CDrives drives;
     uint32_t duration = 0;
-    if (!CCorvaneWorker::FindCombinations(&duration, &drives, &parameters, &motor, &controller, &supply,
-                                          kListKindServo)) {
+    const auto start = std::chrono::steady_clock::now();
+    const bool found = CCorvaneWorker::FindCombinations(&duration, &drives, &parameters, &motor, &controller,
+                                                        &supply, kListKindServo);
+    requestSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ++requests;
+    if (!found) {
       CLunexString error;
       state.SkipWithError(("the request failed: " + CCorvaneWorker::GetLastError(error)).c_str());
       break;
@@ -179,12 +188,18 @@ void RunFindCombinations(benchmark::State& state, int motors, bool callLog) {
     }
   }
   state.counters["drives"] = rows;
+  // Wall time per motor of one request, in milliseconds (the request runs on the worker's
+  // thread, so the benchmark's own CPU time says nothing of it).
+  if (requests > 0) state.counters["ms_per_motor"] = requestSeconds * 1e3 / requests / motors;
   state.counters["peak_MiB"] = PeakResidentMiB();
   char label[32];
   std::snprintf(label, sizeof(label), "cells %016llx", static_cast<unsigned long long>(checksum));
   state.SetLabel(label);
 }
 
+void BM_FindCombinationsOverTwoHundredFiftyMotors(benchmark::State& state) {
+  RunFindCombinations(state, 250, false);
+}
 void BM_FindCombinationsOverAThousandMotors(benchmark::State& state) {
   RunFindCombinations(state, 1000, false);
 }
@@ -198,6 +213,7 @@ void BM_FindCombinationsOverFourThousandMotors(benchmark::State& state) {
 
 }  // namespace
 
+BENCHMARK(BM_FindCombinationsOverTwoHundredFiftyMotors)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_FindCombinationsOverAThousandMotors)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_FindCombinationsOverAThousandMotorsWithCallLog)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_FindCombinationsOverFourThousandMotors)->Unit(benchmark::kMillisecond)->Iterations(2);
