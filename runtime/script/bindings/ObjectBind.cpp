@@ -155,8 +155,7 @@ bool AddStaticFunction(IFunctor* functor, int argCount, OBVal* classValue, const
   if (functor == nullptr) return false;
   const int32_t nameKey = InternKey(name);
   OBVal function(static_cast<IFunction*>(new StaticFunction(std::shared_ptr<IFunctor>(functor), nameKey)));
-  classValue->GetObject()->Insert(StaticFunctionKey(nameKey, argCount), new OBVal(std::move(function)),
-                                  Symt::kTakeOver);
+  classValue->GetObject()->InsertMoved(StaticFunctionKey(nameKey, argCount), function);
   return true;
 }
 

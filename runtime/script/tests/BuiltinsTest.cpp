@@ -423,6 +423,31 @@ TEST_F(BuiltinsRunTest, PathsAreBelowTheSessionPath) {
   EXPECT_FALSE(CQNSStore::Exists("BT.N"));
 }
 
+// Every run gets the built-in classes and global objects as they were made, whatever an earlier
+// run of the same executer changed, replaced or deleted in them (members, prototypes, bound
+// classes and their static functions), and they enumerate in the same order.
+TEST_F(BuiltinsRunTest, ARunSeesTheBuiltInsUnchangedByTheRunBefore) {
+  const std::string look =
+      "var out = \"\";\n"
+      "for (var k in _global) { out = out + k + \":\" + typeof _global[k] + \" \"; }\n"
+      "for (var m in Math) out = out + m + \"=\" + Math[m] + \" \";\n"
+      "for (var a in Array.prototype) out = out + a + \" \";\n"
+      "for (var f in FileName) out = out + f + \" \";\n"
+      "echo out, Number.prototype.MAX_VALUE, \" \", typeof Array.prototype.extra, \" \", typeof Error, \" "
+      "\",\n"
+      "  new RangeError(\"r\").message, \" \", typeof FileName.getTempDir, \" \", typeof HttpResponse;";
+  const std::string pristine = Run(look);
+  ASSERT_NE(pristine.find("Math:object"), std::string::npos) << pristine;
+  ASSERT_NE(pristine.find("PI=3.14159265358979"), std::string::npos) << pristine;
+  ASSERT_NE(pristine.find("1.7e+308 undefined object r function object"), std::string::npos) << pristine;
+  EXPECT_EQ(Run("Math.PI = 3; delete Math.E; Array.prototype.extra = function() { return 1; };\n"
+                "delete Number.prototype.MAX_VALUE; Error = 5; RangeError.prototype.message = \"x\";\n"
+                "FileName.getTempDir = 2; delete HttpResponse; Object.prototype.added = 1; String = null;\n"
+                "echo Math.PI, typeof Math.E, typeof HttpResponse;"),
+            "3undefinedundefined");
+  EXPECT_EQ(Run(look), pristine);
+}
+
 // Case is folded for the ASCII letters alone, as a byte compare: the answer is the difference of
 // the first unequal pair of folded bytes, and UTF-8 letters keep their case.
 TEST_F(BuiltinsRunTest, NoCaseTextsFoldOnlyAsciiLetters) {

@@ -33,11 +33,12 @@ void RuntimeWriteObjectText(QNBExecContext& context, const OBVal& object, CLunex
   context.GetObjRT().ToText(out, object);
 }
 
-// Sets the table's prototype slot to a copy of the prototype value (sharing its table).
+// Sets the table's prototype slot to a copy of the prototype value (sharing its table). The
+// special slot keeps a copy of what it is given, so the value is lent, not handed over on the heap.
 void RuntimeSetPrototype(Symt& table, const OBVal* prototype) {
   if (prototype == nullptr || !prototype->IsObject()) return;
   OBVal copy(*prototype);
-  table.Insert(QNB::ObjRTKeys().prototype, new OBVal(std::move(copy)), Symt::kTakeOver);
+  table.Insert(QNB::ObjRTKeys().prototype, &copy, 0);
 }
 
 }  // namespace
@@ -110,7 +111,7 @@ QNB::OBVal* QNBObjRT::DefineClass(Symt* scope, int32_t classKey, OBVal* source, 
   if (scope == nullptr) return nullptr;
   OBVal classValue;
   classValue.MakeObject(classKey);
-  OBVal* stored = scope->Insert(classKey, new OBVal(std::move(classValue)), Symt::kTakeOver);
+  OBVal* stored = scope->InsertMoved(classKey, classValue);
   if (stored == nullptr) return nullptr;
   OBVal* prototype = ClassPrototype(classKey, *stored, true);
   if (prototype == nullptr) return nullptr;
@@ -123,7 +124,7 @@ QNB::OBVal* QNBObjRT::DefineClass(Symt* scope, int32_t classKey, OBVal* source, 
   if (!copy && source != nullptr && source->IsObject()) RuntimeSetPrototype(*prototypeTable, source);
   if (parent != nullptr && parent->IsObject()) {
     OBVal parentCopy(*parent);
-    prototypeTable->Insert(QNB::ObjRTKeys().parent, new OBVal(std::move(parentCopy)), Symt::kTakeOver);
+    prototypeTable->Insert(QNB::ObjRTKeys().parent, &parentCopy, 0);
   }
   prototypeTable->SetFlags(kFlagPrototype);
   return prototype;
@@ -156,7 +157,8 @@ QNB::OBVal* QNBObjRT::ClassPrototype(int32_t classKey, OBVal& classValue, bool /
   if (classTable->GetKind() == Symt::kKindStatic) {
     OBVal fresh;
     fresh.MakeObject(classKey);
-    OBVal* prototype = classTable->Insert(keys.prototype, new OBVal(std::move(fresh)), Symt::kTakeOver);
+    // Moved, so that the declaration below runs with the slot as the prototype's only holder.
+    OBVal* prototype = classTable->InsertMoved(keys.prototype, fresh);
     if (prototype != nullptr) RunClassDeclaration(*static_cast<QNB::StaticSymt*>(classTable), *prototype);
     return prototype;
   }
@@ -165,12 +167,12 @@ QNB::OBVal* QNBObjRT::ClassPrototype(int32_t classKey, OBVal& classValue, bool /
   Symt* prototypeTable = fresh.MakeObject(classKey);
   if (classValue.HasFunction()) {
     OBVal constructor(classValue);
-    prototypeTable->Insert(keys.constructor, new OBVal(std::move(constructor)), Symt::kTakeOver);
+    prototypeTable->Insert(keys.constructor, &constructor, 0);
     if (!RuntimeIsNative()) RuntimeSetPrototype(*prototypeTable, m_context.GetPrototype(QNB::kProtoFunction));
   } else if (!RuntimeIsNative()) {
     RuntimeSetPrototype(*prototypeTable, m_context.GetPrototype(QNB::kProtoObject));
   }
-  return classTable->Insert(keys.prototype, new OBVal(std::move(fresh)), Symt::kTakeOver);
+  return classTable->Insert(keys.prototype, &fresh, 0);
 }
 
 // ---- Global objects ----------------------------------------------------------------------------
@@ -197,9 +199,9 @@ void QNBObjRT::InitGlobals(OBVal& global) {
     };
     for (const auto& constant : kMathConstants) {
       OBVal value(constant.value);
-      mathTable->Insert(QNB::InternKey(constant.name), new OBVal(std::move(value)), Symt::kTakeOver);
+      mathTable->InsertMoved(QNB::InternKey(constant.name), value);
     }
-    globalTable->Insert(keys.math, new OBVal(std::move(math)), Symt::kTakeOver);
+    globalTable->InsertMoved(keys.math, math);
   }
   // The root object holds one function value per registered value method; of two registrations
   // of one name the first stays, as in the executer's table.
@@ -210,7 +212,7 @@ void QNBObjRT::InitGlobals(OBVal& global) {
     const int32_t key = QNB::InternKey(name.c_str(), static_cast<int>(name.size()));
     if (rootTable->FindOwn(key, 0) != nullptr) continue;
     OBVal function(static_cast<QNB::IFunction*>(new QNB::OBValFunction(method)));
-    rootTable->Insert(key, new OBVal(std::move(function)), Symt::kTakeOver);
+    rootTable->InsertMoved(key, function);
   }
   if (OBVal* previous = m_context.GetPrototype(QNB::kProtoValueRoot)) delete previous;
   m_context.SetPrototype(QNB::kProtoValueRoot, root);
@@ -230,8 +232,8 @@ void QNBObjRT::InitGlobals(OBVal& global) {
     // The engine's documented limits, kept as they are (not the extremes of a double).
     OBVal maxValue(1.7e308);
     OBVal minValue(5.882352941176471e-308);
-    numberPrototype->GetObject()->Insert(keys.maxValue, new OBVal(std::move(maxValue)), Symt::kTakeOver);
-    numberPrototype->GetObject()->Insert(keys.minValue, new OBVal(std::move(minValue)), Symt::kTakeOver);
+    numberPrototype->GetObject()->InsertMoved(keys.maxValue, maxValue);
+    numberPrototype->GetObject()->InsertMoved(keys.minValue, minValue);
   }
   // The registered classes (Error among them), each under its namespace.
   QNB::PublishBoundClasses(*this, global);
