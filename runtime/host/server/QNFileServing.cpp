@@ -3,11 +3,13 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <shared_mutex>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -67,6 +69,22 @@ bool LiesInsideFolder(const std::string& path, const std::string& folder) {
 // The path's segments with "\" as "/", "." dropped and ".." removing the segment before it (at
 // the top it removes nothing); joined with "/", without leading or trailing separator.
 std::string NormaliseRelativePath(const CLunexString& path) {
+  // Most paths need nothing but their outer "/" taken off: segments of their own, none "." or "..",
+  // no "\\" and no "//".
+  {
+    const std::string_view text(path);
+    const size_t first = text.find_first_not_of('/');
+    const size_t last = text.find_last_not_of('/');
+    bool plain = first != std::string_view::npos;
+    for (size_t start = first; plain && start <= last;) {
+      const size_t end = std::min(text.find('/', start), last + 1);
+      const std::string_view segment = text.substr(start, end - start);
+      plain = !segment.empty() && segment != "." && segment != ".." &&
+              segment.find('\\') == std::string_view::npos;
+      start = end + 1;
+    }
+    if (plain) return std::string(text.substr(first, last - first + 1));
+  }
   std::vector<std::string> segments;
   std::string segment;
   auto flush = [&] {
@@ -288,7 +306,8 @@ EQNPathKind ResolveRequestPath(const CLunexString& urlPath, bool mapped, CLunexS
     folder = entry->second;
     relative = urlPath.substr(slash);
   }
-  relative = UrlDecode(relative, false);
+  // Without an escape the decoded path is the path itself.
+  if (relative.find('%') != std::string::npos) relative = UrlDecode(relative, false);
   if (relative.find('\0') != std::string::npos) return EQNPathKind::Missing;
   const std::string normalised = NormaliseRelativePath(relative);
   // The document root and every virtual directory are kept as real paths, so only the part below
@@ -384,24 +403,34 @@ bool FindDirectoryIndex(const CLunexString& folder, CLunexString& indexPath) {
 
 CQNMimeSettings GetMimeSettings(const CLunexString& fullPath) {
   CQNMimeSettings settings;
+  GetMimeSettings(fullPath, settings);
+  return settings;
+}
+
+void GetMimeSettings(const CLunexString& fullPath, CQNMimeSettings& settings) {
+  static const CQNMimeSettings kDefaults;
+  settings = kDefaults;
   const size_t dot = fullPath.rfind('.');
   const size_t slash = fullPath.find_last_of("/\\");
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return settings;
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return;
   CLunexString extension = fullPath.substr(dot + 1);
-  if (extension.IsEmpty()) return settings;
+  if (extension.IsEmpty()) return;
   extension.MakeUpper();
   if (extension[0] >= '0' && extension[0] <= '9') extension = "_" + extension;
   // The extension comes from the request: one with store-path syntax names no MIME entry.
-  if (extension.find_first_of(".[]*") != std::string::npos) return settings;
+  if (extension.find_first_of(".[]*") != std::string::npos) return;
   CFileServingState& state = FileServingState();
   std::shared_ptr<const std::map<CLunexString, CQNMimeSettings>> table;
   {
     std::lock_guard<std::mutex> guard(state.mimeLock);
     table = state.mimeTable;
   }
-  if (table == nullptr) return ReadMimeSettings(extension);
+  if (table == nullptr) {
+    settings = ReadMimeSettings(extension);
+    return;
+  }
   const auto entry = table->find(extension);
-  return entry != table->end() ? entry->second : settings;
+  if (entry != table->end()) settings = entry->second;
 }
 
 void TakeMimeTable() {

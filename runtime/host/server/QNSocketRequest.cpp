@@ -170,7 +170,7 @@ void QNSocketRequest::SetHeaderBlock(const std::string& headerText) {
 }
 
 void QNSocketRequest::SetBody(std::string body) {
-  if (StartsWithNoCaseAscii(GetHeader("Content-Type"), "multipart/form-data")) {
+  if (StartsWithNoCaseAscii(HeaderValue("Content-Type"), "multipart/form-data")) {
     std::string rewritten;
     if (RewriteMultipartBody(body, rewritten)) body = std::move(rewritten);
   } else if (body.find('\0') != std::string::npos) {
@@ -193,11 +193,11 @@ void QNSocketRequest::SetUp(const CLunexString& peerText, const CLunexString& ra
   m_peerText = peerText;
   m_rawUrl = rawUrl;
   m_protocol = protocol;
-  const CLunexString forwarded = GetHeader("X-Forwarded-For");
-  m_clientAddress = !forwarded.IsEmpty()
-                        ? CLunexString(std::string(TrimView(
-                              std::string_view(forwarded).substr(0, forwarded.find(',')), kHeaderLineBlanks)))
-                        : CLunexString(peerText.substr(0, peerText.find(':')));
+  const std::string_view forwarded = HeaderValue("X-Forwarded-For");
+  if (!forwarded.empty())
+    m_clientAddress.assign(TrimView(forwarded.substr(0, forwarded.find(',')), kHeaderLineBlanks));
+  else
+    m_clientAddress.assign(peerText, 0, peerText.find(':'));
   m_get = m_post = m_head = false;
   m_catalogueRequest = m_stateInfo = m_debugger = m_directoryRedirect = m_staticFile = false;
   m_keepAlive = m_base64Body = m_gzip = m_chunked = m_download = m_timeoutAnswered = false;
@@ -206,13 +206,16 @@ void QNSocketRequest::SetUp(const CLunexString& peerText, const CLunexString& ra
   m_fullPath.Empty();
   m_staticFileSize = UINT64_MAX;
   m_staticFileWriteTime = 0;
-  m_staticFileMime = CQNMimeSettings();
+  static const CQNMimeSettings kDefaultMime;
+  m_staticFileMime = kDefaultMime;
   m_staticFileKept.reset();
   CloseStaticFile();
-  m_keepAlive = GetHeader("Connection").CompareNoCase("keep-alive") == 0;
+  // The value compares as a C text, up to a 0 byte.
+  const std::string_view connection = HeaderValue("Connection");
+  m_keepAlive = EqualsNoCaseAscii(connection.substr(0, connection.find('\0')), "keep-alive");
   if (ServerSettings().gzipEncoding) {
-    const CLunexString accepted = GetHeader("Accept-Encoding");
-    m_gzip = accepted.Find("gzip") >= 0 || accepted.Find('*') >= 0;
+    const std::string_view accepted = HeaderValue("Accept-Encoding");
+    m_gzip = accepted.find("gzip") != std::string_view::npos || accepted.find('*') != std::string_view::npos;
   }
   m_executing = false;
   m_complete = !m_headerText.empty() && !m_rawUrl.empty();
@@ -248,10 +251,10 @@ void QNSocketRequest::SetUp(const CLunexString& peerText, const CLunexString& ra
                          m_path.find("/index.") != std::string::npos || lastDot == std::string::npos ||
                          (lastSlash != std::string::npos && lastDot < lastSlash);
   if (candidate && !m_mapped && (m_get || m_post)) {
-    const CLunexString accept = GetHeader("Accept");
-    const std::string considered = accept.substr(0, accept.find("q="));
+    const std::string_view accept = HeaderValue("Accept");
+    const std::string_view considered = accept.substr(0, accept.find("q="));
     m_catalogueRequest =
-        accept.IsEmpty() || considered.find("*/") != std::string::npos ||
+        accept.empty() || considered.find("*/") != std::string::npos ||
         considered.find("text/") != std::string::npos || considered.find("/xhtml") != std::string::npos ||
         considered.find("/xml") != std::string::npos || considered.find("/html") != std::string::npos;
   }
@@ -285,7 +288,7 @@ void QNSocketRequest::TestStaticFile() {
   m_fullPath = fullPath;
   m_staticFileSize = size;
   m_staticFileWriteTime = writeTime;
-  m_staticFileMime = GetMimeSettings(fullPath);
+  GetMimeSettings(fullPath, m_staticFileMime);
   m_download = StartsWithNoCaseAscii(m_query, "download");
 }
 
@@ -306,6 +309,11 @@ EQNRequestClass QNSocketRequest::Classify() const {
   if (m_debugger) return EQNRequestClass::DebuggerRequest;
   if (m_catalogueRequest) return EQNRequestClass::CatalogueRequest;
   return EQNRequestClass::NotFound;
+}
+
+std::string_view QNSocketRequest::HeaderValue(const char* name) const {
+  const auto entry = m_headers.find(name);
+  return entry == m_headers.end() ? std::string_view() : std::string_view(entry->second);
 }
 
 CLunexString QNSocketRequest::GetHeader(const char* name) const {

@@ -180,6 +180,8 @@ private:
   using CHeaderMap = std::map<std::string, std::string, CQNHeaderNameLess>;
 
   void ClearPendingRequest();
+  // The header's value as stored (empty when absent), valid until the headers change.
+  std::string_view HeaderValue(const char* name) const;
   void TestStaticFile();
   void ExecuteRedirect();
   void ExecuteNotFound();
