@@ -15,6 +15,11 @@
 # picture with 8 connections. BENCH_WORKERS (default 1) is both our server's worker count and
 # nginx's number of worker processes. On a shared machine, BENCH_SERVER_CPUS and BENCH_CLIENT_CPUS
 # (taskset lists, e.g. 4-7 and 0-3) pin both servers to the same processors and wrk to others.
+# BENCH_BASELINE names a second build of our server (the starting binary of a change): it serves
+# the same folder beside ours and each row then measures it too, right after ours, with its share
+# of nginx for small files; BENCH_ROUNDS (default 1) repeats the rows, so that on a shared machine
+# the runs of all servers interleave and their spread shows. BENCH_ROWS (default "keep-alive close
+# picture") chooses the rows.
 #
 # PROGRAM (default: build/bench/sizing/shell/mekasto) then serves a small catalogue in
 # server-only mode, whose request-handler script builds a page of 40 lines for every POST /quin;
@@ -28,6 +33,9 @@ seconds=${BENCH_SECONDS:-5}
 wrk_threads=${BENCH_THREADS:-2}
 page_connections=${BENCH_CONNECTIONS:-32}
 workers=${BENCH_WORKERS:-1}
+baseline=${BENCH_BASELINE:-}
+rounds=${BENCH_ROUNDS:-1}
+rows=${BENCH_ROWS:-keep-alive close picture}
 server_pin=()
 client_pin=()
 [ -n "${BENCH_SERVER_CPUS:-}" ] && server_pin=(taskset -c "$BENCH_SERVER_CPUS")
@@ -36,6 +44,7 @@ for tool in wrk nginx; do
   command -v "$tool" >/dev/null || { echo "serve-benchmark: $tool is missing (tools/install-deps.sh)" >&2; exit 1; }
 done
 [ -x "$server" ] || { echo "serve-benchmark: $server is not built" >&2; exit 1; }
+[ -z "$baseline" ] || [ -x "$baseline" ] || { echo "serve-benchmark: $baseline is not built" >&2; exit 1; }
 [ "$program" = - ] || [ -x "$program" ] || { echo "serve-benchmark: $program is not built" >&2; exit 1; }
 
 work=$(mktemp -d)
@@ -61,11 +70,24 @@ printf '%*s' $((1024 - page_bytes)) '' >>"$work/site/page.html"
 head -c 1048576 /dev/urandom >"$work/site/picture.png"
 chmod 644 "$work/site/page.html" "$work/site/picture.png"
 
-"${server_pin[@]}" "$server" "$work/site" 0 "$workers" >"$work/ours.out" 2>&1 &
-pids+=($!)
-for _ in $(seq 1 50); do grep -q '^port ' "$work/ours.out" && break; sleep 0.1; done
-ours_port=$(sed -n 's/^port //p' "$work/ours.out")
-[ -n "$ours_port" ] || { echo "serve-benchmark: our server did not start" >&2; cat "$work/ours.out" >&2; exit 1; }
+# start_ours NAME PROGRAM: starts our server program over the site and prints its port.
+start_ours() {
+  local name=$1 program=$2
+  "${server_pin[@]}" "$program" "$work/site" 0 "$workers" >"$work/$name.out" 2>&1 &
+  pids+=($!)
+  for _ in $(seq 1 50); do grep -q '^port ' "$work/$name.out" && break; sleep 0.1; done
+  local port
+  port=$(sed -n 's/^port //p' "$work/$name.out")
+  [ -n "$port" ] || { echo "serve-benchmark: $program did not start" >&2; cat "$work/$name.out" >&2; exit 1; }
+  ours_started=$port
+}
+start_ours ours "$server"
+ours_port=$ours_started
+base_port=
+if [ -n "$baseline" ]; then
+  start_ours base "$baseline"
+  base_port=$ours_started
+fi
 
 free_port() { python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])'; }
 # start_nginx NAME PORT [DIRECTIVE...] - nginx with its own prefix folder $work/NAME on the port,
@@ -135,25 +157,43 @@ run() {
 
 echo "workers: $workers, wrk threads: $wrk_threads, $(nproc) cores, load average $(uptime | sed 's/.*load average: //')"
 echo "nginx: the kit's configuration, and one for small files (sendfile off)"
-printf '%-34s %12s %9s %12s %9s %6s %12s %9s %6s\n' "run" "ours req/s" "ours p99" "kit req/s" "kit p99" "share" \
+[ -n "$baseline" ] && echo "base: $baseline"
+base_titles=()
+[ -n "$baseline" ] && base_titles=("base req/s" "base p99" "share")
+printf '%-34s %12s %9s %12s %9s %6s %12s %9s %6s' "run" "ours req/s" "ours p99" "kit req/s" "kit p99" "share" \
   "small req/s" "small p99" "share"
+[ -n "$baseline" ] && printf ' %12s %9s %6s' "${base_titles[@]}"
+echo
 share() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'; }
 row() {
   local name=$1 path=$2 connections=$3 header=${4:-}
-  local ours theirs small
+  local ours base theirs small
   # A failed run exits only its command substitution: the row must stop the script itself.
   ours=$(run "$ours_port" "$path" "$connections" "$header") || exit 1
+  if [ -n "$baseline" ]; then base=$(run "$base_port" "$path" "$connections" "$header") || exit 1; fi
   theirs=$(run "$nginx_port" "$path" "$connections" "$header") || exit 1
   small=$(run "$small_port" "$path" "$connections" "$header") || exit 1
   read -r our_rate our_p99 <<<"$ours"
   read -r their_rate their_p99 <<<"$theirs"
   read -r small_rate small_p99 <<<"$small"
-  printf '%-34s %12s %9s %12s %9s %6s %12s %9s %6s\n' "$name" "$our_rate" "$our_p99" "$their_rate" "$their_p99" \
+  printf '%-34s %12s %9s %12s %9s %6s %12s %9s %6s' "$name" "$our_rate" "$our_p99" "$their_rate" "$their_p99" \
     "$(share "$our_rate" "$their_rate")" "$small_rate" "$small_p99" "$(share "$our_rate" "$small_rate")"
+  if [ -n "$baseline" ]; then
+    read -r base_rate base_p99 <<<"$base"
+    printf ' %12s %9s %6s' "$base_rate" "$base_p99" "$(share "$base_rate" "$small_rate")"
+  fi
+  echo
 }
-row "page, $page_connections connections, keep-alive" /page.html "$page_connections" "Connection: keep-alive"
-row "page, $page_connections connections, close" /page.html "$page_connections" "Connection: close"
-row "picture (1 MiB), 8 connections" /picture.png 8 "Connection: keep-alive"
+for _ in $(seq 1 "$rounds"); do
+  for chosen in $rows; do
+    case $chosen in
+      keep-alive) row "page, $page_connections connections, keep-alive" /page.html "$page_connections" "Connection: keep-alive" ;;
+      close) row "page, $page_connections connections, close" /page.html "$page_connections" "Connection: close" ;;
+      picture) row "picture (1 MiB), 8 connections" /picture.png 8 "Connection: keep-alive" ;;
+      *) echo "serve-benchmark: no row $chosen" >&2; exit 1 ;;
+    esac
+  done
+done
 [ "$program" = - ] && exit 0
 
 # The catalogue: the program beside its init script, serving only its html folder.

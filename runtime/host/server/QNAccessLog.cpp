@@ -1,6 +1,7 @@
 // QNAccessLog.cpp - the access log and the locale-free protocol dates.
 #include "host/server/QNAccessLog.h"
 
+#include <atomic>
 #include <cstdio>
 #include <mutex>
 
@@ -16,7 +17,9 @@ constexpr const char* kAccessLogDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fr
 
 struct CAccessLogState {
   std::mutex lock;
-  bool enabled = false;
+  // Changed under the lock; read without it first, so that a request with the log off touches no
+  // lock the connection loops share.
+  std::atomic<bool> enabled{false};
   CLunexString fileName;
 };
 
@@ -79,6 +82,7 @@ bool IsAccessLogEnabled() {
 void WriteAccessLog(const CLunexString& clientAddress, const CLunexString& requestLine, int status,
                     int64_t bytes) {
   CAccessLogState& state = AccessLogState();
+  if (!state.enabled.load(std::memory_order_acquire)) return;
   std::lock_guard<std::mutex> guard(state.lock);
   if (!state.enabled) return;
   const std::time_t now = std::time(nullptr);

@@ -3,11 +3,14 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <shared_mutex>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -29,17 +32,22 @@ struct CFileServingState {
   std::vector<CLunexString> indexNames;
   std::mutex virtualLock;
   std::map<CLunexString, CLunexString> virtualDirectories;  // prefix "/name/" -> real folder
+  // Counts the changes of the document root and of the virtual directories (made under their
+  // locks), so that each thread can tell whether its own copy of them still holds.
+  std::atomic<uint64_t> servingVersion{1};
   std::mutex permittedLock;
   std::vector<CLunexString> permittedFolders;
   // Upper-cased store key of the extension ("_3DS") -> its settings; null until taken. Replaced
   // whole, so a reader holds the lock only to copy the pointer.
   std::mutex mimeLock;
   std::shared_ptr<const std::map<CLunexString, CQNMimeSettings>> mimeTable;
+  std::atomic<uint64_t> mimeVersion{1};  // counts the tables taken (and the resets)
   // Real path -> the small file's contents at a settled version. The connection loops read it
   // side by side; an entry is replaced whole, never changed.
   std::shared_mutex keptLock;
   std::unordered_map<std::string, std::shared_ptr<const CQNKeptFile>> keptFiles;
   uint64_t keptBytes = 0;
+  std::atomic<uint64_t> keptVersion{1};  // counts the changes of keptFiles
 };
 
 CFileServingState& FileServingState() {
@@ -67,6 +75,22 @@ bool LiesInsideFolder(const std::string& path, const std::string& folder) {
 // The path's segments with "\" as "/", "." dropped and ".." removing the segment before it (at
 // the top it removes nothing); joined with "/", without leading or trailing separator.
 std::string NormaliseRelativePath(const CLunexString& path) {
+  // Most paths need nothing but their outer "/" taken off: segments of their own, none "." or "..",
+  // no "\\" and no "//".
+  {
+    const std::string_view text(path);
+    const size_t first = text.find_first_not_of('/');
+    const size_t last = text.find_last_not_of('/');
+    bool plain = first != std::string_view::npos;
+    for (size_t start = first; plain && start <= last;) {
+      const size_t end = std::min(text.find('/', start), last + 1);
+      const std::string_view segment = text.substr(start, end - start);
+      plain = !segment.empty() && segment != "." && segment != ".." &&
+              segment.find('\\') == std::string_view::npos;
+      start = end + 1;
+    }
+    if (plain) return std::string(text.substr(first, last - first + 1));
+  }
   std::vector<std::string> segments;
   std::string segment;
   auto flush = [&] {
@@ -136,6 +160,7 @@ CLunexString GetDocumentRoot() {
   if (root != state.programFolder) AddPermittedFolder(root);
   state.documentRoot = root;
   state.rootResolved = true;
+  state.servingVersion.fetch_add(1, std::memory_order_release);
   (void)CQNSStore::SetString("CATALOG.SOCKETSERVER.DOCUMENT_ROOT",
                              root);  // a report for scripts; serving uses the copy
   CLunexString indexText;
@@ -158,15 +183,42 @@ CLunexString MakeAbsolute(const CLunexString& path) {
   return std::string(root) + "/" + path.substr(separators);
 }
 
+namespace {
+
+// The document root and the virtual directories as the calling thread last took them, taken again
+// whenever either changed: a connection loop reads them without a lock the others share.
+struct CServingView {
+  uint64_t version = 0;
+  CLunexString documentRoot;
+  std::map<CLunexString, CLunexString> virtualDirectories;
+};
+
+const CServingView& ThreadServingView() {
+  thread_local CServingView view;
+  CFileServingState& state = FileServingState();
+  const uint64_t version = state.servingVersion.load(std::memory_order_acquire);
+  if (view.version == version) return view;
+  view.documentRoot = GetDocumentRoot();
+  {
+    std::lock_guard<std::mutex> guard(state.virtualLock);
+    view.virtualDirectories = state.virtualDirectories;
+  }
+  // A change made meanwhile has counted up again, and the next call takes the copy anew.
+  view.version = version;
+  return view;
+}
+
+}  // namespace
+
 bool MapUrl(const CLunexString& url, CLunexString& mapped) {
   mapped = url;
   if (url.size() <= 2 || url[0] != '/') return false;
   const size_t slash = url.find('/', 1);
   if (slash == std::string::npos) return false;
-  CFileServingState& state = FileServingState();
-  std::lock_guard<std::mutex> guard(state.virtualLock);
-  const auto entry = state.virtualDirectories.find(url.substr(0, slash + 1));
-  if (entry == state.virtualDirectories.end()) return false;
+  const CServingView& view = ThreadServingView();
+  if (view.virtualDirectories.empty()) return false;
+  const auto entry = view.virtualDirectories.find(url.substr(0, slash + 1));
+  if (entry == view.virtualDirectories.end()) return false;
   mapped = std::string(entry->second) + url.substr(slash);
   return true;
 }
@@ -183,6 +235,7 @@ bool AddVirtualDirectory(const CLunexString& prefix, const CLunexString& folder)
   CFileServingState& state = FileServingState();
   std::lock_guard<std::mutex> guard(state.virtualLock);
   state.virtualDirectories[urlPrefix] = real;
+  state.servingVersion.fetch_add(1, std::memory_order_release);
   return true;
 }
 
@@ -268,27 +321,64 @@ bool ResolveServedFilePath(const CLunexString& path, const std::vector<CLunexStr
   return inside;
 }
 
+namespace {
+
+// The kept contents at the real path, null when none are kept. Each thread remembers the few it
+// found last, for as long as nothing kept changes: a connection loop serving the same files again
+// and again then takes no lock that the others share. What it finds is only a candidate, checked
+// against the file's version by the caller as any other.
+std::shared_ptr<const CQNKeptFile> FindKeptFile(const std::string& key) {
+  struct CRemembered {
+    uint64_t version = 0;
+    std::shared_ptr<const CQNKeptFile> files[kThreadKeptFiles];
+    size_t next = 0;
+  };
+  thread_local CRemembered remembered;
+  CFileServingState& state = FileServingState();
+  const uint64_t version = state.keptVersion.load(std::memory_order_acquire);
+  if (remembered.version != version) {
+    for (std::shared_ptr<const CQNKeptFile>& file : remembered.files) file.reset();
+    remembered.version = version;
+  }
+  for (const std::shared_ptr<const CQNKeptFile>& file : remembered.files)
+    if (file != nullptr && file->key == key) return file;
+  std::shared_ptr<const CQNKeptFile> found;
+  {
+    std::shared_lock<std::shared_mutex> guard(state.keptLock);
+    const auto entry = state.keptFiles.find(key);
+    if (entry != state.keptFiles.end()) found = entry->second;
+  }
+  if (found != nullptr) {
+    remembered.files[remembered.next] = found;
+    remembered.next = (remembered.next + 1) % kThreadKeptFiles;
+  }
+  return found;
+}
+
+}  // namespace
+
 EQNPathKind ResolveRequestPath(const CLunexString& urlPath, bool mapped, CLunexString& fullPath,
                                uint64_t* size, int64_t* writeTime, int* openedFile,
                                std::shared_ptr<const CQNKeptFile>* kept) {
   fullPath.Empty();
   if (openedFile != nullptr) *openedFile = -1;
   if (kept != nullptr) kept->reset();
-  CLunexString folder = GetDocumentRoot();
+  const CServingView& view = ThreadServingView();
+  const CLunexString* servedFolder = &view.documentRoot;
   CLunexString relative = urlPath;
   if (mapped) {
     // The path starts with the virtual directory's prefix; the rest lies in its folder.
     const size_t slash = urlPath.find('/', 1);
-    CFileServingState& state = FileServingState();
-    std::lock_guard<std::mutex> guard(state.virtualLock);
     const auto entry = slash == std::string::npos
-                           ? state.virtualDirectories.end()
-                           : state.virtualDirectories.find(urlPath.substr(0, slash + 1));
-    if (entry == state.virtualDirectories.end()) return EQNPathKind::Missing;
-    folder = entry->second;
+                           ? view.virtualDirectories.end()
+                           : view.virtualDirectories.find(urlPath.substr(0, slash + 1));
+    if (entry == view.virtualDirectories.end()) return EQNPathKind::Missing;
+    servedFolder = &entry->second;
     relative = urlPath.substr(slash);
   }
-  relative = UrlDecode(relative, false);
+  const CLunexString& folder = *servedFolder;
+  // Without an escape the decoded path is the path itself.
+  if (relative.find('%') != std::string::npos) relative = UrlDecode(relative, false);
   if (relative.find('\0') != std::string::npos) return EQNPathKind::Missing;
   const std::string normalised = NormaliseRelativePath(relative);
   // The document root and every virtual directory are kept as real paths, so only the part below
@@ -305,10 +395,7 @@ EQNPathKind ResolveRequestPath(const CLunexString& urlPath, bool mapped, CLunexS
       if (key.size() > 1) key += '/';
       key += normalised;
     }
-    CFileServingState& state = FileServingState();
-    std::shared_lock<std::shared_mutex> guard(state.keptLock);
-    const auto entry = state.keptFiles.find(key);
-    if (entry != state.keptFiles.end()) candidate = entry->second;
+    candidate = FindKeptFile(key);
   }
   CFileVersion seen;
   const bool resolved =
@@ -355,6 +442,7 @@ void KeepFileContents(const std::string& realPath, const CFileVersion& version, 
   }
   state.keptBytes += content.size();
   state.keptFiles.emplace(realPath, std::move(file));
+  state.keptVersion.fetch_add(1, std::memory_order_release);
 }
 
 void ForgetKeptFiles() {
@@ -362,6 +450,7 @@ void ForgetKeptFiles() {
   std::unique_lock<std::shared_mutex> guard(state.keptLock);
   state.keptFiles.clear();
   state.keptBytes = 0;
+  state.keptVersion.fetch_add(1, std::memory_order_release);
 }
 
 bool FindDirectoryIndex(const CLunexString& folder, CLunexString& indexPath) {
@@ -384,24 +473,39 @@ bool FindDirectoryIndex(const CLunexString& folder, CLunexString& indexPath) {
 
 CQNMimeSettings GetMimeSettings(const CLunexString& fullPath) {
   CQNMimeSettings settings;
+  GetMimeSettings(fullPath, settings);
+  return settings;
+}
+
+void GetMimeSettings(const CLunexString& fullPath, CQNMimeSettings& settings) {
+  static const CQNMimeSettings kDefaults;
+  settings = kDefaults;
   const size_t dot = fullPath.rfind('.');
   const size_t slash = fullPath.find_last_of("/\\");
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return settings;
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return;
   CLunexString extension = fullPath.substr(dot + 1);
-  if (extension.IsEmpty()) return settings;
+  if (extension.IsEmpty()) return;
   extension.MakeUpper();
   if (extension[0] >= '0' && extension[0] <= '9') extension = "_" + extension;
   // The extension comes from the request: one with store-path syntax names no MIME entry.
-  if (extension.find_first_of(".[]*") != std::string::npos) return settings;
+  if (extension.find_first_of(".[]*") != std::string::npos) return;
+  // Each thread keeps the table it last took until another is taken, so that a request touches
+  // neither the lock nor the table's count of holders, which every connection loop shares.
   CFileServingState& state = FileServingState();
-  std::shared_ptr<const std::map<CLunexString, CQNMimeSettings>> table;
-  {
+  thread_local uint64_t takenVersion = 0;
+  thread_local std::shared_ptr<const std::map<CLunexString, CQNMimeSettings>> table;
+  const uint64_t version = state.mimeVersion.load(std::memory_order_acquire);
+  if (takenVersion != version) {
     std::lock_guard<std::mutex> guard(state.mimeLock);
     table = state.mimeTable;
+    takenVersion = version;
   }
-  if (table == nullptr) return ReadMimeSettings(extension);
+  if (table == nullptr) {
+    settings = ReadMimeSettings(extension);
+    return;
+  }
   const auto entry = table->find(extension);
-  return entry != table->end() ? entry->second : settings;
+  if (entry != table->end()) settings = entry->second;
 }
 
 void TakeMimeTable() {
@@ -414,6 +518,7 @@ void TakeMimeTable() {
   CFileServingState& state = FileServingState();
   std::lock_guard<std::mutex> guard(state.mimeLock);
   state.mimeTable = std::move(table);
+  state.mimeVersion.fetch_add(1, std::memory_order_release);
 }
 
 void ResetFileServingState() {
@@ -430,6 +535,7 @@ void ResetFileServingState() {
   {
     std::lock_guard<std::mutex> guard(state.virtualLock);
     state.virtualDirectories.clear();
+    state.servingVersion.fetch_add(1, std::memory_order_release);
   }
   {
     std::lock_guard<std::mutex> guard(state.permittedLock);
@@ -438,6 +544,7 @@ void ResetFileServingState() {
   {
     std::lock_guard<std::mutex> guard(state.mimeLock);
     state.mimeTable.reset();
+    state.mimeVersion.fetch_add(1, std::memory_order_release);
   }
   ForgetKeptFiles();
 }

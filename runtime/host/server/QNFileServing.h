@@ -111,6 +111,8 @@ struct CQNMimeSettings {
 };
 // From the table once TakeMimeTable has filled it, else from the store.
 CQNMimeSettings GetMimeSettings(const CLunexString& fullPath);
+// The same into settings, whose texts keep their buffers (a request reuses its own).
+void GetMimeSettings(const CLunexString& fullPath, CQNMimeSettings& settings);
 
 // Reads the settings of every extension under "MIMETYPE" into the table GetMimeSettings answers
 // from. Call it where the store may be walked: with the server lock held, or before the server's

@@ -10,8 +10,33 @@ namespace {
 
 bool IsTokenCharacter(char ch) {
   if ((ch >= '0' && ch <= '9') || (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z')) return true;
-  constexpr std::string_view kMarks = "!#$%&'*+-.^_`|~";
-  return kMarks.find(ch) != std::string_view::npos;
+  switch (ch) {
+    case '!':
+    case '#':
+    case '$':
+    case '%':
+    case '&':
+    case '\'':
+    case '*':
+    case '+':
+    case '-':
+    case '.':
+    case '^':
+    case '_':
+    case '`':
+    case '|':
+    case '~':
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Whether the text holds a line break or a 0 byte, which no field value may hold.
+bool HoldsBreakOrZero(std::string_view text) {
+  for (const char ch : text)
+    if (ch == '\r' || ch == '\n' || ch == '\0') return true;
+  return false;
 }
 
 // The optional white space around a field value or a list element: blanks and tabs only.
@@ -74,7 +99,7 @@ CQNRequestFraming CheckRequestFraming(std::string_view head) {
       }
     }
     const std::string_view value = line.substr(colon + 1);
-    if (value.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos) {
+    if (HoldsBreakOrZero(value)) {
       framing.status = 400;
       return framing;
     }

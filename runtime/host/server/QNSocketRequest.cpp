@@ -3,10 +3,12 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <ctime>
 #include <limits>
 #include <utility>
+#include <vector>
 
 #include "foundation/crypt/ZlibLibrary.h"
 #include "foundation/log/QNLogTrace.h"
@@ -35,17 +37,27 @@ bool EndsWithText(const std::string& text, const char* suffix) {
 // The blanks trimmed off header names and values.
 constexpr std::string_view kHeaderLineBlanks = " \t\r\n";
 
+constexpr bool IsHeaderLineBlank(char ch) { return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n'; }
+
+// The text without header-line blanks at either end (TrimView with kHeaderLineBlanks, inline).
+std::string_view TrimHeaderBlanks(std::string_view text) {
+  while (!text.empty() && IsHeaderLineBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsHeaderLineBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
 // Splits "\r\n"-terminated lines with a ':' into the map; an empty name is skipped.
 template <class Map>
 void ParseHeaderLines(const std::string& text, size_t start, Map& headers) {
   while (start < text.size()) {
     const size_t end = text.find("\r\n", start);
     if (end == std::string::npos) break;
-    const size_t colon = text.find(':', start);
-    if (colon != std::string::npos && colon < end) {
-      const std::string_view whole(text);
-      std::string name(TrimView(whole.substr(start, colon - start), kHeaderLineBlanks));
-      std::string value(TrimView(whole.substr(colon + 1, end - colon - 1), kHeaderLineBlanks));
+    const std::string_view whole(text);
+    const size_t colonInLine = whole.substr(start, end - start).find(':');
+    if (colonInLine != std::string_view::npos) {
+      const size_t colon = start + colonInLine;
+      std::string name(TrimHeaderBlanks(whole.substr(start, colon - start)));
+      std::string value(TrimHeaderBlanks(whole.substr(colon + 1, end - colon - 1)));
       if (!name.empty()) {
         headers.erase(name);
         headers.emplace(std::move(name), std::move(value));
@@ -75,6 +87,62 @@ bool GzipCompress(const std::string& body, std::string& out) {
   return ended;
 }
 
+// Header names compare as CompareNoCaseAscii compares them as C texts: without case, up to the
+// first 0 byte. The key is the name up to that byte.
+std::string_view FieldKey(std::string_view name) { return name.substr(0, name.find('\0')); }
+
+bool FieldKeysEqual(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && EqualsNoCaseAscii(a, b);
+}
+
+bool FieldKeyAfter(std::string_view a, std::string_view b) {
+  const size_t common = std::min(a.size(), b.size());
+  for (size_t i = 0; i < common; ++i) {
+    const auto ca = static_cast<unsigned char>(ToLowerAscii(a[i]));
+    const auto cb = static_cast<unsigned char>(ToLowerAscii(b[i]));
+    if (ca != cb) return ca > cb;
+  }
+  return a.size() > b.size();
+}
+
+std::vector<CQNAnswerField>::iterator FindAnswerField(std::vector<CQNAnswerField>& fields,
+                                                      std::string_view name) {
+  const std::string_view key = FieldKey(name);
+  return std::find_if(fields.begin(), fields.end(),
+                      [key](const CQNAnswerField& field) { return FieldKeysEqual(field.key, key); });
+}
+
+// Sets the field, in place of one with an equal name (whose spelling goes with it).
+void PutAnswerField(std::vector<CQNAnswerField>& fields, std::string_view name, std::string_view value) {
+  const auto entry = FindAnswerField(fields, name);
+  if (entry != fields.end())
+    *entry = CQNAnswerField{name, value, FieldKey(name)};
+  else
+    fields.push_back(CQNAnswerField{name, value, FieldKey(name)});
+}
+
+void EraseAnswerField(std::vector<CQNAnswerField>& fields, std::string_view name) {
+  const auto entry = FindAnswerField(fields, name);
+  if (entry != fields.end()) fields.erase(entry);
+}
+
+// The "\r\n"-terminated lines of the text that hold a ':' before their end, as fields; a line
+// whose name is empty is skipped, and text after the last line end is ignored.
+void PutAnswerFieldLines(std::vector<CQNAnswerField>& fields, std::string_view text) {
+  size_t start = 0;
+  while (start < text.size()) {
+    const size_t end = text.find("\r\n", start);
+    if (end == std::string_view::npos) break;
+    const std::string_view line = text.substr(start, end - start);
+    const size_t colon = line.find(':');
+    if (colon != std::string_view::npos) {
+      const std::string_view name = TrimHeaderBlanks(line.substr(0, colon));
+      if (!name.empty()) PutAnswerField(fields, name, TrimHeaderBlanks(line.substr(colon + 1)));
+    }
+    start = end + 2;
+  }
+}
+
 bool IsLoopbackAddress(const CLunexString& peerText) { return peerText.compare(0, 4, "127.") == 0; }
 
 }  // namespace
@@ -102,7 +170,7 @@ void QNSocketRequest::SetHeaderBlock(const std::string& headerText) {
 }
 
 void QNSocketRequest::SetBody(std::string body) {
-  if (StartsWithNoCaseAscii(GetHeader("Content-Type"), "multipart/form-data")) {
+  if (StartsWithNoCaseAscii(HeaderValue("Content-Type"), "multipart/form-data")) {
     std::string rewritten;
     if (RewriteMultipartBody(body, rewritten)) body = std::move(rewritten);
   } else if (body.find('\0') != std::string::npos) {
@@ -125,11 +193,11 @@ void QNSocketRequest::SetUp(const CLunexString& peerText, const CLunexString& ra
   m_peerText = peerText;
   m_rawUrl = rawUrl;
   m_protocol = protocol;
-  const CLunexString forwarded = GetHeader("X-Forwarded-For");
-  m_clientAddress = !forwarded.IsEmpty()
-                        ? CLunexString(std::string(TrimView(
-                              std::string_view(forwarded).substr(0, forwarded.find(',')), kHeaderLineBlanks)))
-                        : CLunexString(peerText.substr(0, peerText.find(':')));
+  const std::string_view forwarded = HeaderValue("X-Forwarded-For");
+  if (!forwarded.empty())
+    m_clientAddress.assign(TrimView(forwarded.substr(0, forwarded.find(',')), kHeaderLineBlanks));
+  else
+    m_clientAddress.assign(peerText, 0, peerText.find(':'));
   m_get = m_post = m_head = false;
   m_catalogueRequest = m_stateInfo = m_debugger = m_directoryRedirect = m_staticFile = false;
   m_keepAlive = m_base64Body = m_gzip = m_chunked = m_download = m_timeoutAnswered = false;
@@ -138,13 +206,16 @@ void QNSocketRequest::SetUp(const CLunexString& peerText, const CLunexString& ra
   m_fullPath.Empty();
   m_staticFileSize = UINT64_MAX;
   m_staticFileWriteTime = 0;
-  m_staticFileMime = CQNMimeSettings();
+  static const CQNMimeSettings kDefaultMime;
+  m_staticFileMime = kDefaultMime;
   m_staticFileKept.reset();
   CloseStaticFile();
-  m_keepAlive = GetHeader("Connection").CompareNoCase("keep-alive") == 0;
+  // The value compares as a C text, up to a 0 byte.
+  const std::string_view connection = HeaderValue("Connection");
+  m_keepAlive = EqualsNoCaseAscii(connection.substr(0, connection.find('\0')), "keep-alive");
   if (ServerSettings().gzipEncoding) {
-    const CLunexString accepted = GetHeader("Accept-Encoding");
-    m_gzip = accepted.Find("gzip") >= 0 || accepted.Find('*') >= 0;
+    const std::string_view accepted = HeaderValue("Accept-Encoding");
+    m_gzip = accepted.find("gzip") != std::string_view::npos || accepted.find('*') != std::string_view::npos;
   }
   m_executing = false;
   m_complete = !m_headerText.empty() && !m_rawUrl.empty();
@@ -180,10 +251,10 @@ void QNSocketRequest::SetUp(const CLunexString& peerText, const CLunexString& ra
                          m_path.find("/index.") != std::string::npos || lastDot == std::string::npos ||
                          (lastSlash != std::string::npos && lastDot < lastSlash);
   if (candidate && !m_mapped && (m_get || m_post)) {
-    const CLunexString accept = GetHeader("Accept");
-    const std::string considered = accept.substr(0, accept.find("q="));
+    const std::string_view accept = HeaderValue("Accept");
+    const std::string_view considered = accept.substr(0, accept.find("q="));
     m_catalogueRequest =
-        accept.IsEmpty() || considered.find("*/") != std::string::npos ||
+        accept.empty() || considered.find("*/") != std::string::npos ||
         considered.find("text/") != std::string::npos || considered.find("/xhtml") != std::string::npos ||
         considered.find("/xml") != std::string::npos || considered.find("/html") != std::string::npos;
   }
@@ -217,7 +288,7 @@ void QNSocketRequest::TestStaticFile() {
   m_fullPath = fullPath;
   m_staticFileSize = size;
   m_staticFileWriteTime = writeTime;
-  m_staticFileMime = GetMimeSettings(fullPath);
+  GetMimeSettings(fullPath, m_staticFileMime);
   m_download = StartsWithNoCaseAscii(m_query, "download");
 }
 
@@ -238,6 +309,11 @@ EQNRequestClass QNSocketRequest::Classify() const {
   if (m_debugger) return EQNRequestClass::DebuggerRequest;
   if (m_catalogueRequest) return EQNRequestClass::CatalogueRequest;
   return EQNRequestClass::NotFound;
+}
+
+std::string_view QNSocketRequest::HeaderValue(const char* name) const {
+  const auto entry = m_headers.find(name);
+  return entry == m_headers.end() ? std::string_view() : std::string_view(entry->second);
 }
 
 CLunexString QNSocketRequest::GetHeader(const char* name) const {
@@ -413,7 +489,23 @@ uint64_t QNSocketRequest::SetResponse(std::string body, const CLunexString& cont
     compressed = GzipCompress(body, packed);
     if (compressed) body = std::move(packed);
   }
-  m_answer = ComposeHeader(statusLine, contentType, body.size(), extraHeader, compressed);
+  return ComposeAnswer(body, contentType, extraHeader, statusLine, compressed);
+}
+
+uint64_t QNSocketRequest::SetResponseCopy(std::string_view body, const CLunexString& contentType,
+                                          const CLunexString& extraHeader, const CLunexString& statusLine) {
+  // Only a body that goes out as it stands is composed straight from the view.
+  if (m_base64Body || (m_gzip && body.size() >= static_cast<size_t>(ServerSettings().tcpBlockSize)))
+    return SetResponse(std::string(body), contentType, extraHeader, statusLine);
+  ClearPendingRequest();
+  m_gzip = false;
+  return ComposeAnswer(body, contentType, extraHeader, statusLine, false);
+}
+
+uint64_t QNSocketRequest::ComposeAnswer(std::string_view body, const CLunexString& contentType,
+                                        const CLunexString& extraHeader, const CLunexString& statusLine,
+                                        bool compressed) {
+  ComposeHeader(m_answer, statusLine, contentType, body.size(), extraHeader, compressed, body.size());
   m_headerLength = m_answer.size();
   if (!m_head) m_answer += body;
   m_totalLength = m_answer.size();
@@ -434,7 +526,7 @@ void QNSocketRequest::SetFileResponse(std::FILE* file, uint64_t size, const CLun
   m_gzip = false;
   if (m_file != nullptr) std::fclose(m_file);
   m_file = file;
-  m_answer = ComposeHeader("HTTP/1.1 200 OK\r\n", contentType, size, extraHeader, false);
+  ComposeHeader(m_answer, "HTTP/1.1 200 OK\r\n", contentType, size, extraHeader, false, 0);
   m_headerLength = m_answer.size();
   m_totalLength = m_headerLength + (m_head ? 0 : size);
   m_bytesSent = 0;
@@ -444,48 +536,60 @@ void QNSocketRequest::SetFileResponse(std::FILE* file, uint64_t size, const CLun
   }
 }
 
-std::string QNSocketRequest::ComposeHeader(const CLunexString& statusLine, const CLunexString& contentType,
-                                           uint64_t length, const CLunexString& extraHeader,
-                                           bool compressed) {
-  CHeaderMap headers;
-  auto put = [&headers](const char* name, std::string value) {
-    headers.erase(name);
-    headers.emplace(name, std::move(value));
-  };
+void QNSocketRequest::ComposeHeader(std::string& out, const CLunexString& statusLine,
+                                    const CLunexString& contentType, uint64_t length,
+                                    const CLunexString& extraHeader, bool compressed, size_t bodyReserve) {
+  // The fields are views into the texts they come from (all alive until the header is written),
+  // so composing costs no allocation per field; a name replaces an equal one (without case), and
+  // the fields go out in descending order of their names.
+  std::vector<CQNAnswerField>& fields = m_answerFields;
+  fields.clear();
   CLunexString date = FormatHttpDate(std::time(nullptr));
   if (date.size() >= 2) date.resize(date.size() - 2);
-  put("Date", date);
-  if (!contentType.IsEmpty()) put("Content-Type", contentType);
-  put("Connection", m_keepAlive ? "keep-alive" : "close");
-  ParseHeaderLines(m_baseHeader, 0, headers);
+  PutAnswerField(fields, "Date", date);
+  if (!contentType.IsEmpty()) PutAnswerField(fields, "Content-Type", contentType);
+  PutAnswerField(fields, "Connection", m_keepAlive ? "keep-alive" : "close");
+  const CLunexString baseHeader = std::move(m_baseHeader);
   m_baseHeader.Empty();
-  ParseHeaderLines(extraHeader, 0, headers);
+  PutAnswerFieldLines(fields, baseHeader);
+  PutAnswerFieldLines(fields, extraHeader);
   if (compressed)
-    put("Content-Encoding", "gzip");
+    PutAnswerField(fields, "Content-Encoding", "gzip");
   else
-    headers.erase("Content-Encoding");
-  if (m_download) put("Content-Disposition", "attachment");
-  auto equalsNoCase = [&headers](const char* name, const char* value) {
-    const auto entry = headers.find(name);
-    return entry != headers.end() && EqualsNoCaseAscii(entry->second, value);
+    EraseAnswerField(fields, "Content-Encoding");
+  if (m_download) PutAnswerField(fields, "Content-Disposition", "attachment");
+  auto equalsNoCase = [&fields](std::string_view name, std::string_view value) {
+    const auto entry = FindAnswerField(fields, name);
+    return entry != fields.end() && EqualsNoCaseAscii(entry->value, value);
   };
+  char digits[24];
   if (equalsNoCase("Transfer-Encoding", "chunked")) {
-    headers.erase("Content-Length");
+    EraseAnswerField(fields, "Content-Length");
   } else {
-    char digits[24];
     const auto end = std::to_chars(digits, digits + sizeof(digits), length).ptr;
-    put("Content-Length", std::string(digits, end));
-    headers.erase("Transfer-Encoding");
+    PutAnswerField(fields, "Content-Length", std::string_view(digits, static_cast<size_t>(end - digits)));
+    EraseAnswerField(fields, "Transfer-Encoding");
   }
   m_gzip = equalsNoCase("Content-Encoding", "gzip");
   m_chunked = equalsNoCase("Transfer-Encoding", "chunked");
   m_keepAlive = equalsNoCase("Connection", "keep-alive");
   m_base64Body = false;
-  std::string header = statusLine.IsEmpty() ? std::string("HTTP/1.1 200 OK\r\n") : std::string(statusLine);
-  for (auto entry = headers.rbegin(); entry != headers.rend(); ++entry)
-    if (!entry->second.empty()) header += entry->first + ": " + entry->second + "\r\n";
-  header += "\r\n";
-  return header;
+  std::sort(fields.begin(), fields.end(),
+            [](const CQNAnswerField& a, const CQNAnswerField& b) { return FieldKeyAfter(a.key, b.key); });
+  const std::string_view status =
+      statusLine.IsEmpty() ? std::string_view("HTTP/1.1 200 OK\r\n") : std::string_view(statusLine);
+  size_t size = status.size() + 2;
+  for (const CQNAnswerField& field : fields)
+    if (!field.value.empty()) size += field.name.size() + field.value.size() + 4;
+  out.clear();
+  out.reserve(size + (m_head ? 0 : bodyReserve));
+  out.append(status);
+  for (const CQNAnswerField& field : fields) {
+    if (field.value.empty()) continue;
+    out.append(field.name).append(": ").append(field.value).append("\r\n");
+  }
+  out.append("\r\n");
+  fields.clear();
 }
 
 bool QNSocketRequest::NextPiece(uint64_t maxBytes, double now, std::string& piece, uint64_t& answerBytes) {

@@ -19,6 +19,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "foundation/text/CLunexString.h"
 #include "host/server/QNFileServing.h"
@@ -34,6 +35,13 @@ enum class EQNRequestClass {
   DebuggerRequest,
   CatalogueRequest,
   NotFound,
+};
+
+// One field of an answer's header while it is composed: views into the texts it came from.
+struct CQNAnswerField {
+  std::string_view name;
+  std::string_view value;
+  std::string_view key;  // the name up to a 0 byte: names compare as C texts
 };
 
 // Orders header names as the protocol compares them: without regard to ASCII case.
@@ -119,6 +127,10 @@ public:
   // first Base64-decoded when SetBase64Body was called. Returns the answer's total length.
   uint64_t SetResponse(std::string body, const CLunexString& contentType, const CLunexString& extraHeader,
                        const CLunexString& statusLine);
+  // As SetResponse, with the body copied from the view (kept contents are served without a copy
+  // of their own first).
+  uint64_t SetResponseCopy(std::string_view body, const CLunexString& contentType,
+                           const CLunexString& extraHeader, const CLunexString& statusLine);
   // Takes a complete answer, header included, that is sent exactly as it stands (the file-request
   // reply of catalogue requests); clears the pending request.
   void SetRawResponse(std::string answer);
@@ -168,13 +180,19 @@ private:
   using CHeaderMap = std::map<std::string, std::string, CQNHeaderNameLess>;
 
   void ClearPendingRequest();
+  // The header's value as stored (empty when absent), valid until the headers change.
+  std::string_view HeaderValue(const char* name) const;
   void TestStaticFile();
   void ExecuteRedirect();
   void ExecuteNotFound();
   void ExecuteStateReport(std::mutex& serverLock);
   void ExecuteHostRequest(int kind, std::mutex& serverLock);
-  std::string ComposeHeader(const CLunexString& statusLine, const CLunexString& contentType, uint64_t length,
-                            const CLunexString& extraHeader, bool compressed);
+  // The answer of the body as it goes out: header, then the body unless the request is HEAD.
+  uint64_t ComposeAnswer(std::string_view body, const CLunexString& contentType,
+                         const CLunexString& extraHeader, const CLunexString& statusLine, bool compressed);
+  // Writes the answer's header into out, with room reserved for a body of bodyReserve bytes after it.
+  void ComposeHeader(std::string& out, const CLunexString& statusLine, const CLunexString& contentType,
+                     uint64_t length, const CLunexString& extraHeader, bool compressed, size_t bodyReserve);
 
   // The pending request.
   CLunexString m_protocol;
@@ -195,6 +213,7 @@ private:
 
   // The answer: header followed by the body, or the header alone while a file is streamed.
   std::string m_answer;
+  std::vector<CQNAnswerField> m_answerFields;  // ComposeHeader's work list, kept for its capacity
   std::FILE* m_file = nullptr;
   uint64_t m_headerLength = 0;
   uint64_t m_totalLength = 0;

@@ -340,6 +340,9 @@ void QNSocketServer::AcceptStep(CConnectionLoop& loop, bool acceptLoop) {
       watch.writable = (watch.watched & QNSocket::kWatchWrite) != 0 && ready.writable;
     }
   }
+  // New connections first: their requests have usually arrived with them and are answered in this
+  // pass, before the socket ever joins the poll set.
+  if (!m_stop && listenerReady) AcceptWaitingConnections(loop);
   bool workInProgress = false;
   for (auto entry = connections.begin(); entry != connections.end() && !m_stop;) {
     QNSocket& connection = **entry;
@@ -399,7 +402,6 @@ void QNSocketServer::AcceptStep(CConnectionLoop& loop, bool acceptLoop) {
     entry = RemoveConnection(loop, entry);
   }
   CloseConnectionsAboveCap(loop);
-  if (!m_stop && listenerReady) AcceptWaitingConnections(loop);
   loop.workInProgress = workInProgress;
   if (!acceptLoop) return;
   // The clean-up waits for the work of every loop, not only the accept loop's own.
@@ -525,7 +527,10 @@ void QNSocketServer::AcceptWaitingConnections(CConnectionLoop& loop) {
     }
     auto connection = std::make_shared<QNSocket>(socket, FormatPeerAddress(address, port));
     connection->SetBlocking(settings.nonBlocking);
-    loop.connections.push_front(connection);
+    // Whatever already waits on the new socket is read in this pass, as if the set had reported it.
+    connection->LoopWatch().readable = WaitSocketReadable(socket, 0);
+    // The list keeps the order of arrival: a pass answers the connection that waited longest first.
+    loop.connections.push_back(connection);
     const size_t open = m_openConnections.fetch_add(1) + 1;
     if (settings.logFileRequests) {
       QNLogTrace::GetInstance().GetStream()

@@ -157,11 +157,19 @@ void ServeFile(QNSocketRequest& request, std::mutex& serverLock) {
   if (dynamic) {
     extraHeader = kDynamicAnswerHeader;
   } else {
-    extraHeader = "Last-Modified: " + FormatHttpDate(static_cast<std::time_t>(status.writeTime)) +
-                  "Expires: " + FormatHttpDate(std::time(nullptr) + mime.expires) +
-                  "Cache-Control: " + mime.cacheControl + "\r\n";
+    const CLunexString modified = FormatHttpDate(static_cast<std::time_t>(status.writeTime));
+    const CLunexString expires = FormatHttpDate(std::time(nullptr) + mime.expires);
+    extraHeader.reserve(48 + modified.size() + expires.size() + mime.cacheControl.size());
+    extraHeader += "Last-Modified: ";
+    extraHeader += modified;
+    extraHeader += "Expires: ";
+    extraHeader += expires;
+    extraHeader += "Cache-Control: ";
+    extraHeader += mime.cacheControl;
+    extraHeader += "\r\n";
   }
   uint64_t bufferSize = 0;
+  bool fromKept = false;
   if (!haveContent) {
     if (!request.AcceptsGzip() && size > static_cast<uint64_t>(settings.maxSendBufferSize)) {
       // Send blocks are read in one piece each: a stream buffer would only cost a copy. A stream
@@ -173,6 +181,9 @@ void ServeFile(QNSocketRequest& request, std::mutex& serverLock) {
       }
       (void)std::setvbuf(file, nullptr, _IONBF, 0);
       request.SetFileResponse(file, size, mime.type, extraHeader);
+    } else if (kept != nullptr) {
+      if (descriptor >= 0) close(descriptor);
+      fromKept = true;
     } else {
       const bool read = readContent(content);
       if (descriptor >= 0) close(descriptor);
@@ -180,7 +191,9 @@ void ServeFile(QNSocketRequest& request, std::mutex& serverLock) {
       haveContent = true;
     }
   }
-  if (haveContent) {
+  if (fromKept) {
+    bufferSize = request.SetResponseCopy(kept->content, mime.type, extraHeader, "");
+  } else if (haveContent) {
     bufferSize = request.SetResponse(std::move(content), mime.type, extraHeader, "");
   } else {
     bufferSize = request.GetTotalLength();

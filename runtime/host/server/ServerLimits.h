@@ -80,6 +80,9 @@ inline constexpr uint64_t kMaxKeptFileBytes = 65536;
 // more than this.
 inline constexpr uint64_t kMaxKeptFilesBytes = 16 * 1024 * 1024;
 inline constexpr size_t kMaxKeptFiles = 4096;
+// Kept files a thread remembers having found, until anything kept changes (what it remembers of
+// files dropped meanwhile goes with its next request).
+inline constexpr size_t kThreadKeptFiles = 8;
 
 // ---- housekeeping ----
 

@@ -77,6 +77,32 @@ TEST_F(QNFileServingTest, ProgramFolderAsRootPermitsNothingButVirtualDirectories
   EXPECT_EQ(url, "/media/pic.png");
 }
 
+// A request path's segments: "." and empty ones drop out, ".." takes the one before it (never
+// above the root), "\\" separates as "/" does and escapes are decoded first; a plain path needs
+// none of it and names the same file.
+TEST_F(QNFileServingTest, RequestPathsAreNormalisedBeforeTheyAreResolved) {
+  ASSERT_TRUE(CQNSStore::SetString("CATALOG.SOCKETSERVER.DOCUMENT_ROOT", "$PROGDIR$/docs"));
+  const CLunexString index = GetDocumentRoot() + "/sub/index.htm";
+  struct CCase {
+    const char* path;
+    EQNPathKind kind;
+  } cases[] = {
+      {"/sub/index.htm", EQNPathKind::File},         {"sub/index.htm", EQNPathKind::File},
+      {"//sub/index.htm/", EQNPathKind::File},       {"/sub//index.htm", EQNPathKind::File},
+      {"/sub/./index.htm", EQNPathKind::File},       {"/x/../sub/index.htm", EQNPathKind::File},
+      {"/../sub/index.htm", EQNPathKind::File},      {"/sub\\index.htm", EQNPathKind::File},
+      {"/sub/%69ndex.htm", EQNPathKind::File},       {"/%2e%2e/top.txt", EQNPathKind::Missing},
+      {"/sub/index.htm/..", EQNPathKind::Directory}, {"/", EQNPathKind::Directory},
+      {"/sub/index.ht", EQNPathKind::Missing},
+  };
+  for (const CCase& row : cases) {
+    SCOPED_TRACE(row.path);
+    CLunexString full;
+    EXPECT_EQ(ResolveRequestPath(row.path, false, full), row.kind);
+    if (row.kind == EQNPathKind::File) EXPECT_EQ(full, index);
+  }
+}
+
 // A file gets the URL path the server answers it under: below the document root "/" and the rest,
 // below a virtual directory's folder (the temporary web folder at "/tmp/") its prefix and the
 // rest, whether the file exists yet or not; every other path, and a served folder itself, none.

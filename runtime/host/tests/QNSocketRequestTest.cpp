@@ -176,6 +176,51 @@ TEST_F(QNSocketRequestTest, ChunkedAnswerFramesEveryPieceAfterTheHeader) {
   EXPECT_EQ(pieces.back(), "0002\r\nij\r\n0\r\n\r\n");
 }
 
+// The header of an answer: the base header and the extra header replace fields of any spelling
+// (the later spelling is the one sent), a field left empty is dropped, a line without its end or
+// its colon is ignored, Content-Encoding goes unless the body was compressed, and the fields go
+// out in descending order of their names without case.
+TEST_F(QNSocketRequestTest, AnswerHeaderFieldsReplaceEachOtherAndGoOutInOrder) {
+  struct CCase {
+    const char* why;
+    const char* request;
+    const char* base;
+    const char* extra;
+    const char* expected;
+  } cases[] = {
+      {"replaced and dropped fields", "GET /x HTTP/1.1\r\nConnection: keep-alive\r\n",
+       "Cache-Control: private\r\nX-Base: one\r\n",
+       "x-base: two\r\ncontent-type: text/plain\r\nContent-Encoding: gzip\r\nX-Empty: \r\nno colon\r\n"
+       "X-Late: 1",
+       "HTTP/1.1 200 OK\r\nx-base: two\r\nDate: D\r\ncontent-type: text/plain\r\nContent-Length: 4\r\n"
+       "Connection: keep-alive\r\nCache-Control: private\r\n\r\nbody"},
+      {"a script's connection and date win", "GET /x HTTP/1.1\r\nConnection: keep-alive\r\n", "",
+       "CONNECTION: close\r\ndate: today\r\nContent-Typ: a\r\nContent-Type:\r\n",
+       "HTTP/1.1 201 Made\r\ndate: today\r\nContent-Typ: a\r\nContent-Length: 4\r\nCONNECTION: close\r\n"
+       "\r\nbody"},
+  };
+  for (const CCase& row : cases) {
+    SCOPED_TRACE(row.why);
+    QNSocketRequest request;
+    Parse(request, row.request);
+    request.SetAnswerBaseHeader(row.base);
+    const std::string status =
+        std::string(row.why).find("script") != std::string::npos ? "HTTP/1.1 201 Made\r\n" : "";
+    request.SetResponse("body", "text/html", row.extra, status);
+    std::string piece, all;
+    uint64_t bytes = 0;
+    while (request.IsSending()) {
+      ASSERT_TRUE(request.NextPiece(100000, 0, piece, bytes));
+      all += piece;
+      request.AdvanceSent(bytes);
+    }
+    const size_t date = all.find("Date: ");
+    if (date != std::string::npos) all.replace(date + 6, all.find("\r\n", date) - date - 6, "D");
+    EXPECT_EQ(all, row.expected);
+    EXPECT_EQ(request.IsKeepAlive(), std::string(row.expected).find("keep-alive") != std::string::npos);
+  }
+}
+
 // The answer takes the size the static-file test saw: a file that changes in between is served
 // as far as that size, with a length that matches what is sent, or refused when it shrank.
 TEST_F(QNSocketRequestTest, AFileChangedAfterItsTestIsServedAsFarAsTheSizeSeen) {

@@ -820,6 +820,24 @@ TEST_F(QNSocketServerTest, MimeSettingsAScriptStoresServeTheNextFile) {
   SetRequestHost(nullptr);
 }
 
+// A loop answers from its own copy of the served folders: a virtual directory registered while the
+// server runs (as a script registers one) is served from the next request on.
+TEST_F(QNSocketServerTest, AVirtualDirectoryAddedWhileServingIsServedNext) {
+  WriteFile("a.txt", "AAAA");
+  CTempFolder media("host-server-later");
+  std::ofstream(media.PathOf("b.txt")) << "BBBB";
+  ASSERT_GT(StartServer(), 0);
+  std::string header, body;
+  SplitAnswer(Exchange("GET /a.txt HTTP/1.1\r\n\r\n"), header, body);
+  EXPECT_EQ(body, "AAAA");
+  SplitAnswer(Exchange("GET /later/b.txt HTTP/1.1\r\n\r\n"), header, body);
+  EXPECT_EQ(header.substr(0, 22), "HTTP/1.1 404 Not Found") << header;
+  ASSERT_TRUE(AddVirtualDirectory("/later", media.Path()));
+  SplitAnswer(Exchange("GET /later/b.txt HTTP/1.1\r\n\r\n"), header, body);
+  EXPECT_EQ(header.substr(0, 15), "HTTP/1.1 200 OK") << header;
+  EXPECT_EQ(body, "BBBB");
+}
+
 std::atomic<int> g_cleanUps{0};
 std::atomic<bool> g_cleanUpsOnPoolB{true};
 std::atomic<QNSocketServer*> g_cleanedServer{nullptr};
