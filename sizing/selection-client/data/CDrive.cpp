@@ -3,7 +3,11 @@
 #include "selection-client/data/CDrive.h"
 
 #include <algorithm>
+#include <bit>
+#include <cassert>
+#include <cmath>
 #include <cstddef>
+#include <limits>
 #include <ostream>
 
 #include "catalogue/store/CQNSStore.h"
@@ -44,6 +48,33 @@ const CQNTechvalue* AsTechvalue(const CVariant& value) {
 // A list's values are plain texts: for two of them the comparison below compares their texts, so
 // they are compared in place, without the copies the general comparison makes.
 constexpr uint32_t kPlainTextTag = CVariant::kFlagPresent | CVariant::kTypeString;
+
+// A list column's number is kept as the DOUBLE value until its text is first read (no setter
+// leaves a DOUBLE in a slot otherwise): most candidates of a search are never tested, and their
+// numbers are read, if at all, only to compare them with a candidate of the same combination.
+bool IsNumberWithoutText(const CVariant& value) { return value.GetType() == CVariant::kTypeDouble; }
+
+CLunexString ListNumberText(double value) { return FormatGeneralNumber(value, 8); }
+
+void MakeNumberText(CVariant& value) {
+  if (IsNumberWithoutText(value)) value = CVariant(ListNumberText(value.ToDouble()));
+}
+
+// Two numbers whose "%.8g" texts are equal lie within 1e-7 of the larger magnitude of each other
+// (each is within half a unit of the eighth digit of the common text); ten times that apart, the
+// texts surely differ without being made. Equal bits give equal texts. Anything else (near
+// neighbours, zeros of both signs, subnormals, infinities, NaN) compares the texts.
+constexpr double kSurelyDifferentTexts = 1e-6;
+
+bool NumberTextsEqual(double mine, double theirs) {
+  if (std::bit_cast<uint64_t>(mine) == std::bit_cast<uint64_t>(theirs)) return true;
+  const double scale = std::max(std::fabs(mine), std::fabs(theirs));
+  if (std::isfinite(mine) && std::isfinite(theirs) && scale >= std::numeric_limits<double>::min() &&
+      std::fabs(mine - theirs) > scale * kSurelyDifferentTexts) {
+    return false;
+  }
+  return ListNumberText(mine) == ListNumberText(theirs);
+}
 
 bool DriveValuesEqual(const CVariant& mine, const CVariant& theirs) {
   if (mine.GetTagWord() == kPlainTextTag && theirs.GetTagWord() == kPlainTextTag)
@@ -96,6 +127,13 @@ void CDrive::SetString(const CLunexString& name, const CLunexString& text) {
 
 void CDrive::SetDouble(const CLunexString& name, double value) {
   CLunexString text;
+  if (name != "J" && m_columns != nullptr) {
+    const int slot = m_columns->FindSlot(name, m_nextColumnPosition);
+    if (slot >= 0) {
+      m_columnValues[static_cast<size_t>(slot)] = CVariant(value);
+      return;
+    }
+  }
   if (name == "J") {
     text = FormatFixedNumber(value, value < kSmallInertia ? 8 : 5);
   } else {
@@ -106,6 +144,25 @@ void CDrive::SetDouble(const CLunexString& name, double value) {
 
 void CDrive::SetVariant(const CLunexString& name, int32_t value) {
   ValueToSet(name) = CVariant(static_cast<int>(value));
+}
+
+void CDrive::SetColumnString(int32_t column, const CLunexString& name, const CLunexString& text) {
+  const int slot = ColumnSlot(column, name);
+  if (slot < 0) return SetString(name, text);
+  m_columnValues[static_cast<size_t>(slot)] = CVariant(text);
+}
+
+void CDrive::SetColumnDouble(int32_t column, const CLunexString& name, double value) {
+  const int slot = ColumnSlot(column, name);
+  // The inertia's text has a form of its own, made at once.
+  if (slot < 0 || m_columns->IsInertiaSlot(slot)) return SetDouble(name, value);
+  m_columnValues[static_cast<size_t>(slot)] = CVariant(value);
+}
+
+void CDrive::SetColumnVariant(int32_t column, const CLunexString& name, int32_t value) {
+  const int slot = ColumnSlot(column, name);
+  if (slot < 0) return SetVariant(name, value);
+  m_columnValues[static_cast<size_t>(slot)] = CVariant(static_cast<int>(value));
 }
 
 CVariant CDrive::GetAttribute(const CLunexString& name) const {
@@ -169,11 +226,17 @@ bool CDrive::IsEqual(const CDrive* other) const {
       if (theirs == nullptr || !DriveValuesEqual(value, *theirs)) return false;
     }
     for (size_t slot = 0; slot < m_columnValues.size(); ++slot) {
-      const CVariant& value = m_columnValues[slot];
+      CVariant& value = m_columnValues[slot];
       if (value.GetType() == CVariant::kTypeNone) continue;
-      const CVariant* theirs = slot < other->m_columnValues.size() ? &other->m_columnValues[slot] : nullptr;
-      if (theirs == nullptr || theirs->GetType() == CVariant::kTypeNone || !DriveValuesEqual(value, *theirs))
-        return false;
+      CVariant* theirs = slot < other->m_columnValues.size() ? &other->m_columnValues[slot] : nullptr;
+      if (theirs == nullptr || theirs->GetType() == CVariant::kTypeNone) return false;
+      if (IsNumberWithoutText(value) && IsNumberWithoutText(*theirs)) {
+        if (!NumberTextsEqual(value.ToDouble(), theirs->ToDouble())) return false;
+        continue;
+      }
+      MakeNumberText(value);
+      MakeNumberText(*theirs);
+      if (!DriveValuesEqual(value, *theirs)) return false;
     }
     return m_brakeValues == other->m_brakeValues;
   }
@@ -279,6 +342,7 @@ const CQNContainer& CDrive::GetValues() const {
 CQNContainer CDrive::CopyValues() const {
   CQNContainer values(m_values);
   if (m_columns != nullptr) {
+    MakeColumnNumberTexts();
     for (int slot = 0; slot < m_columns->GetSlotCount(); ++slot) {
       const CVariant& value = m_columnValues[static_cast<size_t>(slot)];
       if (value.GetType() != CVariant::kTypeNone) values.GetValue(m_columns->GetName(slot)) = value;
@@ -292,7 +356,8 @@ const CVariant* CDrive::FindValue(const CLunexString& name) const {
     int position = -1;
     const int slot = m_columns->FindSlot(name, position);
     if (slot >= 0) {
-      const CVariant& value = m_columnValues[static_cast<size_t>(slot)];
+      CVariant& value = m_columnValues[static_cast<size_t>(slot)];
+      MakeNumberText(value);
       return value.GetType() != CVariant::kTypeNone ? &value : nullptr;
     }
   }
@@ -309,7 +374,20 @@ CVariant& CDrive::ValueToSet(const CLunexString& name) {
   return m_values.GetValue(name);
 }
 
+int CDrive::ColumnSlot(int32_t column, const CLunexString& name) const {
+  if (m_columns == nullptr) return -1;
+  const int slot = m_columns->GetSlotOfHeader(column);
+  assert((slot < 0 || m_columns->GetName(slot) == name) && "a list drive is filled by its own headers");
+  (void)name;
+  return slot;
+}
+
+void CDrive::MakeColumnNumberTexts() const {
+  for (CVariant& value : m_columnValues) MakeNumberText(value);
+}
+
 void CDrive::MoveColumnValuesIntoContainer() const {
+  MakeColumnNumberTexts();
   for (int slot = 0; slot < m_columns->GetSlotCount(); ++slot) {
     CVariant& value = m_columnValues[static_cast<size_t>(slot)];
     if (value.GetType() != CVariant::kTypeNone)
@@ -324,6 +402,7 @@ std::vector<CDrive::CNamedValue> CDrive::ValuesInNameOrder() const {
   values.reserve(m_values.GetEntries().size() + m_columnValues.size());
   for (const auto& [name, value] : m_values.GetEntries()) values.emplace_back(&name, &value);
   if (m_columns == nullptr) return values;
+  MakeColumnNumberTexts();
   const size_t containerCount = values.size();
   for (const int slot : m_columns->SlotsInNameOrder()) {
     const CVariant& value = m_columnValues[static_cast<size_t>(slot)];

@@ -58,10 +58,16 @@ public:
   // A text value under the name.
   void SetString(const CLunexString& name, const CLunexString& text) override;
   // The number kept as text: "J" (the motor inertia) in "%.8f" below 0.000001 and "%.5f" above,
-  // every other name in "%.8g".
+  // every other name in "%.8g". A list column other than "J" keeps the number and makes its text
+  // when the value is first read; the text, and every comparison, are those of the text made
+  // at once.
   void SetDouble(const CLunexString& name, double value) override;
   // An INT value.
   void SetVariant(const CLunexString& name, int32_t value) override;
+  // As the setters above; a drive of a list takes the slot of the header at the column.
+  void SetColumnString(int32_t column, const CLunexString& name, const CLunexString& text) override;
+  void SetColumnDouble(int32_t column, const CLunexString& name, double value) override;
+  void SetColumnVariant(int32_t column, const CLunexString& name, int32_t value) override;
 
   // A copy of the named value. A missing "Motor", "Regelgeraet", "Versorgung" or "Zusatz" gives
   // the translation of "DRIVE_WITHOUT", any other missing name the text "-".
@@ -141,6 +147,11 @@ private:
   // in the container (see CQNContainer::GetValue), so the column values move there first.
   CVariant& ValueToSet(const CLunexString& name);
   void MoveColumnValuesIntoContainer() const;
+  // The slot of the list's header at the column, which must be name; -1 when the drive has no
+  // list or the header no slot.
+  int ColumnSlot(int32_t column, const CLunexString& name) const;
+  // Every list column's number that is kept without its text gets the text.
+  void MakeColumnNumberTexts() const;
   // A copy of every named value.
   CQNContainer CopyValues() const;
   // Every named value, in byte order of the names.
@@ -155,8 +166,10 @@ private:
   // Invariant: a name that has a slot in m_columns is never an entry of m_values.
   // Mutable for GetValues, which moves the column values into the container.
   mutable std::shared_ptr<const CDriveColumns> m_columns;
-  mutable std::vector<CVariant> m_columnValues;  // by slot; type none where the drive has no value
-  int m_nextColumnPosition = 0;                  // where the next set value is likely to be
+  // By slot; type none where the drive has no value, DOUBLE for a number whose text is not made
+  // yet (mutable: reading a value makes its text).
+  mutable std::vector<CVariant> m_columnValues;
+  int m_nextColumnPosition = 0;  // where the next set value is likely to be
   mutable CQNContainer m_values;
   CCorvaneParameters m_settings;
   CWorkingPointsData m_workingPoints;
