@@ -180,6 +180,15 @@ CLunexString CDrive::AttributeText(const CLunexString& name) const {
   return GetAttribute(name).ToString(-1);
 }
 
+void CDrive::AppendAttributeText(const CLunexString& name, std::string& text) const {
+  const CVariant* value = FindValue(name);
+  if (value != nullptr && value->GetTagWord() == kPlainTextTag) {
+    text += value->GetText();
+  } else {
+    text += AttributeText(name);
+  }
+}
+
 CLunexString CDrive::GetMotor() const { return AttributeText("Motor"); }
 
 CLunexString CDrive::GetRegulator() const { return AttributeText("Regelgeraet"); }

@@ -79,6 +79,8 @@ public:
   CLunexString GetRegulator() const;
   CLunexString GetSupply() const;
   CLunexString GetAdditionalComponents() const;
+  // Appends the text of GetAttribute(name) to text, read in place when the drive has the value.
+  void AppendAttributeText(const CLunexString& name, std::string& text) const;
   // The displayed motor when it is set, else GetMotor.
   CLunexString GetMotorOrUIMotor() const;
   // The motor text starts with the marker "2x", possibly after one character ("2 x" when no "2x"
