@@ -88,8 +88,9 @@ bool DriveValuesEqual(const CVariant& mine, const CVariant& theirs) {
 
 }  // namespace
 
-CDrive::CDrive(std::shared_ptr<const CDriveColumns> columns, const CDCBusValues& dcBusValues)
-    : m_columns(std::move(columns)), m_dcBusValues(dcBusValues) {
+CDrive::CDrive(std::shared_ptr<const CDriveColumns> columns, std::shared_ptr<const CDCBusValues> dcBusValues)
+    : m_columns(std::move(columns)), m_dcBusValues(), m_dcBusSource(std::move(dcBusValues)) {
+  if (m_dcBusSource == nullptr) m_dcBusValues.emplace();
   if (m_columns != nullptr) m_columnValues.resize(static_cast<size_t>(m_columns->GetSlotCount()));
 }
 
@@ -270,7 +271,7 @@ bool CDrive::Save(const CLunexString& path) const {
   (void)CQNSStore::SetInt(key("LIST_TYPE"), GetListType());
   (void)m_settings.Save(key("SETTINGS"));
   (void)m_workingPoints.Save(key("WORKING_POINTS"));
-  (void)m_dcBusValues.Save(key("DCBUS_VALUES"));
+  (void)DCBusValues().Save(key("DCBUS_VALUES"));
   (void)m_brakeValues.Save(key("BRAKE_VALUES"));
   if (m_columns == nullptr) {
     // As above: a refused write leaves the record unsaved at this path.
@@ -301,7 +302,7 @@ bool CDrive::Load(const CLunexString& path) {
   // Parts the record lacks keep their defaults; the base data decide the answer.
   (void)m_settings.Load(key("SETTINGS"));
   (void)m_workingPoints.Load(key("WORKING_POINTS"));
-  (void)m_dcBusValues.Load(key("DCBUS_VALUES"));
+  (void)DCBusValues().Load(key("DCBUS_VALUES"));
   m_columns.reset();
   m_columnValues.clear();
   // The container's assignment adds to what it holds, so the old values go first.
@@ -340,7 +341,15 @@ bool CDrive::WriteLongDescription(std::ostream& out, const CLunexString& indenta
         << "</Value></DataItem>" << std::endl;
   }
   out << indentation << "</LongDescription>" << std::endl;
-  return m_dcBusValues.WriteXML(indentation, out);
+  return DCBusValues().WriteXML(indentation, out);
+}
+
+CDCBusValues& CDrive::DCBusValues() const {
+  if (!m_dcBusValues) {
+    m_dcBusValues.emplace(*m_dcBusSource);
+    m_dcBusSource.reset();
+  }
+  return *m_dcBusValues;
 }
 
 const CQNContainer& CDrive::GetValues() const {

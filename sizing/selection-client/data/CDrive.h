@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -39,8 +40,9 @@ class CDrive : public ACOMData {
 public:
   CDrive() = default;
   // A drive of the list with these columns (null: none) whose DC-bus values start as a copy of
-  // the given ones.
-  CDrive(std::shared_ptr<const CDriveColumns> columns, const CDCBusValues& dcBusValues);
+  // the given ones (null: new ones, made now). The copy is made when the values are first used:
+  // most candidates of a search are never tested; the given values must not change.
+  CDrive(std::shared_ptr<const CDriveColumns> columns, std::shared_ptr<const CDCBusValues> dcBusValues);
   CDrive(const CDrive& other) = default;
   ~CDrive() override = default;
 
@@ -128,8 +130,8 @@ public:
   CWorkingPointsData& GetWorkingPoints() { return m_workingPoints; }
   const CWorkingPointsData& GetWorkingPoints() const { return m_workingPoints; }
   const CCharacteristicCurveTable& GetCharacteristicCurves() const { return m_curves; }
-  CDCBusValues& GetDCBusValues() { return m_dcBusValues; }
-  const CDCBusValues& GetDCBusValues() const { return m_dcBusValues; }
+  CDCBusValues& GetDCBusValues() { return DCBusValues(); }
+  const CDCBusValues& GetDCBusValues() const { return DCBusValues(); }
   CBrakeValues& GetBrakeValues() { return m_brakeValues; }
   const CBrakeValues& GetBrakeValues() const { return m_brakeValues; }
   const CLunexString& GetUIMotor() const { return m_uiMotor; }
@@ -143,6 +145,8 @@ public:
 private:
   using CNamedValue = std::pair<const CLunexString*, const CVariant*>;
 
+  // The drive's own DC-bus values, copied from their source on first use.
+  CDCBusValues& DCBusValues() const;
   // The named value; null when the drive lacks it.
   [[nodiscard]] const CVariant* FindValue(const CLunexString& name) const;
   // The value to overwrite under the name, made empty when missing. A name with '.' is a path
@@ -176,7 +180,10 @@ private:
   CCorvaneParameters m_settings;
   CWorkingPointsData m_workingPoints;
   CCharacteristicCurveTable m_curves;
-  CDCBusValues m_dcBusValues;
+  // Empty until first used while m_dcBusSource holds the values it starts from (mutable: a
+  // reader makes the copy).
+  mutable std::optional<CDCBusValues> m_dcBusValues{std::in_place};
+  mutable std::shared_ptr<const CDCBusValues> m_dcBusSource;
   CLunexString m_uiMotor;
   double m_continuousUtilization = 0.0;  // percent
   double m_maximumUtilization = 0.0;     // percent

@@ -253,8 +253,10 @@ TEST_F(CDrivesTest, ListDrivesStartWithDCBusValuesOfTheirOwn) {
     return out.str();
   };
   // The values' units and their texts are those of a drive made by itself; a change to one
-  // drive's values is its own.
+  // drive's values is its own, also against a copy made before the values were first used.
+  const CDrive copyBefore(*drives.GetDrive(0));
   drives.GetDrive(0)->GetDCBusValues().pCont.SetValue(1250.0);
+  EXPECT_EQ(copyBefore.GetDCBusValues().pCont.GetValue("49"), -1.0);
   byName.GetDCBusValues().pCont.SetValue(1250.0);
   EXPECT_EQ(described(drives.GetDrive(0)->GetDCBusValues()), described(byName.GetDCBusValues()));
   EXPECT_EQ(drives.GetDrive(1)->GetDCBusValues().pCont.GetValue("49"), -1.0);
