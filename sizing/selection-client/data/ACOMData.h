@@ -31,6 +31,18 @@ public:
   virtual void SetString(const CLunexString& name, const CLunexString& text) = 0;
   virtual void SetDouble(const CLunexString& name, double value) = 0;
   virtual void SetVariant(const CLunexString& name, int32_t value) = 0;
+  // The same setters for the value of a list's column: column is the position of name in the
+  // headers the row was made for (see ACOMDataArray::CreateRow). A row class that keeps a list's
+  // values by position takes the place from the column without looking the name up.
+  virtual void SetColumnString(int32_t /*column*/, const CLunexString& name, const CLunexString& text) {
+    SetString(name, text);
+  }
+  virtual void SetColumnDouble(int32_t /*column*/, const CLunexString& name, double value) {
+    SetDouble(name, value);
+  }
+  virtual void SetColumnVariant(int32_t /*column*/, const CLunexString& name, int32_t value) {
+    SetVariant(name, value);
+  }
 
   // The library list kind (Listenarten) under which the row was produced.
   int32_t GetListType() const { return m_listType; }

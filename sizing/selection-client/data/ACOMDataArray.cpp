@@ -86,19 +86,19 @@ bool ACOMDataArray::FillRowFromSafeArray(const CLunexStringList& headers, ACOMDa
     const CLunexString& name = headers[column];
     switch (value.vt) {
       case VT_BSTR:
-        row.SetString(name, CLunexString(BstrToUtf8(value.bstrVal)));
+        row.SetColumnString(column, name, CLunexString(BstrToUtf8(value.bstrVal)));
         break;
       case VT_R8:
-        row.SetDouble(name, value.dblVal);
+        row.SetColumnDouble(column, name, value.dblVal);
         break;
       case VT_R4:
-        row.SetDouble(name, static_cast<double>(value.fltVal));
+        row.SetColumnDouble(column, name, static_cast<double>(value.fltVal));
         break;
       case VT_I4:
-        row.SetVariant(name, value.lVal);
+        row.SetColumnVariant(column, name, value.lVal);
         break;
       case VT_I2:
-        row.SetVariant(name, static_cast<int32_t>(value.iVal));
+        row.SetColumnVariant(column, name, static_cast<int32_t>(value.iVal));
         break;
       default:
         break;

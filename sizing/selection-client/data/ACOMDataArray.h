@@ -52,13 +52,16 @@ public:
   // Replaces headers by the texts of row 0's elements that are strings (VT_BSTR), in column order;
   // other elements and unreadable ones are skipped. True when at least one name was read.
   [[nodiscard]] virtual bool ReadHeaders(CLunexStringList& headers, SAFEARRAY* array, int32_t columnCount);
-  // A new empty row of the table's row class, owned by the caller; null when it has none.
+  // A new empty row of the table's row class, owned by the caller; null when it has none. The
+  // row is made for the current headers: FillRowFromSafeArray gives it the columns' positions in
+  // them.
   [[nodiscard]] virtual ACOMData* CreateRow() = 0;
 
   // Fills one row from the array's row rowIndex: list type, then each column's value by its VARIANT
   // type (text, double, single widened to double, 32- and 16-bit integers; other types and
-  // unreadable elements skipped). False, the row untouched, when the headers are empty or their
-  // number differs from columnCount.
+  // unreadable elements skipped), through the row's column setters with the column's position
+  // in headers (a row made for other headers must be one that ignores the position). False, the row
+  // untouched, when the headers are empty or their number differs from columnCount.
   [[nodiscard]] static bool FillRowFromSafeArray(const CLunexStringList& headers, ACOMData& row,
                                                  SAFEARRAY* array, int32_t listType, int32_t rowIndex,
                                                  int32_t columnCount);

@@ -3,7 +3,11 @@
 #include "selection-client/data/CDrive.h"
 
 #include <algorithm>
+#include <bit>
+#include <cassert>
+#include <cmath>
 #include <cstddef>
+#include <limits>
 #include <ostream>
 
 #include "catalogue/store/CQNSStore.h"
@@ -45,6 +49,33 @@ const CQNTechvalue* AsTechvalue(const CVariant& value) {
 // they are compared in place, without the copies the general comparison makes.
 constexpr uint32_t kPlainTextTag = CVariant::kFlagPresent | CVariant::kTypeString;
 
+// A list column's number is kept as the DOUBLE value until its text is first read (no setter
+// leaves a DOUBLE in a slot otherwise): most candidates of a search are never tested, and their
+// numbers are read, if at all, only to compare them with a candidate of the same combination.
+bool IsNumberWithoutText(const CVariant& value) { return value.GetType() == CVariant::kTypeDouble; }
+
+CLunexString ListNumberText(double value) { return FormatGeneralNumber(value, 8); }
+
+void MakeNumberText(CVariant& value) {
+  if (IsNumberWithoutText(value)) value = CVariant(ListNumberText(value.ToDouble()));
+}
+
+// Two numbers whose "%.8g" texts are equal lie within 1e-7 of the larger magnitude of each other
+// (each is within half a unit of the eighth digit of the common text); ten times that apart, the
+// texts surely differ without being made. Equal bits give equal texts. Anything else (near
+// neighbours, zeros of both signs, subnormals, infinities, NaN) compares the texts.
+constexpr double kSurelyDifferentTexts = 1e-6;
+
+bool NumberTextsEqual(double mine, double theirs) {
+  if (std::bit_cast<uint64_t>(mine) == std::bit_cast<uint64_t>(theirs)) return true;
+  const double scale = std::max(std::fabs(mine), std::fabs(theirs));
+  if (std::isfinite(mine) && std::isfinite(theirs) && scale >= std::numeric_limits<double>::min() &&
+      std::fabs(mine - theirs) > scale * kSurelyDifferentTexts) {
+    return false;
+  }
+  return ListNumberText(mine) == ListNumberText(theirs);
+}
+
 bool DriveValuesEqual(const CVariant& mine, const CVariant& theirs) {
   if (mine.GetTagWord() == kPlainTextTag && theirs.GetTagWord() == kPlainTextTag)
     return mine.GetText() == theirs.GetText();
@@ -57,8 +88,9 @@ bool DriveValuesEqual(const CVariant& mine, const CVariant& theirs) {
 
 }  // namespace
 
-CDrive::CDrive(std::shared_ptr<const CDriveColumns> columns, const CDCBusValues& dcBusValues)
-    : m_columns(std::move(columns)), m_dcBusValues(dcBusValues) {
+CDrive::CDrive(std::shared_ptr<const CDriveColumns> columns, std::shared_ptr<const CDCBusValues> dcBusValues)
+    : m_columns(std::move(columns)), m_dcBusValues(), m_dcBusSource(std::move(dcBusValues)) {
+  if (m_dcBusSource == nullptr) m_dcBusValues.emplace();
   if (m_columns != nullptr) m_columnValues.resize(static_cast<size_t>(m_columns->GetSlotCount()));
 }
 
@@ -96,6 +128,13 @@ void CDrive::SetString(const CLunexString& name, const CLunexString& text) {
 
 void CDrive::SetDouble(const CLunexString& name, double value) {
   CLunexString text;
+  if (name != "J" && m_columns != nullptr) {
+    const int slot = m_columns->FindSlot(name, m_nextColumnPosition);
+    if (slot >= 0) {
+      m_columnValues[static_cast<size_t>(slot)] = CVariant(value);
+      return;
+    }
+  }
   if (name == "J") {
     text = FormatFixedNumber(value, value < kSmallInertia ? 8 : 5);
   } else {
@@ -106,6 +145,25 @@ void CDrive::SetDouble(const CLunexString& name, double value) {
 
 void CDrive::SetVariant(const CLunexString& name, int32_t value) {
   ValueToSet(name) = CVariant(static_cast<int>(value));
+}
+
+void CDrive::SetColumnString(int32_t column, const CLunexString& name, const CLunexString& text) {
+  const int slot = ColumnSlot(column, name);
+  if (slot < 0) return SetString(name, text);
+  m_columnValues[static_cast<size_t>(slot)] = CVariant(text);
+}
+
+void CDrive::SetColumnDouble(int32_t column, const CLunexString& name, double value) {
+  const int slot = ColumnSlot(column, name);
+  // The inertia's text has a form of its own, made at once.
+  if (slot < 0 || m_columns->IsInertiaSlot(slot)) return SetDouble(name, value);
+  m_columnValues[static_cast<size_t>(slot)] = CVariant(value);
+}
+
+void CDrive::SetColumnVariant(int32_t column, const CLunexString& name, int32_t value) {
+  const int slot = ColumnSlot(column, name);
+  if (slot < 0) return SetVariant(name, value);
+  m_columnValues[static_cast<size_t>(slot)] = CVariant(static_cast<int>(value));
 }
 
 CVariant CDrive::GetAttribute(const CLunexString& name) const {
@@ -121,6 +179,15 @@ bool CDrive::HasAttribute(const CLunexString& name) const { return FindValue(nam
 CLunexString CDrive::AttributeText(const CLunexString& name) const {
   if (const CVariant* value = FindValue(name)) return value->ToString(-1);
   return GetAttribute(name).ToString(-1);
+}
+
+void CDrive::AppendAttributeText(const CLunexString& name, std::string& text) const {
+  const CVariant* value = FindValue(name);
+  if (value != nullptr && value->GetTagWord() == kPlainTextTag) {
+    text += value->GetText();
+  } else {
+    text += AttributeText(name);
+  }
 }
 
 CLunexString CDrive::GetMotor() const { return AttributeText("Motor"); }
@@ -169,11 +236,17 @@ bool CDrive::IsEqual(const CDrive* other) const {
       if (theirs == nullptr || !DriveValuesEqual(value, *theirs)) return false;
     }
     for (size_t slot = 0; slot < m_columnValues.size(); ++slot) {
-      const CVariant& value = m_columnValues[slot];
+      CVariant& value = m_columnValues[slot];
       if (value.GetType() == CVariant::kTypeNone) continue;
-      const CVariant* theirs = slot < other->m_columnValues.size() ? &other->m_columnValues[slot] : nullptr;
-      if (theirs == nullptr || theirs->GetType() == CVariant::kTypeNone || !DriveValuesEqual(value, *theirs))
-        return false;
+      CVariant* theirs = slot < other->m_columnValues.size() ? &other->m_columnValues[slot] : nullptr;
+      if (theirs == nullptr || theirs->GetType() == CVariant::kTypeNone) return false;
+      if (IsNumberWithoutText(value) && IsNumberWithoutText(*theirs)) {
+        if (!NumberTextsEqual(value.ToDouble(), theirs->ToDouble())) return false;
+        continue;
+      }
+      MakeNumberText(value);
+      MakeNumberText(*theirs);
+      if (!DriveValuesEqual(value, *theirs)) return false;
     }
     return m_brakeValues == other->m_brakeValues;
   }
@@ -198,7 +271,7 @@ bool CDrive::Save(const CLunexString& path) const {
   (void)CQNSStore::SetInt(key("LIST_TYPE"), GetListType());
   (void)m_settings.Save(key("SETTINGS"));
   (void)m_workingPoints.Save(key("WORKING_POINTS"));
-  (void)m_dcBusValues.Save(key("DCBUS_VALUES"));
+  (void)DCBusValues().Save(key("DCBUS_VALUES"));
   (void)m_brakeValues.Save(key("BRAKE_VALUES"));
   if (m_columns == nullptr) {
     // As above: a refused write leaves the record unsaved at this path.
@@ -229,7 +302,7 @@ bool CDrive::Load(const CLunexString& path) {
   // Parts the record lacks keep their defaults; the base data decide the answer.
   (void)m_settings.Load(key("SETTINGS"));
   (void)m_workingPoints.Load(key("WORKING_POINTS"));
-  (void)m_dcBusValues.Load(key("DCBUS_VALUES"));
+  (void)DCBusValues().Load(key("DCBUS_VALUES"));
   m_columns.reset();
   m_columnValues.clear();
   // The container's assignment adds to what it holds, so the old values go first.
@@ -268,7 +341,15 @@ bool CDrive::WriteLongDescription(std::ostream& out, const CLunexString& indenta
         << "</Value></DataItem>" << std::endl;
   }
   out << indentation << "</LongDescription>" << std::endl;
-  return m_dcBusValues.WriteXML(indentation, out);
+  return DCBusValues().WriteXML(indentation, out);
+}
+
+CDCBusValues& CDrive::DCBusValues() const {
+  if (!m_dcBusValues) {
+    m_dcBusValues.emplace(*m_dcBusSource);
+    m_dcBusSource.reset();
+  }
+  return *m_dcBusValues;
 }
 
 const CQNContainer& CDrive::GetValues() const {
@@ -279,6 +360,7 @@ const CQNContainer& CDrive::GetValues() const {
 CQNContainer CDrive::CopyValues() const {
   CQNContainer values(m_values);
   if (m_columns != nullptr) {
+    MakeColumnNumberTexts();
     for (int slot = 0; slot < m_columns->GetSlotCount(); ++slot) {
       const CVariant& value = m_columnValues[static_cast<size_t>(slot)];
       if (value.GetType() != CVariant::kTypeNone) values.GetValue(m_columns->GetName(slot)) = value;
@@ -292,7 +374,8 @@ const CVariant* CDrive::FindValue(const CLunexString& name) const {
     int position = -1;
     const int slot = m_columns->FindSlot(name, position);
     if (slot >= 0) {
-      const CVariant& value = m_columnValues[static_cast<size_t>(slot)];
+      CVariant& value = m_columnValues[static_cast<size_t>(slot)];
+      MakeNumberText(value);
       return value.GetType() != CVariant::kTypeNone ? &value : nullptr;
     }
   }
@@ -309,7 +392,20 @@ CVariant& CDrive::ValueToSet(const CLunexString& name) {
   return m_values.GetValue(name);
 }
 
+int CDrive::ColumnSlot(int32_t column, const CLunexString& name) const {
+  if (m_columns == nullptr) return -1;
+  const int slot = m_columns->GetSlotOfHeader(column);
+  assert((slot < 0 || m_columns->GetName(slot) == name) && "a list drive is filled by its own headers");
+  (void)name;
+  return slot;
+}
+
+void CDrive::MakeColumnNumberTexts() const {
+  for (CVariant& value : m_columnValues) MakeNumberText(value);
+}
+
 void CDrive::MoveColumnValuesIntoContainer() const {
+  MakeColumnNumberTexts();
   for (int slot = 0; slot < m_columns->GetSlotCount(); ++slot) {
     CVariant& value = m_columnValues[static_cast<size_t>(slot)];
     if (value.GetType() != CVariant::kTypeNone)
@@ -324,6 +420,7 @@ std::vector<CDrive::CNamedValue> CDrive::ValuesInNameOrder() const {
   values.reserve(m_values.GetEntries().size() + m_columnValues.size());
   for (const auto& [name, value] : m_values.GetEntries()) values.emplace_back(&name, &value);
   if (m_columns == nullptr) return values;
+  MakeColumnNumberTexts();
   const size_t containerCount = values.size();
   for (const int slot : m_columns->SlotsInNameOrder()) {
     const CVariant& value = m_columnValues[static_cast<size_t>(slot)];

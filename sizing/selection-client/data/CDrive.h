@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -39,8 +40,9 @@ class CDrive : public ACOMData {
 public:
   CDrive() = default;
   // A drive of the list with these columns (null: none) whose DC-bus values start as a copy of
-  // the given ones.
-  CDrive(std::shared_ptr<const CDriveColumns> columns, const CDCBusValues& dcBusValues);
+  // the given ones (null: new ones, made now). The copy is made when the values are first used:
+  // most candidates of a search are never tested; the given values must not change.
+  CDrive(std::shared_ptr<const CDriveColumns> columns, std::shared_ptr<const CDCBusValues> dcBusValues);
   CDrive(const CDrive& other) = default;
   ~CDrive() override = default;
 
@@ -58,10 +60,16 @@ public:
   // A text value under the name.
   void SetString(const CLunexString& name, const CLunexString& text) override;
   // The number kept as text: "J" (the motor inertia) in "%.8f" below 0.000001 and "%.5f" above,
-  // every other name in "%.8g".
+  // every other name in "%.8g". A list column other than "J" keeps the number and makes its text
+  // when the value is first read; the text, and every comparison, are those of the text made
+  // at once.
   void SetDouble(const CLunexString& name, double value) override;
   // An INT value.
   void SetVariant(const CLunexString& name, int32_t value) override;
+  // As the setters above; a drive of a list takes the slot of the header at the column.
+  void SetColumnString(int32_t column, const CLunexString& name, const CLunexString& text) override;
+  void SetColumnDouble(int32_t column, const CLunexString& name, double value) override;
+  void SetColumnVariant(int32_t column, const CLunexString& name, int32_t value) override;
 
   // A copy of the named value. A missing "Motor", "Regelgeraet", "Versorgung" or "Zusatz" gives
   // the translation of "DRIVE_WITHOUT", any other missing name the text "-".
@@ -73,6 +81,8 @@ public:
   CLunexString GetRegulator() const;
   CLunexString GetSupply() const;
   CLunexString GetAdditionalComponents() const;
+  // Appends the text of GetAttribute(name) to text, read in place when the drive has the value.
+  void AppendAttributeText(const CLunexString& name, std::string& text) const;
   // The displayed motor when it is set, else GetMotor.
   CLunexString GetMotorOrUIMotor() const;
   // The motor text starts with the marker "2x", possibly after one character ("2 x" when no "2x"
@@ -120,8 +130,8 @@ public:
   CWorkingPointsData& GetWorkingPoints() { return m_workingPoints; }
   const CWorkingPointsData& GetWorkingPoints() const { return m_workingPoints; }
   const CCharacteristicCurveTable& GetCharacteristicCurves() const { return m_curves; }
-  CDCBusValues& GetDCBusValues() { return m_dcBusValues; }
-  const CDCBusValues& GetDCBusValues() const { return m_dcBusValues; }
+  CDCBusValues& GetDCBusValues() { return DCBusValues(); }
+  const CDCBusValues& GetDCBusValues() const { return DCBusValues(); }
   CBrakeValues& GetBrakeValues() { return m_brakeValues; }
   const CBrakeValues& GetBrakeValues() const { return m_brakeValues; }
   const CLunexString& GetUIMotor() const { return m_uiMotor; }
@@ -135,12 +145,19 @@ public:
 private:
   using CNamedValue = std::pair<const CLunexString*, const CVariant*>;
 
+  // The drive's own DC-bus values, copied from their source on first use.
+  CDCBusValues& DCBusValues() const;
   // The named value; null when the drive lacks it.
   [[nodiscard]] const CVariant* FindValue(const CLunexString& name) const;
   // The value to overwrite under the name, made empty when missing. A name with '.' is a path
   // in the container (see CQNContainer::GetValue), so the column values move there first.
   CVariant& ValueToSet(const CLunexString& name);
   void MoveColumnValuesIntoContainer() const;
+  // The slot of the list's header at the column, which must be name; -1 when the drive has no
+  // list or the header no slot.
+  int ColumnSlot(int32_t column, const CLunexString& name) const;
+  // Every list column's number that is kept without its text gets the text.
+  void MakeColumnNumberTexts() const;
   // A copy of every named value.
   CQNContainer CopyValues() const;
   // Every named value, in byte order of the names.
@@ -155,13 +172,18 @@ private:
   // Invariant: a name that has a slot in m_columns is never an entry of m_values.
   // Mutable for GetValues, which moves the column values into the container.
   mutable std::shared_ptr<const CDriveColumns> m_columns;
-  mutable std::vector<CVariant> m_columnValues;  // by slot; type none where the drive has no value
-  int m_nextColumnPosition = 0;                  // where the next set value is likely to be
+  // By slot; type none where the drive has no value, DOUBLE for a number whose text is not made
+  // yet (mutable: reading a value makes its text).
+  mutable std::vector<CVariant> m_columnValues;
+  int m_nextColumnPosition = 0;  // where the next set value is likely to be
   mutable CQNContainer m_values;
   CCorvaneParameters m_settings;
   CWorkingPointsData m_workingPoints;
   CCharacteristicCurveTable m_curves;
-  CDCBusValues m_dcBusValues;
+  // Empty until first used while m_dcBusSource holds the values it starts from (mutable: a
+  // reader makes the copy).
+  mutable std::optional<CDCBusValues> m_dcBusValues{std::in_place};
+  mutable std::shared_ptr<const CDCBusValues> m_dcBusSource;
   CLunexString m_uiMotor;
   double m_continuousUtilization = 0.0;  // percent
   double m_maximumUtilization = 0.0;     // percent

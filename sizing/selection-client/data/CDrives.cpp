@@ -116,9 +116,9 @@ ACOMData* CDrives::CreateRow() {
       m_columns = std::make_shared<CDriveColumns>(Headers());
     m_columnsMatchConversion = m_converting;
   }
-  if (!m_converting) return new CDrive(m_columns, CDCBusValues());
-  if (m_convertedDCBusValues == nullptr) m_convertedDCBusValues = std::make_shared<CDCBusValues>();
-  return new CDrive(m_columns, *m_convertedDCBusValues);
+  if (!m_converting) return new CDrive(m_columns, nullptr);
+  if (m_convertedDCBusValues == nullptr) m_convertedDCBusValues = std::make_shared<const CDCBusValues>();
+  return new CDrive(m_columns, m_convertedDCBusValues);
 }
 
 void CDrives::Append(CDrive* drive) { AppendRow(drive); }

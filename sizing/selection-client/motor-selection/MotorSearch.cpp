@@ -14,9 +14,9 @@
 // clock readings only.
 #include <algorithm>
 #include <chrono>
-#include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "catalogue/store/CQNSStore.h"
@@ -232,13 +232,20 @@ CDrives* CMotorSelectionController::Search(CSearchReport& report) {
 // Only drives of the same motor, controller and supply can be equal, so only those are compared.
 std::vector<bool> CMotorSelectionController::FindRepeatedCandidates(const CDrives& candidates) {
   std::vector<bool> repeated(static_cast<size_t>(candidates.GetRowCount()), false);
-  std::map<std::string, std::vector<const CDrive*>> byCombination;
+  std::unordered_map<std::string, std::vector<const CDrive*>> byCombination;
+  byCombination.reserve(static_cast<size_t>(candidates.GetRowCount()));
+  const CLunexString motorName("Motor"), controllerName("Regelgeraet"), supplyName("Versorgung");
+  std::string combination;
   for (int i = 0; i < candidates.GetRowCount(); ++i) {
     const CDrive* drive = candidates.GetDrive(i);
     if (drive == nullptr) continue;
-    const std::string combination = std::string(drive->GetMotor()) + '\n' +
-                                    std::string(drive->GetRegulator()) + '\n' +
-                                    std::string(drive->GetSupply());
+    // The texts of GetMotor, GetRegulator and GetSupply, one per line.
+    combination.clear();
+    drive->AppendAttributeText(motorName, combination);
+    combination += '\n';
+    drive->AppendAttributeText(controllerName, combination);
+    combination += '\n';
+    drive->AppendAttributeText(supplyName, combination);
     std::vector<const CDrive*>& earlier = byCombination[combination];
     for (const CDrive* other : earlier) {
       // Both ways, so that neither row has a value the other lacks.

@@ -3,9 +3,12 @@
 #include "selection-client/data/CDrives.h"
 
 #include <gtest/gtest.h>
+#include <locale.h>
 
+#include <cmath>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -62,6 +65,30 @@ std::string ObservedValues(const CDrive& drive) {
   out << copy.GetAttribute("Mmax").ToString(-1) << copy.HasAttribute("Zusatz") << '\n';
   return out.str();
 }
+
+// The calling thread's number locale switched to one with a decimal comma, when the system has
+// one; the process locale stays.
+class CDrivesCommaLocale {
+public:
+  CDrivesCommaLocale() {
+    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE"}) {
+      m_locale = newlocale(LC_NUMERIC_MASK, name, nullptr);
+      if (m_locale != nullptr) break;
+    }
+    if (m_locale != nullptr) m_previous = uselocale(m_locale);
+  }
+  ~CDrivesCommaLocale() {
+    if (m_locale == nullptr) return;
+    uselocale(m_previous);
+    freelocale(m_locale);
+  }
+  CDrivesCommaLocale(const CDrivesCommaLocale&) = delete;
+  CDrivesCommaLocale& operator=(const CDrivesCommaLocale&) = delete;
+
+private:
+  locale_t m_locale = nullptr;
+  locale_t m_previous = nullptr;
+};
 
 }  // namespace
 
@@ -158,6 +185,64 @@ TEST_F(CDrivesTest, ListDrivesAnswerAsDrivesFilledOneValueAtATime) {
   EXPECT_EQ(ObservedValues(listDrive), ObservedValues(byName));
 }
 
+// Two rows of one list that differ at most in one column compare as the same rows filled by name,
+// whose numbers are texts from the start, and their texts read the same afterwards, also when
+// the reading thread's locale writes a decimal comma.
+TEST_F(CDrivesTest, ListDrivesCompareAndReadTheirNumbersAsTheirTexts) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double infinity = std::numeric_limits<double>::infinity();
+  const struct {
+    CVariantValue first;
+    CVariantValue second;
+  } cases[] = {
+      {Cell(12.5), Cell(12.5)},
+      {Cell(12.5), Cell(12.500001)},
+      {Cell(12.5), Cell(12.5000000001)},
+      {Cell(0.0), Cell(-0.0)},
+      {Cell(123456789.0), Cell(123456791.0)},
+      {Cell(123456789.0), Cell(123456799.0)},
+      {Cell(1.0), Cell(1.0000001)},
+      {Cell(9.99999995), Cell(9.9999999)},
+      {Cell(9.999999949), Cell(9.99999995)},
+      {Cell(1e-310), Cell(1.0000000001e-310)},
+      {Cell(1e-310), Cell(2e-310)},
+      {Cell(nan), Cell(nan)},
+      {Cell(infinity), Cell(infinity)},
+      {Cell(infinity), Cell(-infinity)},
+      {Cell(1e308), Cell(-1e308)},
+      {Cell(1.5f), Cell(1.5)},
+      {Cell(1.5), Cell("1.5")},
+      {Cell("1.5"), Cell(1.5)},
+      {Cell(20.0), Cell("20.0")},
+      {Cell(20.0), Cell("20")},
+      {Cell(int32_t{20}), Cell(20.0)},
+      {Cell("MX-4"), Cell("MX-4")},
+      {Cell("MX-4"), Cell("MX-6")},
+  };
+  for (size_t index = 0; index < std::size(cases); ++index) {
+    SCOPED_TRACE(index);
+    const CSafeArrayPtr array = MakeResultArray({
+        {Cell("Motor"), Cell("Mmax"), Cell("J"), Cell("Wert")},
+        {Cell("MX-4"), cases[index].first, Cell(0.5), Cell(3.25)},
+        {Cell("MX-4"), cases[index].second, Cell(0.5), Cell(3.25)},
+    });
+    CDrives drives;
+    ASSERT_TRUE(drives.FromSafeArray(array.Get(), 5, false));
+    ASSERT_EQ(drives.GetRowCount(), 2);
+    CDrive first, second;
+    ASSERT_TRUE(ACOMDataArray::FillRowFromSafeArray(drives.Headers(), first, array.Get(), 5, 1, 4));
+    ASSERT_TRUE(ACOMDataArray::FillRowFromSafeArray(drives.Headers(), second, array.Get(), 5, 2, 4));
+    const bool equal = first.IsEqual(&second);
+    EXPECT_EQ(equal, drives.GetDrive(0)->IsEqual(drives.GetDrive(1)));
+    EXPECT_EQ(second.IsEqual(&first), drives.GetDrive(1)->IsEqual(drives.GetDrive(0)));
+    // Once read, the values compare as before.
+    const CDrivesCommaLocale comma;
+    EXPECT_EQ(ObservedValues(first), ObservedValues(*drives.GetDrive(0)));
+    EXPECT_EQ(ObservedValues(second), ObservedValues(*drives.GetDrive(1)));
+    EXPECT_EQ(equal, drives.GetDrive(0)->IsEqual(drives.GetDrive(1)));
+  }
+}
+
 TEST_F(CDrivesTest, ListDrivesStartWithDCBusValuesOfTheirOwn) {
   CDrives drives = MakeTorqueList();
   ASSERT_EQ(drives.GetRowCount(), 2);
@@ -168,8 +253,10 @@ TEST_F(CDrivesTest, ListDrivesStartWithDCBusValuesOfTheirOwn) {
     return out.str();
   };
   // The values' units and their texts are those of a drive made by itself; a change to one
-  // drive's values is its own.
+  // drive's values is its own, also against a copy made before the values were first used.
+  const CDrive copyBefore(*drives.GetDrive(0));
   drives.GetDrive(0)->GetDCBusValues().pCont.SetValue(1250.0);
+  EXPECT_EQ(copyBefore.GetDCBusValues().pCont.GetValue("49"), -1.0);
   byName.GetDCBusValues().pCont.SetValue(1250.0);
   EXPECT_EQ(described(drives.GetDrive(0)->GetDCBusValues()), described(byName.GetDCBusValues()));
   EXPECT_EQ(drives.GetDrive(1)->GetDCBusValues().pCont.GetValue("49"), -1.0);

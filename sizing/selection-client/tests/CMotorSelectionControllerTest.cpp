@@ -30,6 +30,7 @@
 #include "selection-client/tests/CorvaneTestEnvironment.h"
 #include "selection-client/tests/DirectSelectionTestSupport.h"
 #include "selection-client/tests/MotorSelectionTestSupport.h"
+#include "selection-client/tests/SelectionClientTestSupport.h"
 
 namespace {
 
@@ -193,6 +194,53 @@ TEST_F(CMotorSelectionControllerTest, ADriveTheLibraryOffersTwiceIsKeptOnce) {
   // Four different drives fill the list: the repeats did not count towards the maximum.
   EXPECT_EQ("Only the first 4 drives are shown", Served("DLGDATA.DLGVARS.ERROR_MESSAGE"));
   EXPECT_EQ(4, m_report.GetReasons().GetDriveCount()) << "each drive offered counts once";
+}
+
+// The library's answer converted as it arrives: a row repeats an earlier one of its motor,
+// controller and supply when every value reads the same text, whether it came as a number or as
+// a text (the inertia in its five decimals); one column apart, or with another supply, it is a
+// drive of its own.
+TEST_F(CMotorSelectionControllerTest, ARepeatIsARowWhoseValuesReadTheSameAsAnEarlierOne) {
+  const CSafeArrayPtr answer = MakeResultArray({
+      {Cell("Motor"), Cell("Regelgeraet"), Cell("Versorgung"), Cell("Mmax"), Cell("J"), Cell("nmax")},
+      {Cell("M1"), Cell("C"), Cell("S"), Cell(12.5), Cell(0.5), Cell(int32_t{3000})},
+      {Cell("M1"), Cell("C"), Cell("S"), Cell(12.5000000001), Cell(0.5), Cell(int32_t{3000})},
+      {Cell("M1"), Cell("C"), Cell("S"), Cell(12.500001), Cell(0.5), Cell(int32_t{3000})},
+      {Cell("M1"), Cell("C"), Cell("S"), Cell("12.5"), Cell(0.5), Cell(int32_t{3000})},
+      {Cell("M1"), Cell("C"), Cell("S"), Cell("12.50"), Cell(0.5), Cell(int32_t{3000})},
+      {Cell("M1"), Cell("C"), Cell("S2"), Cell(12.5), Cell(0.5), Cell(int32_t{3000})},
+      {Cell("M1"), Cell("C"), Cell("S"), Cell(12.5), Cell(0.500001), Cell(int32_t{3000})},
+      {Cell("M1"), Cell("C"), Cell("S"), Cell(12.5), Cell(0.50001), Cell(int32_t{3000})},
+      {Cell("M1"), Cell("C"), Cell("S"), Cell(12.5), Cell(0.5), Cell(int32_t{3001})},
+      {Cell("M1"), Cell("C"), Cell("S"), Cell(-0.0), Cell(0.5), Cell(int32_t{3000})},
+      {Cell("M1"), Cell("C"), Cell("S"), Cell(0.0), Cell(0.5), Cell(int32_t{3000})},
+      {Cell("M1"), Cell("C"), Cell("S"), Cell(12.500001), Cell(0.5), Cell(int32_t{3000})},
+  });
+  m_controller.ScriptCandidates({});
+  m_controller.scriptedAnswer = answer.Get();
+  std::unique_ptr<CDrives> drives = Search();
+  m_controller.scriptedAnswer = nullptr;
+  const struct {
+    const char* supply;
+    const char* mmax;
+    const char* inertia;
+    const char* speed;
+  } expected[] = {
+      {"S", "12.5", "0.50000", "3000"},  {"S", "12.500001", "0.50000", "3000"},
+      {"S", "12.50", "0.50000", "3000"}, {"S2", "12.5", "0.50000", "3000"},
+      {"S", "12.5", "0.50001", "3000"},  {"S", "12.5", "0.50000", "3001"},
+      {"S", "-0", "0.50000", "3000"},    {"S", "0", "0.50000", "3000"},
+  };
+  ASSERT_EQ(drives->GetRowCount(), static_cast<int>(std::size(expected)) + 1);
+  for (int i = 1; i < drives->GetRowCount(); ++i) {
+    SCOPED_TRACE(i);
+    const CDrive& drive = *drives->GetDrive(i);
+    EXPECT_EQ(expected[i - 1].supply, drive.GetSupply());
+    EXPECT_EQ(expected[i - 1].mmax, drive.GetAttribute("Mmax").ToString(-1));
+    EXPECT_EQ(expected[i - 1].inertia, drive.GetAttribute("J").ToString(-1));
+    EXPECT_EQ(expected[i - 1].speed, drive.GetAttribute("nmax").ToString(-1));
+  }
+  EXPECT_EQ(static_cast<int>(std::size(expected)), m_report.GetReasons().GetDriveCount());
 }
 
 TEST_F(CMotorSelectionControllerTest, SearchWritesItsStagesOnlyWhenTheirCategoryIsOn) {

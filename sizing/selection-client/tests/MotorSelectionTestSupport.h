@@ -145,6 +145,9 @@ public:
   }
 
   bool scripted = false;
+  // When set, a scripted request answers with this array of the library's, converted as the
+  // library's answer is; not owned.
+  SAFEARRAY* scriptedAnswer = nullptr;
   bool failRequest = false;
   // The library's error text of a failed request.
   std::string requestError = "scripted request failed";
@@ -166,6 +169,7 @@ protected:
       error = requestError.c_str();
       return false;
     }
+    if (scriptedAnswer != nullptr) return found.FromSafeArray(scriptedAnswer, parameters.listKind, false);
     CLunexStringList headers;
     for (const char* header : {"Motor", "Regelgeraet", "Versorgung", "J"}) headers.Add(header);
     found.SetHeaders(headers);

@@ -23,6 +23,11 @@ CDriveColumns::CDriveColumns(const CLunexStringList& headers) {
     }
     m_slotOfHeader.push_back(slot);
   }
+  const auto inertia = std::find(m_names.begin(), m_names.end(), CLunexString("J"));
+  if (inertia != m_names.end()) m_inertiaSlot = static_cast<int>(inertia - m_names.begin());
+  m_slotOfName.reserve(m_names.size());
+  for (size_t slot = 0; slot < m_names.size(); ++slot)
+    m_slotOfName.emplace(std::string_view(m_names[slot]), static_cast<int>(slot));
   m_slotsInNameOrder.resize(m_names.size());
   for (size_t slot = 0; slot < m_names.size(); ++slot) m_slotsInNameOrder[slot] = static_cast<int>(slot);
   std::sort(m_slotsInNameOrder.begin(), m_slotsInNameOrder.end(),
@@ -34,12 +39,10 @@ int CDriveColumns::FindSlot(const CLunexString& name, int& position) const {
       m_headers[static_cast<size_t>(position)] == name) {
     return m_slotOfHeader[static_cast<size_t>(position++)];
   }
-  const auto found =
-      std::lower_bound(m_slotsInNameOrder.begin(), m_slotsInNameOrder.end(), name,
-                       [this](int slot, const CLunexString& key) { return GetName(slot) < key; });
-  if (found == m_slotsInNameOrder.end() || GetName(*found) != name) return -1;
-  position = m_headerOfSlot[static_cast<size_t>(*found)] + 1;
-  return *found;
+  const auto found = m_slotOfName.find(std::string_view(name));
+  if (found == m_slotOfName.end()) return -1;
+  position = m_headerOfSlot[static_cast<size_t>(found->second)] + 1;
+  return found->second;
 }
 
 bool CDriveColumns::IsMadeFrom(const CLunexStringList& headers) const {
