@@ -161,7 +161,9 @@ TEST(PantraBuiltinsTest, CopyTableColumnsCopiesTheRowsWithTheirCellsInTheOrderGi
   for (int row = 0; row < 3; ++row) {
     const std::string drive = "SN1.LIST.DRIVES[" + std::to_string(row) + "]";
     ASSERT_TRUE(CQNSStore::SetString(drive + ".userdata", "u" + std::to_string(row)));
-    if (row == 1) ASSERT_TRUE(CQNSStore::SetString(drive + ".style", "tabBorder"));
+    if (row == 1) {
+      ASSERT_TRUE(CQNSStore::SetString(drive + ".style", "tabBorder"));
+    }
     for (int column = 0; column < 3; ++column) {
       if (row == 0 && column == 1) continue;  // a cell the row lacks
       ASSERT_TRUE(

@@ -99,7 +99,9 @@ TEST_F(QNFileServingTest, RequestPathsAreNormalisedBeforeTheyAreResolved) {
     SCOPED_TRACE(row.path);
     CLunexString full;
     EXPECT_EQ(ResolveRequestPath(row.path, false, full), row.kind);
-    if (row.kind == EQNPathKind::File) EXPECT_EQ(full, index);
+    if (row.kind == EQNPathKind::File) {
+      EXPECT_EQ(full, index);
+    }
   }
 }
 

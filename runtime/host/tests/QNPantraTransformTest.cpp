@@ -62,7 +62,9 @@ protected:
     m_folder.Write("page.xml", page);
     // A run uses up the session's build-only list; the second run gets it as the first did.
     const bool buildOnly = CQNSStore::Exists("SN1.PANTRATRANSFORM");
-    if (buildOnly) EXPECT_TRUE(CQNSStore::Copy("SN1.PANTRATRANSFORM", "SAVEDRUN.PANTRATRANSFORM"));
+    if (buildOnly) {
+      EXPECT_TRUE(CQNSStore::Copy("SN1.PANTRATRANSFORM", "SAVEDRUN.PANTRATRANSFORM"));
+    }
     CLunexString textIn = m_folder.PathOf("page.xml");
     CLunexString textOut = m_folder.PathOf("text.htm");
     CLunexString text;
