@@ -734,6 +734,16 @@ inline OBVal* PreparedReturnSlot(QNBExecContext& context) {
   return held != nullptr && !held->IsWriteProtected() && !context.IsExceptionPending() ? held : nullptr;
 }
 
+// A returned value computed for the return: moved to where the call takes it.
+inline void PreparedReturnMoved(OBVal& value, QNBExecContext& context) {
+  if (OBVal* slot = PreparedReturnSlot(context)) {
+    slot->Move(value);
+    context.NoteReturnedToNode();
+  } else {
+    context.PushValueMoved(value);
+  }
+}
+
 void PreparedReturn(const SPrepared& prepared, QNBExecContext& context) {
   RunNodeEnterHook(context, *prepared.node);
   if (prepared.a != nullptr && prepared.a->inPlace) {
@@ -747,12 +757,7 @@ void PreparedReturn(const SPrepared& prepared, QNBExecContext& context) {
     }
   } else if (prepared.a != nullptr) {
     OBVal value = PreparedOperand(prepared.a, context);
-    if (OBVal* slot = PreparedReturnSlot(context)) {
-      slot->Move(value);
-      context.NoteReturnedToNode();
-    } else {
-      context.PushValueMoved(value);
-    }
+    PreparedReturnMoved(value, context);
   }
   context.SetReturnPending(true);
 }
@@ -763,12 +768,7 @@ template <NodeKind kKind>
 void PreparedReturnBinary(const SPrepared& prepared, QNBExecContext& context) {
   RunNodeEnterHook(context, *prepared.node);
   OBVal value = PreparedBinary<kKind>(*prepared.a, context);
-  if (OBVal* slot = PreparedReturnSlot(context)) {
-    slot->Move(value);
-    context.NoteReturnedToNode();
-  } else {
-    context.PushValueMoved(value);
-  }
+  PreparedReturnMoved(value, context);
   context.SetReturnPending(true);
 }
 
