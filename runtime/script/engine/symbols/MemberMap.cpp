@@ -6,216 +6,92 @@
 
 #include <algorithm>
 #include <cassert>
-#include <mutex>
 #include <new>
 #include <utility>
 #include <vector>
 
 #include "platform/system/Sanitizers.h"
 #include "script/ScriptLimits.h"
+#include "script/engine/symbols/ThreadSlabPool.h"
 #if defined(MEKASTO_ADDRESS_SANITIZER)
-#include <sanitizer/asan_interface.h>
 #include <sanitizer/lsan_interface.h>
 #endif
 
 namespace {
 
-// Member nodes are carved from slabs rather than allocated one by one: a heap block carries a
-// header and rounds up, and a small object is mostly its nodes. The slabs follow each other in
-// one address range reserved at the first node (inaccessible until a slab is handed out), so a
-// node is named by its number there (CMemberLink). A released node goes on the free list of the
-// thread that releases it (tables are
-// released on any thread) and is taken from there by the next insertion; a thread that ends
-// hands its free nodes to the shared list, and a thread that has released kMemberFreeKeep nodes
-// hands those on: a thread that releases the tables other threads fill (a server thread ending
-// the runs of scripts that ran on threads of their own) would otherwise keep every node of them,
-// while each new script thread carved new slabs. Free nodes stay constructed, each
-// holding a fresh value (integer 0, nothing held). Slabs are never returned: the memory stays for
-// the nodes of later tables. In AddressSanitizer builds a free node is poisoned (all but its
-// link), so a value read after its member was removed is still reported, and each slab is a
-// root of the leak checker, which reads the heap blocks and globals only.
-constexpr size_t kMemberSlabNodes = 1024;
-constexpr size_t kMemberSlabBytes = kMemberSlabNodes * sizeof(CMemberNode);
-constexpr size_t kMemberFreeKeep = 4096;
-// The slabs whose pages are left to their faults (see MemberNodeNewSlab).
-constexpr size_t kMemberLazySlabs = 8;
-// The node range asked for first and the least taken (ScriptLimits.h).
-constexpr size_t kMemberRangeBytes = QNB::kMemberNodeRangeBytes;
-constexpr size_t kMemberRangeLeast = QNB::kMemberNodeRangeLeastBytes;
-static_assert(kMemberRangeBytes / sizeof(CMemberNode) <= UINT32_MAX, "node numbers are 32 bits");
+// Member nodes are carved from slabs rather than allocated one by one (ThreadSlabPool.h: the
+// free lists of the thread that releases them, handed to the shared list at kFreeKeep and at
+// thread end). The slabs follow each other in one address range reserved at the first node
+// (inaccessible until a slab is handed out), so a node is named by its number there
+// (CMemberLink). Free nodes stay constructed, each holding a fresh value (integer 0, nothing
+// held). In AddressSanitizer builds each slab is a root of the leak checker, which reads the
+// heap blocks and globals only.
+struct SMemberPoolTraits {
+  using Node = CMemberNode;
+  static constexpr size_t kNodeBytes = sizeof(CMemberNode);
+  static constexpr size_t kSlabNodes = 1024;
+  static constexpr size_t kSlabBytes = kSlabNodes * kNodeBytes;
+  // Released nodes a thread keeps before it hands them on to the shared list.
+  static constexpr size_t kFreeKeep = 4096;
+  // A node taken is in no map: its link names none.
+  static constexpr bool kFreshLink = true;
+  static CMemberNode* Carved(char* memory) { return new (memory) CMemberNode(); }
 
-struct SMemberNodeShared {
-  std::mutex lock;
-  CMemberNode* free = nullptr;
-  // The uncarved rest of a slab an ended thread left, for the next thread to carve from.
-  char* carve = nullptr;
-  char* carveEnd = nullptr;
-  // The part of the reserved range not yet handed out as slabs, and its end.
-  char* rangeNext = nullptr;
-  char* rangeEnd = nullptr;
-};
+  // The node range asked for first and the least taken (ScriptLimits.h).
+  static constexpr size_t kRangeBytes = QNB::kMemberNodeRangeBytes;
+  static constexpr size_t kRangeLeast = QNB::kMemberNodeRangeLeastBytes;
+  static_assert(kRangeBytes / sizeof(CMemberNode) <= UINT32_MAX, "node numbers are 32 bits");
 
-SMemberNodeShared& MemberNodeShared() {
-  static SMemberNodeShared* const shared = new SMemberNodeShared();
-  return *shared;
-}
+  struct CSlabSource {
+    // The part of the reserved range not yet handed out as slabs, and its end.
+    char* rangeNext = nullptr;
+    char* rangeEnd = nullptr;
 
-struct SMemberNodeThread {
-  // Nodes this thread took from the shared list.
-  CMemberNode* free = nullptr;
-  // Nodes this thread released, newest first, with the last of them and their number: taken
-  // before the others (their memory is the most recently used), and handed to the shared list
-  // whole, without a walk, once there are kMemberFreeKeep of them.
-  CMemberNode* released = nullptr;
-  CMemberNode* releasedLast = nullptr;
-  size_t releasedCount = 0;
-  char* carve = nullptr;  // the unused rest of the thread's newest slab
-  char* carveEnd = nullptr;
-  // Hands the released nodes to the shared list.
-  void HandOnReleased() noexcept {
-    if (released == nullptr) return;
-    SMemberNodeShared& shared = MemberNodeShared();
-    std::lock_guard<std::mutex> hold(shared.lock);
-    releasedLast->next = shared.free;
-    shared.free = released;
-    released = releasedLast = nullptr;
-    releasedCount = 0;
-  }
-  // At thread end both lists join the shared one (a thread may hold freed nodes without having
-  // carved a slab: it took the shared list, or only released nodes of other threads), and so
-  // does the uncarved rest of the thread's slab: a script run on a thread of its own that stores
-  // a few members would otherwise leave most of a slab behind.
-  ~SMemberNodeThread();
-};
-thread_local SMemberNodeThread gMemberNodes;
-
-void MemberNodePoison(CMemberNode* node, bool poison);
-
-SMemberNodeThread::~SMemberNodeThread() {
-  HandOnReleased();
-  if (carve != carveEnd) {
-    SMemberNodeShared& shared = MemberNodeShared();
-    std::unique_lock<std::mutex> hold(shared.lock);
-    if (shared.carve == shared.carveEnd) {
-      shared.carve = carve;
-      shared.carveEnd = carveEnd;
-    } else {
-      // The shared rest is taken already: this one becomes free nodes.
-      hold.unlock();
-      for (; carve != carveEnd; carve += sizeof(CMemberNode)) {
-        auto* node = new (carve) CMemberNode();
-        node->next = free;
-        free = node;
-        MemberNodePoison(node, true);
+    // The next slab of the node range, accessible from now on; the range is reserved at the
+    // first call. Throws std::bad_alloc when the range is used up or cannot be had, as a heap
+    // allocation would.
+    char* NewSlab() {
+      if (CMemberLink::s_range == nullptr) {
+        // The reservation counts against an address-space limit as the heap does: under one,
+        // the range takes a quarter of it at most.
+        size_t request = kRangeBytes;
+        rlimit limit{};
+        if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
+          while (request > kRangeLeast && request > limit.rlim_cur / 4) request /= 2;
+        }
+        for (size_t bytes = request; bytes >= kRangeLeast; bytes /= 2) {
+          void* range = mmap(nullptr, bytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+          if (range == MAP_FAILED) continue;
+          rangeNext = static_cast<char*>(range);
+          rangeEnd = rangeNext + bytes;
+          CMemberLink::s_range = rangeNext;
+          break;
+        }
+        if (CMemberLink::s_range == nullptr) throw std::bad_alloc();
       }
-    }
-    carve = carveEnd = nullptr;
-  }
-  if (free == nullptr) return;
-  CMemberNode* last = free;
-  while (last->next != nullptr) last = last->next;
-  SMemberNodeShared& shared = MemberNodeShared();
-  std::lock_guard<std::mutex> hold(shared.lock);
-  last->next = shared.free;
-  shared.free = free;
-  free = nullptr;
-}
-
-void MemberNodePoison(CMemberNode* node, bool poison) {
+      if (static_cast<size_t>(rangeEnd - rangeNext) < kSlabBytes) throw std::bad_alloc();
+      char* const slab = rangeNext;
+      if (mprotect(slab, kSlabBytes, PROT_READ | PROT_WRITE) != 0) throw std::bad_alloc();
+      rangeNext += kSlabBytes;
 #if defined(MEKASTO_ADDRESS_SANITIZER)
-  // The link stays readable: the free list runs through it.
-  char* const rest = reinterpret_cast<char*>(node) + sizeof(CMemberLink);
-  if (poison) {
-    ASAN_POISON_MEMORY_REGION(rest, sizeof(CMemberNode) - sizeof(CMemberLink));
-  } else {
-    ASAN_UNPOISON_MEMORY_REGION(rest, sizeof(CMemberNode) - sizeof(CMemberLink));
-  }
-#else
-  (void)node;
-  (void)poison;
+      __lsan_register_root_region(slab, kSlabBytes);
 #endif
-}
+      return slab;
+    }
+    // Number 0 names no node: the range's first place stays unused.
+    static char* CarveStart(char* slab) noexcept {
+      return slab == CMemberLink::s_range ? slab + sizeof(CMemberNode) : slab;
+    }
+  };
+};
 
-// The next slab of the node range, accessible from now on; the range is reserved at the first
-// call. The caller holds the shared lock. Throws std::bad_alloc when the range is used up or
-// cannot be had, as a heap allocation would.
-char* MemberNodeNewSlab(SMemberNodeShared& shared) {
-  if (CMemberLink::s_range == nullptr) {
-    // The reservation counts against an address-space limit as the heap does: under one, the
-    // range takes a quarter of it at most.
-    size_t request = kMemberRangeBytes;
-    rlimit limit{};
-    if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
-      while (request > kMemberRangeLeast && request > limit.rlim_cur / 4) request /= 2;
-    }
-    for (size_t bytes = request; bytes >= kMemberRangeLeast; bytes /= 2) {
-      void* range = mmap(nullptr, bytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-      if (range == MAP_FAILED) continue;
-      shared.rangeNext = static_cast<char*>(range);
-      shared.rangeEnd = shared.rangeNext + bytes;
-      CMemberLink::s_range = shared.rangeNext;
-      break;
-    }
-    if (CMemberLink::s_range == nullptr) throw std::bad_alloc();
-  }
-  if (static_cast<size_t>(shared.rangeEnd - shared.rangeNext) < kMemberSlabBytes) throw std::bad_alloc();
-  char* const slab = shared.rangeNext;
-  if (mprotect(slab, kMemberSlabBytes, PROT_READ | PROT_WRITE) != 0) throw std::bad_alloc();
-  shared.rangeNext += kMemberSlabBytes;
-#if defined(MADV_POPULATE_WRITE)
-  // Past the first slabs (what a start and a small script take, whose pages are left to be
-  // touched one by one), a slab's pages are filled at once: one call where the first touch of
-  // each page would be a fault of its own. A kernel without it leaves the pages to their faults.
-  if (static_cast<size_t>(slab - CMemberLink::s_range) >= kMemberLazySlabs * kMemberSlabBytes) {
-    (void)madvise(slab, kMemberSlabBytes, MADV_POPULATE_WRITE);
-  }
-#endif
-#if defined(MEKASTO_ADDRESS_SANITIZER)
-  __lsan_register_root_region(slab, kMemberSlabBytes);
-#endif
-  return slab;
-}
+using CMemberPool = QNB::CThreadSlabPool<SMemberPoolTraits>;
+thread_local CMemberPool gMemberNodes;
 
 // A node with a fresh value: a free one (kept constructed, its value integer 0) or a new one.
-CMemberNode* MemberNodeTake() {
-  SMemberNodeThread& mine = gMemberNodes;
-  if (CMemberNode* node = mine.released) {
-    mine.released = node->next;
-    if (mine.released == nullptr) mine.releasedLast = nullptr;
-    --mine.releasedCount;
-    MemberNodePoison(node, false);
-    node->next = nullptr;
-    return node;
-  }
-  if (mine.free == nullptr && mine.carve == mine.carveEnd) {
-    SMemberNodeShared& shared = MemberNodeShared();
-    std::lock_guard<std::mutex> hold(shared.lock);
-    if (shared.free != nullptr) {
-      mine.free = shared.free;
-      shared.free = nullptr;
-    } else if (shared.carve != shared.carveEnd) {
-      mine.carve = shared.carve;
-      mine.carveEnd = shared.carveEnd;
-      shared.carve = shared.carveEnd = nullptr;
-    } else {
-      char* slab = MemberNodeNewSlab(shared);
-      mine.carve = slab;
-      mine.carveEnd = slab + kMemberSlabBytes;
-      // Number 0 names no node: the range's first place stays unused.
-      if (slab == CMemberLink::s_range) mine.carve += sizeof(CMemberNode);
-    }
-  }
-  if (mine.free != nullptr) {
-    CMemberNode* node = mine.free;
-    mine.free = node->next;
-    MemberNodePoison(node, false);
-    node->next = nullptr;
-    return node;
-  }
-  void* memory = mine.carve;
-  mine.carve += sizeof(CMemberNode);
-  return new (memory) CMemberNode();
-}
+// The thread's store is reached here rather than in NewNode, which stays small enough to be
+// inlined into the insertion, and this with it.
+CMemberNode* MemberNodeTake() { return gMemberNodes.Take(); }
 
 }  // namespace
 
@@ -534,12 +410,7 @@ void CMemberMap::ReleaseNode(CMemberNode* node) noexcept {
   // Freeing a value may clear other tables, which take and release nodes too; this node joins
   // the free list only afterwards, holding a fresh value again.
   node->second->ReleaseToFresh();
-  SMemberNodeThread& mine = gMemberNodes;
-  node->next = mine.released;
-  if (mine.released == nullptr) mine.releasedLast = node;
-  mine.released = node;
-  MemberNodePoison(node, true);
-  if (++mine.releasedCount >= kMemberFreeKeep) mine.HandOnReleased();
+  gMemberNodes.Release(node);
 }
 
 void CMemberMap::ReleaseChain(CMemberNode* first) noexcept {
@@ -550,8 +421,4 @@ void CMemberMap::ReleaseChain(CMemberNode* first) noexcept {
   }
 }
 
-size_t CMemberMap::CarvedBytes() noexcept {
-  SMemberNodeShared& shared = MemberNodeShared();
-  std::lock_guard<std::mutex> hold(shared.lock);
-  return static_cast<size_t>(shared.rangeNext - CMemberLink::s_range);
-}
+size_t CMemberMap::CarvedBytes() noexcept { return CMemberPool::SlabBytes(); }
