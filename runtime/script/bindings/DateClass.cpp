@@ -88,9 +88,9 @@ IObjectBind* Bind_Date::Create(QNBExecContext* context, TreeNode* node, Symt* ta
 }
 
 void Bind_Date::AddStatics(QNBExecContext* /*context*/, OBVal* classValue) {
-  // The registry hands in the published class value, an object: AddStaticFunction refuses none.
-  (void)AddStaticFunction(new QNBStaticArgsFunctor(&DateStaticUtc), -1, classValue, "UTC");
-  (void)AddStaticFunction(new QNBStaticArgsFunctor(&DateStaticGetTime), 0, classValue, "getTime");
+  static const CStaticFunctionTable statics(
+      {{"UTC", -1, &DateStaticUtc}, {"getTime", 0, &DateStaticGetTime}});
+  statics.AddTo(classValue);
 }
 
 namespace {

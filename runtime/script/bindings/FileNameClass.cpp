@@ -357,13 +357,8 @@ IObjectBind* Bind_FileName::Create(QNBExecContext* context, TreeNode* node, Symt
 }
 
 void Bind_FileName::AddStatics(QNBExecContext* /*context*/, OBVal* classValue) {
-  struct SStatic {
-    const char* name;
-    int argCount;
-    OBVal (*function)(ArgSymt&);
-  };
   using Self = Bind_FileName;
-  const SStatic statics[] = {
+  static const CStaticFunctionTable statics({
       {"getSpecialDir", 1, &FileNameGetSpecialDir},
       {"getProgDir", 0, &FileNameGetProgDir},
       {"getHomeDir", 0, &FileNameGetHomeDir},
@@ -407,10 +402,8 @@ void Bind_FileName::AddStatics(QNBExecContext* /*context*/, OBVal* classValue) {
       {"deleteFiles", -1, &FileNameDeleteFiles},
       {"addNetConnection", -1, &FileNameAddNetConnection},
       {"cancelNetConnection", -1, &FileNameCancelNetConnection},
-  };
-  for (const SStatic& entry : statics)
-    // The registry hands in the published class value, an object: AddStaticFunction refuses none.
-    (void)AddStaticFunction(new QNBStaticArgsFunctor(entry.function), entry.argCount, classValue, entry.name);
+  });
+  statics.AddTo(classValue);
 }
 
 bool Bind_FileName::RegisterMethods(bool rebind) {

@@ -269,9 +269,9 @@ IObjectBind* Bind_FileStream::Create(QNBExecContext* context, TreeNode* node, Sy
 }
 
 void Bind_FileStream::AddStatics(QNBExecContext* /*context*/, OBVal* classValue) {
-  // The registry hands in the published class value, an object: AddStaticFunction refuses none.
-  (void)AddStaticFunction(new QNBStaticArgsFunctor(&FileStreamReadFile), -1, classValue, "readFile");
-  (void)AddStaticFunction(new QNBStaticArgsFunctor(&FileStreamWriteFile), -1, classValue, "writeFile");
+  static const CStaticFunctionTable statics(
+      {{"readFile", -1, &FileStreamReadFile}, {"writeFile", -1, &FileStreamWriteFile}});
+  statics.AddTo(classValue);
 }
 
 Bind_FileStream::~Bind_FileStream() { Close(); }

@@ -236,18 +236,6 @@ OBVal ResponseSetMimetype(ArgSymt& arguments) {
 }
 OBVal ResponseGetMimetype(ArgSymt& /*arguments*/) { return HttpMemberCopy("MIMETYPE"); }
 
-struct SStaticFunction {
-  const char* name;
-  int argCount;
-  QNBStaticArgsFunctor::Function function;
-};
-
-void PublishStatics(OBVal* classValue, std::initializer_list<SStaticFunction> functions) {
-  for (const SStaticFunction& entry : functions)
-    // The registry hands in the published class value, an object: AddStaticFunction refuses none.
-    (void)AddStaticFunction(new QNBStaticArgsFunctor(entry.function), entry.argCount, classValue, entry.name);
-}
-
 }  // namespace
 
 bool IsSafeHeaderText(const CLunexString& text) {
@@ -283,19 +271,20 @@ IObjectBind* Bind_HttpRequest::Create(QNBExecContext* context, TreeNode* node, S
 }
 
 void Bind_HttpRequest::AddStatics(QNBExecContext* /*context*/, OBVal* classValue) {
-  PublishStatics(classValue, {{"init", -1, &RequestInit},
-                              {"createSession", 0, &RequestCreateSession},
-                              {"toStorage", -1, &RequestToStorage},
-                              {"get", 1, &RequestGet},
-                              {"set", 2, &RequestSet},
-                              {"getUrl", 0, &RequestGetUrl},
-                              {"getUrlPath", 0, &RequestGetUrlPath},
-                              {"getUrlParam", 0, &RequestGetUrlParam},
-                              {"getHeader", 0, &RequestGetHeader},
-                              {"getContent", 0, &RequestGetContent},
-                              {"getContentEncoding", 0, &RequestGetContentEncoding},
-                              {"isNewSession", 0, &RequestIsNewSession},
-                              {"getCookies", 0, &RequestGetCookies}});
+  static const CStaticFunctionTable statics({{"init", -1, &RequestInit},
+                                             {"createSession", 0, &RequestCreateSession},
+                                             {"toStorage", -1, &RequestToStorage},
+                                             {"get", 1, &RequestGet},
+                                             {"set", 2, &RequestSet},
+                                             {"getUrl", 0, &RequestGetUrl},
+                                             {"getUrlPath", 0, &RequestGetUrlPath},
+                                             {"getUrlParam", 0, &RequestGetUrlParam},
+                                             {"getHeader", 0, &RequestGetHeader},
+                                             {"getContent", 0, &RequestGetContent},
+                                             {"getContentEncoding", 0, &RequestGetContentEncoding},
+                                             {"isNewSession", 0, &RequestIsNewSession},
+                                             {"getCookies", 0, &RequestGetCookies}});
+  statics.AddTo(classValue);
 }
 
 IObjectBind* Bind_HttpResponse::Create(QNBExecContext* context, TreeNode* node, Symt* table) {
@@ -303,14 +292,15 @@ IObjectBind* Bind_HttpResponse::Create(QNBExecContext* context, TreeNode* node, 
 }
 
 void Bind_HttpResponse::AddStatics(QNBExecContext* /*context*/, OBVal* classValue) {
-  PublishStatics(classValue, {{"setContent", -1, &ResponseSetContent},
-                              {"getContent", 0, &ResponseGetContent},
-                              {"setContentEncoding", -1, &ResponseSetContentEncoding},
-                              {"getContentEncoding", 0, &ResponseGetContentEncoding},
-                              {"setHeader", -1, &ResponseSetHeader},
-                              {"getHeader", 0, &ResponseGetHeader},
-                              {"setMimetype", -1, &ResponseSetMimetype},
-                              {"getMimetype", 0, &ResponseGetMimetype}});
+  static const CStaticFunctionTable statics({{"setContent", -1, &ResponseSetContent},
+                                             {"getContent", 0, &ResponseGetContent},
+                                             {"setContentEncoding", -1, &ResponseSetContentEncoding},
+                                             {"getContentEncoding", 0, &ResponseGetContentEncoding},
+                                             {"setHeader", -1, &ResponseSetHeader},
+                                             {"getHeader", 0, &ResponseGetHeader},
+                                             {"setMimetype", -1, &ResponseSetMimetype},
+                                             {"getMimetype", 0, &ResponseGetMimetype}});
+  statics.AddTo(classValue);
 }
 
 }  // namespace QNB

@@ -159,4 +159,22 @@ bool AddStaticFunction(IFunctor* functor, int argCount, OBVal* classValue, const
   return true;
 }
 
+CStaticFunctionTable::CStaticFunctionTable(std::initializer_list<SEntry> entries) {
+  m_functions.reserve(entries.size());
+  for (const SEntry& entry : entries) {
+    const int32_t nameKey = InternKey(entry.name);
+    m_functions.push_back({nameKey, StaticFunctionKey(nameKey, entry.argCount),
+                           std::make_shared<QNBStaticArgsFunctor>(entry.function)});
+  }
+}
+
+void CStaticFunctionTable::AddTo(OBVal* classValue) const {
+  if (classValue == nullptr || !classValue->IsObject()) return;
+  Symt* table = classValue->GetObject();
+  for (const SPrepared& entry : m_functions) {
+    OBVal function(static_cast<IFunction*>(new StaticFunction(entry.functor, entry.nameKey)));
+    table->InsertMoved(entry.storeKey, function);
+  }
+}
+
 }  // namespace QNB

@@ -16,6 +16,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <type_traits>
 #include <typeinfo>
@@ -171,6 +172,34 @@ private:
 // argCount into the class value's table. False, and the functor deleted, when the class value
 // is null or no object.
 [[nodiscard]] bool AddStaticFunction(IFunctor* functor, int argCount, OBVal* classValue, const char* name);
+
+class ArgSymt;
+
+// The static functions of a bound class, prepared once per process (a function-local static
+// of the class's AddStatics): every name interned and every functor made once, in the order
+// given, as AddStaticFunction would intern them on the first run. AddTo gives each run's class
+// value a function value of its own per entry, so that reference counts stay those of values
+// made per run; only the stateless functors are shared.
+class CStaticFunctionTable {
+public:
+  struct SEntry {
+    const char* name;
+    int argCount;
+    OBVal (*function)(ArgSymt&);
+  };
+  explicit CStaticFunctionTable(std::initializer_list<SEntry> entries);
+  // Stores the functions under their static-function keys into the class value's table; nothing
+  // when the class value is null or no object.
+  void AddTo(OBVal* classValue) const;
+
+private:
+  struct SPrepared {
+    int32_t nameKey;
+    int32_t storeKey;
+    std::shared_ptr<IFunctor> functor;
+  };
+  std::vector<SPrepared> m_functions;
+};
 
 // The bound object of a script value: its member table looked up in the registry's instances
 // (QNBClassRegistry.cpp); null for a value that is no bound object.

@@ -31,9 +31,8 @@ IObjectBind* Bind_System::Create(QNBExecContext* context, TreeNode* node, Symt* 
 }
 
 void Bind_System::AddStatics(QNBExecContext* /*context*/, OBVal* classValue) {
-  // The registry hands in the published class value, an object: AddStaticFunction refuses none.
-  (void)AddStaticFunction(new QNBStaticArgsFunctor(&SystemGetFreeDiskSpace), 1, classValue,
-                          "getFreeDiskSpace");
+  static const CStaticFunctionTable statics({{"getFreeDiskSpace", 1, &SystemGetFreeDiskSpace}});
+  statics.AddTo(classValue);
 }
 
 bool Bind_System::RegisterMethods(bool rebind) {

@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -446,6 +447,34 @@ TEST_F(BuiltinsRunTest, ARunSeesTheBuiltInsUnchangedByTheRunBefore) {
                 "echo Math.PI, typeof Math.E, typeof HttpResponse;"),
             "3undefinedundefined");
   EXPECT_EQ(Run(look), pristine);
+}
+
+// The root object's methods (which Array.prototype lists) follow the registered value methods
+// from run to run: one registered after a run, and one that ends and gives its place (its very
+// address) to another of another name.
+class CBuiltinsRootMethod final : public OrbiskValueFn {
+public:
+  explicit CBuiltinsRootMethod(const char* name) : OrbiskValueFn(name, true, 0) {}
+  bool Run(QNB::OBVal* /*thisValue*/, TreeNode& /*callNode*/, TreeNode* /*argumentList*/,
+           QNBExecContext& /*context*/) override {
+    return false;
+  }
+};
+
+TEST_F(BuiltinsRunTest, TheRootMethodsFollowTheRegisteredValueMethods) {
+  const std::string look =
+      "var out = \"\";\n"
+      "for (var a in Array.prototype) if (a.indexOf(\"rootProbe\") == 0) out = out + a + \" \";\n"
+      "echo out, typeof Array.prototype.refCount;";
+  EXPECT_EQ(Run(look), "function");
+  alignas(CBuiltinsRootMethod) unsigned char place[sizeof(CBuiltinsRootMethod)];
+  auto* first = new (place) CBuiltinsRootMethod("rootProbeFirst");
+  EXPECT_EQ(Run(look), "rootProbeFirst function");
+  first->~CBuiltinsRootMethod();
+  auto* second = new (place) CBuiltinsRootMethod("rootProbeSecond");
+  EXPECT_EQ(Run(look), "rootProbeSecond function");
+  second->~CBuiltinsRootMethod();
+  EXPECT_EQ(Run(look), "function");
 }
 
 // Case is folded for the ASCII letters alone, as a byte compare: the answer is the difference of

@@ -7,7 +7,14 @@
 // here get them without a name lookup.
 #include "script/engine/objects/QNBObjRT.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <memory>
+#include <mutex>
+#include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "catalogue/store/QNStringtable.h"
 #include "foundation/log/QNLogTrace.h"
@@ -118,7 +125,10 @@ QNB::OBVal* QNBObjRT::DefineClass(Symt* scope, int32_t classKey, OBVal* source, 
   Symt* prototypeTable = prototype->GetObject();
   if (copy && source != nullptr && source->IsObject()) {
     for (const auto& [key, member] : source->GetObject()->GetMembers()) {
-      prototypeTable->Insert(source->GetObject()->KeyOfStored(key), member->Clone(), Symt::kTakeOver);
+      // Copied straight into the new member, flag bits included, as a heap clone taken over
+      // would leave it.
+      if (OBVal* copied = prototypeTable->Insert(source->GetObject()->KeyOfStored(key), member.get(), 0))
+        copied->AddTypeFlags(member->GetTypeWord());
     }
   }
   if (!copy && source != nullptr && source->IsObject()) RuntimeSetPrototype(*prototypeTable, source);
@@ -177,6 +187,52 @@ QNB::OBVal* QNBObjRT::ClassPrototype(int32_t classKey, OBVal& classValue, bool /
 
 // ---- Global objects ----------------------------------------------------------------------------
 
+namespace {
+
+// One registered value method of the root object and its name's key.
+struct SRootMethod {
+  OrbiskValueFn* method;
+  int32_t key;
+};
+
+// The root object's methods: the registered value methods with their names interned, of two
+// registrations of one name only the first. Made on the process's first run and again whenever
+// the registrations changed since (a registration ends with its object, and another may take its
+// place at the same address: the names are compared too), so that a run interns no name. Runs
+// on several threads share it: each takes the list that was current when it began.
+std::shared_ptr<const std::vector<SRootMethod>> RootMethods() {
+  // Never destroyed: a run late in the process's exit may still ask for it.
+  struct SRootMethodCache {
+    std::mutex lock;
+    std::vector<std::pair<OrbiskValueFn*, CLunexString>> noted;
+    std::shared_ptr<const std::vector<SRootMethod>> methods;
+  };
+  static SRootMethodCache* const cache = new SRootMethodCache();
+  const std::lock_guard<std::mutex> hold(cache->lock);
+  std::vector<std::pair<OrbiskValueFn*, CLunexString>>& noted = cache->noted;
+  std::shared_ptr<const std::vector<SRootMethod>>& methods = cache->methods;
+  const std::vector<OrbiskValueFn*>& registered = GetValueFunctionList();
+  const bool unchanged =
+      methods != nullptr && std::equal(registered.begin(), registered.end(), noted.begin(), noted.end(),
+                                       [](OrbiskValueFn* method, const auto& entry) {
+                                         return method == entry.first && method->GetName() == entry.second;
+                                       });
+  if (unchanged) return methods;
+  noted.clear();
+  auto fresh = std::make_shared<std::vector<SRootMethod>>();
+  std::unordered_set<int32_t> seen;
+  for (OrbiskValueFn* method : registered) {
+    const CLunexString& name = method->GetName();
+    noted.emplace_back(method, name);
+    const int32_t key = QNB::InternKey(name.c_str(), static_cast<int>(name.size()));
+    if (seen.insert(key).second) fresh->push_back({method, key});
+  }
+  methods = std::move(fresh);
+  return methods;
+}
+
+}  // namespace
+
 void QNBObjRT::InitGlobals(OBVal& global) {
   const QNB::CObjRTKeys& keys = QNB::ObjRTKeys();
   Symt* globalTable = global.GetObject();
@@ -197,9 +253,16 @@ void QNBObjRT::InitGlobals(OBVal& global) {
         {"LN2", 0.6931471805599453},     {"LOG2E", 1.4426950408889634}, {"LOG10E", 0.4342944819032518},
         {"SQRT1_2", 0.7071067811865476}, {"SQRT2", 1.4142135623730951},
     };
-    for (const auto& constant : kMathConstants) {
-      OBVal value(constant.value);
-      mathTable->InsertMoved(QNB::InternKey(constant.name), value);
+    constexpr size_t kMathConstantCount = sizeof(kMathConstants) / sizeof(kMathConstants[0]);
+    // Interned once per process, in the order every run used to intern them.
+    static const std::array<int32_t, kMathConstantCount> kMathKeys = [] {
+      std::array<int32_t, kMathConstantCount> keys{};
+      for (size_t i = 0; i < kMathConstantCount; ++i) keys[i] = QNB::InternKey(kMathConstants[i].name);
+      return keys;
+    }();
+    for (size_t i = 0; i < kMathConstantCount; ++i) {
+      OBVal value(kMathConstants[i].value);
+      mathTable->InsertMoved(kMathKeys[i], value);
     }
     globalTable->InsertMoved(keys.math, math);
   }
@@ -207,12 +270,10 @@ void QNBObjRT::InitGlobals(OBVal& global) {
   // of one name the first stays, as in the executer's table.
   auto* root = new OBVal();
   Symt* rootTable = root->MakeObject(keys.rootObject);
-  for (OrbiskValueFn* method : GetValueFunctionList()) {
-    const CLunexString& name = method->GetName();
-    const int32_t key = QNB::InternKey(name.c_str(), static_cast<int>(name.size()));
-    if (rootTable->FindOwn(key, 0) != nullptr) continue;
-    OBVal function(static_cast<QNB::IFunction*>(new QNB::OBValFunction(method)));
-    rootTable->InsertMoved(key, function);
+  const std::shared_ptr<const std::vector<SRootMethod>> rootMethods = RootMethods();
+  for (const SRootMethod& entry : *rootMethods) {
+    OBVal function(static_cast<QNB::IFunction*>(new QNB::OBValFunction(entry.method)));
+    rootTable->InsertMoved(entry.key, function);
   }
   if (OBVal* previous = m_context.GetPrototype(QNB::kProtoValueRoot)) delete previous;
   m_context.SetPrototype(QNB::kProtoValueRoot, root);
@@ -237,10 +298,16 @@ void QNBObjRT::InitGlobals(OBVal& global) {
   }
   // The registered classes (Error among them), each under its namespace.
   QNB::PublishBoundClasses(*this, global);
-  for (const char* name :
-       {"EvalError", "RangeError", "ReferenceError", "SyntaxError", "TypeError", "URIError"}) {
-    DefineErrorClass(QNB::InternKey(name));
-  }
+  static const std::array<int32_t, 6> kErrorClassKeys = [] {
+    std::array<int32_t, 6> classKeys{};
+    size_t i = 0;
+    for (const char* name :
+         {"EvalError", "RangeError", "ReferenceError", "SyntaxError", "TypeError", "URIError"}) {
+      classKeys[i++] = QNB::InternKey(name);
+    }
+    return classKeys;
+  }();
+  for (const int32_t classKey : kErrorClassKeys) DefineErrorClass(classKey);
 }
 
 // ---- Literals ------------------------------------------------------------------------------------
