@@ -796,7 +796,14 @@ void QNBExecContext::CRepeatedCall::AppendArgument(const OBVal& value) {
 }
 
 QNBExecContext::CRepeatedCall::~CRepeatedCall() {
+  PoolKeptScope();
   if (m_call != nullptr) TreeNode::DeleteTree(m_call);
+}
+
+void QNBExecContext::CRepeatedCall::PoolKeptScope() noexcept {
+  if (m_kept.value == nullptr) return;
+  m_keptContext->PoolKeptScope(m_kept.value, m_kept.bound);
+  m_kept.value = nullptr;
 }
 
 bool QNBExecContext::CRepeatedCall::Call(QNBExecContext& context, OBVal& result, OBVal* thisValue,
@@ -834,14 +841,50 @@ const OBVal* QNBExecContext::CRepeatedCall::CallInPlace(QNBExecContext& context,
     Node_ArgList& list;
     ~CGivenValues() { list.SetGivenValues(nullptr, nullptr); }
   } clear{*list};
+  // The activation kept from the previous call belongs to the pool of that call's context.
+  if (m_kept.value != nullptr && m_keptContext != &context) PoolKeptScope();
+  m_keptContext = &context;
   // m_callee owns its own copy of the function for the whole series, which no script can
-  // reach, so a closure need not copy its captured scope to outlive its body.
+  // reach, so a closure need not copy its captured scope to outlive its body. A script function
+  // called without this keeps its activation from call to call (SKeptScope).
   if (closure) {
-    static_cast<QNB::ScriptClosureFn*>(callee)->InvokeHeld(&context, m_call, thisValue);
+    auto* function = static_cast<QNB::ScriptClosureFn*>(callee);
+    if (thisValue == nullptr) {
+      function->InvokeHeldKeepingScope(context, *m_call, m_kept);
+    } else {
+      function->InvokeHeld(&context, m_call, thisValue);
+    }
+  } else if (thisValue == nullptr && typeid(*callee) == typeid(QNB::ScriptFn)) {
+    static_cast<QNB::ScriptFn*>(callee)->InvokeKeepingScope(context, *m_call, m_kept);
   } else {
     callee->Invoke(&context, m_call, thisValue);
   }
   return &m_call->GetValue();
+}
+
+OBVal* QNBExecContext::TakePooledCallScope(bool thisOnDemand, OBVal* outer, QNB::SBoundNames& bound) {
+  if (m_scopePool.empty()) return nullptr;
+  const PooledScope& pooled = m_scopePool.back();
+  auto* table = static_cast<Symt*>(pooled.value->GetSharedTable());
+  if (!pooled.NotesBinding(table->GetChangeStamp(), bound) ||
+      table->TestFlags(Symt::kFlagThisOnDemand) != thisOnDemand || table->GetOuter() != outer) {
+    return nullptr;
+  }
+  pooled.HandSlots(bound);
+  OBVal* value = pooled.value;
+  m_scopePool.pop_back();
+  bound.kept = true;
+  bound.withoutChain = outer == nullptr;
+  bound.stamp = table->GetChangeStamp();
+  bound.table = table;
+  return value;
+}
+
+void QNBExecContext::PoolKeptScope(OBVal* value, const QNB::SBoundNames& bound) {
+  // Noted under the stamp the binding kept: a table changed since is not handed back with it.
+  PooledScope& pooled = m_scopePool.emplace_back();
+  pooled.value = value;
+  pooled.NoteBinding(bound.stamp, bound);
 }
 
 bool QNBExecContext::CallFunctionValue(const OBVal& function, QNBExecContext& context, OBVal& result,
