@@ -787,7 +787,14 @@ QNBExecContext::CRepeatedCall::CRepeatedCall(const OBVal& function, const OBVal*
     : m_callee(function) {
   if (!m_callee.HasFunction()) return;
   m_call = new TreeNode();
-  m_call->AddChild(new Node_ArgList(first, second, third, fourth));
+  m_list = new Node_ArgList(first, second, third, fourth);
+  m_call->AddChild(m_list);
+  const QNB::IFunction& callee = *m_callee.GetFunction();
+  if (typeid(callee) == typeid(QNB::ScriptClosureFn)) {
+    m_calleeKind = ECalleeKind::Closure;
+  } else if (typeid(callee) == typeid(QNB::ScriptFn)) {
+    m_calleeKind = ECalleeKind::ScriptFunction;
+  }
   m_call->SetSource(QNB::InternKey(QNB::CScriptSource::kTempScriptName), true);
 }
 
@@ -817,13 +824,12 @@ bool QNBExecContext::CRepeatedCall::Call(QNBExecContext& context, OBVal& result,
 const OBVal* QNBExecContext::CRepeatedCall::CallInPlace(QNBExecContext& context, OBVal* thisValue,
                                                         const OBVal* first, const OBVal* second) {
   if (m_call == nullptr) return nullptr;
-  auto* list = static_cast<Node_ArgList*>(m_call->GetChild(1));
+  Node_ArgList* list = m_list;
   QNB::IFunction* callee = m_callee.GetFunction();
-  const bool closure = typeid(*callee) == typeid(QNB::ScriptClosureFn);
+  const bool closure = m_calleeKind == ECalleeKind::Closure;
   // A script function of the native mode binds the given values from the list; any other
   // callee reads them from the value nodes.
-  if ((QNB::GetLanguageMode() & QNB::kModeNative) != 0 &&
-      (closure || typeid(*callee) == typeid(QNB::ScriptFn))) {
+  if ((QNB::GetLanguageMode() & QNB::kModeNative) != 0 && m_calleeKind != ECalleeKind::Other) {
     list->SetGivenValues(first, second);
   } else {
     const std::vector<TreeNode*>& arguments = list->GetChildren();
@@ -854,7 +860,7 @@ const OBVal* QNBExecContext::CRepeatedCall::CallInPlace(QNBExecContext& context,
     } else {
       function->InvokeHeld(&context, m_call, thisValue);
     }
-  } else if (thisValue == nullptr && typeid(*callee) == typeid(QNB::ScriptFn)) {
+  } else if (thisValue == nullptr && m_calleeKind == ECalleeKind::ScriptFunction) {
     static_cast<QNB::ScriptFn*>(callee)->InvokeKeepingScope(context, *m_call, m_kept);
   } else {
     callee->Invoke(&context, m_call, thisValue);

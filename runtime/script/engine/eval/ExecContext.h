@@ -45,6 +45,7 @@ class OrbiskValueFn;
 class QNBExecuterAddOn;
 class QNBDebugger;
 class QNBExecContext;
+class Node_ArgList;
 class QNBObjRT;
 class Symt;
 class TreeNode;
@@ -305,8 +306,14 @@ public:
     // Hands a kept activation to the pool of the context it came from.
     void PoolKeptScope() noexcept;
 
+    // The kind of callee, told once by its exact type: the two kinds of script function bind
+    // the given values and keep their activation.
+    enum class ECalleeKind : uint8_t { Other, ScriptFunction, Closure };
+
     QNB::OBVal m_callee;
     TreeNode* m_call = nullptr;
+    Node_ArgList* m_list = nullptr;  // the call's argument list, owned by the call node
+    ECalleeKind m_calleeKind = ECalleeKind::Other;
     QNB::SKeptScope m_kept;
     QNBExecContext* m_keptContext = nullptr;
   };
