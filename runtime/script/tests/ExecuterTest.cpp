@@ -148,6 +148,63 @@ TEST_F(ExecuterTest, ASortsComparatorMayChangeItsParameters) {
   EXPECT_EQ(m_executer->GetLastStatus(), QNBExecuter::kStatusRan);
 }
 
+// A sort's comparator keeps its activation from one comparison to the next; whatever a call does
+// to it (a closure holding it, eval adding to it, an error, a sort or a recursion inside, the
+// function redefined) the next comparison sees what a fresh activation would show.
+TEST_F(ExecuterTest, ComparatorsOfASortSeeAFreshActivationEachTime) {
+  struct SCase {
+    const char* name;
+    const char* script;
+    const char* echo;
+  };
+  const SCase cases[] = {
+      {"plain", "plain(p, q) { return p - q; }\n{ a = [5, 3, 12, 7, 1]; a.sort(plain); show(a) }",
+       "1,3,5,7,12,"},
+      {"closure",
+       "cap(p, q) { g = function(b) { return p - b; }; return g(q); }\n"
+       "{ a = [5, 3, 12, 7, 1]; a.sort(cap); show(a) }",
+       "1,3,5,7,12,"},
+      {"eval",
+       "ev(p, q) { eval(\"var z = q - p\"); return z; }\n{ a = [5, 3, 12, 7, 1]; a.sort(ev); show(a) }",
+       "12,7,5,3,1,"},
+      {"local",
+       "local(p, q) { var d = q - p; return d; }\n"
+       "{ a = [5, 3, 12, 7, 1]; a.sort(local); show(a); a.sort(local); show(a) }",
+       "12,7,5,3,1,12,7,5,3,1,"},
+      {"error",
+       "th(p, q) { if (p == 7 || q == 7) throw \"seven\"; return p - q; }\nplain(p, q) { return p - q; }\n"
+       "{ a = [5, 3, 12, 7, 1]; try { a.sort(th); } catch (e) { echo e, \"|\"; } a.sort(plain); show(a) }",
+       "seven|1,3,5,7,12,"},
+      {"nested",
+       "plain(p, q) { return p - q; }\nnest(p, q) { var t = [3, 1, 2]; t.sort(plain); return p - q + t[0] - "
+       "1; }\n"
+       "{ a = [5, 3, 12, 7, 1]; a.sort(nest); show(a) }",
+       "1,3,5,7,12,"},
+      {"recursion",
+       "deep(p, q) { if (p > 100) return 0; return deep(p + 50, q) + p - q; }\n"
+       "{ a = [5, 3, 12, 7, 1]; a.sort(deep); show(a) }",
+       "1,7,12,3,5,"},
+      {"redefined",
+       "self(p, q) { self = function(a, b) { return b - a; }; return p - q; }\n"
+       "{ a = [5, 3, 12, 7, 1]; a.sort(self); show(a); echo \"|\"; a.sort(self); show(a) }",
+       "1,3,5,7,12,|12,7,5,3,1,"},
+      {"outer",
+       "{ k = 3; a = [5, 3, 12, 7, 1]; a.sort(function (x, y) { k = k + 1; return (x % k) - (y % k); }); "
+       "show(a); echo k }",
+       "1,3,12,5,7,18"},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string name = std::string("comparator_") + c.name;
+    m_folder.Write(
+        "scripts/" + name + ".b",
+        std::string("show(list) { for (var i = 0; i < list.length; i++) echo list[i], \",\"; }\n") +
+            c.script);
+    EXPECT_EQ(Run(name.c_str()), c.echo);
+    EXPECT_EQ(m_executer->GetLastStatus(), QNBExecuter::kStatusRan);
+  }
+}
+
 TEST_F(ExecuterTest, TheHandedValuesAreTheDialogVariablesOfTheRunAndOfItsNestedScripts) {
   m_folder.Write("scripts/outer.b",
                  "#mode(ecma)\nsetdlgvar(\"A\", \"x\");\nscriptexec(\"inner\");\n"

@@ -459,6 +459,157 @@ void ScriptClosureFn::InvokeWithScope(QNBExecContext& context, TreeNode& node, O
   CallRunBody(context, body, node);
 }
 
+// ---- Calls of a series that keep their activation --------------------------------------------
+
+namespace {
+
+// Whether the kept activation is the one the general call would get from the pool, and binds
+// as it does: the native mode without the debugger's hook, a body without leading local
+// declarations (counted already), the parameters that get an argument listed as the binding
+// lists them, each argument a value given for this call, and the table still under the
+// binding's stamp with the flag and the outer object of this call.
+// The lists are those the call that kept the activation found, when the definition and the call
+// node are the same (KeepPooledScope noted them with both).
+bool CallFindsKeptScope(const QNBExecContext& context, const TreeNode* definition, const TreeNode& callNode,
+                        const OBVal* outer, bool thisOnDemand, const SKeptScope& kept) {
+  if ((GetLanguageMode() & kModeNative) == 0 || context.IsDebugHookOn()) return false;
+  if (kept.definition != definition || kept.call != &callNode) return false;
+  TreeNode* parameters = kept.parameters;
+  TreeNode* arguments = kept.arguments;
+  if (kept.body != nullptr && kept.body->GetPreparedCount() != 0) return false;
+  if (parameters == nullptr || arguments == nullptr || !arguments->HasFlags(TreeNode::kFlagGivenValues)) {
+    return false;
+  }
+  const SBoundNames& bound = kept.bound;
+  const int pairs = bound.parameterCount;
+  if (pairs != bound.count || bound.withThis) return false;
+  TreeNode* const* names = pairs > 0 ? parameters->GetChildren().data() : nullptr;
+  TreeNode* const* values = pairs > 0 ? arguments->GetChildren().data() : nullptr;
+  const auto* list = static_cast<const Node_ArgList*>(arguments);
+  for (int i = 0; i < pairs; ++i) {
+    if (names[i]->GetKey() != bound.keys[i] || !values[i]->HasFlags(TreeNode::kFlagValueNode) ||
+        list->GivenValue(i) == nullptr) {
+      return false;
+    }
+  }
+  const Symt& table = *bound.table;
+  return table.GetChangeStamp() == bound.stamp && table.TestFlags(Symt::kFlagThisOnDemand) == thisOnDemand &&
+         table.GetOuter() == outer;
+}
+
+// The kept activation as the current scope of the body (CActivation's part after the binding):
+// popped when the call ends, also through a script error, and released as CActivation releases
+// it, except that a call that ended normally keeps it where CActivation would pool it.
+class CKeptActivation {
+public:
+  CKeptActivation(QNBExecContext& context, SKeptScope& kept)
+      : m_context(context), m_kept(kept), m_value(kept.value), m_savedFrame(context.GetBoundFrame()) {
+    kept.value = nullptr;
+  }
+  ~CKeptActivation() {
+    if (m_pushed) {
+      m_context.PopCallScope();
+      m_context.SetBoundFrame(m_savedFrame);
+    }
+    if (!m_ended) {
+      m_context.ReleaseCallScope(m_value, m_kept.bound);
+    } else if (m_context.ReleaseCallScopeKeeping(m_value, m_kept.bound)) {
+      m_kept.value = m_value;
+    }
+  }
+  CKeptActivation(const CKeptActivation&) = delete;
+  CKeptActivation& operator=(const CKeptActivation&) = delete;
+
+  __attribute__((always_inline)) void Push() {
+    m_context.PushScope(m_value, m_kept.bound.table);
+    m_pushed = true;
+    m_context.SetBoundFrame(&m_kept.bound);
+  }
+  void End() noexcept { m_ended = true; }
+
+private:
+  QNBExecContext& m_context;
+  SKeptScope& m_kept;
+  OBVal* m_value;
+  SBoundNames* m_savedFrame;
+  bool m_pushed = false;
+  bool m_ended = false;
+};
+
+}  // namespace
+
+bool ScriptFn::InvokeInKeptScope(QNBExecContext& context, TreeNode& node, OBVal* outer, int32_t classKey,
+                                 bool thisOnDemand, SKeptScope& kept) {
+  if (!CallFindsKeptScope(context, m_definition, node, outer, thisOnDemand, kept)) {
+    // Back to the pool, where the general call looks for it.
+    context.PoolKeptScope(kept.value, kept.bound);
+    kept.value = nullptr;
+    return false;
+  }
+  TreeNode* parameters = kept.parameters;
+  TreeNode* arguments = kept.arguments;
+  TreeNode* body = kept.body;
+  CCallDepthScope depth(context);
+  SBoundNames& bound = kept.bound;
+  Symt& table = *bound.table;
+  // What NewCallScope does to the pooled table it hands over.
+  table.SetRecycledMark(false);
+  table.SetClassKey(classKey);
+  CKeptActivation activation(context, kept);
+  // The binding of given values (CallBindArguments).
+  const auto* list = static_cast<const Node_ArgList*>(arguments);
+  TreeNode* const* argumentNodes = bound.parameterCount > 0 ? arguments->GetChildren().data() : nullptr;
+  for (int i = 0; i < bound.parameterCount; ++i) {
+    RunNodeEnterHook(context, *argumentNodes[i]);
+    const OBVal& given = *list->GivenValue(i);
+    if (table.GetChangeStamp() == bound.stamp) {
+      bound.slots[i]->Assign(given, true);
+    } else {
+      OBVal value(given);
+      EvalInsertValue(table, parameters->GetChild(i + 1)->GetKey(), value, true);
+    }
+  }
+  activation.Push();
+  CallRunBody(context, body, node);
+  activation.End();
+  return true;
+}
+
+void ScriptFn::KeepPooledScope(QNBExecContext& context, TreeNode& node, OBVal* outer, bool thisOnDemand,
+                               SKeptScope& kept) {
+  if (kept.value != nullptr || (GetLanguageMode() & kModeNative) == 0 || context.IsDebugHookOn()) return;
+  TreeNode* parameters = m_definition->GetChild(2);
+  TreeNode* arguments = CallArgumentList(node);
+  TreeNode* body = m_definition->GetChild(3);
+  if (body != nullptr && body->GetPreparedCount() != 0) return;
+  SBoundNames bound = CallBoundNames(context, parameters, arguments, body, nullptr);
+  if (bound.count < 0 || bound.count != bound.parameterCount) return;
+  OBVal* value = context.TakePooledCallScope(thisOnDemand, outer, bound);
+  if (value == nullptr) return;
+  kept.bound = bound;
+  kept.value = value;
+  kept.definition = m_definition;
+  kept.call = &node;
+  kept.parameters = parameters;
+  kept.arguments = arguments;
+  kept.body = body;
+}
+
+void ScriptFn::InvokeKeepingScope(QNBExecContext& context, TreeNode& node, SKeptScope& kept) {
+  if (m_definition == nullptr) return;
+  if (kept.value != nullptr && InvokeInKeptScope(context, node, nullptr, EvalKeys().objectClass, true, kept))
+    return;
+  ScriptFn::Invoke(&context, &node, nullptr);
+  KeepPooledScope(context, node, nullptr, true, kept);
+}
+
+void ScriptClosureFn::InvokeHeldKeepingScope(QNBExecContext& context, TreeNode& node, SKeptScope& kept) {
+  if (m_definition == nullptr) return;
+  if (kept.value != nullptr && InvokeInKeptScope(context, node, &m_scope, 0, false, kept)) return;
+  InvokeWithScope(context, node, nullptr, m_scope);
+  KeepPooledScope(context, node, &m_scope, false, kept);
+}
+
 // ---- ObjectFunction --------------------------------------------------------------------------
 
 int ObjectFunction::GetArgCount() const noexcept {

@@ -30,6 +30,10 @@
 class QNBExecContext;
 class TreeNode;
 
+namespace QNB {
+struct SKeptScope;
+}
+
 // ---- Registrations ---------------------------------------------------------------------------
 
 // A built-in global function. Derive, give the constructor its name, result flag and argument
@@ -146,8 +150,23 @@ public:
   // members as outer names), the arguments bound, the body run; the returned value becomes the
   // call node's result. Script errors propagate as QNB::ErrorInfo (ExecContext.h).
   void Invoke(QNBExecContext* context, TreeNode* node, OBVal* thisValue) override;
+  // Invoke without this for a call of a series from program code (QNBExecContext::CRepeatedCall)
+  // that binds the given values of its argument list: the activation the pool would hand the
+  // next call back is kept in kept instead, from the end of one call to the start of the next,
+  // while it still holds exactly the parameters; everything else is Invoke's.
+  void InvokeKeepingScope(QNBExecContext& context, TreeNode& node, QNB::SKeptScope& kept);
 
 protected:
+  // The call in the kept activation (outer object, class key and this on demand as the kind of
+  // function's Invoke gives them); false, with nothing run and kept empty, where the kept
+  // activation would not be the one the general call gets or binds as it does.
+  [[nodiscard]] bool InvokeInKeptScope(QNBExecContext& context, TreeNode& node, OBVal* outer,
+                                       int32_t classKey, bool thisOnDemand, QNB::SKeptScope& kept);
+  // After a general call of the series: the activation the next call would get from the pool,
+  // taken into kept.
+  void KeepPooledScope(QNBExecContext& context, TreeNode& node, OBVal* outer, bool thisOnDemand,
+                       QNB::SKeptScope& kept);
+
   TreeNode* m_definition;
 };
 
@@ -164,6 +183,8 @@ public:
   // delete it (a value of its own that owns this copy of the function, as a repeated call from
   // program code keeps): the captured scope is searched in place instead of through a copy.
   void InvokeHeld(QNBExecContext* context, TreeNode* node, OBVal* thisValue);
+  // InvokeHeld without this, keeping the activation (ScriptFn::InvokeKeepingScope).
+  void InvokeHeldKeepingScope(QNBExecContext& context, TreeNode& node, QNB::SKeptScope& kept);
   const OBVal& GetCapturedScope() const noexcept { return m_scope; }
 
 private:

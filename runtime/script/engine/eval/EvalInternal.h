@@ -309,3 +309,27 @@ inline __attribute__((always_inline)) void QNBExecContext::PoolScope(QNB::OBVal*
   pooled.value = value;
   if (binding != nullptr && slotsKept) pooled.NoteBinding(table.GetChangeStamp(), *binding);
 }
+
+// ReleaseCallScope up to the end of PoolScope, which the caller does later (PoolKeptScope): the
+// table that ReleaseCallScope would pool with its binding noted has its slots released through
+// the binding and is marked as pooled, but stays with the caller.
+inline __attribute__((always_inline)) bool QNBExecContext::ReleaseCallScopeKeeping(QNB::OBVal* value,
+                                                                                   QNB::SBoundNames& bound) {
+  auto* table = value != nullptr ? static_cast<Symt*>(value->GetSharedTable()) : nullptr;
+  if (table == nullptr || !bound.kept || bound.table != table || bound.stamp != table->GetChangeStamp() ||
+      table->GetRefCount() != 1 || table->TestFlags(Symt::kFlagBound) ||
+      bound.count != bound.parameterCount) {
+    ReleaseCallScope(value, bound);
+    return false;
+  }
+  if (!QNB::ReleaseBoundSlots(*table, bound)) {
+    // As PoolScope pools a table whose release changed it.
+    table->SetOuter(nullptr);
+    table->Clear();
+    table->SetRecycledMark(true);
+    m_scopePool.emplace_back().value = value;
+    return false;
+  }
+  table->SetRecycledMark(true);
+  return true;
+}

@@ -787,7 +787,14 @@ QNBExecContext::CRepeatedCall::CRepeatedCall(const OBVal& function, const OBVal*
     : m_callee(function) {
   if (!m_callee.HasFunction()) return;
   m_call = new TreeNode();
-  m_call->AddChild(new Node_ArgList(first, second, third, fourth));
+  m_list = new Node_ArgList(first, second, third, fourth);
+  m_call->AddChild(m_list);
+  const QNB::IFunction& callee = *m_callee.GetFunction();
+  if (typeid(callee) == typeid(QNB::ScriptClosureFn)) {
+    m_calleeKind = ECalleeKind::Closure;
+  } else if (typeid(callee) == typeid(QNB::ScriptFn)) {
+    m_calleeKind = ECalleeKind::ScriptFunction;
+  }
   m_call->SetSource(QNB::InternKey(QNB::CScriptSource::kTempScriptName), true);
 }
 
@@ -796,7 +803,14 @@ void QNBExecContext::CRepeatedCall::AppendArgument(const OBVal& value) {
 }
 
 QNBExecContext::CRepeatedCall::~CRepeatedCall() {
+  PoolKeptScope();
   if (m_call != nullptr) TreeNode::DeleteTree(m_call);
+}
+
+void QNBExecContext::CRepeatedCall::PoolKeptScope() noexcept {
+  if (m_kept.value == nullptr) return;
+  m_keptContext->PoolKeptScope(m_kept.value, m_kept.bound);
+  m_kept.value = nullptr;
 }
 
 bool QNBExecContext::CRepeatedCall::Call(QNBExecContext& context, OBVal& result, OBVal* thisValue,
@@ -810,13 +824,12 @@ bool QNBExecContext::CRepeatedCall::Call(QNBExecContext& context, OBVal& result,
 const OBVal* QNBExecContext::CRepeatedCall::CallInPlace(QNBExecContext& context, OBVal* thisValue,
                                                         const OBVal* first, const OBVal* second) {
   if (m_call == nullptr) return nullptr;
-  auto* list = static_cast<Node_ArgList*>(m_call->GetChild(1));
+  Node_ArgList* list = m_list;
   QNB::IFunction* callee = m_callee.GetFunction();
-  const bool closure = typeid(*callee) == typeid(QNB::ScriptClosureFn);
+  const bool closure = m_calleeKind == ECalleeKind::Closure;
   // A script function of the native mode binds the given values from the list; any other
   // callee reads them from the value nodes.
-  if ((QNB::GetLanguageMode() & QNB::kModeNative) != 0 &&
-      (closure || typeid(*callee) == typeid(QNB::ScriptFn))) {
+  if ((QNB::GetLanguageMode() & QNB::kModeNative) != 0 && m_calleeKind != ECalleeKind::Other) {
     list->SetGivenValues(first, second);
   } else {
     const std::vector<TreeNode*>& arguments = list->GetChildren();
@@ -834,14 +847,50 @@ const OBVal* QNBExecContext::CRepeatedCall::CallInPlace(QNBExecContext& context,
     Node_ArgList& list;
     ~CGivenValues() { list.SetGivenValues(nullptr, nullptr); }
   } clear{*list};
+  // The activation kept from the previous call belongs to the pool of that call's context.
+  if (m_kept.value != nullptr && m_keptContext != &context) PoolKeptScope();
+  m_keptContext = &context;
   // m_callee owns its own copy of the function for the whole series, which no script can
-  // reach, so a closure need not copy its captured scope to outlive its body.
+  // reach, so a closure need not copy its captured scope to outlive its body. A script function
+  // called without this keeps its activation from call to call (SKeptScope).
   if (closure) {
-    static_cast<QNB::ScriptClosureFn*>(callee)->InvokeHeld(&context, m_call, thisValue);
+    auto* function = static_cast<QNB::ScriptClosureFn*>(callee);
+    if (thisValue == nullptr) {
+      function->InvokeHeldKeepingScope(context, *m_call, m_kept);
+    } else {
+      function->InvokeHeld(&context, m_call, thisValue);
+    }
+  } else if (thisValue == nullptr && m_calleeKind == ECalleeKind::ScriptFunction) {
+    static_cast<QNB::ScriptFn*>(callee)->InvokeKeepingScope(context, *m_call, m_kept);
   } else {
     callee->Invoke(&context, m_call, thisValue);
   }
   return &m_call->GetValue();
+}
+
+OBVal* QNBExecContext::TakePooledCallScope(bool thisOnDemand, OBVal* outer, QNB::SBoundNames& bound) {
+  if (m_scopePool.empty()) return nullptr;
+  const PooledScope& pooled = m_scopePool.back();
+  auto* table = static_cast<Symt*>(pooled.value->GetSharedTable());
+  if (!pooled.NotesBinding(table->GetChangeStamp(), bound) ||
+      table->TestFlags(Symt::kFlagThisOnDemand) != thisOnDemand || table->GetOuter() != outer) {
+    return nullptr;
+  }
+  pooled.HandSlots(bound);
+  OBVal* value = pooled.value;
+  m_scopePool.pop_back();
+  bound.kept = true;
+  bound.withoutChain = outer == nullptr;
+  bound.stamp = table->GetChangeStamp();
+  bound.table = table;
+  return value;
+}
+
+void QNBExecContext::PoolKeptScope(OBVal* value, const QNB::SBoundNames& bound) {
+  // Noted under the stamp the binding kept: a table changed since is not handed back with it.
+  PooledScope& pooled = m_scopePool.emplace_back();
+  pooled.value = value;
+  pooled.NoteBinding(bound.stamp, bound);
 }
 
 bool QNBExecContext::CallFunctionValue(const OBVal& function, QNBExecContext& context, OBVal& result,

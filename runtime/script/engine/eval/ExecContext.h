@@ -45,6 +45,7 @@ class OrbiskValueFn;
 class QNBExecuterAddOn;
 class QNBDebugger;
 class QNBExecContext;
+class Node_ArgList;
 class QNBObjRT;
 class Symt;
 class TreeNode;
@@ -171,6 +172,23 @@ struct SBoundNames {
   uint64_t stamp = 0;
 };
 
+// The activation that a series of calls from program code (QNBExecContext::CRepeatedCall) of one
+// script function keeps from the end of one call to the start of the next, with the binding of
+// its parameters: the table the pool would hand the next call back, held by the series instead
+// of going through the pool in between. value is null while none is kept.
+// definition and call are the function definition and the call node of the call that kept it,
+// with the definition's parameter list and body and the call's argument list then (the tree's
+// lists keep their nodes while script runs).
+struct SKeptScope {
+  OBVal* value = nullptr;
+  SBoundNames bound;
+  const TreeNode* definition = nullptr;
+  const TreeNode* call = nullptr;
+  TreeNode* parameters = nullptr;
+  TreeNode* arguments = nullptr;
+  TreeNode* body = nullptr;
+};
+
 // The stack of the calling thread: its lowest address and the room it has.
 struct SThreadStack {
   const char* low = nullptr;
@@ -260,7 +278,9 @@ public:
   // A call from program code made again and again with new arguments (the comparator of a
   // sort): the call tree and its source key are built once, and each Call only replaces the
   // argument values and clears the previous result, so every call starts from the state of a
-  // fresh tree. The callee is held for the whole series, whatever the calls do to its holder.
+  // fresh tree. The callee is held for the whole series, whatever the calls do to its holder. A
+  // script function called without this keeps its activation from one call to the next
+  // (SKeptScope), which goes back to the pool at the end of the series.
   class CRepeatedCall {
   public:
     // The argument list ends at the first null; Call replaces that many arguments.
@@ -283,8 +303,19 @@ public:
                                                 const QNB::OBVal* second = nullptr);
 
   private:
+    // Hands a kept activation to the pool of the context it came from.
+    void PoolKeptScope() noexcept;
+
+    // The kind of callee, told once by its exact type: the two kinds of script function bind
+    // the given values and keep their activation.
+    enum class ECalleeKind : uint8_t { Other, ScriptFunction, Closure };
+
     QNB::OBVal m_callee;
     TreeNode* m_call = nullptr;
+    Node_ArgList* m_list = nullptr;  // the call's argument list, owned by the call node
+    ECalleeKind m_calleeKind = ECalleeKind::Other;
+    QNB::SKeptScope m_kept;
+    QNBExecContext* m_keptContext = nullptr;
   };
 
   // Finds the function by name key on the object (when it is one) or in the current scope, for
@@ -418,6 +449,17 @@ public:
   // other case is the general function's, and every case ends as the general one would.
   QNB::OBVal* NewCallScope(int32_t classKey, bool thisOnDemand, QNB::OBVal* outer, QNB::SBoundNames& bound);
   void ReleaseCallScope(QNB::OBVal* value, QNB::SBoundNames& bound);
+  // For the calls of a series that keep their activation (SKeptScope): the pooled table the next
+  // call would take (NewCallScope) with the binding's slots in place, taken from the pool, its
+  // pool mark left set; null when NewCallScope would not hand the pool's last table back as it
+  // is. ReleaseCallScope that, where it would pool the table with its binding noted, leaves it
+  // to the caller instead, marked as pooled, and answers true; otherwise it releases as
+  // ReleaseCallScope and answers false. PoolKeptScope pools a table kept so as ReleaseCallScope
+  // would have pooled it.
+  [[nodiscard]] QNB::OBVal* TakePooledCallScope(bool thisOnDemand, QNB::OBVal* outer,
+                                                QNB::SBoundNames& bound);
+  [[nodiscard]] bool ReleaseCallScopeKeeping(QNB::OBVal* value, QNB::SBoundNames& bound);
+  void PoolKeptScope(QNB::OBVal* value, const QNB::SBoundNames& bound);
   // The parameters of the innermost script call whose activation kept its slots (null: none),
   // set by the call for its body and restored after it. A name of the body that is one of the
   // parameters is answered from the slots while the scope is that activation under the stamp
