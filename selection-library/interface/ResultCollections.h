@@ -14,6 +14,7 @@
 #include "platform/automation/ClassRegistry.h"
 #include "selection-library/interface/CorvaneTypeLibrary.h"
 #include "selection-library/runtime-kit/BasicCollection.h"
+#include "selection-library/runtime-kit/SharedKeyCollection.h"
 
 #include <string>
 #include <string_view>
@@ -201,15 +202,17 @@ public:
   void AddColumn(std::u16string_view elementName, std::u16string_view symbol, std::u16string_view unit,
                  CVariantValue value, int32_t digitsAfterDC, std::u16string_view key);
   int32_t Count() const { return m_items.Count(); }
-  // Room for count columns before the first (see CBasicCollection::Reserve).
+  // Room for count columns before the first.
   void Reserve(size_t count) { m_items.Reserve(count); }
   // The item at the 1-based position; 5 outside 1..Count.
   const CWert& WertAt(int32_t position) const { return *m_items.Item(position).Get(); }
   CWert& WertAt(int32_t position) { return *m_items.Item(position).Get(); }
 
 private:
-  // Only Add and AddColumn put items in, so every item is a CWert.
-  CBasicCollection<CInterfacePtr<CWert>> m_items;
+  // Only Add and AddColumn put items in, so every item is a CWert. The rows of a list add the
+  // same keys in the same order: they share one key list (SharedKeyCollection.h), so a row
+  // tests and indexes no key of its own.
+  CSharedKeyCollection<CInterfacePtr<CWert>> m_items;
 };
 
 class CZeile final : public CDispatchObject<_Zeile> {

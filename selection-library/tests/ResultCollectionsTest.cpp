@@ -331,6 +331,77 @@ TEST(WerteTest, KeysPastAsciiKeepTheirFormsAcrossRowsAndThreads) {
   }
 }
 
+// The rows of a thread share the list of their keys while they add the same keys in the same
+// order. Each row must find exactly its own keys, wherever it stops, departs from, grows past or
+// removes from the keys of the rows before it, and a duplicate is one of its own keys only.
+TEST(WerteTest, RowsSharingKeysFindOnlyTheirOwn) {
+  struct SStep {
+    size_t row;
+    const char16_t* key;  // added to the row (empty: a column without key)
+    bool duplicate;       // the add raises the duplicate-key error
+  };
+  const SStep steps[] = {
+      {0, u"A", false}, {0, u"b", false}, {0, u"c", false}, {6, u"A", false},
+      {6, u"b", false},                                                        // stops short of row 0's keys
+      {1, u"A", false}, {1, u"b", false},                                      // the same, but goes on below
+      {2, u"A", false}, {2, u"x", false}, {2, u"C", false}, {2, u"a", true},   // departs at its second key
+      {3, u"A", false}, {3, u"b", false}, {3, u"c", false}, {3, u"d", false},  // grows past row 0
+      {4, u"A", false}, {4, u"", false},  {4, u"b", false}, {4, u"B", true},
+      {1, u"C", false}, {1, u"x", false}, {1, u"D", false},  // row 1 goes on after the others
+      {5, u"a", false},                                      // another spelling of row 0's first key
+      {5, u"A", true},
+  };
+  std::vector<CInterfacePtr<_Werte>> rows;
+  std::vector<std::vector<std::u16string>> expectedKeys;
+  for (const SStep& step : steps) {
+    while (rows.size() <= step.row) {
+      rows.push_back(CInterfacePtr<_Werte>::Adopt(new CWerte()));
+      expectedKeys.emplace_back();
+    }
+    auto& werte = static_cast<CWerte&>(*rows[step.row].Get());
+    std::vector<std::u16string>& keys = expectedKeys[step.row];
+    const std::u16string name =
+        u"r" + Utf8ToUtf16(std::to_string(step.row)) + u"c" + Utf8ToUtf16(std::to_string(keys.size() + 1));
+    SCOPED_TRACE(Utf16ToUtf8(name) + " " + Utf16ToUtf8(step.key));
+    const std::optional<int32_t> raised =
+        NumberRaisedBy([&] { werte.AddColumn(name, u"", u"", CVariantValue(1.0), 0, step.key); });
+    EXPECT_EQ(step.duplicate ? std::optional<int32_t>(kErrorDuplicateKey) : std::nullopt, raised);
+    if (!step.duplicate) keys.emplace_back(step.key);
+  }
+  // Row 0 drops its second key; row 1, which shared it, keeps its own.
+  CVariantValue removed = CVariantValue::FromUtf8("B");
+  ASSERT_EQ(S_OK, rows[0]->Remove(removed.Ptr()));
+  expectedKeys[0].erase(expectedKeys[0].begin() + 1);
+
+  const std::u16string_view everyKey[] = {u"a", u"b", u"c", u"d", u"x"};
+  for (size_t row = 0; row < rows.size(); ++row) {
+    SCOPED_TRACE(row);
+    const std::vector<std::u16string>& keys = expectedKeys[row];
+    int32_t count = 0;
+    ASSERT_EQ(S_OK, rows[row]->get_Count(&count));
+    ASSERT_EQ(static_cast<int32_t>(keys.size()), count);
+    for (const std::u16string_view key : everyKey) {
+      SCOPED_TRACE(Utf16ToUtf8(key));
+      size_t position = 0;
+      while (position < keys.size() && FoldCollectionKey(Utf16ToUtf8(keys[position])) != Utf16ToUtf8(key))
+        ++position;
+      CVariantValue index(key);
+      CInterfacePtr<_Wert> wert;
+      const HRESULT hr = rows[row]->get_Item(index.Ptr(), wert.Receive());
+      ClearErrorInfo();
+      if (position == keys.size()) {
+        EXPECT_EQ(static_cast<HRESULT>(0x800A0005u), hr);
+        continue;
+      }
+      ASSERT_EQ(S_OK, hr);
+      CVariantValue at(static_cast<int32_t>(position + 1));
+      CInterfacePtr<_Wert> atPosition;
+      ASSERT_EQ(S_OK, rows[row]->get_Item(at.Ptr(), atPosition.Receive()));
+      EXPECT_EQ(atPosition.Get(), wert.Get());
+    }
+  }
+}
+
 TEST(WerteTest, ValueIsACopyOfTheResolvedArgument) {
   CInterfacePtr<_Werte> werte = CInterfacePtr<_Werte>::Adopt(new CWerte());
   double callerValue = 1.25;
