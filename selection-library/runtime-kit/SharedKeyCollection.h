@@ -31,12 +31,19 @@
 #include <utility>
 #include <vector>
 
+// What a key list keeps beside a key when its user keeps nothing.
+struct SNoKeyExtra {};
+
+// Extra: what the collection that appended a key keeps beside it for the collections that share
+// it (for the columns of a row: their texts); it never changes once appended.
+template <class Extra = SNoKeyExtra>
 class CSharedKeyList {
 public:
   struct SKey {
     std::string text;  // as given; empty for an item without key
     std::string folded;
     size_t hash = 0;
+    Extra extra;
   };
 
   CSharedKeyList() : m_owner(ThreadTag()) {}
@@ -120,8 +127,10 @@ private:
   const void* m_owner;
 };
 
-template <class T>
+template <class T, class Extra = SNoKeyExtra>
 class CSharedKeyCollection {
+  using CList = CSharedKeyList<Extra>;
+
 public:
   CSharedKeyCollection() = default;
   CSharedKeyCollection(const CSharedKeyCollection&) = delete;
@@ -135,59 +144,88 @@ public:
   void Add(T item, std::string_view key = {}) {
     AddFoldedKey(std::move(item), key, key.empty() ? std::string() : FoldCollectionKey(key));
   }
-  // Add under a key given with FoldCollectionKey's result, which the caller folded once.
-  void AddFoldedKey(T item, std::string_view key, std::string_view folded) {
+  // Add under a key given with FoldCollectionKey's result, which the caller folded once; extra
+  // goes beside the key when this add appends it to a list.
+  void AddFoldedKey(T item, std::string_view key, std::string_view folded, const Extra& extra = {}) {
     m_items.reserve(m_items.size() + 1);
-    const size_t next = m_items.size();
-    if (!m_keys) m_keys = CSharedKeyList::LastOfThread();
-    if (!m_keys || next >= m_keys->Size() || m_keys->At(next).text != key) AppendKey(key, folded);
+    if (SharedKeyOf(key) == nullptr) AppendKey(key, folded, extra);
     m_items.push_back(std::move(item));
+  }
+  // The extra of the key an add of this key would share with the collections before, or null
+  // when that add would append the key to a list (with the extra it gives).
+  const Extra* SharedExtraFor(std::string_view key) {
+    const typename CList::SKey* shared = SharedKeyOf(key);
+    return shared != nullptr ? &shared->extra : nullptr;
+  }
+  // SharedExtraFor of a key given as UTF-16, for a key list whose key there is ASCII; null also
+  // when either is past ASCII (then SharedExtraFor of its UTF-8 form decides).
+  const Extra* SharedExtraForAscii(std::u16string_view key) {
+    const size_t next = m_items.size();
+    if (!m_keys) m_keys = CList::LastOfThread();
+    if (!m_keys || next >= m_keys->Size()) return nullptr;
+    const typename CList::SKey& shared = m_keys->At(next);
+    if (shared.text.size() != key.size()) return nullptr;
+    for (size_t i = 0; i < key.size(); ++i) {
+      if (key[i] >= 0x80 || static_cast<char16_t>(shared.text[i]) != key[i]) return nullptr;
+    }
+    return &shared.extra;
+  }
+  // Adds at the end under the key that SharedExtraFor or SharedExtraForAscii just found shared,
+  // with nothing added or removed since: the key needs no test.
+  void AddUnderSharedKey(T item) { m_items.push_back(std::move(item)); }
+  // The extra beside the key of the item at the 0-based index (below Count()).
+  const Extra& ExtraAt(size_t index) const { return m_keys->At(index).extra; }
+  // The 0-based index of the item for an index Variant as Item takes it; raises as Item does.
+  size_t IndexOf(const VARIANT& indexOrKey) const {
+    const VARIANT& resolved = VariantResolved(indexOrKey);
+    if (resolved.vt == VT_BSTR) return IndexOrRaise(BstrToUtf8(resolved.bstrVal));
+    return CheckedIndex(PositionOfVariant(resolved));
   }
 
   // The item at the 1-based position; 5 outside 1..Count.
   T& Item(int32_t position) { return m_items[CheckedIndex(position)]; }
+  // The item at the 0-based index, which the caller checked.
+  T& At(size_t index) { return m_items[index]; }
+  const T& At(size_t index) const { return m_items[index]; }
   const T& Item(int32_t position) const { return m_items[CheckedIndex(position)]; }
   // The item under the key; 5 when absent (an empty key is always absent).
   const T& Item(std::string_view key) const { return m_items[IndexOrRaise(key)]; }
   // The item for an index Variant as CBasicCollection::Item takes it: a text is a key, a number
   // or bool a position (rounded half to even); anything else raises 5.
-  const T& Item(const VARIANT& indexOrKey) const {
-    const VARIANT& resolved = VariantResolved(indexOrKey);
-    if (resolved.vt == VT_BSTR) return Item(std::string_view(BstrToUtf8(resolved.bstrVal)));
-    return Item(PositionOfVariant(resolved));
-  }
+  const T& Item(const VARIANT& indexOrKey) const { return m_items[IndexOf(indexOrKey)]; }
 
   void Remove(int32_t position) { RemoveAtIndex(CheckedIndex(position)); }
-  void Remove(const VARIANT& indexOrKey) {
-    const VARIANT& resolved = VariantResolved(indexOrKey);
-    if (resolved.vt == VT_BSTR) {
-      RemoveAtIndex(IndexOrRaise(BstrToUtf8(resolved.bstrVal)));
-    } else {
-      Remove(PositionOfVariant(resolved));
-    }
-  }
+  void Remove(const VARIANT& indexOrKey) { RemoveAtIndex(IndexOf(indexOrKey)); }
 
   auto begin() const { return m_items.begin(); }
   auto end() const { return m_items.end(); }
 
 private:
+  // The list's key at the next position when it is spelled as key (the next add takes it without
+  // a test), else null. A collection without a list starts from the thread's last one.
+  const typename CList::SKey* SharedKeyOf(std::string_view key) {
+    const size_t next = m_items.size();
+    if (!m_keys) m_keys = CList::LastOfThread();
+    if (!m_keys || next >= m_keys->Size() || m_keys->At(next).text != key) return nullptr;
+    return &m_keys->At(next);
+  }
   // Gives the collection a list whose first keys are its own and the new key next; raises 457
   // when one of its own folds as the new one does, changing nothing then.
-  void AppendKey(std::string_view key, std::string_view folded) {
+  void AppendKey(std::string_view key, std::string_view folded, const Extra& extra) {
     const size_t count = m_items.size();
-    CSharedKeyList::SKey added{std::string(key), std::string(folded), 0};
+    typename CList::SKey added{std::string(key), std::string(folded), 0, extra};
     if (!key.empty()) {
       // The list's first count keys are this collection's; one found past them is none.
       added.hash = HashOfFoldedCollectionKey(folded);
       if (m_keys && m_keys->IndexOf(added.folded, added.hash) < count) RaiseRuntimeError(kErrorDuplicateKey);
     }
-    std::shared_ptr<CSharedKeyList>& last = CSharedKeyList::LastOfThread();
+    std::shared_ptr<CList>& last = CList::LastOfThread();
     // In place only where no other collection's keys can change: the list ends at this
     // collection's own keys, and it was made here.
     const bool inPlace = m_keys && m_keys->Size() == count && m_keys->MadeOnThisThread();
     if (!inPlace) {
-      std::shared_ptr<CSharedKeyList> own =
-          m_keys ? std::make_shared<CSharedKeyList>(*m_keys, count) : std::make_shared<CSharedKeyList>();
+      std::shared_ptr<CList> own =
+          m_keys ? std::make_shared<CList>(*m_keys, count) : std::make_shared<CList>();
       own->Append(std::move(added));
       m_keys = std::move(own);
     } else {
@@ -208,7 +246,7 @@ private:
     RaiseRuntimeError(kErrorInvalidProcedureCall);
   }
   void RemoveAtIndex(size_t index) {
-    std::shared_ptr<CSharedKeyList> own = std::make_shared<CSharedKeyList>(*m_keys, m_items.size(), index);
+    std::shared_ptr<CList> own = std::make_shared<CList>(*m_keys, m_items.size(), index);
     m_items.erase(m_items.begin() + static_cast<std::ptrdiff_t>(index));
     m_keys = std::move(own);
   }
@@ -227,5 +265,5 @@ private:
 
   std::vector<T> m_items;
   // The list whose first Count() keys are the items' keys; null while none was added.
-  std::shared_ptr<CSharedKeyList> m_keys;
+  std::shared_ptr<CList> m_keys;
 };

@@ -402,6 +402,88 @@ TEST(WerteTest, RowsSharingKeysFindOnlyTheirOwn) {
   }
 }
 
+// A column keeps its texts beside the key the rows share until its Wert item is asked for. Each
+// row must show its own texts and values however they are read: a row whose texts differ from
+// those beside the key, an item changed through the interface, a row after a removal, the items
+// of an enumeration.
+TEST(WerteTest, ColumnsShowTheirOwnTextsAndValuesHoweverRead) {
+  struct SColumn {
+    std::u16string_view elementName, symbol, unit, key;
+    double value;
+  };
+  const SColumn first[] = {{u"Moment", u"M0", u"Nm", u"M0", 1.0}, {u"Drehzahl", u"n", u"min-1", u"n", 2.0}};
+  const SColumn other[] = {{u"Moment", u"M0", u"Ncm", u"M0", 3.0}, {u"Drehzahl", u"n", u"min-1", u"n", 4.0}};
+  auto rowOf = [](const SColumn(&columns)[2]) {
+    CInterfacePtr<CWerte> row = CInterfacePtr<CWerte>::Adopt(new CWerte());
+    for (const SColumn& column : columns)
+      row->AddColumn(column.elementName, column.symbol, column.unit, CVariantValue(column.value), 2,
+                     column.key);
+    return row;
+  };
+  auto textsOf = [](_Wert& wert) {
+    CBstr name, symbol, unit;
+    EXPECT_EQ(S_OK, wert.get_ElementName(name.Receive()));
+    EXPECT_EQ(S_OK, wert.get_Symbol(symbol.Receive()));
+    EXPECT_EQ(S_OK, wert.get_Unit(unit.Receive()));
+    return name.ToUtf8() + "|" + symbol.ToUtf8() + "|" + unit.ToUtf8();
+  };
+  CInterfacePtr<CWerte> rows[] = {rowOf(first), rowOf(other), rowOf(first)};
+  const SColumn* columnsOf[] = {first, other, first};
+  for (size_t row = 0; row < 3; ++row) {
+    SCOPED_TRACE(row);
+    for (size_t column = 0; column < 2; ++column) {
+      const SColumn& expected = columnsOf[row][column];
+      EXPECT_EQ(expected.unit, rows[row]->UnitAt(column));
+      EXPECT_EQ(expected.value, rows[row]->ValueAt(column).dblVal);
+      EXPECT_EQ(2, rows[row]->DigitsAt(column));
+      CVariantValue key(expected.key);
+      CInterfacePtr<_Wert> wert;
+      ASSERT_EQ(S_OK, rows[row]->get_Item(key.Ptr(), wert.Receive()));
+      EXPECT_EQ(Utf16ToUtf8(expected.elementName) + "|" + Utf16ToUtf8(expected.symbol) + "|" +
+                    Utf16ToUtf8(expected.unit),
+                textsOf(*wert.Get()));
+    }
+  }
+
+  // A value put through the item is the column's value for every reader, and the item stays one.
+  CVariantValue speed = CVariantValue::FromUtf8("N");
+  CInterfacePtr<_Wert> item, again;
+  ASSERT_EQ(S_OK, rows[0]->get_Item(speed.Ptr(), item.Receive()));
+  CVariantValue changed(7.5);
+  ASSERT_EQ(S_OK, item->put_Value(changed.Get()));
+  ASSERT_EQ(S_OK, rows[0]->get_Item(speed.Ptr(), again.Receive()));
+  EXPECT_EQ(item.Get(), again.Get());
+  EXPECT_EQ(7.5, rows[0]->ValueAt(1).dblVal);
+  EXPECT_EQ(7.5, rows[0]->ValueCopyOf(speed.Get()).Get().dblVal);
+  EXPECT_FALSE(rows[0]->HoldsValueAloneAt(1));
+  item = again = CInterfacePtr<_Wert>();
+  EXPECT_TRUE(rows[0]->HoldsValueAloneAt(1));
+
+  // The third row drops its first column: the second keeps its texts, value and key.
+  CVariantValue firstPosition(1);
+  ASSERT_EQ(S_OK, rows[2]->Remove(firstPosition.Ptr()));
+  EXPECT_EQ(u"min-1", rows[2]->UnitAt(0));
+  EXPECT_EQ(2.0, rows[2]->ValueCopyOf(CVariantValue::FromUtf8("n").Get()).Get().dblVal);
+  EXPECT_EQ(kErrorInvalidProcedureCall, NumberRaisedBy([&] {
+              static_cast<void>(rows[2]->ValueCopyOf(CVariantValue::FromUtf8("M0").Get()));
+            }));
+
+  // An enumeration gives the second row's items in order, with their own texts.
+  CInterfacePtr<IUnknown> enumeratorObject;
+  ASSERT_EQ(S_OK, rows[1]->get_NewEnum(enumeratorObject.Receive()));
+  CInterfacePtr<IEnumVARIANT> enumerator;
+  ASSERT_EQ(S_OK, QueryInterfaceAs(enumeratorObject.Get(), enumerator.Receive()));
+  std::vector<std::string> texts;
+  VARIANT element;
+  while (enumerator->Next(1, &element, nullptr) == S_OK) {
+    CVariantValue held = CVariantValue::Adopt(element);
+    CInterfacePtr<_Wert> wert;
+    ASSERT_EQ(S_OK, QueryInterfaceAs(held.Get().pdispVal, wert.Receive()));
+    texts.push_back(textsOf(*wert.Get()));
+  }
+  EXPECT_EQ((std::vector<std::string>{"Moment|M0|Ncm", "Drehzahl|n|min-1"}), texts);
+}
+
 TEST(WerteTest, ValueIsACopyOfTheResolvedArgument) {
   CInterfacePtr<_Werte> werte = CInterfacePtr<_Werte>::Adopt(new CWerte());
   double callerValue = 1.25;
@@ -502,6 +584,10 @@ TEST(WertTest, ItemsOutliveTheirCollectionAndTheThreadThatMadeThem) {
   // Items made here, while the other thread's are still held, take rooms of their own.
   CWerte werte;
   werte.AddColumn(u"hier", u"", u"", CVariantValue(2.5), 1, u"hier");
+  // A column becomes a Wert item when it is asked for.
+  CVariantValue firstColumn(1);
+  CInterfacePtr<_Wert> here;
+  ASSERT_EQ(S_OK, werte.get_Item(firstColumn.Ptr(), here.Receive()));
   ASSERT_EQ(static_cast<size_t>((kColumns + 2) / 3), kept.size());
   for (size_t i = 0; i < kept.size(); ++i) {
     const int column = static_cast<int>(i) * 3;
@@ -521,7 +607,10 @@ TEST(WertTest, ItemsOutliveTheirCollectionAndTheThreadThatMadeThem) {
   // Released here, in an order across the slabs.
   for (size_t i = 0; i < kept.size(); i += 2) kept[i] = CInterfacePtr<_Wert>();
   kept.clear();
-  EXPECT_EQ(2.5, werte.WertAt(1).Value().dblVal);
+  CVariantValue hereValue;
+  ASSERT_EQ(S_OK, here->get_Value(hereValue.Ptr()));
+  EXPECT_EQ(2.5, hereValue.Get().dblVal);
+  EXPECT_EQ(2.5, werte.ValueAt(0).dblVal);
 }
 
 TEST(ZeileTest, WerteIsCreatedEmptyOnFirstRead) {
