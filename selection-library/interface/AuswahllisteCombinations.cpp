@@ -149,15 +149,16 @@ void PutCombinationRow(SAFEARRAY* table, int32_t tableRow, _Zeile& row, int32_t 
     const int32_t count = own->Count();
     CTableRowCells cells(table, tableRow);
     for (int32_t j = 0; j < count; ++j) {
-      CWert& wert = own->WertAt(j + 1);
-      const VARIANT& value = wert.Value();
+      const size_t index = static_cast<size_t>(j);
+      const VARIANT& value = own->ValueAt(index);
+      const std::u16string_view unit = own->UnitAt(index);
       CVariantValue cell;
       if (rowUnshared && value.vt == VT_BSTR && value.bstrVal != nullptr && j != coolingColumn &&
-          IsTextUnit(wert.Unit()) && HasReferences(wert, 1)) {
+          IsTextUnit(unit) && own->HoldsValueAloneAt(index)) {
         // What CombinationCell copies: a text of a text unit, or an empty text.
-        cell = wert.TakeValue();
+        cell = own->TakeValueAt(index);
       } else {
-        cell = CombinationCell(value, wert.Unit(), j == coolingColumn, [&] { return wert.DigitsAfterDC(); });
+        cell = CombinationCell(value, unit, j == coolingColumn, [&] { return own->DigitsAt(index); });
       }
       cells.MoveInto(j, cell);
     }

@@ -445,6 +445,16 @@ void CWert::SetTexts(std::u16string_view elementName, std::u16string_view symbol
 
 // ---- Werte ----
 
+SColumnTexts SColumnTexts::Of(std::u16string_view elementName, std::u16string_view symbol,
+                              std::u16string_view unit) {
+  SColumnTexts made;
+  made.texts.reserve(elementName.size() + symbol.size() + unit.size());
+  made.texts.append(elementName).append(symbol).append(unit);
+  made.symbolStart = static_cast<uint32_t>(elementName.size());
+  made.unitStart = static_cast<uint32_t>(elementName.size() + symbol.size());
+  return made;
+}
+
 HRESULT CWerte::Add(BSTR* ElementName, BSTR* Symbol, BSTR* Unit, VARIANT* Value, int32_t* DigitsAfterDC,
                     BSTR* sKey, _Wert** result) {
   return RunComMethod(kSourceWerte, [&] {
@@ -456,7 +466,9 @@ HRESULT CWerte::Add(BSTR* ElementName, BSTR* Symbol, BSTR* Unit, VARIANT* Value,
     if (Value != nullptr) RaiseIfFailed(item->put_Value(*Value));
     RaiseIfFailed(item->put_DigitsAfterDC(DigitsAfterDC != nullptr ? *DigitsAfterDC : 0));
     // Only a CWert was made above.
-    m_items.Add(CInterfacePtr<CWert>(static_cast<CWert*>(item.Get())), KeyOfArgument(sKey));
+    SCell cell;
+    cell.object = CInterfacePtr<CWert>(static_cast<CWert*>(item.Get()));
+    m_items.Add(std::move(cell), KeyOfArgument(sKey));
     *result = item.Detach();
   });
 }
@@ -465,27 +477,102 @@ void CWerte::AddColumn(std::u16string_view elementName, std::u16string_view symb
                        CVariantValue value, int32_t digitsAfterDC, std::u16string_view key) {
   // Through the same COM edge as Add, so a failure carries the same number, source and text.
   RaiseIfFailed(RunComMethod(kSourceWerte, [&] {
-    CInterfacePtr<CWert> item =
-        CInterfacePtr<CWert>::Adopt(new CWert(elementName, symbol, unit, std::move(value), digitsAfterDC));
+    // The column as a cell: its value and digits when the texts beside its key are its own
+    // (shared, or about to be given with the key), else a Wert item of its own.
+    auto cellOf = [&](const SColumnTexts* shared) {
+      SCell cell;
+      if (shared != nullptr && !shared->Holds(elementName, symbol, unit)) {
+        cell.object = CInterfacePtr<CWert>::Adopt(
+            new CWert(elementName, symbol, unit, std::move(value), digitsAfterDC));
+        return cell;
+      }
+      // What CWert keeps of the value: a value that owns its payload as it is, any other a copy.
+      if (VariantTypeIsSelfContained(value.Type()))
+        cell.value = std::move(value);
+      else
+        cell.value = ResolvedCopyOf(value.Get());
+      cell.digits = digitsAfterDC;
+      return cell;
+    };
+    // The row takes the key of the rows before it nearly always: compared as it is given.
+    if (const SColumnTexts* shared = m_items.SharedExtraForAscii(key)) {
+      m_items.AddUnderSharedKey(cellOf(shared));
+      return;
+    }
     // The builders' keys are ASCII: folded in place, without a UTF-8 copy.
-    char folded[kFoldedAsciiKeyCapacity], text[kFoldedAsciiKeyCapacity];
+    char foldedAscii[kFoldedAsciiKeyCapacity], textAscii[kFoldedAsciiKeyCapacity];
+    std::string_view text, folded;
     if (key.empty()) {
-      m_items.Add(std::move(item));
-    } else if (FoldAsciiCollectionKey(key, folded, &text)) {
-      m_items.AddFoldedKey(std::move(item), std::string_view(text, key.size()),
-                           std::string_view(folded, key.size()));
+      // No key: both stay empty.
+    } else if (FoldAsciiCollectionKey(key, foldedAscii, &textAscii)) {
+      text = std::string_view(textAscii, key.size());
+      folded = std::string_view(foldedAscii, key.size());
     } else {
       const SWideColumnKey& wide = WideColumnKeyOf(key);
-      m_items.AddFoldedKey(std::move(item), wide.text, wide.folded);
+      text = wide.text;
+      folded = wide.folded;
     }
+    if (const SColumnTexts* shared = m_items.SharedExtraFor(text)) {
+      m_items.AddUnderSharedKey(cellOf(shared));
+      return;
+    }
+    m_items.AddFoldedKey(cellOf(nullptr), text, folded, SColumnTexts::Of(elementName, symbol, unit));
   }));
+}
+
+CWert& CWerte::ItemAt(size_t index) {
+  SCell& cell = m_items.At(index);
+  if (!cell.object) {
+    const SColumnTexts& texts = m_items.ExtraAt(index);
+    CInterfacePtr<CWert> made = CInterfacePtr<CWert>::Adopt(
+        new CWert(texts.ElementName(), texts.Symbol(), texts.Unit(), CVariantValue(), cell.digits));
+    // The cell's value was kept as the item keeps one: it goes over as it is.
+    made->AdoptValue(std::move(cell.value));
+    cell.object = std::move(made);
+  }
+  return *cell.object.Get();
+}
+
+const VARIANT& CWerte::ValueAt(size_t index) const {
+  const SCell& cell = m_items.At(index);
+  return cell.object ? cell.object->Value() : cell.value.Get();
+}
+
+std::u16string_view CWerte::UnitAt(size_t index) const {
+  const SCell& cell = m_items.At(index);
+  return cell.object ? cell.object->Unit() : m_items.ExtraAt(index).Unit();
+}
+
+int32_t CWerte::DigitsAt(size_t index) const {
+  const SCell& cell = m_items.At(index);
+  return cell.object ? cell.object->DigitsAfterDC() : cell.digits;
+}
+
+bool CWerte::HoldsValueAloneAt(size_t index) const {
+  const SCell& cell = m_items.At(index);
+  if (!cell.object) return true;
+  cell.object->AddRef();
+  return cell.object->Release() == 1;
+}
+
+CVariantValue CWerte::TakeValueAt(size_t index) {
+  SCell& cell = m_items.At(index);
+  return cell.object ? cell.object->TakeValue() : std::move(cell.value);
+}
+
+CVariantValue CWerte::ValueCopyOf(const VARIANT& keyOrPosition) const {
+  size_t index = 0;
+  RaiseIfFailed(RunComMethod(kSourceWerte, [&] { index = m_items.IndexOf(keyOrPosition); }));
+  CVariantValue copy;
+  RaiseIfFailed(RunComMethod(kSourceWert, [&] { StoreVariantResult(ValueAt(index), copy.Ptr()); }));
+  return copy;
 }
 
 HRESULT CWerte::get_Item(VARIANT* vntIndexKey, _Wert** result) {
   return RunComMethod(kSourceWerte, [&] {
     RequireResultPointer(result);
     *result = nullptr;
-    StoreObjectResult<_Wert>(m_items.Item(IndexOfArgument(vntIndexKey)).Get(), result);
+    StoreObjectResult<_Wert>(&ItemAt(m_items.IndexOf(IndexOfArgument(vntIndexKey))), result);
   });
 }
 
@@ -498,7 +585,14 @@ HRESULT CWerte::Remove(VARIANT* vntIndexKey) {
 }
 
 HRESULT CWerte::get_NewEnum(IUnknown** result) {
-  return RunComMethod(kSourceWerte, [&] { StoreEnumeratorResult(m_items, result); });
+  return RunComMethod(kSourceWerte, [&] {
+    RequireResultPointer(result);
+    std::vector<CInterfacePtr<CWert>> items;
+    items.reserve(static_cast<size_t>(m_items.Count()));
+    for (size_t index = 0; index < static_cast<size_t>(m_items.Count()); ++index)
+      items.emplace_back(&ItemAt(index));
+    StoreEnumeratorResult(items, result);
+  });
 }
 
 // ---- Zeile ----

@@ -4,17 +4,21 @@
 // technical data of one type code as Datenobjekt items, keyed by item name. Zeilen holds the
 // result of a list run: Zeile rows, each with a Werte collection of Wert items (element name,
 // symbol, unit, value, digits after the decimal point). All of them are ordered, keyed
-// collections of the basic runtime (runtime-kit/BasicCollection.h): positions from 1, optional
-// unique keys compared without case, a duplicate key raising 457 and a missing item 5 - except
-// Item of Daten and FremdDaten, which raises the library's own "not found" error that the list
-// code recognises. Each collection owns its inner collection and holds one reference to each
-// item; the objects take no lock and live on the thread of the selection object that made them.
+// collections of the basic runtime (runtime-kit/BasicCollection.h; Werte the one for rows that
+// share their keys, SharedKeyCollection.h): positions from 1, optional unique keys compared
+// without case, a duplicate key raising 457 and a missing item 5 - except Item of Daten and
+// FremdDaten, which raises the library's own "not found" error that the list code recognises.
+// Each collection owns its inner collection and holds one reference to each item (a Wert item of
+// Werte is made when it is first asked for); the objects take no lock and live on the thread of
+// the selection object that made them.
 #pragma once
 
 #include "platform/automation/ClassRegistry.h"
 #include "selection-library/interface/CorvaneTypeLibrary.h"
 #include "selection-library/runtime-kit/BasicCollection.h"
+#include "selection-library/runtime-kit/SharedKeyCollection.h"
 
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -149,6 +153,8 @@ public:
   // Moves the value out, leaving Empty: for a reader that holds the only way to the item and
   // drops it next.
   CVariantValue TakeValue() { return std::move(m_value); }
+  // Takes the value as it is (a value that owns its payload, as the constructor keeps it).
+  void AdoptValue(CVariantValue value) noexcept { m_value = std::move(value); }
 
   [[nodiscard]] HRESULT put_DigitsAfterDC(int32_t value) override;
   [[nodiscard]] HRESULT get_DigitsAfterDC(int32_t* result) override;
@@ -184,6 +190,37 @@ private:
   std::u16string m_longTexts;
 };
 
+// The texts of a column as the rows of a list share them (see CWerte).
+struct SColumnTexts {
+  // ElementName, Symbol and Unit one after the other; Symbol starts at symbolStart, Unit at
+  // unitStart.
+  std::u16string texts;
+  uint32_t symbolStart = 0;
+  uint32_t unitStart = 0;
+
+  static SColumnTexts Of(std::u16string_view elementName, std::u16string_view symbol,
+                         std::u16string_view unit);
+  std::u16string_view ElementName() const { return std::u16string_view(texts).substr(0, symbolStart); }
+  std::u16string_view Symbol() const {
+    return std::u16string_view(texts).substr(symbolStart, unitStart - symbolStart);
+  }
+  std::u16string_view Unit() const { return std::u16string_view(texts).substr(unitStart); }
+  // Whether the three texts are these, compared as memory: they are compared for every column of
+  // every row.
+  bool Holds(std::u16string_view elementName, std::u16string_view symbol, std::u16string_view unit) const {
+    const size_t symbolAt = elementName.size(), unitAt = symbolAt + symbol.size();
+    if (symbolStart != symbolAt || unitStart != unitAt || texts.size() != unitAt + unit.size()) return false;
+    const char16_t* held = texts.data();
+    return SameCharacters(held, elementName) && SameCharacters(held + symbolAt, symbol) &&
+           SameCharacters(held + unitAt, unit);
+  }
+
+private:
+  static bool SameCharacters(const char16_t* held, std::u16string_view text) {
+    return text.empty() || std::memcmp(held, text.data(), text.size() * sizeof(char16_t)) == 0;
+  }
+};
+
 class CWerte final : public CDispatchObject<_Werte> {
 public:
   CWerte() = default;
@@ -201,15 +238,38 @@ public:
   void AddColumn(std::u16string_view elementName, std::u16string_view symbol, std::u16string_view unit,
                  CVariantValue value, int32_t digitsAfterDC, std::u16string_view key);
   int32_t Count() const { return m_items.Count(); }
-  // Room for count columns before the first (see CBasicCollection::Reserve).
+  // Room for count columns before the first.
   void Reserve(size_t count) { m_items.Reserve(count); }
-  // The item at the 1-based position; 5 outside 1..Count.
-  const CWert& WertAt(int32_t position) const { return *m_items.Item(position).Get(); }
-  CWert& WertAt(int32_t position) { return *m_items.Item(position).Get(); }
+
+  // The column at the 0-based index (below Count()) as the library's own readers take it, in
+  // place: its value, unit and digits, whether nothing but this row can reach its value, and
+  // the value moved out (leaving Empty), for a reader that holds the only way to the row and
+  // drops it next.
+  const VARIANT& ValueAt(size_t index) const;
+  std::u16string_view UnitAt(size_t index) const;
+  int32_t DigitsAt(size_t index) const;
+  bool HoldsValueAloneAt(size_t index) const;
+  CVariantValue TakeValueAt(size_t index);
+  // The value of the column for a key or position, as get_Item and get_Value of the item give it
+  // (the same errors raised).
+  CVariantValue ValueCopyOf(const VARIANT& keyOrPosition) const;
 
 private:
-  // Only Add and AddColumn put items in, so every item is a CWert.
-  CBasicCollection<CInterfacePtr<CWert>> m_items;
+  // A column: while no Wert item was asked for, its value and digits here and its texts beside
+  // its key, shared with the rows before; once asked for (or when its texts differ from those
+  // beside the key), a Wert item that holds them all.
+  struct SCell {
+    CVariantValue value;
+    CInterfacePtr<CWert> object;
+    int32_t digits = 0;
+  };
+  // The Wert item of the column at the index, made from the cell the first time.
+  CWert& ItemAt(size_t index);
+
+  // Only Add and AddColumn put items in. The rows of a list add the same keys in the same order:
+  // they share one key list (SharedKeyCollection.h), so a row tests and indexes no key of its
+  // own, and a column whose texts are those beside its key costs no Wert item.
+  CSharedKeyCollection<SCell, SColumnTexts> m_items;
 };
 
 class CZeile final : public CDispatchObject<_Zeile> {

@@ -61,6 +61,30 @@ inline bool FoldAsciiCollectionKey(std::u16string_view key, char (&folded)[kFold
   return all < 0x80;
 }
 
+// Keys are short names looked up and added row after row: eight bytes at a time through a
+// multiply, with a final mix so that the low bits an index uses depend on every byte.
+[[gnu::always_inline]] inline size_t HashOfFoldedCollectionKey(std::string_view folded) {
+  constexpr uint64_t kMultiplier = 0x9e3779b97f4a7c15ULL;
+  uint64_t hash = folded.size() * kMultiplier;
+  const char* bytes = folded.data();
+  size_t left = folded.size();
+  for (; left >= 8; left -= 8, bytes += 8) {
+    uint64_t word;
+    std::memcpy(&word, bytes, 8);
+    hash = (hash ^ word) * kMultiplier;
+    hash ^= hash >> 32;
+  }
+  if (left > 0) {
+    uint64_t word = 0;
+    std::memcpy(&word, bytes, left);
+    hash = (hash ^ word) * kMultiplier;
+  }
+  hash ^= hash >> 29;
+  hash *= 0xbf58476d1ce4e5b9ULL;
+  hash ^= hash >> 32;
+  return static_cast<size_t>(hash);
+}
+
 template <class T>
 class CBasicCollection {
 public:
@@ -243,29 +267,7 @@ private:
     const std::string folded = FoldCollectionKey(key);
     return FindFolded(folded, HashOfFoldedKey(folded));
   }
-  // Keys are short names looked up and added row after row: eight bytes at a time through a
-  // multiply, with a final mix so that the low bits the index uses depend on every byte.
-  static size_t HashOfFoldedKey(std::string_view folded) {
-    constexpr uint64_t kMultiplier = 0x9e3779b97f4a7c15ULL;
-    uint64_t hash = folded.size() * kMultiplier;
-    const char* bytes = folded.data();
-    size_t left = folded.size();
-    for (; left >= 8; left -= 8, bytes += 8) {
-      uint64_t word;
-      std::memcpy(&word, bytes, 8);
-      hash = (hash ^ word) * kMultiplier;
-      hash ^= hash >> 32;
-    }
-    if (left > 0) {
-      uint64_t word = 0;
-      std::memcpy(&word, bytes, left);
-      hash = (hash ^ word) * kMultiplier;
-    }
-    hash ^= hash >> 29;
-    hash *= 0xbf58476d1ce4e5b9ULL;
-    hash ^= hash >> 32;
-    return static_cast<size_t>(hash);
-  }
+  static size_t HashOfFoldedKey(std::string_view folded) { return HashOfFoldedCollectionKey(folded); }
   // The entry whose key folds to folded. A key asked for is nearly always spelled as it was
   // added, and a key spelled alike folds alike, so when the caller gives its spelling a plain
   // comparison settles the match before the key is folded character by character; keys being

@@ -331,6 +331,159 @@ TEST(WerteTest, KeysPastAsciiKeepTheirFormsAcrossRowsAndThreads) {
   }
 }
 
+// The rows of a thread share the list of their keys while they add the same keys in the same
+// order. Each row must find exactly its own keys, wherever it stops, departs from, grows past or
+// removes from the keys of the rows before it, and a duplicate is one of its own keys only.
+TEST(WerteTest, RowsSharingKeysFindOnlyTheirOwn) {
+  struct SStep {
+    size_t row;
+    const char16_t* key;  // added to the row (empty: a column without key)
+    bool duplicate;       // the add raises the duplicate-key error
+  };
+  const SStep steps[] = {
+      {0, u"A", false}, {0, u"b", false}, {0, u"c", false}, {6, u"A", false},
+      {6, u"b", false},                                                        // stops short of row 0's keys
+      {1, u"A", false}, {1, u"b", false},                                      // the same, but goes on below
+      {2, u"A", false}, {2, u"x", false}, {2, u"C", false}, {2, u"a", true},   // departs at its second key
+      {3, u"A", false}, {3, u"b", false}, {3, u"c", false}, {3, u"d", false},  // grows past row 0
+      {4, u"A", false}, {4, u"", false},  {4, u"b", false}, {4, u"B", true},
+      {1, u"C", false}, {1, u"x", false}, {1, u"D", false},  // row 1 goes on after the others
+      {5, u"a", false},                                      // another spelling of row 0's first key
+      {5, u"A", true},
+  };
+  std::vector<CInterfacePtr<_Werte>> rows;
+  std::vector<std::vector<std::u16string>> expectedKeys;
+  for (const SStep& step : steps) {
+    while (rows.size() <= step.row) {
+      rows.push_back(CInterfacePtr<_Werte>::Adopt(new CWerte()));
+      expectedKeys.emplace_back();
+    }
+    auto& werte = static_cast<CWerte&>(*rows[step.row].Get());
+    std::vector<std::u16string>& keys = expectedKeys[step.row];
+    const std::u16string name =
+        u"r" + Utf8ToUtf16(std::to_string(step.row)) + u"c" + Utf8ToUtf16(std::to_string(keys.size() + 1));
+    SCOPED_TRACE(Utf16ToUtf8(name) + " " + Utf16ToUtf8(step.key));
+    const std::optional<int32_t> raised =
+        NumberRaisedBy([&] { werte.AddColumn(name, u"", u"", CVariantValue(1.0), 0, step.key); });
+    EXPECT_EQ(step.duplicate ? std::optional<int32_t>(kErrorDuplicateKey) : std::nullopt, raised);
+    if (!step.duplicate) keys.emplace_back(step.key);
+  }
+  // Row 0 drops its second key; row 1, which shared it, keeps its own.
+  CVariantValue removed = CVariantValue::FromUtf8("B");
+  ASSERT_EQ(S_OK, rows[0]->Remove(removed.Ptr()));
+  expectedKeys[0].erase(expectedKeys[0].begin() + 1);
+
+  const std::u16string_view everyKey[] = {u"a", u"b", u"c", u"d", u"x"};
+  for (size_t row = 0; row < rows.size(); ++row) {
+    SCOPED_TRACE(row);
+    const std::vector<std::u16string>& keys = expectedKeys[row];
+    int32_t count = 0;
+    ASSERT_EQ(S_OK, rows[row]->get_Count(&count));
+    ASSERT_EQ(static_cast<int32_t>(keys.size()), count);
+    for (const std::u16string_view key : everyKey) {
+      SCOPED_TRACE(Utf16ToUtf8(key));
+      size_t position = 0;
+      while (position < keys.size() && FoldCollectionKey(Utf16ToUtf8(keys[position])) != Utf16ToUtf8(key))
+        ++position;
+      CVariantValue index(key);
+      CInterfacePtr<_Wert> wert;
+      const HRESULT hr = rows[row]->get_Item(index.Ptr(), wert.Receive());
+      ClearErrorInfo();
+      if (position == keys.size()) {
+        EXPECT_EQ(static_cast<HRESULT>(0x800A0005u), hr);
+        continue;
+      }
+      ASSERT_EQ(S_OK, hr);
+      CVariantValue at(static_cast<int32_t>(position + 1));
+      CInterfacePtr<_Wert> atPosition;
+      ASSERT_EQ(S_OK, rows[row]->get_Item(at.Ptr(), atPosition.Receive()));
+      EXPECT_EQ(atPosition.Get(), wert.Get());
+    }
+  }
+}
+
+// A column keeps its texts beside the key the rows share until its Wert item is asked for. Each
+// row must show its own texts and values however they are read: a row whose texts differ from
+// those beside the key, an item changed through the interface, a row after a removal, the items
+// of an enumeration.
+TEST(WerteTest, ColumnsShowTheirOwnTextsAndValuesHoweverRead) {
+  struct SColumn {
+    std::u16string_view elementName, symbol, unit, key;
+    double value;
+  };
+  const SColumn first[] = {{u"Moment", u"M0", u"Nm", u"M0", 1.0}, {u"Drehzahl", u"n", u"min-1", u"n", 2.0}};
+  const SColumn other[] = {{u"Moment", u"M0", u"Ncm", u"M0", 3.0}, {u"Drehzahl", u"n", u"min-1", u"n", 4.0}};
+  auto rowOf = [](const SColumn(&columns)[2]) {
+    CInterfacePtr<CWerte> row = CInterfacePtr<CWerte>::Adopt(new CWerte());
+    for (const SColumn& column : columns)
+      row->AddColumn(column.elementName, column.symbol, column.unit, CVariantValue(column.value), 2,
+                     column.key);
+    return row;
+  };
+  auto textsOf = [](_Wert& wert) {
+    CBstr name, symbol, unit;
+    EXPECT_EQ(S_OK, wert.get_ElementName(name.Receive()));
+    EXPECT_EQ(S_OK, wert.get_Symbol(symbol.Receive()));
+    EXPECT_EQ(S_OK, wert.get_Unit(unit.Receive()));
+    return name.ToUtf8() + "|" + symbol.ToUtf8() + "|" + unit.ToUtf8();
+  };
+  CInterfacePtr<CWerte> rows[] = {rowOf(first), rowOf(other), rowOf(first)};
+  const SColumn* columnsOf[] = {first, other, first};
+  for (size_t row = 0; row < 3; ++row) {
+    SCOPED_TRACE(row);
+    for (size_t column = 0; column < 2; ++column) {
+      const SColumn& expected = columnsOf[row][column];
+      EXPECT_EQ(expected.unit, rows[row]->UnitAt(column));
+      EXPECT_EQ(expected.value, rows[row]->ValueAt(column).dblVal);
+      EXPECT_EQ(2, rows[row]->DigitsAt(column));
+      CVariantValue key(expected.key);
+      CInterfacePtr<_Wert> wert;
+      ASSERT_EQ(S_OK, rows[row]->get_Item(key.Ptr(), wert.Receive()));
+      EXPECT_EQ(Utf16ToUtf8(expected.elementName) + "|" + Utf16ToUtf8(expected.symbol) + "|" +
+                    Utf16ToUtf8(expected.unit),
+                textsOf(*wert.Get()));
+    }
+  }
+
+  // A value put through the item is the column's value for every reader, and the item stays one.
+  CVariantValue speed = CVariantValue::FromUtf8("N");
+  CInterfacePtr<_Wert> item, again;
+  ASSERT_EQ(S_OK, rows[0]->get_Item(speed.Ptr(), item.Receive()));
+  CVariantValue changed(7.5);
+  ASSERT_EQ(S_OK, item->put_Value(changed.Get()));
+  ASSERT_EQ(S_OK, rows[0]->get_Item(speed.Ptr(), again.Receive()));
+  EXPECT_EQ(item.Get(), again.Get());
+  EXPECT_EQ(7.5, rows[0]->ValueAt(1).dblVal);
+  EXPECT_EQ(7.5, rows[0]->ValueCopyOf(speed.Get()).Get().dblVal);
+  EXPECT_FALSE(rows[0]->HoldsValueAloneAt(1));
+  item = again = CInterfacePtr<_Wert>();
+  EXPECT_TRUE(rows[0]->HoldsValueAloneAt(1));
+
+  // The third row drops its first column: the second keeps its texts, value and key.
+  CVariantValue firstPosition(1);
+  ASSERT_EQ(S_OK, rows[2]->Remove(firstPosition.Ptr()));
+  EXPECT_EQ(u"min-1", rows[2]->UnitAt(0));
+  EXPECT_EQ(2.0, rows[2]->ValueCopyOf(CVariantValue::FromUtf8("n").Get()).Get().dblVal);
+  EXPECT_EQ(kErrorInvalidProcedureCall, NumberRaisedBy([&] {
+              static_cast<void>(rows[2]->ValueCopyOf(CVariantValue::FromUtf8("M0").Get()));
+            }));
+
+  // An enumeration gives the second row's items in order, with their own texts.
+  CInterfacePtr<IUnknown> enumeratorObject;
+  ASSERT_EQ(S_OK, rows[1]->get_NewEnum(enumeratorObject.Receive()));
+  CInterfacePtr<IEnumVARIANT> enumerator;
+  ASSERT_EQ(S_OK, QueryInterfaceAs(enumeratorObject.Get(), enumerator.Receive()));
+  std::vector<std::string> texts;
+  VARIANT element;
+  while (enumerator->Next(1, &element, nullptr) == S_OK) {
+    CVariantValue held = CVariantValue::Adopt(element);
+    CInterfacePtr<_Wert> wert;
+    ASSERT_EQ(S_OK, QueryInterfaceAs(held.Get().pdispVal, wert.Receive()));
+    texts.push_back(textsOf(*wert.Get()));
+  }
+  EXPECT_EQ((std::vector<std::string>{"Moment|M0|Ncm", "Drehzahl|n|min-1"}), texts);
+}
+
 TEST(WerteTest, ValueIsACopyOfTheResolvedArgument) {
   CInterfacePtr<_Werte> werte = CInterfacePtr<_Werte>::Adopt(new CWerte());
   double callerValue = 1.25;
@@ -431,6 +584,10 @@ TEST(WertTest, ItemsOutliveTheirCollectionAndTheThreadThatMadeThem) {
   // Items made here, while the other thread's are still held, take rooms of their own.
   CWerte werte;
   werte.AddColumn(u"hier", u"", u"", CVariantValue(2.5), 1, u"hier");
+  // A column becomes a Wert item when it is asked for.
+  CVariantValue firstColumn(1);
+  CInterfacePtr<_Wert> here;
+  ASSERT_EQ(S_OK, werte.get_Item(firstColumn.Ptr(), here.Receive()));
   ASSERT_EQ(static_cast<size_t>((kColumns + 2) / 3), kept.size());
   for (size_t i = 0; i < kept.size(); ++i) {
     const int column = static_cast<int>(i) * 3;
@@ -450,7 +607,10 @@ TEST(WertTest, ItemsOutliveTheirCollectionAndTheThreadThatMadeThem) {
   // Released here, in an order across the slabs.
   for (size_t i = 0; i < kept.size(); i += 2) kept[i] = CInterfacePtr<_Wert>();
   kept.clear();
-  EXPECT_EQ(2.5, werte.WertAt(1).Value().dblVal);
+  CVariantValue hereValue;
+  ASSERT_EQ(S_OK, here->get_Value(hereValue.Ptr()));
+  EXPECT_EQ(2.5, hereValue.Get().dblVal);
+  EXPECT_EQ(2.5, werte.ValueAt(0).dblVal);
 }
 
 TEST(ZeileTest, WerteIsCreatedEmptyOnFirstRead) {

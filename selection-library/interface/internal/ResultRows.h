@@ -50,6 +50,12 @@ inline CInterfacePtr<_Wert> RowWert(_Zeile& row, const CVariantValue& keyOrPosit
   return wert;
 }
 inline CVariantValue RowValue(_Zeile& row, const CVariantValue& keyOrPosition) {
+  // A row of the library's own classes gives the value without making its Wert item.
+  static_assert(std::is_final_v<CZeile>);
+  if (typeid(row) == typeid(CZeile)) {
+    if (const CWerte* own = static_cast<CZeile&>(row).OwnWerte())
+      return own->ValueCopyOf(keyOrPosition.Get());
+  }
   CVariantValue value;
   RaiseIfFailed(RowWert(row, keyOrPosition)->get_Value(value.Ptr()));
   return value;
