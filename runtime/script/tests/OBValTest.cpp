@@ -524,6 +524,98 @@ TEST(OBValObjectTest, TablesAreSharedAndClearedBeforeTheLastRelease) {
   EXPECT_EQ(CCountedFunction::s_live, functionsBefore) << "the member's function went with it";
 }
 
+// A value keeps its table and its function in one word, and a pair of its own when it holds
+// both (a script function is both): every way in and out of each state keeps both parts, counts
+// the table's references and deletes each function once.
+TEST(OBValObjectTest, TableAndFunctionHeldTogether) {
+  const int functionsBefore = CCountedFunction::s_live;
+  {
+    auto* table = new Symt(false, 0);
+    OBVal both(table);
+    EXPECT_EQ(static_cast<QNB::CSharedTable*>(both.GetObject()), both.GetSharedTable())
+        << "a table's address is its Symt's";
+    EXPECT_EQ(both.GetObject(), table);
+    auto* function = new CCountedFunction();
+    both.SetFunction(function, false);
+    EXPECT_EQ(both.GetObject(), table) << "the table stays when a function joins it";
+    EXPECT_EQ(both.GetFunction(), function);
+    EXPECT_TRUE(both.IsObject());
+    EXPECT_TRUE(both.HasFunction());
+    EXPECT_EQ(both.GetTypeWord(), 0x400u);
+
+    OBVal copy(both);
+    EXPECT_EQ(copy.GetObject(), table) << "a copy shares the table";
+    EXPECT_NE(copy.GetFunction(), function) << "and holds a clone";
+    EXPECT_EQ(table->GetRefCount(), 2);
+    EXPECT_EQ(CCountedFunction::s_live, functionsBefore + 2);
+
+    // A function value given another table keeps its function; given none, it keeps the
+    // function alone, which a new table then joins again.
+    auto* other = new Symt(false, 0);
+    OBVal otherHolder(other);
+    copy.SetMember(QNB::InternKey("heldMember"), &otherHolder);
+    OBVal functionOnly(new CCountedFunction());
+    EXPECT_FALSE(functionOnly.IsObject());
+    EXPECT_EQ(functionOnly.GetSharedTable(), nullptr);
+    functionOnly.Assign(both, false);
+    EXPECT_EQ(functionOnly.GetObject(), table);
+    EXPECT_TRUE(functionOnly.HasFunction());
+    EXPECT_EQ(CCountedFunction::s_live, functionsBefore + 3) << "the old function replaced by a clone";
+    EXPECT_EQ(table->GetRefCount(), 3);
+
+    // Swap and move carry both parts.
+    OBVal number(7);
+    number.SwapWith(functionOnly);
+    EXPECT_EQ(number.GetObject(), table);
+    EXPECT_TRUE(number.HasFunction());
+    EXPECT_FALSE(functionOnly.HasFunction());
+    EXPECT_FALSE(functionOnly.IsObject());
+    OBVal taker;
+    taker.Move(number);
+    EXPECT_EQ(taker.GetObject(), table);
+    EXPECT_TRUE(taker.HasFunction());
+    EXPECT_FALSE(number.IsObject());
+    EXPECT_FALSE(number.HasFunction());
+    EXPECT_EQ(table->GetRefCount(), 3);
+
+    // Taking a table: SetObject lets the function go; a setter lets both go.
+    taker.SetObject(other);
+    EXPECT_EQ(taker.GetObject(), other);
+    EXPECT_FALSE(taker.HasFunction());
+    EXPECT_EQ(table->GetRefCount(), 2);
+    EXPECT_EQ(CCountedFunction::s_live, functionsBefore + 2);
+    copy.SetString("text");
+    EXPECT_FALSE(copy.IsObject());
+    EXPECT_FALSE(copy.HasFunction());
+    EXPECT_EQ(table->GetRefCount(), 1);
+    EXPECT_EQ(CCountedFunction::s_live, functionsBefore + 1);
+
+    // A string made from a function object in full mode keeps both parts, as before.
+    {
+      CModeGuard full(QNB::kModeFullEcmaWord);
+      OBVal joined(both);
+      joined.Add(OBVal("!"));
+      EXPECT_TRUE(joined.IsString());
+      EXPECT_EQ(joined.GetObject(), table);
+      EXPECT_TRUE(joined.HasFunction());
+      EXPECT_EQ(CCountedFunction::s_live, functionsBefore + 2);
+    }
+    EXPECT_EQ(CCountedFunction::s_live, functionsBefore + 1);
+
+    // Dropping the function leaves the table alone, dropping the table the function alone.
+    both.SetFunction(nullptr, false);
+    EXPECT_EQ(both.GetObject(), table);
+    EXPECT_FALSE(both.HasFunction());
+    EXPECT_EQ(CCountedFunction::s_live, functionsBefore);
+    both.SetFunction(new CCountedFunction(), false);
+    both.SetObject(nullptr);
+    EXPECT_FALSE(both.IsObject());
+    EXPECT_FALSE(both.HasFunction()) << "SetObject deletes the function";
+    EXPECT_EQ(CCountedFunction::s_live, functionsBefore);
+  }
+  EXPECT_EQ(CCountedFunction::s_live, functionsBefore);
+}
+
 // A chain a million tables deep, as "a = {next: a}" or "a = [a]" in a loop builds it, is
 // released without one stack frame per level (the sanitizer run's default stack is far too
 // small for that), and still clears and frees every table, the innermost one last.

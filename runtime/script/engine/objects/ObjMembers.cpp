@@ -240,7 +240,9 @@ QNB::OBVal* QNBObjRT::WalkPath(TreeNode& pathNode, OBVal* current, const OBVal* 
                                const SPathIndexReader* reader) {
   int ordinal = 0;
   TreeNode* segment = MembersNextSegment(pathNode);
-  if (current == nullptr || !current->IsObject()) {
+  // The table of the object walked, read once per link.
+  Symt* table = current != nullptr ? current->GetObject() : nullptr;
+  if (table == nullptr) {
     // A string with one index reads the byte there.
     if (current != nullptr && current->IsString() && assigned == nullptr && segment != nullptr &&
         MembersIsIndexSegment(*segment) && MembersNextSegment(*segment) == nullptr) {
@@ -273,7 +275,6 @@ QNB::OBVal* QNBObjRT::WalkPath(TreeNode& pathNode, OBVal* current, const OBVal* 
   if (assigned != nullptr) holdWalked();
   const QNB::CObjRTKeys& keys = QNB::ObjRTKeys();
   while (segment != nullptr) {
-    Symt* table = walked->GetObject();
     // Asked once per link: the kind of a segment is read through its evaluator.
     const bool isIndex = MembersIsIndexSegment(*segment);
     if (!MembersKeyRunsNoScript(*segment, isIndex) || table->TestFlags(kFlagMeta)) holdWalked();
@@ -307,7 +308,8 @@ QNB::OBVal* QNBObjRT::WalkPath(TreeNode& pathNode, OBVal* current, const OBVal* 
     } else {
       member = MembersFind(*table, key);
     }
-    if (member == nullptr || !member->IsObject()) {
+    Symt* const memberTable = member != nullptr ? member->GetObject() : nullptr;
+    if (memberTable == nullptr) {
       UnknownBase(pathNode);
       return nullptr;
     }
@@ -316,6 +318,7 @@ QNB::OBVal* QNBObjRT::WalkPath(TreeNode& pathNode, OBVal* current, const OBVal* 
     } else {
       walked = member;
     }
+    table = memberTable;
     segment = next;
   }
   return current;

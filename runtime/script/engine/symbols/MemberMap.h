@@ -6,7 +6,7 @@
 // enumeration, a slot found before the right-hand side of an assignment ran).
 //
 // Nodes live in one reserved address range of the process, so a node is named by its number
-// there (CMemberLink, 4 bytes) and a node takes 48 bytes where a pointer link made it 56: a small
+// there (CMemberLink, 4 bytes) and a node takes 40 bytes where a pointer link made it 48: a small
 // object is mostly its nodes.
 //
 // The nodes form a singly linked list in key order. Most tables are small objects and
@@ -104,7 +104,7 @@ struct CMemberNode {
   }
 };
 
-static_assert(sizeof(CMemberNode) == 48, "a node is its link, its key and its value");
+static_assert(sizeof(CMemberNode) == 40, "a node is its link, its key and its value");
 
 inline CMemberNode* CMemberLink::NodeOf(uint32_t number) noexcept {
   return number == 0 ? nullptr

@@ -186,12 +186,32 @@ OBVal::OBVal(const char16_t* text) : m_type(kTypeString) {
 }
 
 OBVal::OBVal(IFunction* function) noexcept
-    : m_type(kTypeObject), m_int(function != nullptr ? 1 : 0), m_function(function) {}
+    : m_type(kTypeObject),
+      m_int(function != nullptr ? 1 : 0),
+      m_held(function != nullptr ? reinterpret_cast<uintptr_t>(function) + kHeldFunction : 0) {}
 
 void OBVal::ReleaseHeld() noexcept {
   ReleaseText();
-  DeleteFunction();
-  ReleaseObject();
+  const uintptr_t held = m_held;
+  m_held = 0;
+  ReleaseHeldWord(held);
+}
+
+void OBVal::ReleaseHeldWord(uintptr_t held) noexcept {
+  if (held == 0) return;
+  // The function goes before the table, as the parts are let go everywhere.
+  if ((held & kHeldTagMask) == 0) {
+    ReleaseSharedTable(reinterpret_cast<CSharedTable*>(held));
+  } else if ((held & kHeldFunction) != 0) {
+    delete reinterpret_cast<IFunction*>(held - kHeldFunction);
+  } else {
+    CHeldPair* pair = reinterpret_cast<CHeldPair*>(held - kHeldPair);
+    CSharedTable* table = pair->table;
+    IFunction* function = pair->function;
+    delete pair;
+    delete function;
+    ReleaseSharedTable(table);
+  }
 }
 
 // ---- Ownership helpers ----------------------------------------------------------------------
@@ -203,15 +223,41 @@ void OBVal::ReleaseText() const noexcept {
   KeepReleasedText(text);
 }
 
+CSharedTable* OBVal::TaggedTable() const noexcept {
+  return (m_held & kHeldPair) != 0 ? HeldPair()->table : nullptr;
+}
+
+void OBVal::SetHeld(CSharedTable* table, IFunction* function) noexcept {
+  if (table != nullptr && function != nullptr) {
+    if ((m_held & kHeldPair) != 0) {
+      HeldPair()->table = table;
+      HeldPair()->function = function;
+      return;
+    }
+    m_held = reinterpret_cast<uintptr_t>(new CHeldPair{table, function}) + kHeldPair;
+    return;
+  }
+  if ((m_held & kHeldPair) != 0) delete HeldPair();
+  if (table != nullptr) {
+    m_held = reinterpret_cast<uintptr_t>(table);
+  } else if (function != nullptr) {
+    m_held = reinterpret_cast<uintptr_t>(function) + kHeldFunction;
+  } else {
+    m_held = 0;
+  }
+}
+
 void OBVal::ReleaseObject() noexcept {
-  CSharedTable* table = m_object;
-  m_object = nullptr;
+  CSharedTable* table = GetSharedTable();
+  if (table == nullptr) return;
+  SetHeld(nullptr, GetFunction());
   ReleaseSharedTable(table);
 }
 
 void OBVal::DeleteFunction() noexcept {
-  IFunction* function = m_function;
-  m_function = nullptr;
+  IFunction* function = GetFunction();
+  if (function == nullptr) return;
+  SetHeld(GetSharedTable(), nullptr);
   delete function;
 }
 
@@ -221,10 +267,19 @@ CLunexString& OBVal::TextObject() const {
 }
 
 void OBVal::ShareObject(CSharedTable* table) noexcept {
-  if (table == m_object) return;
+  if ((m_held & kHeldTagMask) == 0) {
+    // No function: the held word is the table alone.
+    CSharedTable* old = reinterpret_cast<CSharedTable*>(m_held);
+    if (table == old) return;
+    if (table != nullptr) table->AddRef();
+    m_held = reinterpret_cast<uintptr_t>(table);
+    ReleaseSharedTable(old);
+    return;
+  }
+  CSharedTable* old = GetSharedTable();
+  if (table == old) return;
   if (table != nullptr) table->AddRef();
-  CSharedTable* old = m_object;
-  m_object = table;
+  SetHeld(table, GetFunction());
   ReleaseSharedTable(old);
 }
 
@@ -290,11 +345,12 @@ void OBVal::SetEmptyString() {
 }
 
 void OBVal::SetFunction(IFunction* function, bool clone) {
-  if (function == m_function) return;
+  IFunction* old = GetFunction();
+  if (function == old) return;
   IFunction* held = (clone && function != nullptr) ? function->Clone() : function;
-  DeleteFunction();
-  m_function = held;
-  if (m_function != nullptr) m_int = 1;
+  SetHeld(GetSharedTable(), held);
+  delete old;
+  if (held != nullptr) m_int = 1;
 }
 
 void OBVal::SetUndefined() {
@@ -321,7 +377,7 @@ void OBVal::SetNaN() {
 
 const CLunexString& OBVal::GetString(QNBExecContext* context) const {
   if ((m_type & kStringView) != 0) return m_text != nullptr ? *m_text : ObvEmptyText();
-  if (m_object != nullptr) {
+  if (IsObject()) {
     QNBExecContext* current = context != nullptr ? context : GetCurrentContext();
     const ObjectTextWriter writer = g_obvObjectTextWriter.load(std::memory_order_acquire);
     if (current != nullptr && writer != nullptr) {
@@ -465,13 +521,10 @@ std::u16string OBVal::ToWideString() const {
 void OBVal::AssignHeld(const OBVal& source, bool reset) {
   if (&source == this || IsWriteProtected()) return;
   // What a reset lets go of is released after the copy: the source may live inside it.
-  CSharedTable* oldObject = nullptr;
-  IFunction* oldFunction = nullptr;
+  uintptr_t oldHeld = 0;
   if (reset) {
-    oldObject = m_object;
-    m_object = nullptr;
-    oldFunction = m_function;
-    m_function = nullptr;
+    oldHeld = m_held;
+    m_held = 0;
     if (m_text != nullptr) m_text->clear();
   }
   const uint32_t type = source.GetCanonicalType();
@@ -498,13 +551,14 @@ void OBVal::AssignHeld(const OBVal& source, bool reset) {
       }
       break;
     default:
-      if (source.m_object != nullptr || source.m_function != nullptr) {
-        if (source.m_function != nullptr) {
-          IFunction* copy = source.m_function->Clone();
-          DeleteFunction();
-          m_function = copy;
+      if (source.m_held != 0) {
+        if (IFunction* function = source.GetFunction()) {
+          IFunction* copy = function->Clone();
+          IFunction* replaced = GetFunction();
+          SetHeld(GetSharedTable(), copy);
+          delete replaced;
         }
-        if (source.m_object != nullptr) ShareObject(source.m_object);
+        if (CSharedTable* table = source.GetSharedTable()) ShareObject(table);
         m_int = 1;
       } else {
         m_int = source.m_int;
@@ -512,17 +566,14 @@ void OBVal::AssignHeld(const OBVal& source, bool reset) {
       break;
   }
   m_type = type;
-  delete oldFunction;
-  ReleaseSharedTable(oldObject);
+  ReleaseHeldWord(oldHeld);
 }
 
 void OBVal::MoveHeld(OBVal& source) noexcept {
   if (&source == this || IsWriteProtected()) return;
-  CSharedTable* oldObject = m_object;
-  IFunction* oldFunction = m_function;
+  const uintptr_t oldHeld = m_held;
   CLunexString* oldText = m_text;
-  m_object = nullptr;
-  m_function = nullptr;
+  m_held = 0;
   m_text = nullptr;
   const uint32_t type = source.GetCanonicalType();
   switch (type & kKindMask) {
@@ -545,18 +596,16 @@ void OBVal::MoveHeld(OBVal& source) noexcept {
       }
       break;
     default:
-      m_object = source.m_object;
-      m_function = source.m_function;
-      source.m_object = nullptr;
-      source.m_function = nullptr;
-      m_int = (m_object != nullptr || m_function != nullptr) ? 1 : 0;
+      // The held word moves whole, a pair with it.
+      m_held = source.m_held;
+      source.m_held = 0;
+      m_int = m_held != 0 ? 1 : 0;
       source.m_int = 0;
       break;
   }
   m_type = type;
   if (oldText != nullptr) KeepReleasedText(oldText);
-  delete oldFunction;
-  ReleaseSharedTable(oldObject);
+  ReleaseHeldWord(oldHeld);
 }
 
 OBVal* OBVal::Clone() const {

@@ -339,11 +339,19 @@ public:
 
   // The value refers to a table. (Symt derives from QNB::CSharedTable, ObjectRef.h; the value
   // keeps its table as that base, so that only OBValObject.cpp needs to see Symt.)
-  bool IsObject() const noexcept { return m_object != nullptr; }
-  Symt* GetObject() const noexcept;  // (OBValObject.cpp)
-  CSharedTable* GetSharedTable() const noexcept { return m_object; }
-  bool HasFunction() const noexcept { return m_function != nullptr; }
-  IFunction* GetFunction() const noexcept { return m_function; }
+  bool IsObject() const noexcept { return m_held != 0 && (m_held & kHeldFunction) == 0; }
+  // Inline, where Symt is not complete: a table is a Symt whose only base, CSharedTable, is
+  // at its start (a test checks it), so the table's address is the Symt's.
+  Symt* GetObject() const noexcept { return reinterpret_cast<Symt*>(GetSharedTable()); }
+  CSharedTable* GetSharedTable() const noexcept {
+    if (__builtin_expect((m_held & kHeldTagMask) == 0, 1)) return reinterpret_cast<CSharedTable*>(m_held);
+    return TaggedTable();
+  }
+  bool HasFunction() const noexcept { return (m_held & kHeldTagMask) != 0; }
+  IFunction* GetFunction() const noexcept {
+    if ((m_held & kHeldFunction) != 0) return reinterpret_cast<IFunction*>(m_held - kHeldFunction);
+    return (m_held & kHeldPair) != 0 ? HeldPair()->function : nullptr;
+  }
   // Forwarders to the referenced table; without one they answer 0, null or nothing.
   // (OBValObject.cpp)
   int32_t GetRefCount() const noexcept;
@@ -393,8 +401,7 @@ public:
     std::swap(m_int, other.m_int);
     std::swap(m_double, other.m_double);
     std::swap(m_text, other.m_text);
-    std::swap(m_object, other.m_object);
-    std::swap(m_function, other.m_function);
+    std::swap(m_held, other.m_held);
   }
   // Leaves the value a fresh integer 0 (flag bits and write protection gone) and only then
   // releases what it held, so that a release reading the value back finds the 0: what an
@@ -579,11 +586,8 @@ private:
   // has nothing to share or take over: copying the canonical type word and both number members
   // then does all that the general paths would (they leave a double's stale integer member
   // and an integer's stale double member unread, as the views say).
-  // The three pointers are tested in one, without a branch for each.
-  bool HoldsNothing() const noexcept {
-    return (reinterpret_cast<uintptr_t>(m_text) | reinterpret_cast<uintptr_t>(m_object) |
-            reinterpret_cast<uintptr_t>(m_function)) == 0;
-  }
+  // The text and the held word are tested in one, without a branch for each.
+  bool HoldsNothing() const noexcept { return (reinterpret_cast<uintptr_t>(m_text) | m_held) == 0; }
   static bool IsPlainKind(uint32_t kind) noexcept {
     constexpr uint32_t kPlainKinds =
         (1u << kKindNumber) | (1u << kKindUndefined) | (1u << kKindNull) | (1u << kKindBoolean);
@@ -623,14 +627,39 @@ private:
   void ShareObject(CSharedTable* table) noexcept;
   // Stores a double result, as an integer when integral and in range.
   void SetNumberResult(double value) noexcept;
+  // The table and the function of a value that holds both (m_held tagged kHeldPair).
+  struct CHeldPair {
+    CSharedTable* table;
+    IFunction* function;
+  };
+  CHeldPair* HeldPair() const noexcept { return reinterpret_cast<CHeldPair*>(m_held - kHeldPair); }
+  // The table of a held word with a function in it (GetSharedTable's rarer case).
+  CSharedTable* TaggedTable() const noexcept;
+  // Makes the held word hold that table and that function (either may be null), the pair
+  // allocated or freed as needed; what was held before is not released.
+  void SetHeld(CSharedTable* table, IFunction* function) noexcept;
+  // Lets go of what a held word held: the function deleted, then the table released, the pair
+  // freed.
+  static void ReleaseHeldWord(uintptr_t held) noexcept;
 
   mutable uint32_t m_type = kTypeInteger;
   mutable int32_t m_int = 0;
   mutable double m_double = 0.0;
   mutable CLunexString* m_text = nullptr;
-  CSharedTable* m_object = nullptr;
-  IFunction* m_function = nullptr;
+  // The table and the function the value holds, in one word: 0 for neither, the table's
+  // address for a table alone, the function's address + kHeldFunction for a function alone,
+  // and a pair's address + kHeldPair for both (the pair is the value's own, as its function
+  // is). Functions that are also objects are few; most values hold a table or nothing, so the
+  // value is four words where two pointers made it five, and a member node five where it was
+  // six.
+  static constexpr uintptr_t kHeldFunction = 1;
+  static constexpr uintptr_t kHeldPair = 2;
+  static constexpr uintptr_t kHeldTagMask = 3;
+  uintptr_t m_held = 0;
 };
+
+static_assert(sizeof(OBVal) == 32,
+              "a value is its type word, its integer, its double, its text and its held word");
 
 // The process-wide undefined and null values of the mode in force: undefined and null in the
 // ecma modes, the integer 0 otherwise. A script that names its own mode gets the constants of

@@ -64,8 +64,6 @@ OBVal::OBVal(int32_t key, bool registered) {
   }
 }
 
-Symt* OBVal::GetObject() const noexcept { return static_cast<Symt*>(m_object); }
-
 void OBVal::SetObject(Symt* table) {
   DeleteFunction();
   ShareObject(table);
@@ -108,38 +106,36 @@ int32_t OBVal::ToKey(const Symt* table) const {
   return InternKey(text.c_str(), static_cast<int>(text.size()));
 }
 
-int32_t OBVal::GetRefCount() const noexcept { return m_object != nullptr ? m_object->GetRefCount() : 0; }
+int32_t OBVal::GetRefCount() const noexcept { return IsObject() ? GetSharedTable()->GetRefCount() : 0; }
 
-int32_t OBVal::GetClassKey() const { return m_object != nullptr ? GetObject()->GetClassKey() : 0; }
+int32_t OBVal::GetClassKey() const { return IsObject() ? GetObject()->GetClassKey() : 0; }
 
 void OBVal::SetClassKey(int32_t classKey) {
-  if (m_object != nullptr) GetObject()->SetClassKey(classKey);
+  if (IsObject()) GetObject()->SetClassKey(classKey);
 }
 
-bool OBVal::TestObjectFlags(uint32_t flags) const {
-  return m_object != nullptr && GetObject()->TestFlags(flags);
-}
+bool OBVal::TestObjectFlags(uint32_t flags) const { return IsObject() && GetObject()->TestFlags(flags); }
 
 void OBVal::SetObjectFlags(uint32_t flags) {
-  if (m_object != nullptr) GetObject()->SetFlags(flags);
+  if (IsObject()) GetObject()->SetFlags(flags);
 }
 
 void OBVal::ClearObjectFlags(uint32_t flags) {
-  if (m_object != nullptr) GetObject()->ClearFlags(flags);
+  if (IsObject()) GetObject()->ClearFlags(flags);
 }
 
-int OBVal::GetCount() const { return m_object != nullptr ? GetObject()->Count() : 0; }
+int OBVal::GetCount() const { return IsObject() ? GetObject()->Count() : 0; }
 
-int32_t OBVal::GetObjectId() const { return m_object != nullptr ? GetObject()->GetObjectId() : 0; }
+int32_t OBVal::GetObjectId() const { return IsObject() ? GetObject()->GetObjectId() : 0; }
 
-OBVal* OBVal::GetPrototype() const { return m_object != nullptr ? GetObject()->GetPrototype() : nullptr; }
+OBVal* OBVal::GetPrototype() const { return IsObject() ? GetObject()->GetPrototype() : nullptr; }
 
 OBVal* OBVal::FindMember(int32_t key, int flags, QNBExecContext* context) const {
-  return m_object != nullptr ? GetObject()->Lookup(key, flags, context) : nullptr;
+  return IsObject() ? GetObject()->Lookup(key, flags, context) : nullptr;
 }
 
 OBVal* OBVal::SetMember(int32_t key, OBVal* value, int flags, QNBExecContext* context) {
-  return m_object != nullptr ? GetObject()->Put(key, value, flags, context) : nullptr;
+  return IsObject() ? GetObject()->Put(key, value, flags, context) : nullptr;
 }
 
 }  // namespace QNB
