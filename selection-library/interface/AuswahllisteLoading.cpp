@@ -18,6 +18,8 @@
 #include "selection-library/techdata/CProductCodeTable.h"
 #include "selection-library/techdata/CTechData.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <utility>
@@ -50,6 +52,30 @@ bool CodeHoldsAnyRole(std::u16string_view code, std::initializer_list<const char
   return false;
 }
 
+// The codes of a fixed list of roles, looked up once: the table never changes in a process, and
+// a list run tests the controller of every candidate against them. A role the table lacks stays
+// unresolved and is asked again where the test reaches it, so it raises as CodeHoldsAnyRole does,
+// and only when no role before it matched.
+template <size_t Count>
+class CRoleCodes {
+public:
+  explicit CRoleCodes(const std::array<const char*, Count>& roles) : m_roles(roles) {
+    const CProductCodeTable& table = CProductCodeTable::OfProcess();
+    for (size_t i = 0; i < Count; ++i) m_codes[i] = table.Find(m_roles[i]);
+  }
+  bool HeldBy(std::u16string_view code) const {
+    for (size_t i = 0; i < Count; ++i) {
+      const std::u16string& role = m_codes[i] != nullptr ? *m_codes[i] : LoadingCode(m_roles[i]);
+      if (code.find(role) != std::u16string_view::npos) return true;
+    }
+    return false;
+  }
+
+private:
+  std::array<const char*, Count> m_roles;
+  std::array<const std::u16string*, Count> m_codes{};
+};
+
 bool CodeBeginsWithAnyRole(std::u16string_view code, std::initializer_list<const char*> roles) {
   for (const char* role : roles) {
     if (code.starts_with(LoadingCode(role))) return true;
@@ -75,6 +101,24 @@ struct SControllerFactorGroup {
   double factor;
 };
 
+// A role whose code the table has is resolved once, since the table never changes in a process;
+// one it lacks is asked again where the search reaches it, so it raises there as before.
+struct SControllerFactorRole {
+  const char* role;
+  const std::u16string* code;
+  double factor;
+};
+
+std::vector<SControllerFactorRole> ResolveControllerFactorRoles(
+    const std::vector<SControllerFactorGroup>& groups) {
+  const CProductCodeTable& table = CProductCodeTable::OfProcess();
+  std::vector<SControllerFactorRole> roles;
+  for (const SControllerFactorGroup& group : groups) {
+    for (const char* role : group.roles) roles.push_back({role, table.Find(role), group.factor});
+  }
+  return roles;
+}
+
 std::optional<double> ControllerCurrentFactor(std::u16string_view controller) {
   static const std::vector<SControllerFactorGroup> kGroups = {
       {{"ControllerFactor.A1", "ControllerFactor.A2"}, 4.3},
@@ -84,11 +128,10 @@ std::optional<double> ControllerCurrentFactor(std::u16string_view controller) {
       {{"ControllerFactor.E1"}, 4.0},
       {{"ControllerFactor.F1", "ControllerFactor.F2", "ControllerFactor.F3"}, 10.0},
   };
+  static const std::vector<SControllerFactorRole> kRoles = ResolveControllerFactorRoles(kGroups);
   const std::u16string_view family = controller.substr(0, 3);
-  for (const SControllerFactorGroup& group : kGroups) {
-    for (const char* role : group.roles) {
-      if (family == LoadingCode(role)) return group.factor;
-    }
+  for (const SControllerFactorRole& role : kRoles) {
+    if (family == (role.code != nullptr ? *role.code : LoadingCode(role.role))) return role.factor;
   }
   return std::nullopt;
 }
@@ -163,15 +206,27 @@ void CAuswahlliste::CRequestScope::KeepProductData() noexcept {
 CInterfacePtr<_Daten> CAuswahlliste::ReadProductData(std::u16string_view code, tdDatenart kind,
                                                      std::u16string_view component,
                                                      std::optional<bool> oldValues) {
-  SProductDataMemory::Key key;
+  const int32_t generation = oldValues.has_value() ? (*oldValues ? 1 : 2) : 0;
   if (m_productDataMemory) {
-    key = {std::u16string(code), static_cast<int32_t>(kind), std::u16string(component),
-           oldValues.has_value() ? (*oldValues ? 1 : 2) : 0, m_sprache};
-    auto kept = m_productDataMemory->collections.find(key);
+    // A list run looks its motor, controller and supply up at every candidate, nearly always
+    // with success: the look-up key is written into texts kept for it, which allocate nothing
+    // once they are long enough.
+    thread_local SProductDataMemory::Key lookup;
+    std::get<0>(lookup).assign(code);
+    std::get<1>(lookup) = static_cast<int32_t>(kind);
+    std::get<2>(lookup).assign(component);
+    std::get<3>(lookup) = generation;
+    std::get<4>(lookup).assign(m_sprache);
+    auto kept = m_productDataMemory->collections.find(lookup);
     if (kept != m_productDataMemory->collections.end()) return kept->second;
   }
   CInterfacePtr<_Daten> data = ReadProductDataFromTechData(code, kind, component, oldValues);
-  if (m_productDataMemory) m_productDataMemory->collections.emplace(std::move(key), data);
+  if (m_productDataMemory) {
+    m_productDataMemory->collections.emplace(
+        SProductDataMemory::Key{std::u16string(code), static_cast<int32_t>(kind), std::u16string(component),
+                                generation, m_sprache},
+        data);
+  }
   return data;
 }
 
@@ -240,8 +295,11 @@ void CAuswahlliste::SetMotor(std::u16string_view code) {
 
 void CAuswahlliste::SetRegler(std::u16string_view requested) {
   RunLoadingSetter(kSourceControllerData, [&] {
+    static const CRoleCodes<2> kMultiAxisRoles({"MultiAxis.1", "MultiAxis.2"});
+    static const CRoleCodes<4> kOwnDataRoles({"Controller.Converter", "Controller.SingleAxisInverter",
+                                              "Controller.TwoAxisInverter", "Controller.ForeignMark"});
     std::u16string code(requested);
-    if (CodeHoldsAnyRole(code, {"MultiAxis.1", "MultiAxis.2"})) {
+    if (kMultiAxisRoles.HeldBy(code)) {
       // A multi-axis unit stands for the single-axis controller of the axis its code names.
       CTechData& techData = PreparedTechData();
       // Both arguments are the same text, which the call replaces when it finds the axis.
@@ -254,8 +312,7 @@ void CAuswahlliste::SetRegler(std::u16string_view requested) {
     if (code == m_regler) return;
 
     CInterfacePtr<_Daten> data;
-    if (!CodeHoldsAnyRole(code, {"Controller.Converter", "Controller.SingleAxisInverter",
-                                 "Controller.TwoAxisInverter", "Controller.ForeignMark"})) {
+    if (!kOwnDataRoles.HeldBy(code)) {
       const bool kitElectronics = code == kNoController || code == LoadingCode("Kit.Family");
       data = ReadProductData(
           kitElectronics ? std::u16string_view(m_kitElektronikTyp) : std::u16string_view(code), tdAlles,

@@ -109,6 +109,7 @@ void WriteCallArguments(CCorvaneCallLog& log, const CLunexString& motor, const C
 CCorvaneDLLWrapper::CCorvaneDLLWrapper() = default;
 
 CCorvaneDLLWrapper::~CCorvaneDLLWrapper() {
+  ReleaseAnsweredTable();
   // Nothing is left to tell at destruction; a failed unregistration is logged by Deinit.
   if (m_registered || m_created) (void)Deinit();
   ReleaseInterface(m_techData);
@@ -209,6 +210,8 @@ bool CCorvaneDLLWrapper::Init(bool logging) {
 }
 
 bool CCorvaneDLLWrapper::Deinit() {
+  // The library's arrays go before the library.
+  ReleaseAnsweredTable();
   if (!m_registered) {
     LogError("CCorvaneDLLWrapper::Deinit(...) - Error: adapter not initialised");
     return false;
@@ -449,6 +452,7 @@ bool CCorvaneDLLWrapper::FindCombinations(uint32_t& duration, CDrives& drives,
   if (!RunCalculation(calculation, log, array.Receive(), &duration)) return false;
   const bool converted = drives.FromSafeArray(array.Get(), listKind, false);
   log.Write("\tAnzahl Resultate: %i\n", drives.GetRowCount());
+  m_answeredTable = std::move(array);
   return converted;
 }
 

@@ -22,6 +22,7 @@
 
 #include "foundation/text/CLunexString.h"
 #include "platform/automation/Automation.h"
+#include "platform/automation/SafeArray.h"
 #include "selection-client/data/SelectionCatalogueData.h"
 
 class _Auswahlliste;
@@ -105,6 +106,10 @@ public:
 
   CLunexString GetLastError() const { return m_lastError; }
   CLunexString GetLogFilePath() const { return m_logFilePath; }
+  // Destroys the library's last combination table, which FindCombinations keeps once it is
+  // converted: destroying it (hundreds of thousands of cells) takes as long as converting it, and
+  // the caller has its answer by then, so the worker does it after the answer is posted.
+  void ReleaseAnsweredTable() { m_answeredTable.Reset(); }
   // The folder Init puts the call log in, in place of the program's folder; set before Init.
   void SetProgramFolder(const CLunexString& folder) { m_programFolder = folder; }
 
@@ -144,4 +149,6 @@ private:
   CLunexString m_programFolder;
   CLunexString m_sizeMotorFamily;
   std::vector<CSizeControllerEntry> m_sizeControllers;
+  // See ReleaseAnsweredTable; empty between requests.
+  CSafeArrayPtr m_answeredTable;
 };

@@ -326,5 +326,9 @@ void CCorvaneWorker::ThreadProc(CCorvaneWorker* block) {
     stopping = block->m_type == kRequestDeinit;
     block->m_requestDone = true;
     block->m_doneSignal.notify_one();
+    // The caller goes on with its answer while the worker cleans up after it; a request posted
+    // meanwhile waits for the clean-up.
+    lock.unlock();
+    wrapper.ReleaseAnsweredTable();
   }
 }

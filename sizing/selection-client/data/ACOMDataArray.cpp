@@ -1,6 +1,8 @@
 // ACOMDataArray.cpp - result tables and their conversion from the library's arrays.
 #include "selection-client/data/ACOMDataArray.h"
 
+#include <cstddef>
+
 #include "catalogue/store/CQNSStore.h"
 #include "foundation/log/QNLogTrace.h"
 #include "foundation/text/StoreKeys.h"
@@ -23,6 +25,32 @@ const VARIANT* ResultElement(SAFEARRAY* array, int32_t row, int32_t column) {
   if (FAILED(SafeArrayPtrOfIndex(array, indices, &element))) return nullptr;
   return static_cast<const VARIANT*>(element);
 }
+
+// The elements of one row, read in place: the array's elements lie at offsets linear in their
+// indices, so with the row's first and last element readable every element of the row is, one
+// stride apart. Without them (a row outside the bounds, an array of another type) each element
+// is looked up on its own, as ResultElement does.
+class CResultRow {
+public:
+  CResultRow(SAFEARRAY* array, int32_t row, int32_t columnCount) : m_array(array), m_row(row) {
+    const VARIANT* first = ResultElement(array, row, 0);
+    const VARIANT* last = columnCount > 0 ? ResultElement(array, row, columnCount - 1) : nullptr;
+    if (first == nullptr || last == nullptr) return;
+    m_first = reinterpret_cast<const unsigned char*>(first);
+    m_stride =
+        columnCount > 1 ? (reinterpret_cast<const unsigned char*>(last) - m_first) / (columnCount - 1) : 0;
+  }
+  const VARIANT* Element(int32_t column) const {
+    if (m_first == nullptr) return ResultElement(m_array, m_row, column);
+    return reinterpret_cast<const VARIANT*>(m_first + static_cast<ptrdiff_t>(column) * m_stride);
+  }
+
+private:
+  SAFEARRAY* m_array;
+  int32_t m_row;
+  const unsigned char* m_first = nullptr;
+  ptrdiff_t m_stride = 0;
+};
 
 // A stored count the load may follow; a larger one is logged and refused.
 bool IsStoredTableCountInRange(const CLunexString& key, int count) {
@@ -79,8 +107,9 @@ bool ACOMDataArray::FillRowFromSafeArray(const CLunexStringList& headers, ACOMDa
                                          int32_t listType, int32_t rowIndex, int32_t columnCount) {
   if (headers.GetSize() == 0 || headers.GetSize() != columnCount) return false;
   row.SetListType(listType);
+  const CResultRow elements(array, rowIndex, columnCount);
   for (int32_t column = 0; column < columnCount; ++column) {
-    const VARIANT* element = ResultElement(array, rowIndex, column);
+    const VARIANT* element = elements.Element(column);
     if (element == nullptr) continue;
     const VARIANT& value = *element;
     const CLunexString& name = headers[column];

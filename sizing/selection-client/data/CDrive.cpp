@@ -257,6 +257,47 @@ bool CDrive::IsEqual(const CDrive* other) const {
   return m_brakeValues == other->m_brakeValues;
 }
 
+bool CDrive::IsEqualBothWays(const CDrive* other) const {
+  if (other == nullptr) return false;
+  if (m_columns == nullptr || m_columns != other->m_columns) return IsEqual(other) && other->IsEqual(this);
+  // Neither container holds a name with a slot, so each of my names is looked for in theirs, and
+  // once all are found, equal counts leave no name only they have. Every value compared below is
+  // compared both ways where the comparison could tell the two apart.
+  const auto equalBothWays = [](const CVariant& mine, const CVariant& theirs) {
+    if (mine.GetTagWord() == kPlainTextTag && theirs.GetTagWord() == kPlainTextTag)
+      return mine.GetText() == theirs.GetText();
+    return DriveValuesEqual(mine, theirs) && DriveValuesEqual(theirs, mine);
+  };
+  const CQNContainer::CEntryMap& theirEntries = other->m_values.GetEntries();
+  if (m_values.GetEntries().size() != theirEntries.size()) return false;
+  for (const auto& [name, value] : m_values.GetEntries()) {
+    const auto theirs = theirEntries.find(name);
+    if (theirs == theirEntries.end() || !equalBothWays(value, theirs->second)) return false;
+  }
+  // A slot past the end of either drive's values counts as one without a value.
+  const size_t slots = std::max(m_columnValues.size(), other->m_columnValues.size());
+  for (size_t slot = 0; slot < slots; ++slot) {
+    const bool mineNone =
+        slot >= m_columnValues.size() || m_columnValues[slot].GetType() == CVariant::kTypeNone;
+    const bool theirsNone =
+        slot >= other->m_columnValues.size() || other->m_columnValues[slot].GetType() == CVariant::kTypeNone;
+    if (mineNone || theirsNone) {
+      if (mineNone != theirsNone) return false;
+      continue;
+    }
+    CVariant& value = m_columnValues[slot];
+    CVariant& theirs = other->m_columnValues[slot];
+    if (IsNumberWithoutText(value) && IsNumberWithoutText(theirs)) {
+      if (!NumberTextsEqual(value.ToDouble(), theirs.ToDouble())) return false;
+      continue;
+    }
+    MakeNumberText(value);
+    MakeNumberText(theirs);
+    if (!equalBothWays(value, theirs)) return false;
+  }
+  return m_brakeValues == other->m_brakeValues;
+}
+
 bool CDrive::Save(const CLunexString& path) const {
   const auto key = [&path](const char* name) { return JoinStoreKey(path, name); };
   // The store refuses a write only for a path through a leaf; the record is then not saved there.

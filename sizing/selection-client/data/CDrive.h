@@ -105,6 +105,9 @@ public:
   // are equal. Values only the other has, settings, working points, curves, DC-bus values,
   // displayed motor, utilisation and flags are not compared. False for null.
   bool IsEqual(const CDrive* other) const;
+  // IsEqual(other) && other->IsEqual(this): both drives have the same named values, equal. Drives
+  // of one conversion are compared in one pass, each value once.
+  bool IsEqualBothWays(const CDrive* other) const;
 
   // Writes the drive below the path: "__VERSION__" 2.0, the utilisation factors, the flags, the
   // displayed motor, the list type, the sub-trees "SETTINGS", "WORKING_POINTS", "DCBUS_VALUES",

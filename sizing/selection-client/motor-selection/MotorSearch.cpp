@@ -249,7 +249,7 @@ std::vector<bool> CMotorSelectionController::FindRepeatedCandidates(const CDrive
     std::vector<const CDrive*>& earlier = byCombination[combination];
     for (const CDrive* other : earlier) {
       // Both ways, so that neither row has a value the other lacks.
-      if (drive->IsEqual(other) && other->IsEqual(drive)) {
+      if (drive->IsEqualBothWays(other)) {
         repeated[static_cast<size_t>(i)] = true;
         break;
       }

@@ -233,6 +233,8 @@ TEST_F(CDrivesTest, ListDrivesCompareAndReadTheirNumbersAsTheirTexts) {
     ASSERT_TRUE(ACOMDataArray::FillRowFromSafeArray(drives.Headers(), first, array.Get(), 5, 1, 4));
     ASSERT_TRUE(ACOMDataArray::FillRowFromSafeArray(drives.Headers(), second, array.Get(), 5, 2, 4));
     const bool equal = first.IsEqual(&second);
+    // The one-pass comparison of both ways first, while the numbers are kept without texts.
+    EXPECT_EQ(equal && second.IsEqual(&first), drives.GetDrive(0)->IsEqualBothWays(drives.GetDrive(1)));
     EXPECT_EQ(equal, drives.GetDrive(0)->IsEqual(drives.GetDrive(1)));
     EXPECT_EQ(second.IsEqual(&first), drives.GetDrive(1)->IsEqual(drives.GetDrive(0)));
     // Once read, the values compare as before.
@@ -412,8 +414,20 @@ TEST_F(CDrivesTest, DrivesOfOneConversionAreEqualExactlyWhenEveryValueIs) {
       // A copy keeps the slots but is no drive of the conversion: it compares by name, alike.
       const CDrive copy(*drives.GetDrive(j));
       EXPECT_EQ(expected[i][j], drives.GetDrive(i)->IsEqual(&copy));
+      // Both ways in one pass, for drives of the conversion and by name.
+      EXPECT_EQ(expected[i][j] && expected[j][i], drives.GetDrive(i)->IsEqualBothWays(drives.GetDrive(j)));
+      EXPECT_EQ(expected[i][j] && expected[j][i], drives.GetDrive(i)->IsEqualBothWays(&copy));
     }
   }
+  // A value beside the columns counts as every other: equal in both, or unequal.
+  drives.GetDrive(1)->SetString("Extra", "only here");
+  EXPECT_TRUE(drives.GetDrive(1)->IsEqualBothWays(drives.GetDrive(5)));
+  EXPECT_TRUE(drives.GetDrive(5)->IsEqualBothWays(drives.GetDrive(1)));
+  EXPECT_FALSE(drives.GetDrive(0)->IsEqualBothWays(drives.GetDrive(5)));
+  drives.GetDrive(1)->SetString("Extra", "changed");
+  EXPECT_FALSE(drives.GetDrive(1)->IsEqualBothWays(drives.GetDrive(5)));
+  EXPECT_FALSE(drives.GetDrive(5)->IsEqualBothWays(drives.GetDrive(1)));
+  EXPECT_FALSE(drives.GetDrive(0)->IsEqualBothWays(nullptr));
 }
 
 TEST_F(CDrivesTest, LoadRefusesCountsBeyondTheLimit) {
