@@ -72,7 +72,7 @@ ssize_t ReplaceSystemWrite(const std::string& target, int fd, uint64_t offset, c
 // The mode a plain creation gives a new file: 0666 less the process's umask, read from the
 // kernel's status without changing the umask (umask(2) can only be read by setting it, which
 // would race with other threads); 0600 when the status cannot be read.
-mode_t ReplaceNewFileMode() {
+mode_t ReadNewFileMode() {
   int fd = open("/proc/self/status", O_RDONLY | O_CLOEXEC);
   if (fd < 0) return 0600;
   std::string status;
@@ -89,6 +89,13 @@ mode_t ReplaceNewFileMode() {
   const char* end = status.data() + status.size();
   if (std::from_chars(status.data() + digits, end, mask, 8).ec != std::errc()) return 0600;
   return static_cast<mode_t>(0666 & ~mask);
+}
+
+// ReadNewFileMode, read once: the program never sets its umask, and a page request writes a
+// file, for which reading the kernel's status each time cost an open and two reads.
+mode_t ReplaceNewFileMode() {
+  static const mode_t mode = ReadNewFileMode();
+  return mode;
 }
 
 constexpr size_t kReplaceRandomCharacters = 6;

@@ -54,7 +54,8 @@ inline constexpr int kMaxAliasSteps = 32;
 inline constexpr size_t kMaxLoggedSubmitNameLength = 200;
 
 // The key-name table keeps the parsed keys of this many store paths (a page's run reads and
-// writes a few hundred distinct ones), each at most this long; more start the table afresh.
+// writes a few hundred distinct ones), each at most this long; a power of two. A new path takes
+// the place of one used less lately.
 inline constexpr size_t kMaxParsedStorePaths = 4096;
 inline constexpr size_t kMaxParsedStorePathLength = 256;
 

@@ -143,27 +143,57 @@ size_t QNStringtable::GetNameCount() const {
   return m_KeyStringMap.size();
 }
 
+size_t QNStringtable::ParsedPathPair(std::string_view path, bool rootBeforeIndex) {
+  static_assert(kMaxParsedStorePaths >= 2 && (kMaxParsedStorePaths & (kMaxParsedStorePaths - 1)) == 0,
+                "the slots of parsed paths form pairs picked by a mask");
+  const size_t hash = std::hash<std::string_view>()(path) ^ (rootBeforeIndex ? 0x9E3779B97F4A7C15u : 0u);
+  return (hash & (kMaxParsedStorePaths / 2 - 1)) * 2;
+}
+
 int QNStringtable::FindParsedPath(std::string_view path, bool rootBeforeIndex, int32_t* keys,
                                   bool& valid) const {
   std::lock_guard<std::mutex> guard(m_lock);
-  const auto& paths = m_parsedPaths[rootBeforeIndex ? 1 : 0];
-  const auto found = paths.find(path);
-  if (found == paths.end()) return -1;
-  std::copy_n(found->second.keys, found->second.count, keys);
-  valid = found->second.valid;
-  return found->second.count;
+  if (m_parsedPaths.empty()) return -1;
+  const size_t pair = ParsedPathPair(path, rootBeforeIndex);
+  for (size_t way = 0; way < 2; ++way) {
+    CParsedPath& slot = m_parsedPaths[pair + way];
+    if (!slot.used || slot.rootBeforeIndex != rootBeforeIndex || slot.path != path) continue;
+    slot.recent = true;
+    m_parsedPaths[pair + 1 - way].recent = false;
+    std::copy_n(slot.keys, slot.count, keys);
+    valid = slot.valid;
+    return slot.count;
+  }
+  return -1;
 }
 
 void QNStringtable::KeepParsedPath(std::string_view path, bool rootBeforeIndex, const int32_t* keys,
                                    size_t count, bool valid) {
   if (count > kParsedPathKeys || path.size() > kMaxParsedStorePathLength) return;
   std::lock_guard<std::mutex> guard(m_lock);
-  auto& paths = m_parsedPaths[rootBeforeIndex ? 1 : 0];
-  if (paths.size() >= kMaxParsedStorePaths) paths.clear();
-  CParsedPath& kept = paths[std::string(path)];
+  if (m_parsedPaths.empty()) m_parsedPaths.resize(kMaxParsedStorePaths);
+  const size_t pair = ParsedPathPair(path, rootBeforeIndex);
+  size_t way = 0;
+  for (; way < 2; ++way) {
+    const CParsedPath& slot = m_parsedPaths[pair + way];
+    if (slot.used && slot.rootBeforeIndex == rootBeforeIndex && slot.path == path) break;
+  }
+  if (way == 2) {
+    // An empty slot first, else the one not found or filled last.
+    way = !m_parsedPaths[pair].used       ? 0
+          : !m_parsedPaths[pair + 1].used ? 1
+          : m_parsedPaths[pair].recent    ? 1
+                                          : 0;
+  }
+  CParsedPath& kept = m_parsedPaths[pair + way];
+  kept.path.assign(path);
   std::copy_n(keys, count, kept.keys);
   kept.count = static_cast<uint8_t>(count);
   kept.valid = valid;
+  kept.used = true;
+  kept.rootBeforeIndex = rootBeforeIndex;
+  kept.recent = true;
+  m_parsedPaths[pair + 1 - way].recent = false;
 }
 
 int32_t QNStringtable::FindLocked(std::string_view name) const {

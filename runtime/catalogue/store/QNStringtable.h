@@ -22,6 +22,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "foundation/text/CLunexString.h"
 
@@ -108,7 +109,10 @@ public:
   // The keys of a store path parsed with interning (QNSKeyList), kept by the table: the ids of
   // interned names never change (invariant 2), so a path's text, with the parser's
   // rootBeforeIndex flag, gives the same keys for the life of the table. A path of more keys
-  // than kParsedPathKeys, or a longer text than the catalogue's bound, is not kept.
+  // than kParsedPathKeys, or a longer text than the catalogue's bound, is not kept. The kept
+  // paths fill a fixed number of slots, two for each hash of a path; a new path takes the one of
+  // its two used less lately. Every new session brings paths of its own, so a table that was
+  // emptied when full would free and build up again thousands of entries within one request.
   static constexpr size_t kParsedPathKeys = 10;
   // The number of keys copied into keys (room for kParsedPathKeys) with the path's validity, or
   // -1 when the path is not kept.
@@ -142,11 +146,20 @@ private:
   std::unordered_map<int32_t, CLunexString> m_indexTextCache;
   // The names that collided, with the free id each got; every other name has its hash id.
   std::unordered_map<std::string, int32_t, CNameHash, std::equal_to<>> m_movedNames;
-  // Parsed store paths, one table for each value of the parser's rootBeforeIndex flag.
+  // A kept store path. The text's memory stays with the slot when another path takes it.
   struct CParsedPath {
+    std::string path;
     int32_t keys[kParsedPathKeys];
-    uint8_t count;
-    bool valid;
+    uint8_t count = 0;
+    bool valid = false;
+    bool used = false;
+    bool rootBeforeIndex = false;
+    // Set on the slot of its pair that was found or filled last.
+    bool recent = false;
   };
-  std::unordered_map<std::string, CParsedPath, CNameHash, std::equal_to<>> m_parsedPaths[2];
+  // The first slot of the pair a path belongs to.
+  static size_t ParsedPathPair(std::string_view path, bool rootBeforeIndex);
+  // The slots, made on the first path kept; each pair at an even index. A look-up marks the slot
+  // it found as the recent one of its pair.
+  mutable std::vector<CParsedPath> m_parsedPaths;
 };

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/CatalogueLimits.h"
 #include "catalogue/store/QNStringtable.h"
 #include "platform/framework/CString.h"
 
@@ -104,6 +105,26 @@ TEST(QNSKeyListTest, KeptPathsParseAsTheFirstTime) {
     SCOPED_TRACE(round);
     EXPECT_FALSE(QNSKeyList("KEPT_INVALID[-3]").IsValid());
     EXPECT_TRUE(QNSKeyList("KEPT_INVALID[3]").IsValid());
+  }
+}
+
+// More paths than the table keeps (as every new session brings its own): each parse, early or
+// late, with either ROOT switch, gives that path's own keys, never those of a path it displaced.
+TEST(QNSKeyListTest, PathsBeyondTheKeptNumberKeepTheirOwnKeys) {
+  const int count = static_cast<int>(3 * kMaxParsedStorePaths);
+  for (int round = 0; round < 2; ++round) {
+    for (int n = 0; n < count; n += round == 0 ? 1 : 7) {
+      const std::string session = "KEPT_SN" + std::to_string(n);
+      const std::string index = "#" + std::to_string(n % 5);
+      const std::string path = "ROOT[" + std::to_string(n % 5) + "]." + session + ".X";
+      ASSERT_EQ(KeysOf(QNSKeyList(path, true, true)), ExpectedKeys({index.c_str(), session.c_str(), "X"}))
+          << path;
+      ASSERT_EQ(KeysOf(QNSKeyList(path, true, false)),
+                ExpectedKeys({"ROOT", index.c_str(), session.c_str(), "X"}))
+          << path;
+      // A fixed path asked for again and again, as a page's own paths are.
+      ASSERT_EQ(KeysOf(QNSKeyList("ROOT[4].KEPT_A", true, false)), ExpectedKeys({"ROOT", "#4", "KEPT_A"}));
+    }
   }
 }
 

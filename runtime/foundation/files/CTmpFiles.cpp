@@ -172,15 +172,23 @@ bool CTmpFiles::RemoveTempFile(const CLunexString& path, const CLunexString& set
 }
 
 void CTmpFiles::PurgeOldFiles(int64_t ageSeconds, const CLunexString& setName) {
-  std::lock_guard<std::recursive_mutex> guard(m_lock);
-  auto set = m_fileSets.find(setName);
-  if (set == m_fileSets.end()) return;
-  const int64_t now = GetCurrentTime();
+  // The set's paths are copied under the lock and checked without it, so that a request naming a
+  // file meanwhile does not wait for the checks (the set may hold a page file for every request
+  // of the last minutes). A path named after the copy is a new file, not an old one.
+  std::vector<CLunexString> paths;
+  int64_t now = 0;
+  {
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    auto set = m_fileSets.find(setName);
+    if (set == m_fileSets.end()) return;
+    now = GetCurrentTime();
+    paths.assign(set->second.begin(), set->second.end());
+  }
   std::vector<CLunexString> oldFiles;
   // Only the last write counts here: one status call per file, without the access questions a
-  // full status asks as well (the set may hold a page file for every request of the last minutes).
+  // full status asks as well.
   constexpr int64_t kNanosecondsPerSecond = 1000000000;
-  for (const CLunexString& path : set->second) {
+  for (const CLunexString& path : paths) {
     CFileVersion version;
     if (!GetFileVersion(path, version)) continue;
     // Whole seconds, rounded down as a status gives them.

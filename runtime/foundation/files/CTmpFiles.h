@@ -19,8 +19,8 @@
 //
 // Design notes:
 // 1. One recursive lock guards the folder, the sets, the registered folders and the failed
-//    deletions. A purge holds it for its whole run and removes each file through
-//    RemoveTempFile, which takes it again.
+//    deletions. A purge copies the set's paths under it, checks the files' ages without it, and
+//    removes each old file through RemoveTempFile, which takes it again.
 // 2. A deletion that fails (the path is still there afterwards) goes on the failed list. At most
 //    every kRetryIntervalSeconds, the next RemoveTempFile first tries that list again.
 // 3. Registered folders are removed with DeleteDirectoryTree, which never follows a symbolic

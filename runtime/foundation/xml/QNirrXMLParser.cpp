@@ -419,16 +419,22 @@ bool QNirrXMLParser::ExecParser(IFileReadCallBack* reader) {
   if (reader->GetWholeText(whole)) {
     (void)session.Text(whole, true);
   } else {
-    std::vector<char> chunk;
+    // Each piece is read into the buffer from its start, so a new buffer needs no zeroing: a
+    // page template is a few KiB, so zeroing the whole first chunk cost a fair share of its parse.
+    std::unique_ptr<char[]> chunk;
+    size_t capacity = 0;
     size_t total = 0;
     for (;;) {
       const size_t wanted = std::clamp(total, kXmlFirstChunk, kMaxXmlParseChunk);
-      chunk.resize(wanted);
+      if (wanted > capacity) {
+        chunk.reset(new char[wanted]);
+        capacity = wanted;
+      }
       size_t filled = 0;
       bool end = false;
       try {
         while (filled < wanted) {
-          const int count = reader->Read(chunk.data() + filled, static_cast<int>(wanted - filled));
+          const int count = reader->Read(chunk.get() + filled, static_cast<int>(wanted - filled));
           if (count <= 0) {
             end = true;
             break;
@@ -440,7 +446,7 @@ bool QNirrXMLParser::ExecParser(IFileReadCallBack* reader) {
         break;
       }
       total += filled;
-      if (!session.Piece(chunk.data(), filled, end)) break;
+      if (!session.Piece(chunk.get(), filled, end)) break;
     }
   }
   return session.Finish();

@@ -249,7 +249,12 @@ void CQNCatalogSystem::CleanUpAt(int64_t now) {
   if (sinceLast < kCleanUpInterval) return;
   m_lastCleanUp = now;
   if (CTmpFiles* tmpFiles = m_app.GetTempFiles()) {
-    tmpFiles->PurgeOldFiles(CatalogPositiveInt("CATALOG.CLEANUP.TIMEOUT_SEC", kDefaultTempFileTimeout));
+    const int64_t age = CatalogPositiveInt("CATALOG.CLEANUP.TIMEOUT_SEC", kDefaultTempFileTimeout);
+    if (m_server) {
+      RequestTempPurge(age);
+    } else {
+      tmpFiles->PurgeOldFiles(age);
+    }
   }
   if (m_cdMode) return;
 
@@ -288,6 +293,44 @@ void CQNCatalogSystem::CleanUpAt(int64_t now) {
                   << " running=" << busyCounts[QNInternetSession::kBusyRunning]
                   << " waiting=" << busyCounts[QNInternetSession::kBusyWaiting]
                   << " stopped=" << busyCounts[QNInternetSession::kBusyStopped] << "\n";
+}
+
+void CQNCatalogSystem::RequestTempPurge(int64_t ageSeconds) {
+  std::lock_guard<std::mutex> guard(m_purgeLock);
+  if (m_purgeStop) return;
+  m_purgeAge = ageSeconds;
+  if (!m_purgeThread.joinable()) {
+    m_purgeThread = std::thread([this] { RunTempPurges(); });
+  }
+  m_purgeWake.notify_one();
+}
+
+void CQNCatalogSystem::RunTempPurges() {
+  std::unique_lock<std::mutex> hold(m_purgeLock);
+  for (;;) {
+    m_purgeWake.wait(hold, [this] { return m_purgeStop || m_purgeAge > 0; });
+    if (m_purgeStop) return;
+    const int64_t age = m_purgeAge;
+    m_purgeAge = 0;
+    hold.unlock();
+    // The registry has its own lock; the files of a request that runs meanwhile are new ones.
+    if (CTmpFiles* tmpFiles = m_app.GetTempFiles()) tmpFiles->PurgeOldFiles(age);
+    hold.lock();
+  }
+}
+
+void CQNCatalogSystem::StopTempPurges() {
+  {
+    std::lock_guard<std::mutex> guard(m_purgeLock);
+    m_purgeStop = true;
+    m_purgeWake.notify_one();
+  }
+  if (m_purgeThread.joinable()) m_purgeThread.join();
+  // A later server purges on a thread of its own again.
+  std::lock_guard<std::mutex> guard(m_purgeLock);
+  m_purgeThread = std::thread();
+  m_purgeStop = false;
+  m_purgeAge = 0;
 }
 
 void CQNCatalogSystem::PrepareStyleSheetAndAliases() {
@@ -368,6 +411,8 @@ bool CQNCatalogSystem::StopWebServer() {
 void CQNCatalogSystem::ReleaseWebServer() {
   if (!m_requestHost) return;
   m_server.reset();  // pool B, then pool A
+  // No clean-up runs any more: the purge thread ends after the purge it runs.
+  StopTempPurges();
   if (g_servedCatalog == this) {
     SetServerCleanUp(nullptr);
     g_servedCatalog = nullptr;

@@ -19,13 +19,17 @@
 // Start-up and shut-down run on the UI thread; clean-ups and the session table's changes run on
 // pool B while a server runs: after each request, and when the accept loop's timer posts one in
 // any mode. The session table has no lock of its own: pool B serialises everything that changes
-// it.
+// it. While a server runs, the clean-up's purge of old temporary files runs on a thread of the
+// catalogue system's own (the purge thread), so that no request waits for its file checks; it
+// ends with the server. Without a server the clean-up purges at once.
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "foundation/text/CLunexString.h"
@@ -120,6 +124,13 @@ private:
   [[nodiscard]] bool MakeRoomForSession();
   // Deletes the server (stopped or never started) and removes the request host.
   void ReleaseWebServer();
+  // Hands a purge of the temporary files older than the age to the purge thread, started on the
+  // first one; a purge still waiting takes the newer age.
+  void RequestTempPurge(int64_t ageSeconds);
+  // The purge thread's loop: each purge asked for, until the stop flag is set.
+  void RunTempPurges();
+  // Ends the purge thread after the purge it runs, if any; a purge still waiting is dropped.
+  void StopTempPurges();
 
   IQNHostServices& m_app;
   std::vector<QNInternetSession*> m_sessions;
@@ -137,4 +148,11 @@ private:
   int64_t m_lastCleanUp;
   std::unique_ptr<CQNCatalogRequestHost> m_requestHost;
   std::unique_ptr<QNSocketServer> m_server;
+  // The purge thread and what it is asked (under m_purgeLock): the age of the purge due, 0 for
+  // none, and whether to end.
+  std::thread m_purgeThread;
+  std::mutex m_purgeLock;
+  std::condition_variable m_purgeWake;
+  int64_t m_purgeAge = 0;
+  bool m_purgeStop = false;
 };
