@@ -1,6 +1,9 @@
 // QNSocket.cpp - receiving and parsing requests, the idle time-out and the send steps.
 #include "host/server/QNSocket.h"
 
+#include <sys/sendfile.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
@@ -243,14 +246,16 @@ int64_t QNSocket::GetWaitingSinceMs() const {
   return m_lastActivityMs;
 }
 
-void QNSocket::EndWithSendError() {
+void QNSocket::EndWithSendError(int code) {
   QNLogTrace::GetInstance().GetStream()
-      << "[SOCKETSERVER: send error: code " << LastSocketError() << ", socket " << m_peer << "]\n";
+      << "[SOCKETSERVER: send error: code " << (code != 0 ? code : LastSocketError()) << ", socket " << m_peer
+      << "]\n";
   m_request.AbandonAnswer();
   Close();
 }
 
 void QNSocket::SendWithoutWaiting() {
+  if (m_request.HasFileBody()) return SendFileBodyWithoutWaiting();
   const std::string_view pending = m_request.PendingBufferedBytes();
   if (pending.empty() || m_socket < 0) return;
   const long count = SendToSocketNow(m_socket, pending.data(), pending.size());
@@ -260,6 +265,53 @@ void QNSocket::SendWithoutWaiting() {
   }
   const bool keepAlive = m_request.IsKeepAlive();
   if (m_request.AdvanceSent(static_cast<uint64_t>(count)) && !keepAlive) Close();
+  m_lastActivity = SocketNow();
+  m_lastActivityMs = SocketNowMs();
+}
+
+void QNSocket::SendFileBodyWithoutWaiting() {
+  if (m_socket < 0) return;
+  // The file's bytes go from the page cache to the socket without a copy of ours. sendfile waits
+  // on a blocking socket, so the socket does not block while it runs.
+  const bool wasNonBlocking = m_nonBlocking;
+  SetBlocking(true);
+  while (m_request.IsSending()) {
+    const std::string_view header = m_request.PendingHeaderBytes();
+    long count = 0;
+    int error = 0;
+    if (!header.empty()) {
+      count = SendToSocketNow(m_socket, header.data(), header.size());
+      if (count < 0) error = LastSocketError();
+    } else {
+      off_t offset = static_cast<off_t>(m_request.GetBodyFileOffset());
+      const uint64_t left = m_request.GetTotalLength() - m_request.GetBytesSent();
+      count = sendfile(m_socket, m_request.GetBodyFile(), &offset,
+                       static_cast<size_t>(std::min<uint64_t>(left, 1U << 30)));
+      if (count < 0) error = errno;
+      if (count == 0) {
+        // The file ended before the size its header announced: it shrank since it was looked at.
+        QNLogTrace::GetInstance().GetStream()
+            << "[SOCKETSERVER: send error: file read error, socket " << m_peer << "]\n";
+        m_request.AbandonAnswer();
+        Close();
+        return;
+      }
+    }
+    if (count < 0) {
+      if (error == EINTR) continue;
+      if (error != EAGAIN && error != EWOULDBLOCK) {
+        EndWithSendError(error);
+        return;
+      }
+      break;  // the rest goes out once the socket is writable again
+    }
+    const bool keepAlive = m_request.IsKeepAlive();
+    if (m_request.AdvanceSent(static_cast<uint64_t>(count)) && !keepAlive) {
+      Close();
+      return;
+    }
+  }
+  SetBlocking(wasNonBlocking);
   m_lastActivity = SocketNow();
   m_lastActivityMs = SocketNowMs();
 }

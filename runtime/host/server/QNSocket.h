@@ -102,8 +102,10 @@ private:
   bool Refuse(int status);
   // Decodes the chunked body of the pending head; true when the request became complete.
   bool ParseChunkedBody();
-  // Logs the failed send (with the socket's error), drops the answer and closes.
-  void EndWithSendError();
+  // Logs the failed send (with the socket's error, or the code given), drops the answer and closes.
+  void EndWithSendError(int code = 0);
+  // SendWithoutWaiting for an answer whose body goes out from an open file.
+  void SendFileBodyWithoutWaiting();
 
   int m_socket;
   CLunexString m_peer;

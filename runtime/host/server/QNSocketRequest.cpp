@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <ctime>
 #include <limits>
@@ -153,6 +154,7 @@ bool CQNHeaderNameLess::operator()(const std::string& a, const std::string& b) c
 
 QNSocketRequest::~QNSocketRequest() {
   if (m_file != nullptr) std::fclose(m_file);
+  if (m_bodyFile >= 0) close(m_bodyFile);
   CloseStaticFile();
 }
 
@@ -515,6 +517,10 @@ uint64_t QNSocketRequest::ComposeAnswer(std::string_view body, const CLunexStrin
 
 void QNSocketRequest::SetRawResponse(std::string answer) {
   ClearPendingRequest();
+  if (m_bodyFile >= 0) {
+    close(m_bodyFile);
+    m_bodyFile = -1;
+  }
   m_answer = std::move(answer);
   m_headerLength = m_totalLength = m_answer.size();
   m_bytesSent = 0;
@@ -536,12 +542,32 @@ void QNSocketRequest::SetFileResponse(std::FILE* file, uint64_t size, const CLun
   }
 }
 
+void QNSocketRequest::SetOpenFileResponse(int descriptor, uint64_t size, const CLunexString& contentType,
+                                          const CLunexString& extraHeader) {
+  ClearPendingRequest();
+  m_gzip = false;
+  ComposeHeader(m_answer, "HTTP/1.1 200 OK\r\n", contentType, size, extraHeader, false, 0);
+  m_bodyFile = descriptor;
+  m_headerLength = m_answer.size();
+  m_totalLength = m_headerLength + (m_head ? 0 : size);
+  m_bytesSent = 0;
+  if (m_head) {
+    close(m_bodyFile);
+    m_bodyFile = -1;
+  }
+}
+
 void QNSocketRequest::ComposeHeader(std::string& out, const CLunexString& statusLine,
                                     const CLunexString& contentType, uint64_t length,
                                     const CLunexString& extraHeader, bool compressed, size_t bodyReserve) {
   // The fields are views into the texts they come from (all alive until the header is written),
   // so composing costs no allocation per field; a name replaces an equal one (without case), and
   // the fields go out in descending order of their names.
+  // A new answer replaces one whose body was to come from an open file.
+  if (m_bodyFile >= 0) {
+    close(m_bodyFile);
+    m_bodyFile = -1;
+  }
   std::vector<CQNAnswerField>& fields = m_answerFields;
   fields.clear();
   CLunexString date = FormatHttpDate(std::time(nullptr));
@@ -597,7 +623,7 @@ bool QNSocketRequest::NextPiece(uint64_t maxBytes, double now, std::string& piec
   answerBytes = 0;
   if (!IsSending() || maxBytes == 0) return true;
   if (m_bytesSent == 0) m_sendStart = now;
-  if (m_bytesSent < m_headerLength && (m_file != nullptr || m_chunked)) {
+  if (m_bytesSent < m_headerLength && (m_file != nullptr || m_bodyFile >= 0 || m_chunked)) {
     // Before a streamed file or chunks the header goes out alone, never chunk-framed; a buffered
     // answer sends header and body in the same steps.
     answerBytes = std::min<uint64_t>(maxBytes, m_headerLength - m_bytesSent);
@@ -613,6 +639,19 @@ bool QNSocketRequest::NextPiece(uint64_t maxBytes, double now, std::string& piec
       answerBytes = 0;
       return false;
     }
+  } else if (m_bodyFile >= 0 && m_bytesSent >= m_headerLength) {
+    piece.resize(answerBytes);
+    for (uint64_t done = 0; done < answerBytes;) {
+      const ssize_t got = pread(m_bodyFile, piece.data() + done, answerBytes - done,
+                                static_cast<off_t>(GetBodyFileOffset() + done));
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) {
+        piece.clear();
+        answerBytes = 0;
+        return false;
+      }
+      done += static_cast<uint64_t>(got);
+    }
   } else {
     piece.assign(m_answer, m_bytesSent, answerBytes);
   }
@@ -625,8 +664,14 @@ bool QNSocketRequest::NextPiece(uint64_t maxBytes, double now, std::string& piec
 }
 
 std::string_view QNSocketRequest::PendingBufferedBytes() const {
-  if (!IsSending() || m_file != nullptr || m_chunked || m_answer.size() < m_totalLength) return {};
+  if (!IsSending() || m_file != nullptr || m_bodyFile >= 0 || m_chunked || m_answer.size() < m_totalLength)
+    return {};
   return std::string_view(m_answer).substr(m_bytesSent, m_totalLength - m_bytesSent);
+}
+
+std::string_view QNSocketRequest::PendingHeaderBytes() const {
+  if (m_bytesSent >= m_headerLength || m_answer.size() < m_headerLength) return {};
+  return std::string_view(m_answer).substr(m_bytesSent, m_headerLength - m_bytesSent);
 }
 
 bool QNSocketRequest::AdvanceSent(uint64_t answerBytes) {
@@ -640,6 +685,10 @@ void QNSocketRequest::AbandonAnswer() {
   if (m_file != nullptr) {
     std::fclose(m_file);
     m_file = nullptr;
+  }
+  if (m_bodyFile >= 0) {
+    close(m_bodyFile);
+    m_bodyFile = -1;
   }
   if (m_answer.capacity() > kKeptAnswerCapacity) {
     std::string().swap(m_answer);

@@ -101,6 +101,7 @@ public:
   const CQNMimeSettings& GetStaticFileMime() const { return m_staticFileMime; }
   // The file the static-file test opened, handed over to the caller, who then closes it; -1 when
   // the test opened none (a directory index, a link on the way) or it was taken already.
+  bool HasStaticFileDescriptor() const { return m_staticFileDescriptor >= 0; }
   int TakeStaticFileDescriptor() {
     const int descriptor = m_staticFileDescriptor;
     m_staticFileDescriptor = -1;
@@ -137,6 +138,10 @@ public:
   // Composes the header for a file of size bytes that is then streamed; takes the file.
   void SetFileResponse(std::FILE* file, uint64_t size, const CLunexString& contentType,
                        const CLunexString& extraHeader);
+  // Composes the header for the first size bytes of the open file, which then go out straight
+  // from it (never through a buffer of ours); takes the descriptor.
+  void SetOpenFileResponse(int descriptor, uint64_t size, const CLunexString& contentType,
+                           const CLunexString& extraHeader);
   // The error page of the code: "<code text>\r\nURL: <raw URL>" as text/plain, logged. Code 1
   // composes nothing; an unknown code is "400 Bad Request".
   void SendErrorPage(int statusCode);
@@ -165,6 +170,14 @@ public:
   // What is left to send of an answer held whole in the buffer (neither streamed nor chunked);
   // empty for any other answer.
   std::string_view PendingBufferedBytes() const;
+  // Whether the body goes out from an open file (SetOpenFileResponse); what is left of the header
+  // before it, the file's descriptor and the offset in it of the next byte to send.
+  bool HasFileBody() const { return m_bodyFile >= 0 && IsSending(); }
+  std::string_view PendingHeaderBytes() const;
+  int GetBodyFile() const { return m_bodyFile; }
+  uint64_t GetBodyFileOffset() const {
+    return m_bytesSent > m_headerLength ? m_bytesSent - m_headerLength : 0;
+  }
   double GetSendStart() const { return m_sendStart; }
   uint64_t GetBytesSent() const { return m_bytesSent; }
   // Drops the answer (a connection that closes).
@@ -215,6 +228,7 @@ private:
   std::string m_answer;
   std::vector<CQNAnswerField> m_answerFields;  // ComposeHeader's work list, kept for its capacity
   std::FILE* m_file = nullptr;
+  int m_bodyFile = -1;  // the open file the body is sent from, owned; -1 for none
   uint64_t m_headerLength = 0;
   uint64_t m_totalLength = 0;
   uint64_t m_bytesSent = 0;

@@ -365,7 +365,8 @@ void QNSocketServer::AcceptStep(CConnectionLoop& loop, bool acceptLoop) {
         // A buffered answer goes out as far as the socket takes it, so that a peer that does not
         // read cannot hold up the loop; streamed and rate-limited answers go in send steps.
         if (watch.writable) {
-          if (settings.bandwidthLimit <= 0 && !connection.Request().PendingBufferedBytes().empty())
+          if (settings.bandwidthLimit <= 0 &&
+              (!connection.Request().PendingBufferedBytes().empty() || connection.Request().HasFileBody()))
             connection.SendWithoutWaiting();
           else
             connection.SendBlock();

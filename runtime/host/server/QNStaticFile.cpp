@@ -68,12 +68,23 @@ bool RunTemplateCall(QNSocketRequest& request, std::mutex& serverLock, std::stri
 
 }  // namespace
 
+bool SendsFromOpenFile(const QNSocketRequest& request, uint64_t size) {
+  const CQNServerSettings& settings = ServerSettings();
+  return size > kMaxKeptFileBytes && size != UINT64_MAX && settings.bandwidthLimit <= 0 &&
+         settings.directSend &&
+         (!request.AcceptsGzip() || request.GetStaticFileMime().gzipEncoding.CompareNoCase("true") != 0);
+}
+
 bool AnswersInPlace(const QNSocketRequest& request) {
   const CQNServerSettings& settings = ServerSettings();
   if (!(request.IsGet() || request.IsHead()) || !request.GetQuery().IsEmpty() || settings.bandwidthLimit > 0)
     return false;
   const uint64_t size = request.GetStaticFileSize();
-  if (size > kInPlaceFileBytes || size > static_cast<uint64_t>(settings.maxSendBufferSize)) return false;
+  // Only a file the static-file test opened is sent from its descriptor in place; a directory
+  // index would be opened here first.
+  if ((size > kInPlaceFileBytes || size > static_cast<uint64_t>(settings.maxSendBufferSize)) &&
+      !(request.HasStaticFileDescriptor() && SendsFromOpenFile(request, size)))
+    return false;
   const CQNMimeSettings& mime = request.GetStaticFileMime();
   if (mime.type == kScriptPageType) return false;
   return !request.AcceptsGzip() || mime.gzipEncoding.CompareNoCase("true") != 0;
@@ -171,7 +182,10 @@ void ServeFile(QNSocketRequest& request, std::mutex& serverLock) {
   uint64_t bufferSize = 0;
   bool fromKept = false;
   if (!haveContent) {
-    if (!request.AcceptsGzip() && size > static_cast<uint64_t>(settings.maxSendBufferSize)) {
+    if (descriptor >= 0 && SendsFromOpenFile(request, size)) {
+      // A file too large to keep costs only its header here: its bytes go out from the file.
+      request.SetOpenFileResponse(descriptor, size, mime.type, extraHeader);
+    } else if (!request.AcceptsGzip() && size > static_cast<uint64_t>(settings.maxSendBufferSize)) {
       // Send blocks are read in one piece each: a stream buffer would only cost a copy. A stream
       // that refuses the switch keeps its buffer and reads the same bytes.
       std::FILE* file = fdopen(descriptor, "rb");

@@ -408,6 +408,29 @@ TEST_F(QNSocketServerTest, KeptFileContentsFollowEveryChangeOfTheFile) {
   std::remove(m_root.PathOf("sub").c_str());
 }
 
+// A file too large to keep goes out from its descriptor: each request sends the file as it is
+// then, with the length and bytes of that moment, and a HEAD sends the header alone.
+TEST_F(QNSocketServerTest, AFileSentFromItsDescriptorIsTheFileOfEachRequest) {
+  WriteFile("large.bin", std::string(100000, 'a'));
+  ASSERT_GT(StartServer(), 0);
+  auto get = [this](const std::string& method) {
+    std::string header, body;
+    SplitAnswer(Exchange(method + " /large.bin HTTP/1.1\r\n\r\n"), header, body);
+    const size_t length = header.find("\r\nContent-Length: ");
+    return header.substr(0, header.find("\r\n")) + "|" +
+           (length == std::string::npos
+                ? ""
+                : header.substr(length + 18, header.find("\r\n", length + 2) - length - 18)) +
+           "|" + body;
+  };
+  EXPECT_EQ(get("GET"), "HTTP/1.1 200 OK|100000|" + std::string(100000, 'a'));
+  WriteFile("large.bin", std::string(100000, 'b'));
+  EXPECT_EQ(get("GET"), "HTTP/1.1 200 OK|100000|" + std::string(100000, 'b'));
+  WriteFile("large.bin", std::string(70000, 'c'));
+  EXPECT_EQ(get("GET"), "HTTP/1.1 200 OK|70000|" + std::string(70000, 'c'));
+  EXPECT_EQ(get("HEAD"), "HTTP/1.1 200 OK|70000|");
+}
+
 // A host that answers catalogue requests with their body and counts the sessions it was asked for.
 class CEchoHost : public IQNRequestHost {
 public:
@@ -732,8 +755,8 @@ TEST_F(QNSocketServerTest, APeerThatDoesNotReadLargeAnswersHoldsNoWorker) {
   for (int i = 0; large.size() < 200000; ++i) large += "line " + std::to_string(i) + "\n";
   WriteFile("large.txt", large);
   ASSERT_GT(StartServer(), 0);
-  // Far more answer bytes than the socket buffers hold; each answer is too large to be answered
-  // in place, so the worker composes it.
+  // Far more answer bytes than the socket buffers hold; each answer goes out from the file as far
+  // as the socket takes it, the rest once the socket is writable again.
   constexpr int kRequests = 40;
   std::string pipelined;
   for (int i = 0; i < kRequests; ++i)
