@@ -2,6 +2,7 @@
 #include "host/server/QNSocket.h"
 
 #include <sys/sendfile.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -97,6 +98,21 @@ bool QNSocket::Receive(bool full) {
     // The probe's byte may be the last one of a request already waiting in the input.
     m_input.append(area, static_cast<size_t>(count));
     m_unparsedInput = true;
+    return false;
+  }
+  return TakeInput(area, static_cast<size_t>(count));
+}
+
+bool QNSocket::ReceiveWithoutWaiting() {
+  if (m_socket < 0) return false;
+  char area[kReceiveSize];
+  ssize_t count = 0;
+  do {
+    count = recv(m_socket, area, sizeof(area), MSG_DONTWAIT);
+  } while (count < 0 && errno == EINTR);
+  if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return false;
+  if (count <= 0) {
+    Close();
     return false;
   }
   return TakeInput(area, static_cast<size_t>(count));
