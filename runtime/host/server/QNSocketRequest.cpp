@@ -557,6 +557,50 @@ void QNSocketRequest::SetOpenFileResponse(int descriptor, uint64_t size, const C
   }
 }
 
+bool QNSocketRequest::ComposeFileHeader(std::string& out, const CLunexString& statusLine,
+                                        const CLunexString& contentType, uint64_t length,
+                                        const CLunexString& extraHeader, bool compressed,
+                                        size_t bodyReserve) {
+  // A Cache-Control value with a line end in it would split into lines of its own in the text.
+  if (!m_baseHeader.IsEmpty() || !extraHeader.IsEmpty() || compressed || m_download ||
+      m_fileFields.cacheControl.find('\n') != std::string::npos)
+    return false;
+  const CLunexString date = FormatHttpDate(std::time(nullptr));
+  const CLunexString modified = FormatHttpDate(m_fileFields.modified);
+  const CLunexString expires = FormatHttpDate(m_fileFields.expires);
+  if (date.size() < 2 || modified.IsEmpty() || expires.IsEmpty()) return false;
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof(digits), length).ptr;
+  // The fields in the order the general composer gives them: descending by name.
+  const CQNAnswerField fields[] = {
+      {"Last-Modified", TrimHeaderBlanks(modified), {}},
+      {"Expires", TrimHeaderBlanks(expires), {}},
+      {"Date", std::string_view(date).substr(0, date.size() - 2), {}},
+      {"Content-Type", contentType, {}},
+      {"Content-Length", std::string_view(digits, static_cast<size_t>(end - digits)), {}},
+      {"Connection", m_keepAlive ? "keep-alive" : "close", {}},
+      {"Cache-Control", TrimHeaderBlanks(m_fileFields.cacheControl), {}},
+  };
+  const std::string_view status =
+      statusLine.IsEmpty() ? std::string_view("HTTP/1.1 200 OK\r\n") : std::string_view(statusLine);
+  size_t size = status.size() + 2;
+  for (const CQNAnswerField& field : fields)
+    if (!field.value.empty()) size += field.name.size() + field.value.size() + 4;
+  out.clear();
+  out.reserve(size + (m_head ? 0 : bodyReserve));
+  out.append(status);
+  for (const CQNAnswerField& field : fields) {
+    if (field.value.empty()) continue;
+    out.append(field.name).append(": ").append(field.value).append("\r\n");
+  }
+  out.append("\r\n");
+  // What the general composer reads back from the fields it wrote.
+  m_gzip = false;
+  m_chunked = false;
+  m_base64Body = false;
+  return true;
+}
+
 void QNSocketRequest::ComposeHeader(std::string& out, const CLunexString& statusLine,
                                     const CLunexString& contentType, uint64_t length,
                                     const CLunexString& extraHeader, bool compressed, size_t bodyReserve) {
@@ -568,6 +612,21 @@ void QNSocketRequest::ComposeHeader(std::string& out, const CLunexString& status
     close(m_bodyFile);
     m_bodyFile = -1;
   }
+  CLunexString fileFieldsText;
+  const CLunexString* extra = &extraHeader;
+  if (m_fileFields.set) {
+    m_fileFields.set = false;
+    if (ComposeFileHeader(out, statusLine, contentType, length, extraHeader, compressed, bodyReserve)) return;
+    fileFieldsText = extraHeader;
+    fileFieldsText += "Last-Modified: ";
+    fileFieldsText += FormatHttpDate(m_fileFields.modified);
+    fileFieldsText += "Expires: ";
+    fileFieldsText += FormatHttpDate(m_fileFields.expires);
+    fileFieldsText += "Cache-Control: ";
+    fileFieldsText += m_fileFields.cacheControl;
+    fileFieldsText += "\r\n";
+    extra = &fileFieldsText;
+  }
   std::vector<CQNAnswerField>& fields = m_answerFields;
   fields.clear();
   CLunexString date = FormatHttpDate(std::time(nullptr));
@@ -578,7 +637,7 @@ void QNSocketRequest::ComposeHeader(std::string& out, const CLunexString& status
   const CLunexString baseHeader = std::move(m_baseHeader);
   m_baseHeader.Empty();
   PutAnswerFieldLines(fields, baseHeader);
-  PutAnswerFieldLines(fields, extraHeader);
+  PutAnswerFieldLines(fields, *extra);
   if (compressed)
     PutAnswerField(fields, "Content-Encoding", "gzip");
   else

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -145,6 +146,16 @@ public:
   // The error page of the code: "<code text>\r\nURL: <raw URL>" as text/plain, logged. Code 1
   // composes nothing; an unknown code is "400 Bad Request".
   void SendErrorPage(int statusCode);
+  // The caching fields of a plain file's answer for the next answer composed, which then has them
+  // exactly as if its extra header text had been "Last-Modified: " FormatHttpDate(modified)
+  // "Expires: " FormatHttpDate(expires) "Cache-Control: " cacheControl "\r\n" (the extra header
+  // given with it must then be empty). The usual answer of a file is composed from them directly.
+  void SetFileFields(std::time_t modified, std::time_t expires, const CLunexString& cacheControl) {
+    m_fileFields.set = true;
+    m_fileFields.modified = modified;
+    m_fileFields.expires = expires;
+    m_fileFields.cacheControl = cacheControl;
+  }
   // Header lines the next composed answer starts from; the extra header text given to it comes
   // after them and wins where both name a field. Cleared once an answer is composed.
   void SetAnswerBaseHeader(const CLunexString& header) { m_baseHeader = header; }
@@ -203,6 +214,12 @@ private:
   // The answer of the body as it goes out: header, then the body unless the request is HEAD.
   uint64_t ComposeAnswer(std::string_view body, const CLunexString& contentType,
                          const CLunexString& extraHeader, const CLunexString& statusLine, bool compressed);
+  // ComposeHeader of a plain file's answer from the file fields alone, where nothing else joins
+  // them (no base header, extra header, compression or download field); false, nothing written,
+  // otherwise.
+  bool ComposeFileHeader(std::string& out, const CLunexString& statusLine, const CLunexString& contentType,
+                         uint64_t length, const CLunexString& extraHeader, bool compressed,
+                         size_t bodyReserve);
   // Writes the answer's header into out, with room reserved for a body of bodyReserve bytes after it.
   void ComposeHeader(std::string& out, const CLunexString& statusLine, const CLunexString& contentType,
                      uint64_t length, const CLunexString& extraHeader, bool compressed, size_t bodyReserve);
@@ -221,6 +238,12 @@ private:
   CLunexString m_peerText;
   CHeaderMap m_headers;
   CLunexString m_baseHeader;
+  struct CFileFields {
+    bool set = false;
+    std::time_t modified = 0;
+    std::time_t expires = 0;
+    CLunexString cacheControl;  // keeps its buffer from answer to answer
+  } m_fileFields;
   bool m_mapped = false;
   int m_protocolError = 0;
 

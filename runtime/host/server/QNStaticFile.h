@@ -9,8 +9,9 @@ class QNSocketRequest;
 // Serves the request's file (its full path was found by the static-file test): 403 in server-only
 // mode for a file outside the permitted folders, 404 when it cannot be opened; a script page or a
 // permitted template call through the request host under the server lock; otherwise the file
-// with its MIME settings and caching headers, gzip-compressed when its extension allows it, read
-// whole or streamed when larger than the send-buffer size. Writes the access-log entry.
+// with its MIME settings and caching headers, gzip-compressed when its extension allows it; read
+// whole when small enough to keep, else sent from its descriptor (or streamed when compressed or
+// rate-limited and larger than the send-buffer size). Writes the access-log entry.
 void ServeFile(QNSocketRequest& request, std::mutex& serverLock);
 
 // The largest file the accept loop reads into memory to answer it itself.

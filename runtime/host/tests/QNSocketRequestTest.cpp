@@ -5,11 +5,14 @@
 
 #include <zlib.h>
 
+#include <ctime>
 #include <fstream>
+#include <limits>
 #include <mutex>
 #include <string>
 
 #include "catalogue/store/CQNSStore.h"
+#include "host/server/QNAccessLog.h"
 #include "host/server/QNFileServing.h"
 #include "host/server/QNMultipartRewrite.h"
 #include "host/server/QNServerSettings.h"
@@ -218,6 +221,65 @@ TEST_F(QNSocketRequestTest, AnswerHeaderFieldsReplaceEachOtherAndGoOutInOrder) {
     if (date != std::string::npos) all.replace(date + 6, all.find("\r\n", date) - date - 6, "D");
     EXPECT_EQ(all, row.expected);
     EXPECT_EQ(request.IsKeepAlive(), std::string(row.expected).find("keep-alive") != std::string::npos);
+  }
+}
+
+// A plain file's answer composed from its caching fields is byte for byte the answer composed
+// from the same fields as extra header text, also where the text would read differently (blanks
+// around the value, a line end inside it, a date that cannot be written) or where more joins them
+// (a base header, compression, HEAD).
+TEST_F(QNSocketRequestTest, AFileAnswerFromItsFieldsIsTheAnswerOfTheirHeaderText) {
+  const std::string large(20000, 'z');
+  struct CCase {
+    const char* why;
+    const char* request;
+    const char* base;
+    std::string cacheControl;
+    const char* contentType;
+    std::time_t expires;
+    std::string body;
+  } cases[] = {
+      {"keep-alive", "GET /x HTTP/1.1\r\nConnection: keep-alive\r\n", "", "public, max-age=600", "text/html",
+       1767225600, "body"},
+      {"close, blanks around the value, no type", "GET /x HTTP/1.0\r\n", "", " private \t", "", 1767225600,
+       "body"},
+      {"empty value", "GET /x HTTP/1.1\r\n", "", "", "image/png", 1767225600, "body"},
+      {"line end in the value", "GET /x HTTP/1.1\r\n", "", "a\r\nX-Injected: 1\r\nDate: no", "text/css",
+       1767225600, "body"},
+      {"carriage return at the end", "GET /x HTTP/1.1\r\n", "", "max-age=1\r", "text/css", 1767225600,
+       "body"},
+      {"HEAD", "HEAD /x HTTP/1.1\r\nConnection: keep-alive\r\n", "", "public", "text/html", 1767225600,
+       "body"},
+      {"base header", "GET /x HTTP/1.1\r\n", "Expires: -1\r\nX-Base: 1\r\n", "public", "text/html",
+       1767225600, "body"},
+      {"compressed", "GET /x HTTP/1.1\r\nAccept-Encoding: gzip\r\n", "", "public", "text/css", 1767225600,
+       large},
+      {"expiry that cannot be written", "GET /x HTTP/1.1\r\n", "", "public", "text/html",
+       std::numeric_limits<std::time_t>::max(), "body"},
+  };
+  auto answerOf = [this](const CCase& row, bool fromFields) {
+    QNSocketRequest request;
+    Parse(request, row.request);
+    request.SetAnswerBaseHeader(row.base);
+    const std::time_t modified = 1700000000;
+    CLunexString extra;
+    if (fromFields) {
+      request.SetFileFields(modified, row.expires, CLunexString(row.cacheControl));
+    } else {
+      extra = "Last-Modified: " + FormatHttpDate(modified) + "Expires: " + FormatHttpDate(row.expires) +
+              "Cache-Control: " + CLunexString(row.cacheControl) + "\r\n";
+    }
+    request.SetResponse(row.body, row.contentType, extra, "");
+    std::string all(request.PendingBufferedBytes());
+    const size_t date = all.find("\r\nDate: ");
+    if (date != std::string::npos) all.replace(date + 8, all.find("\r\n", date + 2) - date - 8, "D");
+    return all + (request.IsKeepAlive() ? "|keep-alive" : "|close");
+  };
+  for (const CCase& row : cases) {
+    SCOPED_TRACE(row.why);
+    const std::string expected = answerOf(row, false);
+    EXPECT_EQ(answerOf(row, true), expected);
+    EXPECT_NE(expected.find("\r\nDate: D\r\n"), std::string::npos) << expected;
   }
 }
 
