@@ -565,17 +565,18 @@ bool QNSocketRequest::ComposeFileHeader(std::string& out, const CLunexString& st
   if (!m_baseHeader.IsEmpty() || !extraHeader.IsEmpty() || compressed || m_download ||
       m_fileFields.cacheControl.find('\n') != std::string::npos)
     return false;
-  const CLunexString date = FormatHttpDate(std::time(nullptr));
-  const CLunexString modified = FormatHttpDate(m_fileFields.modified);
-  const CLunexString expires = FormatHttpDate(m_fileFields.expires);
-  if (date.size() < 2 || modified.IsEmpty() || expires.IsEmpty()) return false;
+  // Three views, all valid until the header is written.
+  const std::string_view date = FormatHttpDateView(std::time(nullptr));
+  const std::string_view modified = FormatHttpDateView(m_fileFields.modified);
+  const std::string_view expires = FormatHttpDateView(m_fileFields.expires);
+  if (date.size() < 2 || modified.empty() || expires.empty()) return false;
   char digits[24];
   const auto end = std::to_chars(digits, digits + sizeof(digits), length).ptr;
   // The fields in the order the general composer gives them: descending by name.
   const CQNAnswerField fields[] = {
       {"Last-Modified", TrimHeaderBlanks(modified), {}},
       {"Expires", TrimHeaderBlanks(expires), {}},
-      {"Date", std::string_view(date).substr(0, date.size() - 2), {}},
+      {"Date", date.substr(0, date.size() - 2), {}},
       {"Content-Type", contentType, {}},
       {"Content-Length", std::string_view(digits, static_cast<size_t>(end - digits)), {}},
       {"Connection", m_keepAlive ? "keep-alive" : "close", {}},

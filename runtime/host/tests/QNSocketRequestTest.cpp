@@ -283,6 +283,18 @@ TEST_F(QNSocketRequestTest, AFileAnswerFromItsFieldsIsTheAnswerOfTheirHeaderText
   }
 }
 
+// A date's view outlives the next calls however they hit the thread's record of dates (the
+// composer holds three at once), also one that asks again for a date already recorded.
+TEST(QNHttpDateTest, ADateViewOutlivesTheNextCalls) {
+  const std::time_t day = 86400;
+  for (std::time_t date = 5; date < 9; ++date) (void)FormatHttpDateView(date * day);
+  const std::string_view view = FormatHttpDateView(5 * day);
+  for (std::time_t date = 9; date < 9 + static_cast<std::time_t>(kHttpDatesViewed); ++date)
+    (void)FormatHttpDateView(date * day);
+  EXPECT_EQ(std::string(view), "Tue, 06 Jan 1970 00:00:00 GMT\r\n");
+  EXPECT_EQ(std::string(FormatHttpDate(0)), "Thu, 01 Jan 1970 00:00:00 GMT\r\n");
+}
+
 // The answer takes the size the static-file test saw: a file that changes in between is served
 // as far as that size, with a length that matches what is sent, or refused when it shrank.
 TEST_F(QNSocketRequestTest, AFileChangedAfterItsTestIsServedAsFarAsTheSizeSeen) {
