@@ -166,7 +166,7 @@ void QNSocketRequest::CloseStaticFile() {
 void QNSocketRequest::SetHeaderBlock(const std::string& headerText) {
   m_headerText = headerText;
   const size_t lineEnd = headerText.find("\r\n");
-  m_requestLine = headerText.substr(0, lineEnd);
+  m_requestLine.assign(headerText, 0, lineEnd);  // keeps its buffer from request to request
   m_headers.clear();
   if (lineEnd != std::string::npos) ParseHeaderLines(headerText, lineEnd + 2, m_headers);
 }
