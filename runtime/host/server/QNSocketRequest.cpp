@@ -23,6 +23,7 @@
 #include "host/server/QNServerSettings.h"
 #include "host/server/QNSocketServer.h"
 #include "host/server/QNStaticFile.h"
+#include "host/server/ServerLimits.h"
 #include "platform/text/AsciiText.h"
 
 namespace {
@@ -47,9 +48,12 @@ std::string_view TrimHeaderBlanks(std::string_view text) {
   return text;
 }
 
-// Splits "\r\n"-terminated lines with a ':' into the map; an empty name is skipped.
+// Splits "\r\n"-terminated lines with a ':' into the map; an empty name is skipped, and a later
+// line replaces an earlier one of the same name. Nodes are taken from the spare ones first, whose
+// texts keep their buffers, and a replaced node goes back there.
 template <class Map>
-void ParseHeaderLines(const std::string& text, size_t start, Map& headers) {
+void ParseHeaderLines(const std::string& text, size_t start, Map& headers,
+                      std::vector<typename Map::node_type>& spare) {
   while (start < text.size()) {
     const size_t end = text.find("\r\n", start);
     if (end == std::string::npos) break;
@@ -57,11 +61,20 @@ void ParseHeaderLines(const std::string& text, size_t start, Map& headers) {
     const size_t colonInLine = whole.substr(start, end - start).find(':');
     if (colonInLine != std::string_view::npos) {
       const size_t colon = start + colonInLine;
-      std::string name(TrimHeaderBlanks(whole.substr(start, colon - start)));
-      std::string value(TrimHeaderBlanks(whole.substr(colon + 1, end - colon - 1)));
-      if (!name.empty()) {
-        headers.erase(name);
-        headers.emplace(std::move(name), std::move(value));
+      const std::string_view name = TrimHeaderBlanks(whole.substr(start, colon - start));
+      const std::string_view value = TrimHeaderBlanks(whole.substr(colon + 1, end - colon - 1));
+      if (!name.empty() && spare.empty()) {
+        std::string key(name);
+        headers.erase(key);
+        headers.emplace(std::move(key), std::string(value));
+      } else if (!name.empty()) {
+        typename Map::node_type node = std::move(spare.back());
+        spare.pop_back();
+        node.key().assign(name);
+        node.mapped().assign(value);
+        const auto existing = headers.find(node.key());
+        if (existing != headers.end()) spare.push_back(headers.extract(existing));
+        headers.insert(std::move(node));
       }
     }
     start = end + 2;
@@ -167,8 +180,8 @@ void QNSocketRequest::SetHeaderBlock(const std::string& headerText) {
   m_headerText = headerText;
   const size_t lineEnd = headerText.find("\r\n");
   m_requestLine.assign(headerText, 0, lineEnd);  // keeps its buffer from request to request
-  m_headers.clear();
-  if (lineEnd != std::string::npos) ParseHeaderLines(headerText, lineEnd + 2, m_headers);
+  ReleaseHeaders();
+  if (lineEnd != std::string::npos) ParseHeaderLines(headerText, lineEnd + 2, m_headers, m_spareHeaders);
 }
 
 void QNSocketRequest::SetBody(std::string body) {
@@ -468,9 +481,15 @@ void QNSocketRequest::SendErrorPage(int statusCode) {
               "Cache-Control: public, max-age=3600\r\n", CLunexString("HTTP/1.1 ") + status + "\r\n");
 }
 
+void QNSocketRequest::ReleaseHeaders() {
+  while (!m_headers.empty() && m_spareHeaders.size() < kKeptHeaderNodes)
+    m_spareHeaders.push_back(m_headers.extract(m_headers.begin()));
+  m_headers.clear();
+}
+
 void QNSocketRequest::ClearPendingRequest() {
   m_headerText.Empty();
-  m_headers.clear();
+  ReleaseHeaders();
   m_body.clear();
   m_rawUrl.Empty();
 }

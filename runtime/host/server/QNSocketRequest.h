@@ -204,6 +204,8 @@ private:
   using CHeaderMap = std::map<std::string, std::string, CQNHeaderNameLess>;
 
   void ClearPendingRequest();
+  // Empties the header map, keeping up to kKeptHeaderNodes of its nodes for the next request's.
+  void ReleaseHeaders();
   // The header's value as stored (empty when absent), valid until the headers change.
   std::string_view HeaderValue(const char* name) const;
   void TestStaticFile();
@@ -237,6 +239,7 @@ private:
   CLunexString m_clientAddress;
   CLunexString m_peerText;
   CHeaderMap m_headers;
+  std::vector<CHeaderMap::node_type> m_spareHeaders;
   CLunexString m_baseHeader;
   struct CFileFields {
     bool set = false;

@@ -102,6 +102,31 @@ TEST_F(QNSocketRequestTest, HeaderJsonKeepsEveryValueInsideItsQuotes) {
   EXPECT_EQ(empty.HeaderJson(), "{ }");
 }
 
+// One request object reads the heads of a connection one after the other and reuses the header
+// entries of the last: each head has exactly its own headers, a repeated name its last value with
+// its last spelling, whether an answer came in between or not.
+TEST_F(QNSocketRequestTest, EachHeadOfAConnectionHasOnlyItsOwnHeaders) {
+  QNSocketRequest request;
+  const struct {
+    const char* head;
+    bool answered;
+    const char* json;
+  } heads[] = {
+      {"GET /a HTTP/1.1\r\nHost: h\r\nX-Long-Header-Name-Of-A-Proxy: a long value of a proxy\r\nx-a: 1\r\n",
+       true, "{ 'Host': 'h', 'x-a': '1', 'X-Long-Header-Name-Of-A-Proxy': 'a long value of a proxy' }"},
+      {"GET /b HTTP/1.1\r\nX-B: 2\r\nx-b: 3\r\nX-b: 4\r\n", false, "{ 'X-b': '4' }"},
+      {"GET /c HTTP/1.1\r\n", true, "{ }"},
+      {"GET /d HTTP/1.1\r\nX-A: 5\r\nHost: other\r\nConnection: keep-alive\r\n", true,
+       "{ 'Connection': 'keep-alive', 'Host': 'other', 'X-A': '5' }"},
+  };
+  for (const auto& row : heads) {
+    SCOPED_TRACE(row.head);
+    Parse(request, row.head);
+    EXPECT_EQ(request.HeaderJson(), row.json);
+    if (row.answered) request.SetResponse("x", "text/plain", "", "");
+  }
+}
+
 TEST_F(QNSocketRequestTest, BinaryBodyTravelsAsBase64) {
   QNSocketRequest request;
   Parse(request, "POST /a HTTP/1.1\r\n", std::string("a\0b", 3));
