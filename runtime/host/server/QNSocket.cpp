@@ -1,6 +1,8 @@
 // QNSocket.cpp - receiving and parsing requests, the idle time-out and the send steps.
 #include "host/server/QNSocket.h"
 
+#include <pthread.h>
+#include <signal.h>
 #include <sys/sendfile.h>
 #include <sys/socket.h>
 
@@ -285,8 +287,48 @@ void QNSocket::SendWithoutWaiting() {
   m_lastActivityMs = SocketNowMs();
 }
 
+namespace {
+
+// sendfile has no MSG_NOSIGNAL: writing to a peer that went away raises SIGPIPE, which would end
+// the process. While one exists, SIGPIPE is blocked on the thread; one raised meanwhile (and not
+// pending before) is taken off again when it ends, so the failed call only reports EPIPE.
+class CPipeSignalBlock {
+public:
+  CPipeSignalBlock() {
+    sigemptyset(&m_pipe);
+    sigaddset(&m_pipe, SIGPIPE);
+    sigset_t pending;
+    sigemptyset(&pending);
+    m_wasPending = sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE) == 1;
+    m_blocked = pthread_sigmask(SIG_BLOCK, &m_pipe, &m_previous) == 0;
+  }
+  ~CPipeSignalBlock() {
+    if (!m_blocked) return;
+    if (m_raised && !m_wasPending) {
+      const timespec none{};
+      while (sigtimedwait(&m_pipe, nullptr, &none) == SIGPIPE) {
+      }
+    }
+    pthread_sigmask(SIG_SETMASK, &m_previous, nullptr);
+  }
+  CPipeSignalBlock(const CPipeSignalBlock&) = delete;
+  CPipeSignalBlock& operator=(const CPipeSignalBlock&) = delete;
+  // A call in the scope failed with EPIPE, so it raised the signal.
+  void NoteRaised() { m_raised = true; }
+
+private:
+  sigset_t m_pipe;
+  sigset_t m_previous;
+  bool m_wasPending = false;
+  bool m_blocked = false;
+  bool m_raised = false;
+};
+
+}  // namespace
+
 void QNSocket::SendFileBodyWithoutWaiting() {
   if (m_socket < 0) return;
+  CPipeSignalBlock pipeSignal;
   // The file's bytes go from the page cache to the socket without a copy of ours. sendfile waits
   // on a blocking socket, so the socket does not block while it runs.
   const bool wasNonBlocking = m_nonBlocking;
@@ -304,6 +346,7 @@ void QNSocket::SendFileBodyWithoutWaiting() {
       count = sendfile(m_socket, m_request.GetBodyFile(), &offset,
                        static_cast<size_t>(std::min<uint64_t>(left, 1U << 30)));
       if (count < 0) error = errno;
+      if (error == EPIPE) pipeSignal.NoteRaised();
       if (count == 0) {
         // The file ended before the size its header announced: it shrank since it was looked at.
         QNLogTrace::GetInstance().GetStream()

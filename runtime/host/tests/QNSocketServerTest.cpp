@@ -431,6 +431,41 @@ TEST_F(QNSocketServerTest, AFileSentFromItsDescriptorIsTheFileOfEachRequest) {
   EXPECT_EQ(get("HEAD"), "HTTP/1.1 200 OK|70000|");
 }
 
+// A peer that goes away while a file goes out from its descriptor only ends its own connection:
+// the send fails, and no signal ends the process (a plain send says so itself; this one cannot).
+TEST_F(QNSocketServerTest, APeerThatGoesAwayDuringAFileFromItsDescriptorEndsOnlyItsConnection) {
+  WriteFile("picture.png", std::string(1048576, 'p'));
+  ASSERT_GT(StartServer(), 0);
+  for (int peer = 0; peer < 12; ++peer) {
+    SCOPED_TRACE(peer);
+    const int client = socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(client, 0);
+    const int small = 4096;
+    ASSERT_EQ(0, setsockopt(client, SOL_SOCKET, SO_RCVBUF, &small, sizeof(small)));
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(m_server->GetPort()));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(0, connect(client, reinterpret_cast<sockaddr*>(&address), sizeof(address)));
+    std::string requests;
+    for (int i = 0; i < 3; ++i) requests += "GET /picture.png HTTP/1.1\r\nConnection: keep-alive\r\n\r\n";
+    ASSERT_EQ(send(client, requests.data(), requests.size(), MSG_NOSIGNAL),
+              static_cast<ssize_t>(requests.size()));
+    char some[100];
+    EXPECT_GT(recv(client, some, sizeof(some), 0), 0);
+    // Every other peer resets the connection instead of closing it.
+    if (peer % 2 == 1) {
+      const linger reset{1, 0};
+      ASSERT_EQ(0, setsockopt(client, SOL_SOCKET, SO_LINGER, &reset, sizeof(reset)));
+    }
+    close(client);
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  const std::string answer = Exchange("GET /picture.png HTTP/1.1\r\n\r\n");
+  EXPECT_EQ(answer.substr(0, answer.find("\r\n")), "HTTP/1.1 200 OK");
+  EXPECT_EQ(answer.size() - answer.find("\r\n\r\n") - 4, 1048576u);
+}
+
 // A host that answers catalogue requests with their body and counts the sessions it was asked for.
 class CEchoHost : public IQNRequestHost {
 public:
