@@ -46,24 +46,36 @@ CLunexString FormatHttpDateNow(std::time_t time) {
 
 }  // namespace
 
-CLunexString FormatHttpDate(std::time_t time) {
+std::string_view FormatHttpDateView(std::time_t time) {
   // An answer names the same few instants as the answers before it (now, now plus a file's
   // expiry, the file's last write): each thread keeps the last few texts instead of formatting
-  // three dates per answer.
+  // three dates per answer. The text used longest ago gives way to a new one, so a view handed
+  // out outlives the next kHttpDatesViewed calls, whichever texts they ask for.
   struct CFormattedDate {
     std::time_t time = 0;
+    uint64_t used = 0;
     CLunexString text;
   };
-  constexpr size_t kRemembered = 4;
+  constexpr size_t kRemembered = kHttpDatesViewed + 1;
   thread_local CFormattedDate remembered[kRemembered];
-  thread_local size_t next = 0;
-  for (const CFormattedDate& entry : remembered)
-    if (entry.time == time && !entry.text.IsEmpty()) return entry.text;
-  CFormattedDate& entry = remembered[next];
-  next = (next + 1) % kRemembered;
-  entry.time = time;
-  entry.text = FormatHttpDateNow(time);
-  return entry.text;
+  thread_local uint64_t uses = 0;
+  CFormattedDate* oldest = &remembered[0];
+  for (CFormattedDate& entry : remembered) {
+    if (entry.time == time && !entry.text.IsEmpty()) {
+      entry.used = ++uses;
+      return entry.text;
+    }
+    if (entry.used < oldest->used) oldest = &entry;
+  }
+  oldest->time = time;
+  oldest->used = ++uses;
+  oldest->text = FormatHttpDateNow(time);
+  return oldest->text;
+}
+
+CLunexString FormatHttpDate(std::time_t time) {
+  const std::string_view text = FormatHttpDateView(time);
+  return CLunexString(text.data(), text.size());
 }
 
 void ConfigureAccessLog(bool enabled, const CLunexString& fileName) {

@@ -5,13 +5,19 @@
 // library's locale-dependent formatting.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <ctime>
+#include <string_view>
 
 #include "foundation/text/CLunexString.h"
 
 // "Tue, 15 Dec 2026 21:00:00 GMT\r\n" of the time in UTC; empty when it cannot be converted.
 CLunexString FormatHttpDate(std::time_t time);
+// The same text as a view into the calling thread's own record of the last few dates: it stays
+// valid for at least kHttpDatesViewed further calls of either function on the thread.
+inline constexpr size_t kHttpDatesViewed = 3;
+std::string_view FormatHttpDateView(std::time_t time);
 
 // Switches the access log on with the file, or off for an empty name.
 void ConfigureAccessLog(bool enabled, const CLunexString& fileName);

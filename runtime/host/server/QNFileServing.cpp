@@ -390,7 +390,8 @@ EQNPathKind ResolveRequestPath(const CLunexString& urlPath, bool mapped, CLunexS
   // path it reaches without a link: the walk still looks at every name on the way.
   std::shared_ptr<const CQNKeptFile> candidate;
   if (kept != nullptr) {
-    std::string key = folder;
+    thread_local std::string key;  // keeps its buffer from request to request
+    key.assign(folder);
     if (!normalised.empty()) {
       if (key.size() > 1) key += '/';
       key += normalised;

@@ -1,6 +1,12 @@
 // QNSocket.cpp - receiving and parsing requests, the idle time-out and the send steps.
 #include "host/server/QNSocket.h"
 
+#include <pthread.h>
+#include <signal.h>
+#include <sys/sendfile.h>
+#include <sys/socket.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
@@ -94,6 +100,21 @@ bool QNSocket::Receive(bool full) {
     // The probe's byte may be the last one of a request already waiting in the input.
     m_input.append(area, static_cast<size_t>(count));
     m_unparsedInput = true;
+    return false;
+  }
+  return TakeInput(area, static_cast<size_t>(count));
+}
+
+bool QNSocket::ReceiveWithoutWaiting() {
+  if (m_socket < 0) return false;
+  char area[kReceiveSize];
+  ssize_t count = 0;
+  do {
+    count = recv(m_socket, area, sizeof(area), MSG_DONTWAIT);
+  } while (count < 0 && errno == EINTR);
+  if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return false;
+  if (count <= 0) {
+    Close();
     return false;
   }
   return TakeInput(area, static_cast<size_t>(count));
@@ -243,14 +264,16 @@ int64_t QNSocket::GetWaitingSinceMs() const {
   return m_lastActivityMs;
 }
 
-void QNSocket::EndWithSendError() {
+void QNSocket::EndWithSendError(int code) {
   QNLogTrace::GetInstance().GetStream()
-      << "[SOCKETSERVER: send error: code " << LastSocketError() << ", socket " << m_peer << "]\n";
+      << "[SOCKETSERVER: send error: code " << (code != 0 ? code : LastSocketError()) << ", socket " << m_peer
+      << "]\n";
   m_request.AbandonAnswer();
   Close();
 }
 
 void QNSocket::SendWithoutWaiting() {
+  if (m_request.HasFileBody()) return SendFileBodyWithoutWaiting();
   const std::string_view pending = m_request.PendingBufferedBytes();
   if (pending.empty() || m_socket < 0) return;
   const long count = SendToSocketNow(m_socket, pending.data(), pending.size());
@@ -260,6 +283,94 @@ void QNSocket::SendWithoutWaiting() {
   }
   const bool keepAlive = m_request.IsKeepAlive();
   if (m_request.AdvanceSent(static_cast<uint64_t>(count)) && !keepAlive) Close();
+  m_lastActivity = SocketNow();
+  m_lastActivityMs = SocketNowMs();
+}
+
+namespace {
+
+// sendfile has no MSG_NOSIGNAL: writing to a peer that went away raises SIGPIPE, which would end
+// the process. While one exists, SIGPIPE is blocked on the thread; one raised meanwhile (and not
+// pending before) is taken off again when it ends, so the failed call only reports EPIPE.
+class CPipeSignalBlock {
+public:
+  CPipeSignalBlock() {
+    sigemptyset(&m_pipe);
+    sigaddset(&m_pipe, SIGPIPE);
+    sigset_t pending;
+    sigemptyset(&pending);
+    m_wasPending = sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE) == 1;
+    m_blocked = pthread_sigmask(SIG_BLOCK, &m_pipe, &m_previous) == 0;
+  }
+  ~CPipeSignalBlock() {
+    if (!m_blocked) return;
+    if (m_raised && !m_wasPending) {
+      const timespec none{};
+      while (sigtimedwait(&m_pipe, nullptr, &none) == SIGPIPE) {
+      }
+    }
+    pthread_sigmask(SIG_SETMASK, &m_previous, nullptr);
+  }
+  CPipeSignalBlock(const CPipeSignalBlock&) = delete;
+  CPipeSignalBlock& operator=(const CPipeSignalBlock&) = delete;
+  // A call in the scope failed with EPIPE, so it raised the signal.
+  void NoteRaised() { m_raised = true; }
+
+private:
+  sigset_t m_pipe;
+  sigset_t m_previous;
+  bool m_wasPending = false;
+  bool m_blocked = false;
+  bool m_raised = false;
+};
+
+}  // namespace
+
+void QNSocket::SendFileBodyWithoutWaiting() {
+  if (m_socket < 0) return;
+  CPipeSignalBlock pipeSignal;
+  // The file's bytes go from the page cache to the socket without a copy of ours. sendfile waits
+  // on a blocking socket, so the socket does not block while it runs.
+  const bool wasNonBlocking = m_nonBlocking;
+  SetBlocking(true);
+  while (m_request.IsSending()) {
+    const std::string_view header = m_request.PendingHeaderBytes();
+    long count = 0;
+    int error = 0;
+    if (!header.empty()) {
+      count = SendToSocketNow(m_socket, header.data(), header.size());
+      if (count < 0) error = LastSocketError();
+    } else {
+      off_t offset = static_cast<off_t>(m_request.GetBodyFileOffset());
+      const uint64_t left = m_request.GetTotalLength() - m_request.GetBytesSent();
+      count = sendfile(m_socket, m_request.GetBodyFile(), &offset,
+                       static_cast<size_t>(std::min<uint64_t>(left, 1U << 30)));
+      if (count < 0) error = errno;
+      if (error == EPIPE) pipeSignal.NoteRaised();
+      if (count == 0) {
+        // The file ended before the size its header announced: it shrank since it was looked at.
+        QNLogTrace::GetInstance().GetStream()
+            << "[SOCKETSERVER: send error: file read error, socket " << m_peer << "]\n";
+        m_request.AbandonAnswer();
+        Close();
+        return;
+      }
+    }
+    if (count < 0) {
+      if (error == EINTR) continue;
+      if (error != EAGAIN && error != EWOULDBLOCK) {
+        EndWithSendError(error);
+        return;
+      }
+      break;  // the rest goes out once the socket is writable again
+    }
+    const bool keepAlive = m_request.IsKeepAlive();
+    if (m_request.AdvanceSent(static_cast<uint64_t>(count)) && !keepAlive) {
+      Close();
+      return;
+    }
+  }
+  SetBlocking(wasNonBlocking);
   m_lastActivity = SocketNow();
   m_lastActivityMs = SocketNowMs();
 }

@@ -57,6 +57,8 @@ public:
     unsigned watched = 0;
     bool readable = false;
     bool writable = false;
+    // Accepted in this pass and never polled: its first read only takes what already waits.
+    bool unpolled = false;
   };
   CLoopWatch& LoopWatch() { return m_loopWatch; }
   uint64_t GetRequestCount() const { return m_requestCount; }
@@ -65,6 +67,9 @@ public:
   // input; true when a request became complete. A receive error, a closed peer or an over-long
   // header block close the connection.
   bool Receive(bool full);
+  // As Receive(true), but only what already waits: false, the connection left open, when nothing
+  // does yet.
+  bool ReceiveWithoutWaiting();
   // Appends received bytes to the input and parses it, as Receive does after reading them; true
   // when a request became complete.
   bool TakeInput(const char* data, size_t length);
@@ -102,8 +107,10 @@ private:
   bool Refuse(int status);
   // Decodes the chunked body of the pending head; true when the request became complete.
   bool ParseChunkedBody();
-  // Logs the failed send (with the socket's error), drops the answer and closes.
-  void EndWithSendError();
+  // Logs the failed send (with the socket's error, or the code given), drops the answer and closes.
+  void EndWithSendError(int code = 0);
+  // SendWithoutWaiting for an answer whose body goes out from an open file.
+  void SendFileBodyWithoutWaiting();
 
   int m_socket;
   CLunexString m_peer;

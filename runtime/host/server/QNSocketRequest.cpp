@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <ctime>
 #include <limits>
@@ -22,6 +23,7 @@
 #include "host/server/QNServerSettings.h"
 #include "host/server/QNSocketServer.h"
 #include "host/server/QNStaticFile.h"
+#include "host/server/ServerLimits.h"
 #include "platform/text/AsciiText.h"
 
 namespace {
@@ -46,9 +48,12 @@ std::string_view TrimHeaderBlanks(std::string_view text) {
   return text;
 }
 
-// Splits "\r\n"-terminated lines with a ':' into the map; an empty name is skipped.
+// Splits "\r\n"-terminated lines with a ':' into the map; an empty name is skipped, and a later
+// line replaces an earlier one of the same name. Nodes are taken from the spare ones first, whose
+// texts keep their buffers, and a replaced node goes back there.
 template <class Map>
-void ParseHeaderLines(const std::string& text, size_t start, Map& headers) {
+void ParseHeaderLines(const std::string& text, size_t start, Map& headers,
+                      std::vector<typename Map::node_type>& spare) {
   while (start < text.size()) {
     const size_t end = text.find("\r\n", start);
     if (end == std::string::npos) break;
@@ -56,11 +61,20 @@ void ParseHeaderLines(const std::string& text, size_t start, Map& headers) {
     const size_t colonInLine = whole.substr(start, end - start).find(':');
     if (colonInLine != std::string_view::npos) {
       const size_t colon = start + colonInLine;
-      std::string name(TrimHeaderBlanks(whole.substr(start, colon - start)));
-      std::string value(TrimHeaderBlanks(whole.substr(colon + 1, end - colon - 1)));
-      if (!name.empty()) {
-        headers.erase(name);
-        headers.emplace(std::move(name), std::move(value));
+      const std::string_view name = TrimHeaderBlanks(whole.substr(start, colon - start));
+      const std::string_view value = TrimHeaderBlanks(whole.substr(colon + 1, end - colon - 1));
+      if (!name.empty() && spare.empty()) {
+        std::string key(name);
+        headers.erase(key);
+        headers.emplace(std::move(key), std::string(value));
+      } else if (!name.empty()) {
+        typename Map::node_type node = std::move(spare.back());
+        spare.pop_back();
+        node.key().assign(name);
+        node.mapped().assign(value);
+        const auto existing = headers.find(node.key());
+        if (existing != headers.end()) spare.push_back(headers.extract(existing));
+        headers.insert(std::move(node));
       }
     }
     start = end + 2;
@@ -153,6 +167,7 @@ bool CQNHeaderNameLess::operator()(const std::string& a, const std::string& b) c
 
 QNSocketRequest::~QNSocketRequest() {
   if (m_file != nullptr) std::fclose(m_file);
+  if (m_bodyFile >= 0) close(m_bodyFile);
   CloseStaticFile();
 }
 
@@ -164,9 +179,9 @@ void QNSocketRequest::CloseStaticFile() {
 void QNSocketRequest::SetHeaderBlock(const std::string& headerText) {
   m_headerText = headerText;
   const size_t lineEnd = headerText.find("\r\n");
-  m_requestLine = headerText.substr(0, lineEnd);
-  m_headers.clear();
-  if (lineEnd != std::string::npos) ParseHeaderLines(headerText, lineEnd + 2, m_headers);
+  m_requestLine.assign(headerText, 0, lineEnd);  // keeps its buffer from request to request
+  ReleaseHeaders();
+  if (lineEnd != std::string::npos) ParseHeaderLines(headerText, lineEnd + 2, m_headers, m_spareHeaders);
 }
 
 void QNSocketRequest::SetBody(std::string body) {
@@ -466,9 +481,15 @@ void QNSocketRequest::SendErrorPage(int statusCode) {
               "Cache-Control: public, max-age=3600\r\n", CLunexString("HTTP/1.1 ") + status + "\r\n");
 }
 
+void QNSocketRequest::ReleaseHeaders() {
+  while (!m_headers.empty() && m_spareHeaders.size() < kKeptHeaderNodes)
+    m_spareHeaders.push_back(m_headers.extract(m_headers.begin()));
+  m_headers.clear();
+}
+
 void QNSocketRequest::ClearPendingRequest() {
   m_headerText.Empty();
-  m_headers.clear();
+  ReleaseHeaders();
   m_body.clear();
   m_rawUrl.Empty();
 }
@@ -515,6 +536,10 @@ uint64_t QNSocketRequest::ComposeAnswer(std::string_view body, const CLunexStrin
 
 void QNSocketRequest::SetRawResponse(std::string answer) {
   ClearPendingRequest();
+  if (m_bodyFile >= 0) {
+    close(m_bodyFile);
+    m_bodyFile = -1;
+  }
   m_answer = std::move(answer);
   m_headerLength = m_totalLength = m_answer.size();
   m_bytesSent = 0;
@@ -536,12 +561,92 @@ void QNSocketRequest::SetFileResponse(std::FILE* file, uint64_t size, const CLun
   }
 }
 
+void QNSocketRequest::SetOpenFileResponse(int descriptor, uint64_t size, const CLunexString& contentType,
+                                          const CLunexString& extraHeader) {
+  ClearPendingRequest();
+  m_gzip = false;
+  ComposeHeader(m_answer, "HTTP/1.1 200 OK\r\n", contentType, size, extraHeader, false, 0);
+  m_bodyFile = descriptor;
+  m_headerLength = m_answer.size();
+  m_totalLength = m_headerLength + (m_head ? 0 : size);
+  m_bytesSent = 0;
+  if (m_head) {
+    close(m_bodyFile);
+    m_bodyFile = -1;
+  }
+}
+
+bool QNSocketRequest::ComposeFileHeader(std::string& out, const CLunexString& statusLine,
+                                        const CLunexString& contentType, uint64_t length,
+                                        const CLunexString& extraHeader, bool compressed,
+                                        size_t bodyReserve) {
+  // A Cache-Control value with a line end in it would split into lines of its own in the text.
+  if (!m_baseHeader.IsEmpty() || !extraHeader.IsEmpty() || compressed || m_download ||
+      m_fileFields.cacheControl.find('\n') != std::string::npos)
+    return false;
+  // Three views, all valid until the header is written.
+  const std::string_view date = FormatHttpDateView(std::time(nullptr));
+  const std::string_view modified = FormatHttpDateView(m_fileFields.modified);
+  const std::string_view expires = FormatHttpDateView(m_fileFields.expires);
+  if (date.size() < 2 || modified.empty() || expires.empty()) return false;
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof(digits), length).ptr;
+  // The fields in the order the general composer gives them: descending by name.
+  const CQNAnswerField fields[] = {
+      {"Last-Modified", TrimHeaderBlanks(modified), {}},
+      {"Expires", TrimHeaderBlanks(expires), {}},
+      {"Date", date.substr(0, date.size() - 2), {}},
+      {"Content-Type", contentType, {}},
+      {"Content-Length", std::string_view(digits, static_cast<size_t>(end - digits)), {}},
+      {"Connection", m_keepAlive ? "keep-alive" : "close", {}},
+      {"Cache-Control", TrimHeaderBlanks(m_fileFields.cacheControl), {}},
+  };
+  const std::string_view status =
+      statusLine.IsEmpty() ? std::string_view("HTTP/1.1 200 OK\r\n") : std::string_view(statusLine);
+  size_t size = status.size() + 2;
+  for (const CQNAnswerField& field : fields)
+    if (!field.value.empty()) size += field.name.size() + field.value.size() + 4;
+  out.clear();
+  out.reserve(size + (m_head ? 0 : bodyReserve));
+  out.append(status);
+  for (const CQNAnswerField& field : fields) {
+    if (field.value.empty()) continue;
+    out.append(field.name).append(": ").append(field.value).append("\r\n");
+  }
+  out.append("\r\n");
+  // What the general composer reads back from the fields it wrote.
+  m_gzip = false;
+  m_chunked = false;
+  m_base64Body = false;
+  return true;
+}
+
 void QNSocketRequest::ComposeHeader(std::string& out, const CLunexString& statusLine,
                                     const CLunexString& contentType, uint64_t length,
                                     const CLunexString& extraHeader, bool compressed, size_t bodyReserve) {
   // The fields are views into the texts they come from (all alive until the header is written),
   // so composing costs no allocation per field; a name replaces an equal one (without case), and
   // the fields go out in descending order of their names.
+  // A new answer replaces one whose body was to come from an open file.
+  if (m_bodyFile >= 0) {
+    close(m_bodyFile);
+    m_bodyFile = -1;
+  }
+  CLunexString fileFieldsText;
+  const CLunexString* extra = &extraHeader;
+  if (m_fileFields.set) {
+    m_fileFields.set = false;
+    if (ComposeFileHeader(out, statusLine, contentType, length, extraHeader, compressed, bodyReserve)) return;
+    fileFieldsText = extraHeader;
+    fileFieldsText += "Last-Modified: ";
+    fileFieldsText += FormatHttpDate(m_fileFields.modified);
+    fileFieldsText += "Expires: ";
+    fileFieldsText += FormatHttpDate(m_fileFields.expires);
+    fileFieldsText += "Cache-Control: ";
+    fileFieldsText += m_fileFields.cacheControl;
+    fileFieldsText += "\r\n";
+    extra = &fileFieldsText;
+  }
   std::vector<CQNAnswerField>& fields = m_answerFields;
   fields.clear();
   CLunexString date = FormatHttpDate(std::time(nullptr));
@@ -552,7 +657,7 @@ void QNSocketRequest::ComposeHeader(std::string& out, const CLunexString& status
   const CLunexString baseHeader = std::move(m_baseHeader);
   m_baseHeader.Empty();
   PutAnswerFieldLines(fields, baseHeader);
-  PutAnswerFieldLines(fields, extraHeader);
+  PutAnswerFieldLines(fields, *extra);
   if (compressed)
     PutAnswerField(fields, "Content-Encoding", "gzip");
   else
@@ -597,7 +702,7 @@ bool QNSocketRequest::NextPiece(uint64_t maxBytes, double now, std::string& piec
   answerBytes = 0;
   if (!IsSending() || maxBytes == 0) return true;
   if (m_bytesSent == 0) m_sendStart = now;
-  if (m_bytesSent < m_headerLength && (m_file != nullptr || m_chunked)) {
+  if (m_bytesSent < m_headerLength && (m_file != nullptr || m_bodyFile >= 0 || m_chunked)) {
     // Before a streamed file or chunks the header goes out alone, never chunk-framed; a buffered
     // answer sends header and body in the same steps.
     answerBytes = std::min<uint64_t>(maxBytes, m_headerLength - m_bytesSent);
@@ -613,6 +718,19 @@ bool QNSocketRequest::NextPiece(uint64_t maxBytes, double now, std::string& piec
       answerBytes = 0;
       return false;
     }
+  } else if (m_bodyFile >= 0 && m_bytesSent >= m_headerLength) {
+    piece.resize(answerBytes);
+    for (uint64_t done = 0; done < answerBytes;) {
+      const ssize_t got = pread(m_bodyFile, piece.data() + done, answerBytes - done,
+                                static_cast<off_t>(GetBodyFileOffset() + done));
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) {
+        piece.clear();
+        answerBytes = 0;
+        return false;
+      }
+      done += static_cast<uint64_t>(got);
+    }
   } else {
     piece.assign(m_answer, m_bytesSent, answerBytes);
   }
@@ -625,8 +743,14 @@ bool QNSocketRequest::NextPiece(uint64_t maxBytes, double now, std::string& piec
 }
 
 std::string_view QNSocketRequest::PendingBufferedBytes() const {
-  if (!IsSending() || m_file != nullptr || m_chunked || m_answer.size() < m_totalLength) return {};
+  if (!IsSending() || m_file != nullptr || m_bodyFile >= 0 || m_chunked || m_answer.size() < m_totalLength)
+    return {};
   return std::string_view(m_answer).substr(m_bytesSent, m_totalLength - m_bytesSent);
+}
+
+std::string_view QNSocketRequest::PendingHeaderBytes() const {
+  if (m_bytesSent >= m_headerLength || m_answer.size() < m_headerLength) return {};
+  return std::string_view(m_answer).substr(m_bytesSent, m_headerLength - m_bytesSent);
 }
 
 bool QNSocketRequest::AdvanceSent(uint64_t answerBytes) {
@@ -640,6 +764,10 @@ void QNSocketRequest::AbandonAnswer() {
   if (m_file != nullptr) {
     std::fclose(m_file);
     m_file = nullptr;
+  }
+  if (m_bodyFile >= 0) {
+    close(m_bodyFile);
+    m_bodyFile = -1;
   }
   if (m_answer.capacity() > kKeptAnswerCapacity) {
     std::string().swap(m_answer);

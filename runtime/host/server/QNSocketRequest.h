@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -101,6 +102,7 @@ public:
   const CQNMimeSettings& GetStaticFileMime() const { return m_staticFileMime; }
   // The file the static-file test opened, handed over to the caller, who then closes it; -1 when
   // the test opened none (a directory index, a link on the way) or it was taken already.
+  bool HasStaticFileDescriptor() const { return m_staticFileDescriptor >= 0; }
   int TakeStaticFileDescriptor() {
     const int descriptor = m_staticFileDescriptor;
     m_staticFileDescriptor = -1;
@@ -137,9 +139,23 @@ public:
   // Composes the header for a file of size bytes that is then streamed; takes the file.
   void SetFileResponse(std::FILE* file, uint64_t size, const CLunexString& contentType,
                        const CLunexString& extraHeader);
+  // Composes the header for the first size bytes of the open file, which then go out straight
+  // from it (never through a buffer of ours); takes the descriptor.
+  void SetOpenFileResponse(int descriptor, uint64_t size, const CLunexString& contentType,
+                           const CLunexString& extraHeader);
   // The error page of the code: "<code text>\r\nURL: <raw URL>" as text/plain, logged. Code 1
   // composes nothing; an unknown code is "400 Bad Request".
   void SendErrorPage(int statusCode);
+  // The caching fields of a plain file's answer for the next answer composed, which then has them
+  // exactly as if its extra header text had been "Last-Modified: " FormatHttpDate(modified)
+  // "Expires: " FormatHttpDate(expires) "Cache-Control: " cacheControl "\r\n" (the extra header
+  // given with it must then be empty). The usual answer of a file is composed from them directly.
+  void SetFileFields(std::time_t modified, std::time_t expires, const CLunexString& cacheControl) {
+    m_fileFields.set = true;
+    m_fileFields.modified = modified;
+    m_fileFields.expires = expires;
+    m_fileFields.cacheControl = cacheControl;
+  }
   // Header lines the next composed answer starts from; the extra header text given to it comes
   // after them and wins where both name a field. Cleared once an answer is composed.
   void SetAnswerBaseHeader(const CLunexString& header) { m_baseHeader = header; }
@@ -165,6 +181,14 @@ public:
   // What is left to send of an answer held whole in the buffer (neither streamed nor chunked);
   // empty for any other answer.
   std::string_view PendingBufferedBytes() const;
+  // Whether the body goes out from an open file (SetOpenFileResponse); what is left of the header
+  // before it, the file's descriptor and the offset in it of the next byte to send.
+  bool HasFileBody() const { return m_bodyFile >= 0 && IsSending(); }
+  std::string_view PendingHeaderBytes() const;
+  int GetBodyFile() const { return m_bodyFile; }
+  uint64_t GetBodyFileOffset() const {
+    return m_bytesSent > m_headerLength ? m_bytesSent - m_headerLength : 0;
+  }
   double GetSendStart() const { return m_sendStart; }
   uint64_t GetBytesSent() const { return m_bytesSent; }
   // Drops the answer (a connection that closes).
@@ -180,6 +204,8 @@ private:
   using CHeaderMap = std::map<std::string, std::string, CQNHeaderNameLess>;
 
   void ClearPendingRequest();
+  // Empties the header map, keeping up to kKeptHeaderNodes of its nodes for the next request's.
+  void ReleaseHeaders();
   // The header's value as stored (empty when absent), valid until the headers change.
   std::string_view HeaderValue(const char* name) const;
   void TestStaticFile();
@@ -190,6 +216,12 @@ private:
   // The answer of the body as it goes out: header, then the body unless the request is HEAD.
   uint64_t ComposeAnswer(std::string_view body, const CLunexString& contentType,
                          const CLunexString& extraHeader, const CLunexString& statusLine, bool compressed);
+  // ComposeHeader of a plain file's answer from the file fields alone, where nothing else joins
+  // them (no base header, extra header, compression or download field); false, nothing written,
+  // otherwise.
+  bool ComposeFileHeader(std::string& out, const CLunexString& statusLine, const CLunexString& contentType,
+                         uint64_t length, const CLunexString& extraHeader, bool compressed,
+                         size_t bodyReserve);
   // Writes the answer's header into out, with room reserved for a body of bodyReserve bytes after it.
   void ComposeHeader(std::string& out, const CLunexString& statusLine, const CLunexString& contentType,
                      uint64_t length, const CLunexString& extraHeader, bool compressed, size_t bodyReserve);
@@ -207,7 +239,14 @@ private:
   CLunexString m_clientAddress;
   CLunexString m_peerText;
   CHeaderMap m_headers;
+  std::vector<CHeaderMap::node_type> m_spareHeaders;
   CLunexString m_baseHeader;
+  struct CFileFields {
+    bool set = false;
+    std::time_t modified = 0;
+    std::time_t expires = 0;
+    CLunexString cacheControl;  // keeps its buffer from answer to answer
+  } m_fileFields;
   bool m_mapped = false;
   int m_protocolError = 0;
 
@@ -215,6 +254,7 @@ private:
   std::string m_answer;
   std::vector<CQNAnswerField> m_answerFields;  // ComposeHeader's work list, kept for its capacity
   std::FILE* m_file = nullptr;
+  int m_bodyFile = -1;  // the open file the body is sent from, owned; -1 for none
   uint64_t m_headerLength = 0;
   uint64_t m_totalLength = 0;
   uint64_t m_bytesSent = 0;

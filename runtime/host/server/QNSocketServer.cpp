@@ -1,6 +1,9 @@
 // QNSocketServer.cpp - start, accept loop, shut-down, the clocks and the server-state report.
 #include "host/server/QNSocketServer.h"
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -46,6 +49,25 @@ constexpr int64_t kExhaustionLogIntervalMs = 10000;
 size_t ConnectionLoopsFor(int workers) {
   const unsigned processors = std::max(1U, std::thread::hardware_concurrency());
   return std::max<size_t>(1, std::min<size_t>(static_cast<size_t>(workers), processors));
+}
+
+// Accepts one waiting connection as AcceptTcpConnection does, close-on-exec, but without a call
+// of its own for TCP_NODELAY: an accepted socket takes it from the listener, which has it set
+// once. The error number of a failed accept goes to error.
+int AcceptConnection(int listener, uint32_t& address, uint16_t& port, int& error) {
+  sockaddr_in peer{};
+  socklen_t length = sizeof(peer);
+  int connection = -1;
+  do {
+    connection = accept4(listener, reinterpret_cast<sockaddr*>(&peer), &length, SOCK_CLOEXEC);
+  } while (connection < 0 && errno == EINTR);
+  if (connection < 0) {
+    error = errno;
+    return -1;
+  }
+  address = ntohl(peer.sin_addr.s_addr);
+  port = ntohs(peer.sin_port);
+  return connection;
 }
 
 int64_t SteadyMilliseconds() {
@@ -210,9 +232,15 @@ int QNSocketServer::Start() {
     return -1;
   }
   m_port = boundPort;
+  // Answers are written whole; waiting to merge them with more output only delays them. Set on
+  // the listener, the option comes with every accepted connection.
+  const int noDelay = 1;
+  const bool noDelaySet = setsockopt(m_listener, IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof(noDelay)) == 0;
+  const int noDelayError = noDelaySet ? 0 : errno;
   // Accepting in bursts needs a listener that says when nothing waits instead of blocking.
-  if (!SetSocketNonBlocking(m_listener, true)) {
-    log.GetStream() << "[SOCKETSERVER: socket error, code " << LastSocketError() << "]\n";
+  if (!noDelaySet || !SetSocketNonBlocking(m_listener, true)) {
+    log.GetStream() << "[SOCKETSERVER: socket error, code " << (noDelaySet ? LastSocketError() : noDelayError)
+                    << "]\n";
     CloseSocket(m_listener);
     m_listener = -1;
     return -1;
@@ -314,7 +342,7 @@ void QNSocketServer::AcceptStep(CConnectionLoop& loop, bool acceptLoop) {
   WatchSocket(pollSet, loop.wakeup.GetHandle(), &loop.wakeup, loop.wakeupWatched, QNSocket::kWatchRead);
   for (const std::shared_ptr<QNSocket>& connection : connections) {
     QNSocket::CLoopWatch& watch = connection->LoopWatch();
-    watch.readable = watch.writable = false;
+    watch.readable = watch.writable = watch.unpolled = false;
     // A connection a worker holds is out of the set: the worker may close it at any moment.
     if (connection->Busy() || !connection->IsOpen()) continue;
     unsigned wanted = 0;
@@ -356,7 +384,14 @@ void QNSocketServer::AcceptStep(CConnectionLoop& loop, bool acceptLoop) {
       EQNRequestClass kind = connection.Request().Classify();
       if (kind == EQNRequestClass::Waiting) {
         const bool readable = watch.readable;
-        if (readable ? connection.Receive(true) : connection.ParseBufferedInput())
+        bool complete = false;
+        if (!readable)
+          complete = connection.ParseBufferedInput();
+        else if (watch.unpolled)
+          complete = connection.ReceiveWithoutWaiting();
+        else
+          complete = connection.Receive(true);
+        if (complete)
           kind = connection.Request().Classify();
         else if (readable)
           kind = connection.Request().Classify();
@@ -365,7 +400,8 @@ void QNSocketServer::AcceptStep(CConnectionLoop& loop, bool acceptLoop) {
         // A buffered answer goes out as far as the socket takes it, so that a peer that does not
         // read cannot hold up the loop; streamed and rate-limited answers go in send steps.
         if (watch.writable) {
-          if (settings.bandwidthLimit <= 0 && !connection.Request().PendingBufferedBytes().empty())
+          if (settings.bandwidthLimit <= 0 &&
+              (!connection.Request().PendingBufferedBytes().empty() || connection.Request().HasFileBody()))
             connection.SendWithoutWaiting();
           else
             connection.SendBlock();
@@ -490,9 +526,9 @@ void QNSocketServer::AcceptWaitingConnections(CConnectionLoop& loop) {
     }
     uint32_t address = 0;
     uint16_t port = 0;
-    const int socket = AcceptTcpConnection(m_listener, address, port);
+    int error = 0;
+    const int socket = AcceptConnection(m_listener, address, port, error);
     if (socket < 0) {
-      const int error = LastSocketError();
       if (!IsDescriptorExhaustion(error)) return;  // nothing waits any more, or it went away
       const size_t held = m_openConnections;
       const int64_t now = SteadyMilliseconds();
@@ -527,8 +563,10 @@ void QNSocketServer::AcceptWaitingConnections(CConnectionLoop& loop) {
     }
     auto connection = std::make_shared<QNSocket>(socket, FormatPeerAddress(address, port));
     connection->SetBlocking(settings.nonBlocking);
-    // Whatever already waits on the new socket is read in this pass, as if the set had reported it.
-    connection->LoopWatch().readable = WaitSocketReadable(socket, 0);
+    // Whatever already waits on the new socket is read in this pass, without a look first; a socket
+    // with nothing yet joins the poll set.
+    connection->LoopWatch().readable = true;
+    connection->LoopWatch().unpolled = true;
     // The list keeps the order of arrival: a pass answers the connection that waited longest first.
     loop.connections.push_back(connection);
     const size_t open = m_openConnections.fetch_add(1) + 1;

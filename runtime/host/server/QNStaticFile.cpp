@@ -68,12 +68,23 @@ bool RunTemplateCall(QNSocketRequest& request, std::mutex& serverLock, std::stri
 
 }  // namespace
 
+bool SendsFromOpenFile(const QNSocketRequest& request, uint64_t size) {
+  const CQNServerSettings& settings = ServerSettings();
+  return size > kMaxKeptFileBytes && size != UINT64_MAX && settings.bandwidthLimit <= 0 &&
+         settings.directSend &&
+         (!request.AcceptsGzip() || request.GetStaticFileMime().gzipEncoding.CompareNoCase("true") != 0);
+}
+
 bool AnswersInPlace(const QNSocketRequest& request) {
   const CQNServerSettings& settings = ServerSettings();
   if (!(request.IsGet() || request.IsHead()) || !request.GetQuery().IsEmpty() || settings.bandwidthLimit > 0)
     return false;
   const uint64_t size = request.GetStaticFileSize();
-  if (size > kInPlaceFileBytes || size > static_cast<uint64_t>(settings.maxSendBufferSize)) return false;
+  // Only a file the static-file test opened is sent from its descriptor in place; a directory
+  // index would be opened here first.
+  if ((size > kInPlaceFileBytes || size > static_cast<uint64_t>(settings.maxSendBufferSize)) &&
+      !(request.HasStaticFileDescriptor() && SendsFromOpenFile(request, size)))
+    return false;
   const CQNMimeSettings& mime = request.GetStaticFileMime();
   if (mime.type == kScriptPageType) return false;
   return !request.AcceptsGzip() || mime.gzipEncoding.CompareNoCase("true") != 0;
@@ -153,25 +164,23 @@ void ServeFile(QNSocketRequest& request, std::mutex& serverLock) {
     dynamic = RunTemplateCall(request, serverLock, content);
   }
   if (request.AcceptsGzip() && mime.gzipEncoding.CompareNoCase("true") != 0) request.SetGzip(false);
+  // A plain file's answer carries its caching fields; they are handed to the request right before
+  // its answer is composed, so that an error page composed instead never gets them.
   CLunexString extraHeader;
-  if (dynamic) {
-    extraHeader = kDynamicAnswerHeader;
-  } else {
-    const CLunexString modified = FormatHttpDate(static_cast<std::time_t>(status.writeTime));
-    const CLunexString expires = FormatHttpDate(std::time(nullptr) + mime.expires);
-    extraHeader.reserve(48 + modified.size() + expires.size() + mime.cacheControl.size());
-    extraHeader += "Last-Modified: ";
-    extraHeader += modified;
-    extraHeader += "Expires: ";
-    extraHeader += expires;
-    extraHeader += "Cache-Control: ";
-    extraHeader += mime.cacheControl;
-    extraHeader += "\r\n";
-  }
+  if (dynamic) extraHeader = kDynamicAnswerHeader;
+  const std::time_t expiresAt = std::time(nullptr) + mime.expires;
+  auto giveFileFields = [&] {
+    if (!dynamic)
+      request.SetFileFields(static_cast<std::time_t>(status.writeTime), expiresAt, mime.cacheControl);
+  };
   uint64_t bufferSize = 0;
   bool fromKept = false;
   if (!haveContent) {
-    if (!request.AcceptsGzip() && size > static_cast<uint64_t>(settings.maxSendBufferSize)) {
+    if (descriptor >= 0 && SendsFromOpenFile(request, size)) {
+      // A file too large to keep costs only its header here: its bytes go out from the file.
+      giveFileFields();
+      request.SetOpenFileResponse(descriptor, size, mime.type, extraHeader);
+    } else if (!request.AcceptsGzip() && size > static_cast<uint64_t>(settings.maxSendBufferSize)) {
       // Send blocks are read in one piece each: a stream buffer would only cost a copy. A stream
       // that refuses the switch keeps its buffer and reads the same bytes.
       std::FILE* file = fdopen(descriptor, "rb");
@@ -180,6 +189,7 @@ void ServeFile(QNSocketRequest& request, std::mutex& serverLock) {
         return RefuseFile(request, 404);
       }
       (void)std::setvbuf(file, nullptr, _IONBF, 0);
+      giveFileFields();
       request.SetFileResponse(file, size, mime.type, extraHeader);
     } else if (kept != nullptr) {
       if (descriptor >= 0) close(descriptor);
@@ -192,8 +202,10 @@ void ServeFile(QNSocketRequest& request, std::mutex& serverLock) {
     }
   }
   if (fromKept) {
+    giveFileFields();
     bufferSize = request.SetResponseCopy(kept->content, mime.type, extraHeader, "");
   } else if (haveContent) {
+    giveFileFields();
     bufferSize = request.SetResponse(std::move(content), mime.type, extraHeader, "");
   } else {
     bufferSize = request.GetTotalLength();

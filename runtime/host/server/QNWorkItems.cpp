@@ -101,7 +101,7 @@ void QNSocketWorkItem::DoWork(int /*argument*/) {
     succeeded = RunConnectionRequest(connection, *m_serverLock);
   }
   if (succeeded && ServerSettings().directSend && ServerSettings().bandwidthLimit <= 0 &&
-      !request.PendingBufferedBytes().empty()) {
+      (!request.PendingBufferedBytes().empty() || request.HasFileBody())) {
     // An answer held whole goes out as far as the socket takes it now; the rest is sent by the
     // connection's loop once the socket is writable again, so a slow reader never holds a worker
     // the loops need for other requests.

@@ -69,6 +69,10 @@ inline constexpr int64_t kCapCloseGraceMs = 100;
 // Connections accepted in one pass at most, so a flood of them cannot hold up the others' work.
 inline constexpr int kAcceptBurst = 32;
 
+// Header nodes a request keeps for the next request's headers (a browser sends a dozen or two),
+// so that a peer that once sent thousands of headers does not leave them all held.
+inline constexpr size_t kKeptHeaderNodes = 64;
+
 // ---- static files kept in memory ----
 
 // The largest file whose contents the server keeps for the next requests of it: the small files a

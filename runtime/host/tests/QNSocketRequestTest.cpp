@@ -5,11 +5,14 @@
 
 #include <zlib.h>
 
+#include <ctime>
 #include <fstream>
+#include <limits>
 #include <mutex>
 #include <string>
 
 #include "catalogue/store/CQNSStore.h"
+#include "host/server/QNAccessLog.h"
 #include "host/server/QNFileServing.h"
 #include "host/server/QNMultipartRewrite.h"
 #include "host/server/QNServerSettings.h"
@@ -97,6 +100,31 @@ TEST_F(QNSocketRequestTest, HeaderJsonKeepsEveryValueInsideItsQuotes) {
   QNSocketRequest empty;
   Parse(empty, "GET /a HTTP/1.1\r\n");
   EXPECT_EQ(empty.HeaderJson(), "{ }");
+}
+
+// One request object reads the heads of a connection one after the other and reuses the header
+// entries of the last: each head has exactly its own headers, a repeated name its last value with
+// its last spelling, whether an answer came in between or not.
+TEST_F(QNSocketRequestTest, EachHeadOfAConnectionHasOnlyItsOwnHeaders) {
+  QNSocketRequest request;
+  const struct {
+    const char* head;
+    bool answered;
+    const char* json;
+  } heads[] = {
+      {"GET /a HTTP/1.1\r\nHost: h\r\nX-Long-Header-Name-Of-A-Proxy: a long value of a proxy\r\nx-a: 1\r\n",
+       true, "{ 'Host': 'h', 'x-a': '1', 'X-Long-Header-Name-Of-A-Proxy': 'a long value of a proxy' }"},
+      {"GET /b HTTP/1.1\r\nX-B: 2\r\nx-b: 3\r\nX-b: 4\r\n", false, "{ 'X-b': '4' }"},
+      {"GET /c HTTP/1.1\r\n", true, "{ }"},
+      {"GET /d HTTP/1.1\r\nX-A: 5\r\nHost: other\r\nConnection: keep-alive\r\n", true,
+       "{ 'Connection': 'keep-alive', 'Host': 'other', 'X-A': '5' }"},
+  };
+  for (const auto& row : heads) {
+    SCOPED_TRACE(row.head);
+    Parse(request, row.head);
+    EXPECT_EQ(request.HeaderJson(), row.json);
+    if (row.answered) request.SetResponse("x", "text/plain", "", "");
+  }
 }
 
 TEST_F(QNSocketRequestTest, BinaryBodyTravelsAsBase64) {
@@ -219,6 +247,77 @@ TEST_F(QNSocketRequestTest, AnswerHeaderFieldsReplaceEachOtherAndGoOutInOrder) {
     EXPECT_EQ(all, row.expected);
     EXPECT_EQ(request.IsKeepAlive(), std::string(row.expected).find("keep-alive") != std::string::npos);
   }
+}
+
+// A plain file's answer composed from its caching fields is byte for byte the answer composed
+// from the same fields as extra header text, also where the text would read differently (blanks
+// around the value, a line end inside it, a date that cannot be written) or where more joins them
+// (a base header, compression, HEAD).
+TEST_F(QNSocketRequestTest, AFileAnswerFromItsFieldsIsTheAnswerOfTheirHeaderText) {
+  const std::string large(20000, 'z');
+  struct CCase {
+    const char* why;
+    const char* request;
+    const char* base;
+    std::string cacheControl;
+    const char* contentType;
+    std::time_t expires;
+    std::string body;
+  } cases[] = {
+      {"keep-alive", "GET /x HTTP/1.1\r\nConnection: keep-alive\r\n", "", "public, max-age=600", "text/html",
+       1767225600, "body"},
+      {"close, blanks around the value, no type", "GET /x HTTP/1.0\r\n", "", " private \t", "", 1767225600,
+       "body"},
+      {"empty value", "GET /x HTTP/1.1\r\n", "", "", "image/png", 1767225600, "body"},
+      {"line end in the value", "GET /x HTTP/1.1\r\n", "", "a\r\nX-Injected: 1\r\nDate: no", "text/css",
+       1767225600, "body"},
+      {"carriage return at the end", "GET /x HTTP/1.1\r\n", "", "max-age=1\r", "text/css", 1767225600,
+       "body"},
+      {"HEAD", "HEAD /x HTTP/1.1\r\nConnection: keep-alive\r\n", "", "public", "text/html", 1767225600,
+       "body"},
+      {"base header", "GET /x HTTP/1.1\r\n", "Expires: -1\r\nX-Base: 1\r\n", "public", "text/html",
+       1767225600, "body"},
+      {"compressed", "GET /x HTTP/1.1\r\nAccept-Encoding: gzip\r\n", "", "public", "text/css", 1767225600,
+       large},
+      {"expiry that cannot be written", "GET /x HTTP/1.1\r\n", "", "public", "text/html",
+       std::numeric_limits<std::time_t>::max(), "body"},
+  };
+  auto answerOf = [this](const CCase& row, bool fromFields) {
+    QNSocketRequest request;
+    Parse(request, row.request);
+    request.SetAnswerBaseHeader(row.base);
+    const std::time_t modified = 1700000000;
+    CLunexString extra;
+    if (fromFields) {
+      request.SetFileFields(modified, row.expires, CLunexString(row.cacheControl));
+    } else {
+      extra = "Last-Modified: " + FormatHttpDate(modified) + "Expires: " + FormatHttpDate(row.expires) +
+              "Cache-Control: " + CLunexString(row.cacheControl) + "\r\n";
+    }
+    request.SetResponse(row.body, row.contentType, extra, "");
+    std::string all(request.PendingBufferedBytes());
+    const size_t date = all.find("\r\nDate: ");
+    if (date != std::string::npos) all.replace(date + 8, all.find("\r\n", date + 2) - date - 8, "D");
+    return all + (request.IsKeepAlive() ? "|keep-alive" : "|close");
+  };
+  for (const CCase& row : cases) {
+    SCOPED_TRACE(row.why);
+    const std::string expected = answerOf(row, false);
+    EXPECT_EQ(answerOf(row, true), expected);
+    EXPECT_NE(expected.find("\r\nDate: D\r\n"), std::string::npos) << expected;
+  }
+}
+
+// A date's view outlives the next calls however they hit the thread's record of dates (the
+// composer holds three at once), also one that asks again for a date already recorded.
+TEST(QNHttpDateTest, ADateViewOutlivesTheNextCalls) {
+  const std::time_t day = 86400;
+  for (std::time_t date = 5; date < 9; ++date) (void)FormatHttpDateView(date * day);
+  const std::string_view view = FormatHttpDateView(5 * day);
+  for (std::time_t date = 9; date < 9 + static_cast<std::time_t>(kHttpDatesViewed); ++date)
+    (void)FormatHttpDateView(date * day);
+  EXPECT_EQ(std::string(view), "Tue, 06 Jan 1970 00:00:00 GMT\r\n");
+  EXPECT_EQ(std::string(FormatHttpDate(0)), "Thu, 01 Jan 1970 00:00:00 GMT\r\n");
 }
 
 // The answer takes the size the static-file test saw: a file that changes in between is served

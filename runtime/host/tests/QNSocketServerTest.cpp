@@ -408,6 +408,64 @@ TEST_F(QNSocketServerTest, KeptFileContentsFollowEveryChangeOfTheFile) {
   std::remove(m_root.PathOf("sub").c_str());
 }
 
+// A file too large to keep goes out from its descriptor: each request sends the file as it is
+// then, with the length and bytes of that moment, and a HEAD sends the header alone.
+TEST_F(QNSocketServerTest, AFileSentFromItsDescriptorIsTheFileOfEachRequest) {
+  WriteFile("large.bin", std::string(100000, 'a'));
+  ASSERT_GT(StartServer(), 0);
+  auto get = [this](const std::string& method) {
+    std::string header, body;
+    SplitAnswer(Exchange(method + " /large.bin HTTP/1.1\r\n\r\n"), header, body);
+    const size_t length = header.find("\r\nContent-Length: ");
+    return header.substr(0, header.find("\r\n")) + "|" +
+           (length == std::string::npos
+                ? ""
+                : header.substr(length + 18, header.find("\r\n", length + 2) - length - 18)) +
+           "|" + body;
+  };
+  EXPECT_EQ(get("GET"), "HTTP/1.1 200 OK|100000|" + std::string(100000, 'a'));
+  WriteFile("large.bin", std::string(100000, 'b'));
+  EXPECT_EQ(get("GET"), "HTTP/1.1 200 OK|100000|" + std::string(100000, 'b'));
+  WriteFile("large.bin", std::string(70000, 'c'));
+  EXPECT_EQ(get("GET"), "HTTP/1.1 200 OK|70000|" + std::string(70000, 'c'));
+  EXPECT_EQ(get("HEAD"), "HTTP/1.1 200 OK|70000|");
+}
+
+// A peer that goes away while a file goes out from its descriptor only ends its own connection:
+// the send fails, and no signal ends the process (a plain send says so itself; this one cannot).
+TEST_F(QNSocketServerTest, APeerThatGoesAwayDuringAFileFromItsDescriptorEndsOnlyItsConnection) {
+  WriteFile("picture.png", std::string(1048576, 'p'));
+  ASSERT_GT(StartServer(), 0);
+  for (int peer = 0; peer < 12; ++peer) {
+    SCOPED_TRACE(peer);
+    const int client = socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(client, 0);
+    const int small = 4096;
+    ASSERT_EQ(0, setsockopt(client, SOL_SOCKET, SO_RCVBUF, &small, sizeof(small)));
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(m_server->GetPort()));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(0, connect(client, reinterpret_cast<sockaddr*>(&address), sizeof(address)));
+    std::string requests;
+    for (int i = 0; i < 3; ++i) requests += "GET /picture.png HTTP/1.1\r\nConnection: keep-alive\r\n\r\n";
+    ASSERT_EQ(send(client, requests.data(), requests.size(), MSG_NOSIGNAL),
+              static_cast<ssize_t>(requests.size()));
+    char some[100];
+    EXPECT_GT(recv(client, some, sizeof(some), 0), 0);
+    // Every other peer resets the connection instead of closing it.
+    if (peer % 2 == 1) {
+      const linger reset{1, 0};
+      ASSERT_EQ(0, setsockopt(client, SOL_SOCKET, SO_LINGER, &reset, sizeof(reset)));
+    }
+    close(client);
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  const std::string answer = Exchange("GET /picture.png HTTP/1.1\r\n\r\n");
+  EXPECT_EQ(answer.substr(0, answer.find("\r\n")), "HTTP/1.1 200 OK");
+  EXPECT_EQ(answer.size() - answer.find("\r\n\r\n") - 4, 1048576u);
+}
+
 // A host that answers catalogue requests with their body and counts the sessions it was asked for.
 class CEchoHost : public IQNRequestHost {
 public:
@@ -732,8 +790,8 @@ TEST_F(QNSocketServerTest, APeerThatDoesNotReadLargeAnswersHoldsNoWorker) {
   for (int i = 0; large.size() < 200000; ++i) large += "line " + std::to_string(i) + "\n";
   WriteFile("large.txt", large);
   ASSERT_GT(StartServer(), 0);
-  // Far more answer bytes than the socket buffers hold; each answer is too large to be answered
-  // in place, so the worker composes it.
+  // Far more answer bytes than the socket buffers hold; each answer goes out from the file as far
+  // as the socket takes it, the rest once the socket is writable again.
   constexpr int kRequests = 40;
   std::string pipelined;
   for (int i = 0; i < kRequests; ++i)
