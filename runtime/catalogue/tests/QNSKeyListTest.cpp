@@ -114,9 +114,11 @@ TEST(QNSKeyListTest, PathsBeyondTheKeptNumberKeepTheirOwnKeys) {
   const int count = static_cast<int>(3 * kMaxParsedStorePaths);
   for (int round = 0; round < 2; ++round) {
     for (int n = 0; n < count; n += round == 0 ? 1 : 7) {
-      const std::string session = "KEPT_SN" + std::to_string(n);
-      const std::string index = "#" + std::to_string(n % 5);
-      const std::string path = "ROOT[" + std::to_string(n % 5) + "]." + session + ".X";
+      const std::string number = std::to_string(n);
+      const std::string slot = std::to_string(n % 5);
+      const std::string session = std::string("KEPT_SN").append(number);
+      const std::string index = std::string("#").append(slot);
+      const std::string path = std::string("ROOT[").append(slot).append("].").append(session).append(".X");
       ASSERT_EQ(KeysOf(QNSKeyList(path, true, true)), ExpectedKeys({index.c_str(), session.c_str(), "X"}))
           << path;
       ASSERT_EQ(KeysOf(QNSKeyList(path, true, false)),

@@ -133,7 +133,12 @@ QNSKeyList PantraKeysUnder(const QNSKeyList& path, const QNSKeyList& more) {
   return keys;
 }
 
-QNSKeyList PantraIndexKey(int index) { return QNSKeyList(CQNSTextArg("[" + std::to_string(index) + "]")); }
+QNSKeyList PantraIndexKey(int index) {
+  std::string text = "[";
+  text += std::to_string(index);
+  text += ']';
+  return QNSKeyList(CQNSTextArg(text));
+}
 
 // The value's text as getstring reads it: the empty text when there is none.
 CLunexString PantraStoredText(const QNSKeyList& keys) {
