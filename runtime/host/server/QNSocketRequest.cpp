@@ -8,6 +8,7 @@
 #include <charconv>
 #include <ctime>
 #include <limits>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -158,6 +159,25 @@ void PutAnswerFieldLines(std::vector<CQNAnswerField>& fields, std::string_view t
 }
 
 bool IsLoopbackAddress(const CLunexString& peerText) { return peerText.compare(0, 4, "127.") == 0; }
+
+// Writes the status line (200 OK when none is given), every field with a value, and the blank
+// line, into one buffer sized up front so that the body can follow without a second allocation.
+void WriteAnswerHeader(std::string& out, const CLunexString& statusLine,
+                       std::span<const CQNAnswerField> fields, size_t bodyReserve) {
+  const std::string_view status =
+      statusLine.IsEmpty() ? std::string_view("HTTP/1.1 200 OK\r\n") : std::string_view(statusLine);
+  size_t size = status.size() + 2;
+  for (const CQNAnswerField& field : fields)
+    if (!field.value.empty()) size += field.name.size() + field.value.size() + 4;
+  out.clear();
+  out.reserve(size + bodyReserve);
+  out.append(status);
+  for (const CQNAnswerField& field : fields) {
+    if (field.value.empty()) continue;
+    out.append(field.name).append(": ").append(field.value).append("\r\n");
+  }
+  out.append("\r\n");
+}
 
 }  // namespace
 
@@ -601,19 +621,7 @@ bool QNSocketRequest::ComposeFileHeader(std::string& out, const CLunexString& st
       {"Connection", m_keepAlive ? "keep-alive" : "close", {}},
       {"Cache-Control", TrimHeaderBlanks(m_fileFields.cacheControl), {}},
   };
-  const std::string_view status =
-      statusLine.IsEmpty() ? std::string_view("HTTP/1.1 200 OK\r\n") : std::string_view(statusLine);
-  size_t size = status.size() + 2;
-  for (const CQNAnswerField& field : fields)
-    if (!field.value.empty()) size += field.name.size() + field.value.size() + 4;
-  out.clear();
-  out.reserve(size + (m_head ? 0 : bodyReserve));
-  out.append(status);
-  for (const CQNAnswerField& field : fields) {
-    if (field.value.empty()) continue;
-    out.append(field.name).append(": ").append(field.value).append("\r\n");
-  }
-  out.append("\r\n");
+  WriteAnswerHeader(out, statusLine, fields, m_head ? 0 : bodyReserve);
   // What the general composer reads back from the fields it wrote.
   m_gzip = false;
   m_chunked = false;
@@ -681,19 +689,7 @@ void QNSocketRequest::ComposeHeader(std::string& out, const CLunexString& status
   m_base64Body = false;
   std::sort(fields.begin(), fields.end(),
             [](const CQNAnswerField& a, const CQNAnswerField& b) { return FieldKeyAfter(a.key, b.key); });
-  const std::string_view status =
-      statusLine.IsEmpty() ? std::string_view("HTTP/1.1 200 OK\r\n") : std::string_view(statusLine);
-  size_t size = status.size() + 2;
-  for (const CQNAnswerField& field : fields)
-    if (!field.value.empty()) size += field.name.size() + field.value.size() + 4;
-  out.clear();
-  out.reserve(size + (m_head ? 0 : bodyReserve));
-  out.append(status);
-  for (const CQNAnswerField& field : fields) {
-    if (field.value.empty()) continue;
-    out.append(field.name).append(": ").append(field.value).append("\r\n");
-  }
-  out.append("\r\n");
+  WriteAnswerHeader(out, statusLine, fields, m_head ? 0 : bodyReserve);
   fields.clear();
 }
 
