@@ -41,3 +41,7 @@ inline constexpr int kMaxBomDepth = 64;
 // The columns a table placeholder uses: descriptions are hand-written catalogue rows, real tables
 // stay far below; the bound keeps a runaway description from growing every row.
 inline constexpr size_t kMaxDialogTableColumns = 80;
+// The page files whose parse the program keeps (a catalogue has a few hundred dialogs; a full
+// table is emptied and fills again), and the largest file kept: page files are a few KiB.
+inline constexpr size_t kMaxKeptPageParses = 512;
+inline constexpr int64_t kMaxKeptPageFileBytes = int64_t{1} << 20;

@@ -2,13 +2,22 @@
 // expansion and the chunked hand-over.
 #include "host/page/CXMLSAXBuilder.h"
 
+#include <atomic>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <utility>
+
 #include "catalogue/store/CQNSStore.h"
 #include "foundation/files/FileUtil.h"
 #include "foundation/log/QNLogTrace.h"
+#include "host/HostLimits.h"
 #include "host/internal/CatalogSettings.h"
 #include "host/page/CXMLDialogVarsTransformer.h"
 #include "host/page/QNPantraTransform.h"
 #include "host/services/IQNHostServices.h"
+#include "platform/files/FileSystem.h"
 #include "script/builtins/BuiltinArgs.h"
 
 namespace {
@@ -18,7 +27,56 @@ bool StageIsTableElement(const CLunexString& name) {
   return name.Right(5).CompareNoCase("table") == 0;
 }
 
+// The successful parse of one version of a page file.
+struct CKeptPageParse {
+  CFileVersion version;
+  std::vector<CXMLSAXBuilder::CPageEvent> events;
+};
+
+// The kept parses by path; shared, so that a replay holds its list while another run replaces it.
+struct CKeptPageParses {
+  std::mutex mutex;
+  std::map<std::string, std::shared_ptr<const CKeptPageParse>> byPath;
+};
+
+CKeptPageParses& KeptPageParses() {
+  static CKeptPageParses parses;
+  return parses;
+}
+
+std::atomic<int64_t> g_settledClockOffset{0};
+
+std::shared_ptr<const CKeptPageParse> FindKeptPageParse(const std::string& path,
+                                                        const CFileVersion& version) {
+  CKeptPageParses& parses = KeptPageParses();
+  const std::lock_guard<std::mutex> lock(parses.mutex);
+  const auto found = parses.byPath.find(path);
+  if (found == parses.byPath.end()) return nullptr;
+  if (found->second->version == version) return found->second;
+  parses.byPath.erase(found);
+  return nullptr;
+}
+
+void KeepPageParse(const std::string& path, std::shared_ptr<const CKeptPageParse> parse) {
+  CKeptPageParses& parses = KeptPageParses();
+  const std::lock_guard<std::mutex> lock(parses.mutex);
+  if (parses.byPath.size() >= kMaxKeptPageParses && parses.byPath.find(path) == parses.byPath.end()) {
+    parses.byPath.clear();
+  }
+  parses.byPath[path] = std::move(parse);
+}
+
 }  // namespace
+
+void CXMLSAXBuilder::SetSettledClockOffsetForTests(int64_t nanoseconds) {
+  g_settledClockOffset = nanoseconds;
+}
+
+size_t CXMLSAXBuilder::GetKeptPageCount() {
+  CKeptPageParses& parses = KeptPageParses();
+  const std::lock_guard<std::mutex> lock(parses.mutex);
+  return parses.byPath.size();
+}
 
 CXMLSAXBuilder::CXMLSAXBuilder(irr::io::QNPantraTransform& transform, const CLunexString& sessionPath,
                                QNB::TextMap& variables, bool passThrough, const CLunexString& dialogId,
@@ -56,7 +114,7 @@ bool CXMLSAXBuilder::Run(const CLunexString& inFile) {
     (void)ReadTextFile(inFile, text);  // an unreadable page is fed as the empty text
     result = ExpandAndFeed(text);
   } else {
-    result = ParseFile(inFile);
+    result = CollectFile(inFile);
     // The collected part of a page whose parse failed is still shown.
     if (!m_collected.empty()) (void)ExpandAndFeed(m_collected);
     m_collected.clear();
@@ -67,6 +125,48 @@ bool CXMLSAXBuilder::Run(const CLunexString& inFile) {
   return result;
 }
 
+bool CXMLSAXBuilder::CollectFile(const CLunexString& inFile) {
+  const std::string& path = inFile;
+  CFileVersion version;
+  const bool versionKnown = GetFileVersion(path, version);
+  if (versionKnown) {
+    if (const std::shared_ptr<const CKeptPageParse> kept = FindKeptPageParse(path, version)) {
+      // The replay answers as the parse did: a handler's failure ends it with the parse's line.
+      int elements = 0;
+      bool result = true;
+      try {
+        for (const CPageEvent& event : kept->events) {
+          m_depth = event.depth;
+          if (event.kind == CPageEvent::EKind::Start) {
+            ++elements;
+            m_lastStartDepth = event.depth;
+          }
+          Handle(event);
+        }
+      } catch (...) {
+        LogParseError(elements);
+        result = false;
+      }
+      m_depth = -1;
+      m_lastStartDepth = -1;
+      return result;
+    }
+  }
+  const int64_t seenAt = GetWallClockNanoseconds() + g_settledClockOffset;
+  auto parse = std::make_shared<CKeptPageParse>();
+  m_recording = &parse->events;
+  const bool result = ParseFile(inFile);
+  m_recording = nullptr;
+  // Kept only when the file had settled before it was read and was the same file after it.
+  CFileVersion after;
+  if (result && versionKnown && version.size <= kMaxKeptPageFileBytes &&
+      IsFileVersionSettled(version, seenAt) && GetFileVersion(path, after) && after == version) {
+    parse->version = version;
+    KeepPageParse(path, std::move(parse));
+  }
+  return result;
+}
+
 bool CXMLSAXBuilder::ExpandAndFeed(const CLunexString& text) {
   m_expander->SetMarkUnresolvedKeys(false);
   m_expanded = text;
@@ -74,27 +174,29 @@ bool CXMLSAXBuilder::ExpandAndFeed(const CLunexString& text) {
   return m_transform.Feed(m_expanded);
 }
 
-void CXMLSAXBuilder::OnElementStart(const CLunexString& name, bool empty) {
+void CXMLSAXBuilder::HandleStart(const CPageEvent& event) {
+  const CLunexString& name = event.text;
+  const bool empty = event.empty;
   if (m_buildDepth == -1) {
-    const CLunexString id = GetAttributeValueSafe("id");
+    const CLunexString id = event.Attribute("id");
     if (id.empty() || !CQNSStore::Exists(QNB::JoinStorePath(m_buildOnlyKey, id))) return;
     // A non-empty element is built with its subtree, an empty one alone.
-    if (!empty) m_buildDepth = GetDepth();
+    if (!empty) m_buildDepth = event.depth;
   }
 
   const bool table = StageIsTableElement(name);
   CLunexString nodePath;
   if (table) {
-    const CLunexString id = GetAttributeValueSafe("id");
+    const CLunexString id = event.Attribute("id");
     nodePath = id.empty() ? m_nodeAttributeKey : QNB::JoinStorePath(m_nodeAttributeKey, id);
   }
 
   m_collected += '<';
   m_collected += name;
   m_collected += ' ';
-  for (int index = 0; index < GetAttributeCount(); ++index) {
-    const CLunexString attribute = GetAttributeName(index);
-    CLunexString value = GetAttributeValue(index);
+  for (const auto& [attributeName, attributeValue] : event.attributes) {
+    const CLunexString attribute = attributeName;
+    CLunexString value = attributeValue;
     if (table) {
       CLunexString expanded = value;
       // The number of passes is not needed.
@@ -115,8 +217,9 @@ void CXMLSAXBuilder::OnElementStart(const CLunexString& name, bool empty) {
   m_collected += empty ? "/>" : ">";
 }
 
-void CXMLSAXBuilder::OnElementEnd(const CLunexString& name) {
-  const int depth = GetDepth();
+void CXMLSAXBuilder::HandleEnd(const CPageEvent& event) {
+  const CLunexString& name = event.text;
+  const int depth = event.depth;
   if (depth < 0 || m_buildDepth == -1) return;
   const bool subtreeEnds = !m_buildAll && depth == m_buildDepth;
   if (depth == 0 && name.CompareNoCase("dialog") == 0) {
@@ -133,12 +236,49 @@ void CXMLSAXBuilder::OnElementEnd(const CLunexString& name) {
   }
 }
 
-void CXMLSAXBuilder::OnText(const CLunexString& text) {
-  if (GetDepth() >= 0 && m_buildDepth != -1) m_collected += text;
+void CXMLSAXBuilder::Handle(const CPageEvent& event) {
+  switch (event.kind) {
+    case CPageEvent::EKind::Start:
+      HandleStart(event);
+      break;
+    case CPageEvent::EKind::End:
+      HandleEnd(event);
+      break;
+    case CPageEvent::EKind::Text:
+      if (event.depth >= 0 && m_buildDepth != -1) m_collected += event.text;
+      break;
+    case CPageEvent::EKind::CData:
+      m_collected += "<![CDATA[";
+      m_collected += event.text;
+      m_collected += "]]>";
+      break;
+  }
 }
 
-void CXMLSAXBuilder::OnCData(const CLunexString& text) {
-  m_collected += "<![CDATA[";
-  m_collected += text;
-  m_collected += "]]>";
+void CXMLSAXBuilder::OnElementStart(const CLunexString& name, bool empty) {
+  CPageEvent event;
+  event.kind = CPageEvent::EKind::Start;
+  event.empty = empty;
+  event.depth = GetDepth();
+  event.text = name;
+  const int count = GetAttributeCount();
+  event.attributes.reserve(static_cast<size_t>(count));
+  for (int index = 0; index < count; ++index)
+    event.attributes.emplace_back(GetAttributeName(index), GetAttributeValue(index));
+  HandleStart(event);
+  if (m_recording != nullptr) m_recording->push_back(std::move(event));
 }
+
+// A parser's event is handled as its replay is, and recorded while the parse is to be kept.
+void CXMLSAXBuilder::Record(CPageEvent::EKind kind, const CLunexString& text) {
+  CPageEvent event;
+  event.kind = kind;
+  event.depth = GetDepth();
+  event.text = text;
+  Handle(event);
+  if (m_recording != nullptr) m_recording->push_back(std::move(event));
+}
+
+void CXMLSAXBuilder::OnElementEnd(const CLunexString& name) { Record(CPageEvent::EKind::End, name); }
+void CXMLSAXBuilder::OnText(const CLunexString& text) { Record(CPageEvent::EKind::Text, text); }
+void CXMLSAXBuilder::OnCData(const CLunexString& text) { Record(CPageEvent::EKind::CData, text); }

@@ -10,7 +10,19 @@
 // chunks of a little over kChunkSize, each cut right after an element end.
 //
 // Both store lists are removed when the run ends, whatever its outcome.
+//
+// A page file's parse is kept by the program, per path, as the list of the events it gave, once
+// the file had settled when it was read (IsFileVersionSettled) and the parse succeeded; a later
+// run on the same version of the file replays that list instead of reading and parsing the file
+// again. The events are the file's alone: everything a run makes of them (filtering, published
+// attributes, expansion) is done again on every run. Any change of the file (its version) means a
+// new parse at the next run.
 #pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "foundation/text/CLunexString.h"
 #include "foundation/xml/QNirrXMLParser.h"
@@ -52,7 +64,39 @@ public:
   void OnText(const CLunexString& text) override;
   void OnCData(const CLunexString& text) override;
 
+  // For tests: the kept parses are trusted as if read this much later (nanoseconds), so that a
+  // file just written counts as settled.
+  static void SetSettledClockOffsetForTests(int64_t nanoseconds);
+  // The number of page files whose parse is kept.
+  static size_t GetKeptPageCount();
+
+  // One event of a page file's parse, as the parser delivered it: the depth is the parser's at
+  // the event, the text the element's name, the character data or the CDATA.
+  struct CPageEvent {
+    enum class EKind : uint8_t { Start, End, Text, CData };
+    EKind kind = EKind::Text;
+    bool empty = false;
+    int depth = -1;
+    CLunexString text;
+    std::vector<std::pair<std::string, std::string>> attributes;
+
+    // The value of the attribute of that name (compared exactly), else the empty text.
+    const char* Attribute(const char* name) const {
+      for (const auto& attribute : attributes) {
+        if (attribute.first == name) return attribute.second.c_str();
+      }
+      return "";
+    }
+  };
+
 private:
+  // One parse of the page file, or the replay of its kept events; answers the parse's result.
+  [[nodiscard]] bool CollectFile(const CLunexString& inFile);
+  void Handle(const CPageEvent& event);
+  void HandleStart(const CPageEvent& event);
+  void HandleEnd(const CPageEvent& event);
+  void Record(CPageEvent::EKind kind, const CLunexString& text);
+
   irr::io::QNPantraTransform& m_transform;
   CLunexString m_buildOnlyKey;
   CLunexString m_nodeAttributeKey;
@@ -63,4 +107,6 @@ private:
   int m_buildDepth = 0;
   CLunexString m_collected;
   CLunexString m_expanded;
+  // The events of a parse being kept; null while nothing is recorded.
+  std::vector<CPageEvent>* m_recording = nullptr;
 };

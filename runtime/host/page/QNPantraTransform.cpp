@@ -2,7 +2,9 @@
 // template language.
 #include "host/page/QNPantraTransform.h"
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "catalogue/store/CQNSStore.h"
 #include "catalogue/store/QNSKeyList.h"
@@ -409,15 +411,19 @@ void QNPantraTransform::OnCData(const CLunexString& text) {
 
 void QNPantraTransform::ExpandTemplate(const CLunexString& pattern) {
   CLunexString* output = &m_startText;
-  CLunexString pending;
+  // The text read since the last placeholder, block or mark: pattern[pendingStart, position). It is
+  // written in one piece when it ends, not character by character.
+  const std::string_view text(pattern);
+  size_t pendingStart = 0;
   bool inPlaceholder = false;
-  const size_t length = pattern.size();
+  const size_t length = text.size();
   for (size_t position = 0; position < length; ++position) {
-    const char ch = pattern[position];
+    const char ch = text[position];
     if (ch == '%') {
+      const std::string_view pending = text.substr(pendingStart, position - pendingStart);
+      pendingStart = position + 1;
       if (!inPlaceholder) {
-        *output += pending;
-        pending.clear();
+        output->append(pending);
         inPlaceholder = true;
         continue;
       }
@@ -433,36 +439,37 @@ void QNPantraTransform::ExpandTemplate(const CLunexString& pattern) {
       } else if (pending == "cdata_value") {
         m_cdataPending = true;
         output = &m_endText;
-      } else if (const CLunexString* given = PantraFind(m_givenValues, pending)) {
-        *output += *given;
-      } else if (const CLunexString* standard = PantraFind(m_standards, pending)) {
-        *output += *standard;
+      } else {
+        const CLunexString name(pending.data(), pending.size());
+        if (const CLunexString* given = PantraFind(m_givenValues, name)) {
+          *output += *given;
+        } else if (const CLunexString* standard = PantraFind(m_standards, name)) {
+          *output += *standard;
+        }
       }
-      pending.clear();
       continue;
     }
     if (inPlaceholder && !PantraIsNameChar(ch)) {
       // Not a placeholder after all ("50%;"): the text stays as written.
       *output += '%';
-      *output += pending;
-      *output += ch;
-      pending.clear();
+      output->append(text.substr(pendingStart, position + 1 - pendingStart));
+      pendingStart = position + 1;
       inPlaceholder = false;
       continue;
     }
     if (ch == '{') {
-      *output += pending;
-      pending.clear();
+      output->append(text.substr(pendingStart, position - pendingStart));
+      pendingStart = position + 1;
       const size_t close = pattern.find('}', position + 1);
       if (close == std::string::npos) continue;  // the "{" is dropped
       ExpandSelectionBlock(pattern.substr(position + 1, close - position - 1), *output);
       position = close;
+      pendingStart = close + 1;
       continue;
     }
-    pending += ch;
   }
   if (inPlaceholder) *output += '%';
-  *output += pending;
+  output->append(text.substr(std::min(pendingStart, length)));
 }
 
 const QNPantraTransform::CSelection& QNPantraTransform::ParseSelection(const CLunexString& block) {

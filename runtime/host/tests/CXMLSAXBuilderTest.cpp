@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <fcntl.h>
+
 #include <string>
 
 #include "catalogue/store/CQNSStore.h"
@@ -96,6 +100,67 @@ TEST_F(CXMLSAXBuilderTest, DialogContentEncodingAndEscaping) {
             "<Dialog title=\"a &amp; &quot;b&quot; &lt;c&gt;\" ><x ><Dialog /></x><extra/></Dialog>");
   EXPECT_EQ(m_variables["CHARSET"], "utf-8");
   EXPECT_EQ(m_variables["appencoding"], "utf-8");
+}
+
+// A page file's kept parse is replayed only for the same, settled version of the file: what the
+// run makes of the events (build-only list, published attributes, the dialog's extra content)
+// follows the store of each run, and every change of the file (also one that keeps its size and
+// modification time) is read at the next run. A file that had not settled, or did not parse, is
+// not kept.
+TEST_F(CXMLSAXBuilderTest, KeptPageParseFollowsTheFileAndTheRun) {
+  const char page[] = "<dialog><ValueTable id=\"t1\" rows=\"$ROWS$\"/><e id=\"e1\">one</e></dialog>";
+  const size_t keptBefore = CXMLSAXBuilder::GetKeptPageCount();
+  EXPECT_EQ(Collect(page), "<dialog ><ValueTable id=\"t1\" rows=\"ROWS\" /><e id=\"e1\" >one</e></dialog>");
+  EXPECT_EQ(CXMLSAXBuilder::GetKeptPageCount(), keptBefore) << "a file just written is not kept";
+
+  struct CSettledClock {
+    CSettledClock() { CXMLSAXBuilder::SetSettledClockOffsetForTests(int64_t{10} * 1000000000); }
+    ~CSettledClock() { CXMLSAXBuilder::SetSettledClockOffsetForTests(0); }
+  } settled;
+  EXPECT_EQ(Collect(page), "<dialog ><ValueTable id=\"t1\" rows=\"ROWS\" /><e id=\"e1\" >one</e></dialog>");
+  EXPECT_EQ(CXMLSAXBuilder::GetKeptPageCount(), keptBefore + 1);
+
+  // The replay: the same file, another run's store and variables.
+  const std::string path = m_folder.PathOf("page.xml");
+  struct stat before {};
+  ASSERT_EQ(stat(path.c_str(), &before), 0);
+  const auto collectKept = [&]() {
+    CLunexString in = path;
+    CLunexString out = m_folder.PathOf("out.xml");
+    irr::io::QNPantraTransform transform;
+    EXPECT_TRUE(transform.Transform(in, out, "d", "SN1", m_variables, nullptr));
+    const std::string output = m_folder.Read("out.xml");
+    return output.substr(std::min(output.size(), sizeof kXmlDeclaration - 1));
+  };
+  m_variables["ROWS"] = "7";
+  Set("SN1.ADD_TO_DIALOG", "<extra/>");
+  Set("SN1.PANTRATRANSFORM.BUILD_ONLY.t1", "1");
+  EXPECT_EQ(collectKept(), "<ValueTable id=\"t1\" rows=\"7\" />");
+  EXPECT_FALSE(CQNSStore::Exists("SN1.PANTRATRANSFORM.BUILD_ONLY"));
+  EXPECT_EQ(collectKept(),
+            "<dialog ><ValueTable id=\"t1\" rows=\"7\" /><e id=\"e1\" >one</e><extra/></dialog>");
+
+  // Rewritten with the same size and modification time: read again.
+  std::string changed = page;
+  changed.replace(changed.find("one"), 3, "two");
+  m_folder.Write("page.xml", changed);
+  const struct timespec times[2] = {before.st_atim, before.st_mtim};
+  ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+  EXPECT_EQ(collectKept(),
+            "<dialog ><ValueTable id=\"t1\" rows=\"7\" /><e id=\"e1\" >two</e><extra/></dialog>");
+  m_folder.Write("page.xml", "<dialog><x/></dialog>");
+  EXPECT_EQ(collectKept(), "<dialog ><x /><extra/></dialog>");
+
+  // A page that does not parse is read again each time, with its failure line each time.
+  m_folder.Write("broken.xml", "<dialog><x></dialog>");
+  CLunexString in = m_folder.PathOf("broken.xml");
+  CLunexString out = m_folder.PathOf("out.xml");
+  for (int run = 0; run < 2; ++run) {
+    const size_t kept = CXMLSAXBuilder::GetKeptPageCount();
+    irr::io::QNPantraTransform transform;
+    EXPECT_FALSE(transform.Transform(in, out, "d", "SN1", m_variables, nullptr));
+    EXPECT_EQ(CXMLSAXBuilder::GetKeptPageCount(), kept);
+  }
 }
 
 }  // namespace

@@ -98,11 +98,17 @@ bool AOstryHaldorCatalog::OnMainPageEvent(const CLunexString& session, const CLu
       const int64_t seenAt = GetWallClockNanoseconds();
       CFileVersion version;
       const bool versionKnown = GetFileVersion(ini, version);
+      // A file just written is told by its bytes until it has settled: those the load read, when
+      // the file held them both before and after it.
+      std::string before;
+      const bool beforeRead = CDefaultUnits::ReadFileBytes(ini, before);
       // Without database rows the metric and British maps stay empty: each unit is then its base unit.
       (void)units.Reload();
       // A file that cannot be written is logged; the units stay in effect for this run.
       if (!units.LoadFromIni(ini) && units.LoadBaseUnits()) (void)units.SaveToIni(ini);
-      units.NoteLoadedFrom(ini, versionKnown, version, seenAt);
+      std::string after;
+      const bool sameBytes = beforeRead && CDefaultUnits::ReadFileBytes(ini, after) && after == before;
+      units.NoteLoadedFrom(ini, versionKnown, version, seenAt, sameBytes ? &before : nullptr);
     }
   }
   SetProgramLabel(session, false);

@@ -1,7 +1,10 @@
 // CDefaultUnits.cpp - the current, metric and British units of every dimension.
 #include "shell/data/CDefaultUnits.h"
 
+#include <memory>
+
 #include "foundation/files/CIniFile.h"
+#include "foundation/files/FileUtil.h"
 #include "foundation/log/QNLogTrace.h"
 #include "foundation/text/CLunexStringList.h"
 #include "shell/data/AOstryHaldorUnitDataServer.h"
@@ -82,16 +85,39 @@ CLunexString CDefaultUnits::GetSystemUnit(bool metric, const CLunexString& dimen
 }
 
 void CDefaultUnits::NoteLoadedFrom(const CLunexString& filePath, bool versionKnown,
-                                   const CFileVersion& version, int64_t seenAtNanoseconds) {
-  m_loaded = versionKnown && IsFileVersionSettled(version, seenAtNanoseconds);
+                                   const CFileVersion& version, int64_t seenAtNanoseconds,
+                                   const std::string* text) {
+  m_settled = versionKnown && IsFileVersionSettled(version, seenAtNanoseconds);
+  m_loaded = m_settled || text != nullptr;
   m_loadedFrom = filePath;
   m_loadedVersion = version;
+  m_loadedText = !m_settled && text != nullptr ? *text : std::string();
 }
 
-bool CDefaultUnits::IsLoadedFrom(const CLunexString& filePath) const {
+bool CDefaultUnits::ReadFileBytes(const CLunexString& filePath, std::string& bytes) {
+  bytes.clear();
+  size_t length = 0;
+  std::unique_ptr<char[]> content;
+  if (!ReadWholeFile(length, content, filePath)) return false;
+  if (length > 0) bytes.assign(content.get(), length);
+  return true;
+}
+
+bool CDefaultUnits::IsLoadedFrom(const CLunexString& filePath) {
+  if (!m_loaded || filePath != m_loadedFrom) return false;
   CFileVersion current;
-  return m_loaded && filePath == m_loadedFrom && GetFileVersion(filePath, current) &&
-         current == m_loadedVersion;
+  if (m_settled) return GetFileVersion(filePath, current) && current == m_loadedVersion;
+  const int64_t seenAt = GetWallClockNanoseconds();
+  if (!GetFileVersion(filePath, current)) return false;
+  std::string bytes;
+  if (!ReadFileBytes(filePath, bytes) || bytes != m_loadedText) return false;
+  // The bytes read after a version that had settled are that version's from now on.
+  if (IsFileVersionSettled(current, seenAt)) {
+    m_settled = true;
+    m_loadedVersion = current;
+    m_loadedText.clear();
+  }
+  return true;
 }
 
 void CDefaultUnits::SetUnit(const CLunexString& dimension, const CLunexString& unit) {

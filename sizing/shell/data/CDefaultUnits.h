@@ -6,6 +6,7 @@
 #pragma once
 
 #include <map>
+#include <string>
 
 #include "foundation/text/CLunexString.h"
 #include "platform/files/FileSystem.h"
@@ -43,12 +44,17 @@ public:
   // A new session takes the units as the file says: loading them asks the database two questions
   // per unit, so a set-up skips the load while the maps are what the last one made of the file.
   // The version is the file's as it was before that load (FileVersionSeenAt); every change of the
-  // maps but through that load (Reload, the loads, SetUnit) ends it.
+  // maps but through that load (Reload, the loads, SetUnit) ends it. A file that had not settled
+  // (the program wrote it just now) is told by its bytes instead: text is the file's whole content
+  // as it was both before and after that load, or null when that is not known.
   void NoteLoadedFrom(const CLunexString& filePath, bool versionKnown, const CFileVersion& version,
-                      int64_t seenAtNanoseconds);
+                      int64_t seenAtNanoseconds, const std::string* text = nullptr);
   // Whether the maps still hold what the noted load made of the file: nothing changed them since,
-  // the file had settled when its version was noted and has that version still.
-  bool IsLoadedFrom(const CLunexString& filePath) const;
+  // and the file had settled when its version was noted and has that version still, or it holds
+  // the bytes noted (once those have settled, the version seen then stands for them).
+  bool IsLoadedFrom(const CLunexString& filePath);
+  // The file's whole content; false (bytes emptied) when it cannot be read.
+  [[nodiscard]] static bool ReadFileBytes(const CLunexString& filePath, std::string& bytes);
 
 private:
   using UnitMap = std::map<CLunexString, CLunexString>;
@@ -56,9 +62,11 @@ private:
   [[nodiscard]] bool LoadFromDatabase(UnitMap& map, bool baseFlag, bool metricFlag);
 
   AOstryHaldorUnitDataServer& m_units;
-  bool m_loaded = false;  // the maps hold what the load from m_loadedFrom made
+  bool m_loaded = false;   // the maps hold what the load from m_loadedFrom made
+  bool m_settled = false;  // told by m_loadedVersion; else by m_loadedText
   CLunexString m_loadedFrom;
   CFileVersion m_loadedVersion;
+  std::string m_loadedText;
   UnitMap m_current;
   UnitMap m_metric;
   UnitMap m_british;

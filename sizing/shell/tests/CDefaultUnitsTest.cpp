@@ -92,6 +92,44 @@ TEST_F(CDefaultUnitsTest, LoadIsTakenAgainOnlyForTheSameSettledFile) {
   EXPECT_FALSE(m_units.IsLoadedFrom(path)) << "the file removed";
 }
 
+// A file the program has just written has not settled: the set-up skips the load only while the
+// file holds the bytes the noted load read. A change that keeps the size and the modification
+// time, a unit set since, or a load noted without the bytes mean a new load.
+TEST_F(CDefaultUnitsTest, AnUnsettledFileIsToldByItsBytes) {
+  const std::string path = WriteIni("[Default Units]\nLENGTH=4\n");
+  const auto load = [this](const std::string& file, bool withBytes) {
+    CFileVersion version;
+    const bool known = GetFileVersion(file, version);
+    std::string bytes;
+    ASSERT_TRUE(CDefaultUnits::ReadFileBytes(file, bytes));
+    ASSERT_TRUE(m_units.LoadFromIni(file));
+    m_units.NoteLoadedFrom(file, known, version, GetWallClockNanoseconds(), withBytes ? &bytes : nullptr);
+  };
+  load(path, true);
+  EXPECT_TRUE(m_units.IsLoadedFrom(path));
+  EXPECT_TRUE(m_units.IsLoadedFrom(path)) << "asked again";
+  EXPECT_FALSE(m_units.IsLoadedFrom(m_folder.PathOf("other.ini")));
+  load(path, false);
+  EXPECT_FALSE(m_units.IsLoadedFrom(path)) << "noted without the bytes";
+
+  load(path, true);
+  m_units.SetUnit("LENGTH", "3");
+  EXPECT_FALSE(m_units.IsLoadedFrom(path)) << "a unit set since";
+
+  load(path, true);
+  struct stat before {};
+  ASSERT_EQ(stat(path.c_str(), &before), 0);
+  std::ofstream(path, std::ios::trunc) << "[Default Units]\nLENGTH=3\n";
+  const struct timespec times[2] = {before.st_atim, before.st_mtim};
+  ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+  EXPECT_FALSE(m_units.IsLoadedFrom(path)) << "the file rewritten, size and time kept";
+  load(path, true);
+  EXPECT_EQ(m_units.GetUnit("LENGTH"), "3");
+  EXPECT_TRUE(m_units.IsLoadedFrom(path));
+  std::filesystem::remove(path);
+  EXPECT_FALSE(m_units.IsLoadedFrom(path)) << "the file removed";
+}
+
 TEST_F(CDefaultUnitsTest, SetUnitNeedsExistingUnits) {
   m_units.SetUnit("LENGTH", "999");
   EXPECT_EQ(m_units.GetUnit("LENGTH"), "3");
