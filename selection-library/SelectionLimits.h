@@ -19,6 +19,10 @@ inline constexpr size_t kMaxKeptStatements = 256;
 // a list run, each a few hundred items): enough for the largest range whose rows fit the
 // combination table (about 4,300 motors); a request that read more keeps none.
 inline constexpr size_t kMaxKeptProductCollections = 5000;
+// The motor curves one request keeps for its later sweeps of the same figures (a motor's sweeps
+// in the list runs of a combination search): a few kilobytes each; beyond the bound a request
+// sweeps the rest afresh.
+inline constexpr size_t kMaxKeptMotorCurves = 5000;
 // The exponent of a number text stops growing here: far beyond any double's range, so the value
 // is decided already, and the digit run of a hostile text cannot overflow the count.
 inline constexpr long long kMaxNumberTextExponent = 100000;

@@ -8,6 +8,8 @@
 // still ends with the subscript error at point 202 and never writes past the table.
 #include "selection-library/builders/internal/ServoSynRowBuilder.h"
 
+#include "selection-library/SelectionLimits.h"
+
 #include "selection-library/builders/internal/NoLimit.h"
 #include "selection-library/formulas/internal/TorqueLaws.h"
 #include "selection-library/runtime-kit/BasicRuntime.h"
@@ -22,6 +24,8 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -146,18 +150,19 @@ std::array<uint64_t, 4> SpeedPowersKey(double start, double step, double end, do
           std::bit_cast<uint64_t>(exponent)};
 }
 
-// The motor's own curves of the last sweep that made them: everything at its points that depends
+// The motor's own curves of the sweeps of this request: everything at their points that depends
 // on the motor and the settings only, not on the controller or the supply. A list run sweeps one
-// motor with each of its controllers one after the other, so the next sweep of the same motor
-// takes them instead of working out its voltage lines and thermal laws again. Every value comes
-// from pure functions of the figures in the key (the bits of each), so a kept value is the one
-// the sweep would work out again; they are kept only after a sweep that went through all its
-// points without raising, so a sweep that takes them would not have raised in them either.
+// motor with each of its controllers one after the other, and a combination search runs the same
+// motors again in up to four lists (acceleration classes, with and without the additional
+// component), so a later sweep of the same figures takes them instead of working out its voltage
+// lines and thermal laws again. Every value comes from pure functions of the figures in the key
+// (the bits of each), so a kept value is the one the sweep would work out again; they are kept
+// only after a sweep that went through all its points without raising, so a sweep that takes
+// them would not have raised in them either.
 constexpr size_t kMotorCurvesKeySize = 30;
+using MotorCurvesKey = std::array<uint64_t, kMotorCurvesKeySize>;
+// The curves a sweep writes while it runs, for every point it may reach.
 struct SKeptMotorCurves {
-  std::array<uint64_t, kMotorCurvesKeySize> key{};
-  // The points the curves cover; -1 while no complete sweep stands behind them.
-  int32_t count = -1;
   std::array<double, kCurveLastRow + 1> speed{};
   std::array<double, kCurveLastRow + 1> maxUpper{};
   std::array<double, kCurveLastRow + 1> maxActual{};
@@ -166,11 +171,51 @@ struct SKeptMotorCurves {
   std::array<double, kCurveLastRow + 1> gearThermal{};
   std::array<double, kCurveLastRow + 1> shortTime{};
 };
+// The curves of one complete sweep as kept: the six columns of SKeptMotorCurves one after the
+// other, each of count points.
+struct SStoredMotorCurves {
+  enum EColumn : size_t {
+    kSpeed,
+    kMaxUpper,
+    kMaxActual,
+    kContinuousThermal,
+    kGearThermal,
+    kShortTime,
+    kCount
+  };
+  int32_t count = 0;
+  std::vector<double> values;
+
+  SStoredMotorCurves(const SKeptMotorCurves& swept, int32_t points) : count(points) {
+    const size_t n = static_cast<size_t>(points);
+    values.resize(n * kCount);
+    const std::array<const double*, kCount> columns = {
+        swept.speed.data(),       swept.maxUpper.data(),
+        swept.maxActual.data(),   swept.continuousThermal.data(),
+        swept.gearThermal.data(), swept.shortTime.data()};
+    for (size_t c = 0; c < kCount; ++c) std::copy_n(columns[c], n, values.data() + c * n);
+  }
+  const double* Column(EColumn column) const { return values.data() + column * static_cast<size_t>(count); }
+};
+struct SMotorCurvesKeyHash {
+  size_t operator()(const MotorCurvesKey& key) const {
+    uint64_t hash = 0x9e3779b97f4a7c15ULL;
+    for (uint64_t word : key) {
+      hash ^= word + 0x9e3779b97f4a7c15ULL + (hash << 6) + (hash >> 2);
+    }
+    return static_cast<size_t>(hash);
+  }
+};
+struct SKeptMotorCurvesStore {
+  std::unordered_map<MotorCurvesKey, SStoredMotorCurves, SMotorCurvesKeyHash> kept;
+  // Where a sweep writes the curves it may keep.
+  SKeptMotorCurves scratch;
+};
 
 // Out of line for the same reason as KeptSpeedPowers.
-[[gnu::noinline]] SKeptMotorCurves& KeptMotorCurves() {
-  thread_local SKeptMotorCurves kept;
-  return kept;
+[[gnu::noinline]] SKeptMotorCurvesStore& KeptMotorCurves() {
+  thread_local SKeptMotorCurvesStore store;
+  return store;
 }
 
 // x + y on the checked arithmetic. Its checks raise only where the plain sum is no finite
@@ -279,11 +324,11 @@ private:
   // lines raise here what their first point would raise.
   void MakeMotorLaws();
   // The bits of every figure the motor's own curves depend on.
-  std::array<uint64_t, kMotorCurvesKeySize> MotorCurvesKey() const;
+  MotorCurvesKey KeyOfMotorCurves() const;
 
   // The motor's curves of a sweep of the same figures, with the combination's part of each
   // point; the count of points.
-  int32_t TakeKeptCurves(CCurveTable& table, const SKeptMotorCurves& kept);
+  int32_t TakeKeptCurves(CCurveTable& table, const SStoredMotorCurves& kept);
   // The general loop over the points; keptCurves, when given, receives the motor's curves.
   // The count of points.
   int32_t SweepPoints(CCurveTable& table, SKeptSpeedPowers& keptPowers, bool reusePowers,
@@ -359,24 +404,28 @@ void CServoSynRowBuilder::CSpeedSweep::Run(CSafeArrayPtr& result) {
   const std::array<uint64_t, 4> powersKey = SpeedPowersKey(m_nStart, m_step, m_nEnd, m_builder.m_b60);
   const bool reusePowers = !m_smallFamily && keptPowers.count >= 0 && keptPowers.key == powersKey;
 
-  // The motor's own curves of the last sweep serve a sweep of the same figures over the same
-  // points. The small family reads items at its points and a working point is a single point;
-  // both always take the general loop.
+  // The motor's own curves of an earlier sweep of this request serve a sweep of the same figures
+  // over the same points. The small family reads items at its points and a working point is a
+  // single point; both always take the general loop.
   const bool motorCurvesKept = !m_smallFamily && !s.m_arbeitspunktmodus;
-  SKeptMotorCurves& keptCurves = KeptMotorCurves();
-  std::array<uint64_t, kMotorCurvesKeySize> curvesKey{};
-  if (motorCurvesKept) curvesKey = MotorCurvesKey();
-  const bool reuseCurves = motorCurvesKept && keptCurves.count >= 0 && keptCurves.key == curvesKey;
-  if (motorCurvesKept && !reuseCurves) keptCurves.count = -1;
+  SKeptMotorCurvesStore& store = KeptMotorCurves();
+  MotorCurvesKey curvesKey{};
+  const SStoredMotorCurves* keptCurves = nullptr;
+  if (motorCurvesKept) {
+    curvesKey = KeyOfMotorCurves();
+    const auto found = store.kept.find(curvesKey);
+    if (found != store.kept.end()) keptCurves = &found->second;
+  }
 
   m_supplyPower = m_builder.m_pdcSupply * kCurveNmPerKwMin;
   m_plainSupplyPower = std::isfinite(m_builder.m_pdcSupply) && std::isfinite(m_supplyPower);
 
-  if (reuseCurves && !m_curveRead && PointsAddOnlyTheSupplyLimit()) {
+  if (keptCurves != nullptr && !m_curveRead && PointsAddOnlyTheSupplyLimit()) {
     // Nobody reads the table, and the kept curves raised nothing: what is left of the points is
     // whether the supply's limit at one raises, in the order TakeKeptCurves takes them.
-    for (int32_t i = 0; i < keptCurves.count; ++i) {
-      const double speed = keptCurves.speed[static_cast<size_t>(i)];
+    const double* speeds = keptCurves->Column(SStoredMotorCurves::kSpeed);
+    for (int32_t i = 0; i < keptCurves->count; ++i) {
+      const double speed = speeds[static_cast<size_t>(i)];
       // The plain quotient stands for the checked one where it is a finite number.
       if (!m_plainSupplyPower || speed == 0.0 || !std::isfinite(m_supplyPower / speed))
         static_cast<void>(SupplyTorqueAt(speed));
@@ -384,23 +433,24 @@ void CServoSynRowBuilder::CSpeedSweep::Run(CSafeArrayPtr& result) {
     return;
   }
   CCurveTable table(FilledColumns());
-  if (reuseCurves) {
-    table.StoreInto(result, TakeKeptCurves(table, keptCurves));
+  if (keptCurves != nullptr) {
+    table.StoreInto(result, TakeKeptCurves(table, *keptCurves));
     return;
   }
 
   if (!m_smallFamily && !reusePowers) keptPowers.count = -1;
-  const int32_t points = SweepPoints(table, keptPowers, reusePowers, motorCurvesKept ? &keptCurves : nullptr);
-  if (motorCurvesKept) {
-    keptCurves.key = curvesKey;
-    keptCurves.count = points;
-  }
+  const int32_t points =
+      SweepPoints(table, keptPowers, reusePowers, motorCurvesKept ? &store.scratch : nullptr);
+  if (motorCurvesKept && store.kept.size() < kMaxKeptMotorCurves)
+    store.kept.emplace(curvesKey, SStoredMotorCurves(store.scratch, points));
   table.StoreInto(result, points);
   if (!m_smallFamily && !reusePowers) {
     keptPowers.key = powersKey;
     keptPowers.count = points;
   }
 }
+
+void CAuswahlliste::ForgetKeptMotorCurves() { KeptMotorCurves().kept.clear(); }
 
 bool CServoSynRowBuilder::CSpeedSweep::FixSpeedRange(CSafeArrayPtr& result) {
   const CAuswahlliste& s = m_selection;
@@ -491,10 +541,10 @@ void CServoSynRowBuilder::CSpeedSweep::MakeMotorLaws() {
                          m_items.dTmax60, b.m_nMd060, m_dTvirt);
 }
 
-std::array<uint64_t, kMotorCurvesKeySize> CServoSynRowBuilder::CSpeedSweep::MotorCurvesKey() const {
+MotorCurvesKey CServoSynRowBuilder::CSpeedSweep::KeyOfMotorCurves() const {
   const CAuswahlliste& s = m_selection;
   const CServoSynRowBuilder& b = m_builder;
-  std::array<uint64_t, kMotorCurvesKeySize> key{};
+  MotorCurvesKey key{};
   size_t position = 0;
   auto add = [&](double figure) { key[position++] = std::bit_cast<uint64_t>(figure); };
   for (double figure : {m_nStart, m_step, m_nEnd, b.m_mMax, b.m_udcMax, b.m_nUDCminMmax, b.m_nUDCminM0,
@@ -509,25 +559,30 @@ std::array<uint64_t, kMotorCurvesKeySize> CServoSynRowBuilder::CSpeedSweep::Moto
   return key;
 }
 
-int32_t CServoSynRowBuilder::CSpeedSweep::TakeKeptCurves(CCurveTable& table, const SKeptMotorCurves& kept) {
+int32_t CServoSynRowBuilder::CSpeedSweep::TakeKeptCurves(CCurveTable& table, const SStoredMotorCurves& kept) {
   // The kept curves stand for the general loop's motor part: the same points, each with the
   // values that loop would put, and none of them raises. What remains of a point is the part
   // of the combination, in the order the general loop takes it.
   const double m0Iact = m_builder.m_m0Iact;
   const int32_t points = kept.count;
-  table.PutColumn(kColumnSpeed, kept.speed.data(), points);
-  table.PutColumn(kColumnMotorMaxUpper, kept.maxUpper.data(), points);
-  table.PutColumn(kColumnMotorMaxActual, kept.maxActual.data(), points);
-  table.PutColumn(kColumnMotorShortTime, kept.shortTime.data(), points);
+  const double* speed = kept.Column(SStoredMotorCurves::kSpeed);
+  const double* maxUpper = kept.Column(SStoredMotorCurves::kMaxUpper);
+  const double* maxActual = kept.Column(SStoredMotorCurves::kMaxActual);
+  const double* continuousThermal = kept.Column(SStoredMotorCurves::kContinuousThermal);
+  const double* gearThermal = kept.Column(SStoredMotorCurves::kGearThermal);
+  table.PutColumn(kColumnSpeed, speed, points);
+  table.PutColumn(kColumnMotorMaxUpper, maxUpper, points);
+  table.PutColumn(kColumnMotorMaxActual, maxActual, points);
+  table.PutColumn(kColumnMotorShortTime, kept.Column(SStoredMotorCurves::kShortTime), points);
   for (int32_t i = 0; i < points; ++i) {
     const size_t point = static_cast<size_t>(i);
     if (m_thermalCooling)
       table.Put(i, kColumnMotorContinuous,
-                CAuswahlliste::Min3(kept.continuousThermal[point], kept.maxUpper[point], m0Iact));
+                CAuswahlliste::Min3(continuousThermal[point], maxUpper[point], m0Iact));
     if (m_selection.m_dT60KGetriebe)
       table.Put(i, kColumnGearMotorContinuous,
-                CAuswahlliste::Min3(kept.gearThermal[point], kept.maxUpper[point], m0Iact));
-    PutCombinationPoint(table, i, kept.speed[point], kept.maxActual[point]);
+                CAuswahlliste::Min3(gearThermal[point], maxUpper[point], m0Iact));
+    PutCombinationPoint(table, i, speed[point], maxActual[point]);
   }
   return points;
 }

@@ -382,6 +382,9 @@ private:
   // SRowBuilderCall).
   void ErzeugeZeileServoSyn(CSafeArrayPtr& kennlinie, _Zeilen& zeilen, int16_t& zeilenNr, double stufe,
                             bool curveRead = true);
+  // Drops the motor curves the servo-list sweeps of this thread kept for the sweeps after them;
+  // the end of a request calls it, so what a request keeps lives as long as the request.
+  static void ForgetKeptMotorCurves();
 
   // The row builders of the further synchronous family (ZRK), which no list kind calls. Each
   // builds the row of the current combination; kennlinie receives the sweep's table only when the

@@ -84,11 +84,35 @@ std::u16string TextOfWert(_Wert& wert, HRESULT (_Wert::*getter)(BSTR*)) {
 // The table cell of one value: an empty text stays an empty text, a value of a text unit is
 // copied (Kuehlart as an integer), any other value becomes its number rounded to its digits.
 template <class Digits>
-CVariantValue CombinationCell(const VARIANT& value, std::u16string_view unit, bool cooling, Digits&& digits) {
+CVariantValue CombinationCell(const VARIANT& value, bool textUnit, bool cooling, Digits&& digits) {
   if (IsEmptyText(value)) return CVariantValue(std::u16string_view());
-  if (IsTextUnit(unit)) return cooling ? CVariantValue(ToInteger(value)) : ResolvedCopyOf(value);
+  if (textUnit) return cooling ? CVariantValue(ToInteger(value)) : ResolvedCopyOf(value);
   return CVariantValue(RoundToDigits(CBasicDouble(ToDouble(value)), digits()).Value());
 }
+
+// Whether the unit of a column is a text unit, asked once per column of a list: the rows of a
+// list share their columns' texts, so the unit of the row before is, as long as it is the same
+// memory, the same text. The table is made while every list and row stays alive, so no unit
+// text a column saw is freed and its memory given to another before the table is complete.
+class CTextUnitsOfColumns {
+public:
+  bool IsText(size_t column, std::u16string_view unit) {
+    if (column >= m_seen.size()) m_seen.resize(column + 1);
+    SSeen& seen = m_seen[column];
+    if (seen.unit.data() != nullptr && seen.unit.data() == unit.data() && seen.unit.size() == unit.size())
+      return seen.text;
+    seen.unit = unit;
+    seen.text = IsTextUnit(unit);
+    return seen.text;
+  }
+
+private:
+  struct SSeen {
+    std::u16string_view unit;
+    bool text = false;
+  };
+  std::vector<SSeen> m_seen;
+};
 
 // The cells of one table row. A cell's place is linear in its column, so the first two are
 // asked of the array and the rest follow at the same step; a column past the table's last is
@@ -140,7 +164,7 @@ bool HasReferences(IUnknown& object, uint32_t references) {
 // dropped with the list once the table is made: its texts are moved into the table instead of
 // copied, which nobody can tell apart.
 void PutCombinationRow(SAFEARRAY* table, int32_t tableRow, _Zeile& row, int32_t coolingColumn,
-                       bool listUnshared) {
+                       bool listUnshared, CTextUnitsOfColumns& textUnits) {
   auto* zeile = dynamic_cast<CZeile*>(&row);
   if (CWerte* own = zeile != nullptr ? zeile->OwnWerte() : nullptr) {
     // The library's own row: its values are read in place. Its references are the list's and
@@ -151,14 +175,14 @@ void PutCombinationRow(SAFEARRAY* table, int32_t tableRow, _Zeile& row, int32_t 
     for (int32_t j = 0; j < count; ++j) {
       const size_t index = static_cast<size_t>(j);
       const VARIANT& value = own->ValueAt(index);
-      const std::u16string_view unit = own->UnitAt(index);
+      const bool textUnit = textUnits.IsText(index, own->UnitAt(index));
       CVariantValue cell;
-      if (rowUnshared && value.vt == VT_BSTR && value.bstrVal != nullptr && j != coolingColumn &&
-          IsTextUnit(unit) && own->HoldsValueAloneAt(index)) {
+      if (rowUnshared && value.vt == VT_BSTR && value.bstrVal != nullptr && j != coolingColumn && textUnit &&
+          own->HoldsValueAloneAt(index)) {
         // What CombinationCell copies: a text of a text unit, or an empty text.
         cell = own->TakeValueAt(index);
       } else {
-        cell = CombinationCell(value, unit, j == coolingColumn, [&] { return own->DigitsAt(index); });
+        cell = CombinationCell(value, textUnit, j == coolingColumn, [&] { return own->DigitsAt(index); });
       }
       cells.MoveInto(j, cell);
     }
@@ -173,7 +197,7 @@ void PutCombinationRow(SAFEARRAY* table, int32_t tableRow, _Zeile& row, int32_t 
     RaiseIfFailed(wert->get_Value(value.Ptr()));
     const std::u16string unit =
         IsEmptyText(value.Get()) ? std::u16string() : TextOfWert(*wert.Get(), &_Wert::get_Unit);
-    const CVariantValue cell = CombinationCell(value.Get(), unit, j == coolingColumn, [&] {
+    const CVariantValue cell = CombinationCell(value.Get(), IsTextUnit(unit), j == coolingColumn, [&] {
       int32_t digits = 0;
       RaiseIfFailed(wert->get_DigitsAfterDC(&digits));
       return digits;
@@ -336,6 +360,7 @@ bool CAuswahlliste::FindCombinationTable(SAFEARRAY** table, std::u16string motor
   PutVariantTableCell(created, 0, columns, CVariantValue(std::u16string_view(u"ZeilenNummer")));
 
   int32_t tableRow = 0;
+  CTextUnitsOfColumns textUnits;
   for (_Zeilen* list : lists) {
     if (list == nullptr) continue;
     _Zeilen& rows = *list;
@@ -345,7 +370,7 @@ bool CAuswahlliste::FindCombinationTable(SAFEARRAY** table, std::u16string motor
     for (int32_t position = 1; position <= count; ++position) {
       CInterfacePtr<_Zeile> row = RowAt(rows, position);
       PutCombinationRow(created, ++tableRow, *row.Get(), list == mainList.Get() ? coolingColumn : -1,
-                        listUnshared);
+                        listUnshared, textUnits);
     }
   }
   return true;

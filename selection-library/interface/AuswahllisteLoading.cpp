@@ -166,7 +166,10 @@ CAuswahlliste::CRequestScope::~CRequestScope() {
   if (m_selection.m_requestDepth == 1) KeepProductData();
   if (m_readTransaction) m_techData->EndReadTransaction();
   if (m_techData) m_techData->EndRequest();
-  if (--m_selection.m_requestDepth == 0) m_selection.m_productDataMemory.reset();
+  if (--m_selection.m_requestDepth == 0) {
+    m_selection.m_productDataMemory.reset();
+    ForgetKeptMotorCurves();
+  }
 }
 
 // Only a request in one read transaction sees one state of the file, which the marker names; a

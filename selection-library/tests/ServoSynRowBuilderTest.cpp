@@ -567,6 +567,13 @@ TEST_F(ServoSynRowBuilderTest, EveryCurveCellIsTheFormulasAtItsSpeed) {
        "UPDATE TECHNISCHEDATEN SET WERT = '30' WHERE TDID = 43 AND LFDNR = 26;"
        "UPDATE TECHNISCHEDATEN SET WERT = '5000' WHERE TDID = 43 AND LFDNR = 21;",
        u"400", ctnone, false, false, 1.0},
+      // The sweeps of one request keep every motor's curves, not only the last: the first case
+      // again takes the curves its first sweep kept, and the same motor with one voltage-line
+      // figure changed must not.
+      {"worked again", nullptr, u"1,5", ctnone, false, false, 1.0},
+      {"worked, one figure changed",
+       "UPDATE TECHNISCHEDATEN SET WERT = '4800' WHERE TDID = 43 AND LFDNR = 7;", u"1,5", ctnone, false,
+       false, 1.0},
   };
   const Funktionen f;
   for (const SCase& testCase : cases) {
