@@ -224,7 +224,8 @@ Symt::Symt(bool owned, int32_t classKey) : m_classKey(classKey), m_changeStamp(S
 }
 
 Symt::~Symt() {
-  Symt::Clear();
+  // A table let go by its last reference was cleared just before: nothing is left to free.
+  if (!m_members.empty() || HoldsSpecialValue()) Symt::Clear();
   if ((m_flags & kFlagBound) != 0 && SymtHookTable().destroyBinding != nullptr) {
     SymtHookTable().destroyBinding(*this);
   }
@@ -246,6 +247,14 @@ Symt* Symt::TableOfIdLocked(Symt* first, int32_t objectId) {
     if (table->m_objectId == objectId) return table;
   }
   return nullptr;
+}
+
+bool Symt::HoldsSpecialValue() const {
+  if (m_special == nullptr) return false;
+  for (const std::unique_ptr<OBVal>& slot : m_special->slot) {
+    if (slot != nullptr) return true;
+  }
+  return false;
 }
 
 std::unique_ptr<OBVal>& Symt::SpecialHolder(int slot) {

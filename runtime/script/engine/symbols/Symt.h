@@ -421,6 +421,8 @@ private:
     return m_special != nullptr ? m_special->slot[slot].get() : nullptr;
   }
   std::unique_ptr<QNB::OBVal>& SpecialHolder(int slot);
+  // Whether a special slot holds a value.
+  bool HoldsSpecialValue() const;
 };
 
 // ---- Services of the other engine layers ------------------------------------------------------
