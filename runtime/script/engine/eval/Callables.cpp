@@ -16,8 +16,8 @@
 #include "script/engine/eval/ExecContext.h"
 #include "script/engine/eval/RestrictedEvaluation.h"
 #include "script/engine/parser/Parser.h"
+#include "script/engine/symbols/BlockPool.h"
 #include "script/engine/symbols/Symt.h"
-#include "script/engine/symbols/ThreadSlabPool.h"
 #include "script/engine/tree/TreeNode.h"
 
 // ---- Registration lists ----------------------------------------------------------------------
@@ -652,59 +652,10 @@ void UserFnCall::Invoke(QNBExecContext* context, TreeNode* node, OBVal* /*thisVa
   node->ResetChildValues();
 }
 
-namespace {
-
-// A free block: its first word links it to the next free one.
-struct SValueFunctionBlock {
-  SValueFunctionBlock* next;
-};
-
-struct SValueFunctionPoolTraits {
-  using Node = SValueFunctionBlock;
-  static constexpr size_t kNodeBytes = sizeof(OBValFunction);
-  static constexpr size_t kSlabNodes = 1024;
-  // Released blocks a thread keeps before it hands them on to the shared list.
-  static constexpr size_t kFreeKeep = 2048;
-  // A block's first word is the function's own once it is taken: nothing clears it.
-  static constexpr bool kFreshLink = false;
-  // A carved block is raw memory: the function is built in it by its operator new's caller.
-  static SValueFunctionBlock* Carved(char* memory) noexcept {
-    return reinterpret_cast<SValueFunctionBlock*>(memory);
-  }
-
-  // Slabs are heap blocks, each kept in a list so that the memory stays reachable.
-  struct CSlabSource {
-    std::vector<void*> slabs;
-
-    char* NewSlab() {
-      // Room for the slab's entry first: once the slab is had, nothing may throw.
-      slabs.reserve(slabs.size() + 1);
-      char* const slab = static_cast<char*>(::operator new(kNodeBytes* kSlabNodes));
-      slabs.push_back(slab);
-      return slab;
-    }
-    static char* CarveStart(char* slab) noexcept { return slab; }
-  };
-};
-static_assert(sizeof(OBValFunction) >= sizeof(SValueFunctionBlock) &&
-              sizeof(OBValFunction) % alignof(OBValFunction) == 0);
-
-thread_local CThreadSlabPool<SValueFunctionPoolTraits> gValueFunctionBlocks;
-
-}  // namespace
-
-void* OBValFunction::operator new(size_t size) {
-  if (size != sizeof(OBValFunction)) return ::operator new(size);
-  return gValueFunctionBlocks.Take();
-}
+void* OBValFunction::operator new(size_t size) { return CBlockPool<sizeof(OBValFunction)>::Take(size); }
 
 void OBValFunction::operator delete(void* block, size_t size) noexcept {
-  if (block == nullptr) return;
-  if (size != sizeof(OBValFunction)) {
-    ::operator delete(block);
-    return;
-  }
-  gValueFunctionBlocks.Release(static_cast<SValueFunctionBlock*>(block));
+  CBlockPool<sizeof(OBValFunction)>::Release(block, size);
 }
 
 OrbiskUserFn* OBValFunction::GetRegistration() const noexcept { return m_registration; }

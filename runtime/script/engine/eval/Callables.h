@@ -236,8 +236,7 @@ class OBValFunction final : public IFunction {
 public:
   explicit OBValFunction(OrbiskValueFn* registration) noexcept : m_registration(registration) {}
   // Every run's root object and the Array and Function prototypes hold one per value method,
-  // made and ended with each run: the blocks come from slabs with a free list per thread
-  // instead of the heap.
+  // made and ended with each run: the blocks come from a block pool (BlockPool.h).
   static void* operator new(size_t size);
   static void operator delete(void* block, size_t size) noexcept;
   OBValFunction* Clone() const override { return new OBValFunction(m_registration); }

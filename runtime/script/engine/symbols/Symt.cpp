@@ -17,6 +17,7 @@
 
 #include "platform/text/AsciiText.h"
 #include "script/ScriptLimits.h"
+#include "script/engine/symbols/BlockPool.h"
 #include "script/engine/values/IFunction.h"
 #include "script/engine/values/OBVal.h"
 #include "script/engine/values/OBValText.h"
@@ -247,6 +248,14 @@ Symt* Symt::TableOfIdLocked(Symt* first, int32_t objectId) {
     if (table->m_objectId == objectId) return table;
   }
   return nullptr;
+}
+
+void* Symt::CSpecialSlots::operator new(size_t size) {
+  return QNB::CBlockPool<sizeof(CSpecialSlots)>::Take(size);
+}
+
+void Symt::CSpecialSlots::operator delete(void* block, size_t size) noexcept {
+  QNB::CBlockPool<sizeof(CSpecialSlots)>::Release(block, size);
 }
 
 bool Symt::HoldsSpecialValue() const {
