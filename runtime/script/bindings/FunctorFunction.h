@@ -6,9 +6,11 @@
 // long as the last copy of the function value.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
+#include "script/engine/symbols/BlockPool.h"
 #include "script/engine/values/IFunction.h"
 
 namespace QNB {
@@ -30,6 +32,12 @@ public:
         m_nameKey(nameKey),
         m_hasWithoutArguments(true) {}
 
+  // The bound classes' static functions are made and ended with every run: the blocks come
+  // from a block pool (BlockPool.h).
+  static void* operator new(size_t size) { return CBlockPool<sizeof(FunctorFunction)>::Take(size); }
+  static void operator delete(void* block, size_t size) noexcept {
+    CBlockPool<sizeof(FunctorFunction)>::Release(block, size);
+  }
   FunctorFunction* Clone() const override { return new FunctorFunction(*this); }
   const char* TypeName() const noexcept override { return "FunctorFunction"; }
   int GetArgCount() const noexcept override;

@@ -1,6 +1,8 @@
 // ObjectBind.cpp - the base of every bound class: functor list, held value, method tables.
 #include "script/bindings/ObjectBind.h"
 
+#include <algorithm>
+
 #include <utility>
 
 #include "script/bindings/FunctorFunction.h"
@@ -166,6 +168,10 @@ CStaticFunctionTable::CStaticFunctionTable(std::initializer_list<SEntry> entries
     m_functions.push_back({nameKey, StaticFunctionKey(nameKey, entry.argCount),
                            std::make_shared<QNBStaticArgsFunctor>(entry.function)});
   }
+  // Stored in key order, each a new last member: the table's members are the same in any order
+  // (of two entries of one key the later stays, as before).
+  std::stable_sort(m_functions.begin(), m_functions.end(),
+                   [](const SPrepared& a, const SPrepared& b) { return a.storeKey < b.storeKey; });
 }
 
 void CStaticFunctionTable::AddTo(OBVal* classValue) const {

@@ -9,12 +9,14 @@
 #include <algorithm>
 #include <iterator>
 #include <memory>
+#include <vector>
 
 #include "script/engine/debugger/DebugSwitch.h"
 #include "script/engine/eval/EvalInternal.h"
 #include "script/engine/eval/ExecContext.h"
 #include "script/engine/eval/RestrictedEvaluation.h"
 #include "script/engine/parser/Parser.h"
+#include "script/engine/symbols/BlockPool.h"
 #include "script/engine/symbols/Symt.h"
 #include "script/engine/tree/TreeNode.h"
 
@@ -648,6 +650,12 @@ void UserFnCall::Invoke(QNBExecContext* context, TreeNode* node, OBVal* /*thisVa
   }
   m_registration->Run(*context, *node);
   node->ResetChildValues();
+}
+
+void* OBValFunction::operator new(size_t size) { return CBlockPool<sizeof(OBValFunction)>::Take(size); }
+
+void OBValFunction::operator delete(void* block, size_t size) noexcept {
+  CBlockPool<sizeof(OBValFunction)>::Release(block, size);
 }
 
 OrbiskUserFn* OBValFunction::GetRegistration() const noexcept { return m_registration; }

@@ -20,6 +20,7 @@
 //     the tree it was defined in (the script cache keeps trees while contexts run).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -234,6 +235,10 @@ private:
 class OBValFunction final : public IFunction {
 public:
   explicit OBValFunction(OrbiskValueFn* registration) noexcept : m_registration(registration) {}
+  // Every run's root object and the Array and Function prototypes hold one per value method,
+  // made and ended with each run: the blocks come from a block pool (BlockPool.h).
+  static void* operator new(size_t size);
+  static void operator delete(void* block, size_t size) noexcept;
   OBValFunction* Clone() const override { return new OBValFunction(m_registration); }
   const char* TypeName() const noexcept override { return "OBValFunction"; }
   OrbiskUserFn* GetRegistration() const noexcept override;

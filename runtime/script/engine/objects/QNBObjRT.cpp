@@ -227,6 +227,10 @@ std::shared_ptr<const std::vector<SRootMethod>> RootMethods() {
     const int32_t key = QNB::InternKey(name.c_str(), static_cast<int>(name.size()));
     if (seen.insert(key).second) fresh->push_back({method, key});
   }
+  // In key order, so that each run's root object is filled by appending (its members are the
+  // same in any order).
+  std::sort(fresh->begin(), fresh->end(),
+            [](const SRootMethod& a, const SRootMethod& b) { return a.key < b.key; });
   methods = std::move(fresh);
   return methods;
 }

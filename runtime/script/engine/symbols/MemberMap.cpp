@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <new>
 #include <utility>
@@ -221,6 +222,26 @@ CMemberNode* CMemberMap::Place(int32_t key, CMemberNode* node) {
   CMemberNode* previous = nullptr;
   SPlace place;
   if (HasIndex()) {
+    CIndex& index = Index();
+    if (key > index.lastKeys.back()) {
+      // Appending (a table filled in key order, an array pushed to): after the last node, in
+      // the last bucket or, when that is full, a new one, as IndexInsert would place it.
+      if (node == nullptr) node = NewNode(key);
+      CMemberNode* last = index.buckets.back().back();
+      node->next = last->next;
+      last->next = node;
+      ++m_size;
+      if (index.buckets.back().size() == kIndexBucketLimit) {
+        index.buckets.emplace_back();
+        index.buckets.back().reserve(kIndexBucketLimit);
+        index.buckets.back().push_back(node);
+        index.lastKeys.push_back(key);
+      } else {
+        index.buckets.back().push_back(node);
+        index.lastKeys.back() = key;
+      }
+      return node;
+    }
     place = IndexPlace(key);
     if (CMemberNode* existing = NodeAt(place); existing != nullptr && existing->first == key) return existing;
     previous = NodeBefore(place);
@@ -242,6 +263,8 @@ CMemberNode* CMemberMap::Place(int32_t key, CMemberNode* node) {
     // The list just outgrew its limit: index every node in one bucket.
     auto* index = new CIndex();
     index->buckets.emplace_back();
+    // The capacity the bucket would reach by doubling, taken at once.
+    index->buckets.back().reserve(std::bit_ceil(size_t{kMemberListLimit} + 1));
     for (CMemberNode* each = static_cast<CMemberNode*>(m_root); each != nullptr; each = each->next) {
       index->buckets.back().push_back(each);
     }

@@ -17,6 +17,7 @@
 
 #include "platform/text/AsciiText.h"
 #include "script/ScriptLimits.h"
+#include "script/engine/symbols/BlockPool.h"
 #include "script/engine/values/IFunction.h"
 #include "script/engine/values/OBVal.h"
 #include "script/engine/values/OBValText.h"
@@ -224,7 +225,8 @@ Symt::Symt(bool owned, int32_t classKey) : m_classKey(classKey), m_changeStamp(S
 }
 
 Symt::~Symt() {
-  Symt::Clear();
+  // A table let go by its last reference was cleared just before: nothing is left to free.
+  if (!m_members.empty() || HoldsSpecialValue()) Symt::Clear();
   if ((m_flags & kFlagBound) != 0 && SymtHookTable().destroyBinding != nullptr) {
     SymtHookTable().destroyBinding(*this);
   }
@@ -246,6 +248,22 @@ Symt* Symt::TableOfIdLocked(Symt* first, int32_t objectId) {
     if (table->m_objectId == objectId) return table;
   }
   return nullptr;
+}
+
+void* Symt::CSpecialSlots::operator new(size_t size) {
+  return QNB::CBlockPool<sizeof(CSpecialSlots)>::Take(size);
+}
+
+void Symt::CSpecialSlots::operator delete(void* block, size_t size) noexcept {
+  QNB::CBlockPool<sizeof(CSpecialSlots)>::Release(block, size);
+}
+
+bool Symt::HoldsSpecialValue() const {
+  if (m_special == nullptr) return false;
+  for (const std::unique_ptr<OBVal>& slot : m_special->slot) {
+    if (slot != nullptr) return true;
+  }
+  return false;
 }
 
 std::unique_ptr<OBVal>& Symt::SpecialHolder(int slot) {

@@ -413,6 +413,10 @@ private:
   // The special slots, allocated with the first one stored (most tables never hold one) and
   // kept from then on.
   struct CSpecialSlots {
+    // Every class and prototype of a run's global object holds some: the blocks come from a
+    // block pool (BlockPool.h).
+    static void* operator new(size_t size);
+    static void operator delete(void* block, size_t size) noexcept;
     std::unique_ptr<QNB::OBVal> slot[kSpecialSlotCount];
   };
   std::unique_ptr<CSpecialSlots> m_special;
@@ -421,6 +425,8 @@ private:
     return m_special != nullptr ? m_special->slot[slot].get() : nullptr;
   }
   std::unique_ptr<QNB::OBVal>& SpecialHolder(int slot);
+  // Whether a special slot holds a value.
+  bool HoldsSpecialValue() const;
 };
 
 // ---- Services of the other engine layers ------------------------------------------------------
