@@ -382,6 +382,7 @@ void CTechnicalDataCollection<Interface>::RebuildSpelledIfStale() const {
   m_spelledKeys.clear();
   m_spelledTexts.clear();
   m_recentSpelled.fill(0);
+  m_spelledAliases = 0;
   m_spelledStale = false;
   try {
     const size_t count = static_cast<size_t>(m_items.Count());
@@ -455,7 +456,16 @@ const std::u16string* CTechnicalDataCollection<Interface>::FindWert(std::u16stri
 template <class Interface>
 const CDatenobjekt* CTechnicalDataCollection<Interface>::FindDatenobjekt(std::u16string_view key) const {
   if (const CDatenobjekt* item = FindSpelled(key)) return item;
-  return FindFolded(key);
+  const CDatenobjekt* item = FindFolded(key);
+  // A reader that spells a name in another case than its item (the controllers' "KHz" items
+  // asked as "kHz") asks so again: its spelling joins the spelled index as well, up to a bound.
+  // Keys stay unique without regard to case, so no item added later can take that spelling, and
+  // a removal makes the index again without it.
+  if (item != nullptr && m_spelledAliases < kMaxSpelledAliases) {
+    ++m_spelledAliases;
+    AddSpelled(key, item);
+  }
+  return item;
 }
 
 template <class Interface>

@@ -153,10 +153,13 @@ private:
   mutable std::vector<uint32_t> m_spelledSlots;
   mutable std::vector<SSpelledKey> m_spelledKeys;
   mutable std::u16string m_spelledTexts;
+  // Spellings other than the items' own that the spelled index holds (see FindDatenobjekt).
+  static constexpr size_t kMaxSpelledAliases = 64;
+  mutable size_t m_spelledAliases = 0;
   // For a name's address (hashed to kRecentSpelledBits bits), 1 + the index in m_spelledKeys of
   // the entry last found for a name there, or 0; an entry is taken only when its spelling is the
   // name's, so a name at an address another one had is looked up afresh.
-  static constexpr unsigned kRecentSpelledBits = 6;
+  static constexpr unsigned kRecentSpelledBits = 8;
   mutable std::array<uint32_t, size_t{1} << kRecentSpelledBits> m_recentSpelled{};
   // Also true until the first find: a collection filled before it is read is indexed in one pass,
   // and one never read is never indexed.

@@ -302,6 +302,7 @@ TEST(DatenTest, OwnReadersFindTheCurrentItemAfterEveryChange) {
   CVariantValue removed = CVariantValue::FromUtf8("iq_1");
   ASSERT_EQ(S_OK, first->Remove(removed.Ptr()));
   EXPECT_EQ("<none>", wertOf(*first.Get(), u"IQ_1"));
+  EXPECT_EQ("<none>", wertOf(*first.Get(), u"iq_1"));
   first->AddTexts(ValueAndFeldnameTexts(u"4", u"iq_1"), u"iq_1");
   EXPECT_EQ("4", wertOf(*first.Get(), u"IQ_1"));
   EXPECT_EQ(kErrorDuplicateKey,
