@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -431,7 +432,7 @@ const CDatenobjekt* CTechnicalDataCollection<Interface>::FindSpelled(std::u16str
   // The entry found last for a name at this address is tried first: nearly always the name is
   // the same literal of a reader again, and then no hash is needed.
   constexpr uint64_t kMultiplier = 0x9e3779b97f4a7c15ULL;
-  uint32_t& recent = m_recentSpelled[static_cast<size_t>(
+  uint16_t& recent = m_recentSpelled[static_cast<size_t>(
       (reinterpret_cast<uintptr_t>(key.data()) * kMultiplier) >> (64 - kRecentSpelledBits))];
   if (recent != 0 && SpelledAs(m_spelledKeys[recent - 1], key)) return m_spelledKeys[recent - 1].item;
   const size_t hash = HashOfSpelling(key);
@@ -441,7 +442,8 @@ const CDatenobjekt* CTechnicalDataCollection<Interface>::FindSpelled(std::u16str
     if (at == 0) return nullptr;
     const SSpelledKey& entry = m_spelledKeys[at - 1];
     if (entry.hash == hash && SpelledAs(entry, key)) {
-      recent = at;
+      // An entry past what the memo counts is found through the hash each time.
+      recent = at <= std::numeric_limits<uint16_t>::max() ? static_cast<uint16_t>(at) : 0;
       return entry.item;
     }
   }

@@ -160,7 +160,7 @@ private:
   // the entry last found for a name there, or 0; an entry is taken only when its spelling is the
   // name's, so a name at an address another one had is looked up afresh.
   static constexpr unsigned kRecentSpelledBits = 8;
-  mutable std::array<uint32_t, size_t{1} << kRecentSpelledBits> m_recentSpelled{};
+  mutable std::array<uint16_t, size_t{1} << kRecentSpelledBits> m_recentSpelled{};
   // Also true until the first find: a collection filled before it is read is indexed in one pass,
   // and one never read is never indexed.
   mutable bool m_spelledStale = true;
