@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -293,11 +294,13 @@ void CTechnicalDataCollection<Interface>::AddTexts(SDatenobjektTexts texts, std:
   RaiseIfFailed(RunComMethod(SourceOfTechnicalData<Interface>(), [&] {
     CInterfacePtr<_Datenobjekt> item = CInterfacePtr<_Datenobjekt>::Adopt(new CDatenobjekt(std::move(texts)));
     char folded[kFoldedAsciiKeyCapacity], text[kFoldedAsciiKeyCapacity];
+    const CDatenobjekt* added = static_cast<const CDatenobjekt*>(item.Get());
     if (!key.empty() && FoldAsciiCollectionKey(key, folded, &text))
       m_items.AddFoldedKey(std::move(item), std::string_view(text, key.size()),
                            std::string_view(folded, key.size()));
     else
-      AddItem(std::move(item), Utf16ToUtf8(key), nullptr);
+      m_items.Add(std::move(item), Utf16ToUtf8(key));
+    if (!key.empty()) AddSpelled(key, added);
   }));
 }
 
@@ -305,7 +308,145 @@ template <class Interface>
 void CTechnicalDataCollection<Interface>::AddItem(CInterfacePtr<_Datenobjekt> item, std::string_view key,
                                                   _Datenobjekt** result) {
   m_items.Add(item, key);
+  if (!key.empty()) AddSpelledUtf8(key, static_cast<const CDatenobjekt*>(item.Get()));
   if (result != nullptr) *result = item.Detach();
+}
+
+template <class Interface>
+void CTechnicalDataCollection<Interface>::AddSpelledUtf8(std::string_view key,
+                                                         const CDatenobjekt* item) const {
+  // Keys are short ASCII names nearly always: widened in place, without a UTF-16 copy.
+  char16_t widened[kFoldedAsciiKeyCapacity];
+  if (key.size() <= kFoldedAsciiKeyCapacity &&
+      std::all_of(key.begin(), key.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; })) {
+    std::copy(key.begin(), key.end(), widened);
+    AddSpelled(std::u16string_view(widened, key.size()), item);
+    return;
+  }
+  std::u16string spelled;
+  try {
+    spelled = Utf8ToUtf16(key);
+  } catch (...) {
+    return;  // the item is found through the key index
+  }
+  AddSpelled(spelled, item);
+}
+
+template <class Interface>
+size_t CTechnicalDataCollection<Interface>::HashOfSpelling(std::u16string_view key) {
+  return HashOfFoldedCollectionKey(
+      std::string_view(reinterpret_cast<const char*>(key.data()), key.size() * sizeof(char16_t)));
+}
+
+template <class Interface>
+void CTechnicalDataCollection<Interface>::AddSpelled(std::u16string_view key,
+                                                     const CDatenobjekt* item) const {
+  if (m_spelledStale) return;  // made again from the items at the next find
+  try {
+    AddSpelledOrRaise(key, item);
+  } catch (...) {
+    // Left out of the spelled index (a failure leaves it as it was): the item is found through
+    // the key index.
+  }
+}
+
+template <class Interface>
+void CTechnicalDataCollection<Interface>::AddSpelledOrRaise(std::u16string_view key,
+                                                            const CDatenobjekt* item) const {
+  // Everything that can fail comes first, so that a failure leaves the index as it was.
+  if ((m_spelledKeys.size() + 1) * 2 > m_spelledSlots.size()) {
+    size_t size = m_spelledSlots.empty() ? 16 : m_spelledSlots.size() * 2;
+    std::vector<uint32_t> slots(size, 0);
+    for (size_t index = 0; index < m_spelledKeys.size(); ++index) {
+      size_t slot = m_spelledKeys[index].hash & (size - 1);
+      while (slots[slot] != 0) slot = (slot + 1) & (size - 1);
+      slots[slot] = static_cast<uint32_t>(index + 1);
+    }
+    m_spelledSlots.swap(slots);
+  }
+  m_spelledKeys.reserve(m_spelledKeys.size() + 1);
+  const size_t start = m_spelledTexts.size();
+  m_spelledTexts.append(key);
+  const size_t hash = HashOfSpelling(key);
+  m_spelledKeys.push_back(
+      SSpelledKey{hash, item, static_cast<uint32_t>(start), static_cast<uint32_t>(key.size())});
+  const size_t mask = m_spelledSlots.size() - 1;
+  size_t slot = hash & mask;
+  while (m_spelledSlots[slot] != 0) slot = (slot + 1) & mask;
+  m_spelledSlots[slot] = static_cast<uint32_t>(m_spelledKeys.size());
+}
+
+template <class Interface>
+void CTechnicalDataCollection<Interface>::RebuildSpelledIfStale() const {
+  if (!m_spelledStale) return;
+  m_spelledSlots.clear();
+  m_spelledKeys.clear();
+  m_spelledTexts.clear();
+  m_recentSpelled.fill(0);
+  m_spelledAliases = 0;
+  m_spelledStale = false;
+  try {
+    const size_t count = static_cast<size_t>(m_items.Count());
+    size_t slots = 16;
+    while (count * 2 > slots) slots *= 2;
+    m_spelledSlots.assign(slots, 0);
+    m_spelledKeys.reserve(count);
+  } catch (...) {
+    // Grown item by item below instead.
+  }
+  // An item left out of the index is found through the key index.
+  for (int32_t position = 1; position <= m_items.Count(); ++position) {
+    const std::string& key = m_items.KeyAt(position);
+    // Only Add and AddTexts put items in, and both make a CDatenobjekt.
+    if (!key.empty()) AddSpelledUtf8(key, static_cast<const CDatenobjekt*>(m_items.Item(position).Get()));
+  }
+}
+
+template <class Interface>
+bool CTechnicalDataCollection<Interface>::SpelledAs(const SSpelledKey& entry, std::u16string_view key) const {
+  if (entry.size != key.size()) return false;
+  // Four characters at a time, then two, then one.
+  const char16_t* held = m_spelledTexts.data() + entry.start;
+  const char16_t* asked = key.data();
+  size_t left = key.size();
+  for (; left >= 4; left -= 4, held += 4, asked += 4) {
+    uint64_t heldWord, askedWord;
+    std::memcpy(&heldWord, held, sizeof heldWord);
+    std::memcpy(&askedWord, asked, sizeof askedWord);
+    if (heldWord != askedWord) return false;
+  }
+  if (left >= 2) {
+    uint32_t heldPair, askedPair;
+    std::memcpy(&heldPair, held, sizeof heldPair);
+    std::memcpy(&askedPair, asked, sizeof askedPair);
+    if (heldPair != askedPair) return false;
+    left -= 2, held += 2, asked += 2;
+  }
+  return left == 0 || *held == *asked;
+}
+
+template <class Interface>
+const CDatenobjekt* CTechnicalDataCollection<Interface>::FindSpelled(std::u16string_view key) const {
+  RebuildSpelledIfStale();
+  if (m_spelledSlots.empty() || key.empty()) return nullptr;
+  // The entry found last for a name at this address is tried first: nearly always the name is
+  // the same literal of a reader again, and then no hash is needed.
+  constexpr uint64_t kMultiplier = 0x9e3779b97f4a7c15ULL;
+  uint16_t& recent = m_recentSpelled[static_cast<size_t>(
+      (reinterpret_cast<uintptr_t>(key.data()) * kMultiplier) >> (64 - kRecentSpelledBits))];
+  if (recent != 0 && SpelledAs(m_spelledKeys[recent - 1], key)) return m_spelledKeys[recent - 1].item;
+  const size_t hash = HashOfSpelling(key);
+  const size_t mask = m_spelledSlots.size() - 1;
+  for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+    const uint32_t at = m_spelledSlots[slot];
+    if (at == 0) return nullptr;
+    const SSpelledKey& entry = m_spelledKeys[at - 1];
+    if (entry.hash == hash && SpelledAs(entry, key)) {
+      // An entry past what the memo counts is found through the hash each time.
+      recent = at <= std::numeric_limits<uint16_t>::max() ? static_cast<uint16_t>(at) : 0;
+      return entry.item;
+    }
+  }
 }
 
 template <class Interface>
@@ -316,6 +457,21 @@ const std::u16string* CTechnicalDataCollection<Interface>::FindWert(std::u16stri
 
 template <class Interface>
 const CDatenobjekt* CTechnicalDataCollection<Interface>::FindDatenobjekt(std::u16string_view key) const {
+  if (const CDatenobjekt* item = FindSpelled(key)) return item;
+  const CDatenobjekt* item = FindFolded(key);
+  // A reader that spells a name in another case than its item (the controllers' "KHz" items
+  // asked as "kHz") asks so again: its spelling joins the spelled index as well, up to a bound.
+  // Keys stay unique without regard to case, so no item added later can take that spelling, and
+  // a removal makes the index again without it.
+  if (item != nullptr && m_spelledAliases < kMaxSpelledAliases) {
+    ++m_spelledAliases;
+    AddSpelled(key, item);
+  }
+  return item;
+}
+
+template <class Interface>
+const CDatenobjekt* CTechnicalDataCollection<Interface>::FindFolded(std::u16string_view key) const {
   // The readers ask by ASCII names, row after row: folded in place, without a UTF-8 copy.
   char folded[kFoldedAsciiKeyCapacity], text[kFoldedAsciiKeyCapacity];
   const CInterfacePtr<_Datenobjekt>* item =
@@ -354,8 +510,10 @@ HRESULT CTechnicalDataCollection<Interface>::get_Count(int32_t* result) {
 
 template <class Interface>
 HRESULT CTechnicalDataCollection<Interface>::Remove(VARIANT* vntIndexKey) {
-  return RunComMethod(SourceOfTechnicalData<Interface>(),
-                      [&] { m_items.Remove(IndexOfArgument(vntIndexKey)); });
+  return RunComMethod(SourceOfTechnicalData<Interface>(), [&] {
+    m_items.Remove(IndexOfArgument(vntIndexKey));
+    m_spelledStale = true;
+  });
 }
 
 template <class Interface>

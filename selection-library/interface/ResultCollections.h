@@ -18,9 +18,12 @@
 #include "selection-library/runtime-kit/BasicCollection.h"
 #include "selection-library/runtime-kit/SharedKeyCollection.h"
 
+#include <array>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The error of Item of Daten and FremdDaten for an item they do not hold.
 inline constexpr int32_t kErrorDataItemNotFound = kObjectErrorBase + 3232;  // 0x80040CA0
@@ -116,8 +119,51 @@ protected:
 private:
   // Adds the item under the key (UTF-8); raises the collection's error.
   void AddItem(CInterfacePtr<_Datenobjekt> item, std::string_view key, _Datenobjekt** result);
+  // FindDatenobjekt through the collection's key index, which folds the key.
+  const CDatenobjekt* FindFolded(std::u16string_view key) const;
+
+  // The row builders ask a motor's or controller's collection for the same few dozen names, row
+  // after row and request after request, each spelled as its item was added: beside the key
+  // index, which folds and copies every key asked for, the keys as spelled when added (UTF-16)
+  // index the items, so that such a name is hashed as it is and compared as memory. A name
+  // spelled otherwise, or absent, goes on to the key index, which decides alone; the two agree
+  // on every name they both hold, since each spelling folds to one key.
+  struct SSpelledKey {
+    size_t hash;
+    const CDatenobjekt* item;
+    // The spelling in m_spelledTexts.
+    uint32_t start;
+    uint32_t size;
+  };
+  static size_t HashOfSpelling(std::u16string_view key);
+  const CDatenobjekt* FindSpelled(std::u16string_view key) const;
+  bool SpelledAs(const SSpelledKey& entry, std::u16string_view key) const;
+  // Adds an item just added under the key to the spelled index; an item that cannot be added
+  // is left out, which only costs its finds the way through the key index. Never raises.
+  void AddSpelled(std::u16string_view key, const CDatenobjekt* item) const;
+  void AddSpelledUtf8(std::string_view key, const CDatenobjekt* item) const;
+  void AddSpelledOrRaise(std::u16string_view key, const CDatenobjekt* item) const;
+  // The spelled index is made from the items at the first find, and again at the next find after
+  // a removal: a spelling never stays there once its item has gone.
+  void RebuildSpelledIfStale() const;
 
   CBasicCollection<CInterfacePtr<_Datenobjekt>> m_items;
+  // Open addressing (linear probing, a power-of-two size, at most half full): 1 + the index in
+  // m_spelledKeys, 0 for a free slot.
+  mutable std::vector<uint32_t> m_spelledSlots;
+  mutable std::vector<SSpelledKey> m_spelledKeys;
+  mutable std::u16string m_spelledTexts;
+  // Spellings other than the items' own that the spelled index holds (see FindDatenobjekt).
+  static constexpr size_t kMaxSpelledAliases = 64;
+  mutable size_t m_spelledAliases = 0;
+  // For a name's address (hashed to kRecentSpelledBits bits), 1 + the index in m_spelledKeys of
+  // the entry last found for a name there, or 0; an entry is taken only when its spelling is the
+  // name's, so a name at an address another one had is looked up afresh.
+  static constexpr unsigned kRecentSpelledBits = 8;
+  mutable std::array<uint16_t, size_t{1} << kRecentSpelledBits> m_recentSpelled{};
+  // Also true until the first find: a collection filled before it is read is indexed in one pass,
+  // and one never read is never indexed.
+  mutable bool m_spelledStale = true;
 };
 
 class CDaten final : public CTechnicalDataCollection<_Daten> {

@@ -260,6 +260,65 @@ TEST(DatenTest, OwnReadersFindKeysOfAnyCaseAndReadTheCurrentNumber) {
               NumberRaisedBy([&] { static_cast<void>(DataItemNumber(daten, u"Status")); }));
 }
 
+// The own readers remember the items they found by the name's spelling; what they find must
+// follow every add and remove, names one character or only the case apart, a name whose text
+// changes in the same place, and another collection reading the same names.
+TEST(DatenTest, OwnReadersFindTheCurrentItemAfterEveryChange) {
+  auto wertOf = [](const CDaten& daten, std::u16string_view key) {
+    const std::u16string* wert = daten.FindWert(key);
+    return wert != nullptr ? Utf16ToUtf8(*wert) : std::string("<none>");
+  };
+  auto first = CInterfacePtr<CDaten>::Adopt(new CDaten());
+  first->AddTexts(ValueAndFeldnameTexts(u"1", u"IQ_1"), u"IQ_1");
+  first->AddTexts(ValueAndFeldnameTexts(u"2", u"IQ_2"), u"IQ_2");
+  auto second = CInterfacePtr<CDaten>::Adopt(new CDaten());
+  second->AddTexts(ValueAndFeldnameTexts(u"20", u"IQ_2"), u"iq_2");
+
+  // One buffer whose text changes in place: the same address asks for another name.
+  std::u16string name = u"IQ_1";
+  const struct {
+    const char16_t* text;
+    const char* first;
+    const char* second;
+  } reads[] = {{u"IQ_1", "1", "<none>"},
+               {u"IQ_2", "2", "20"},
+               {u"iq_1", "1", "<none>"},
+               {u"IQ_3", "<none>", "<none>"},
+               {u"IQ_2", "2", "20"}};
+  for (const auto& read : reads) {
+    name.assign(read.text);
+    SCOPED_TRACE(Utf16ToUtf8(name));
+    for (int again = 0; again < 2; ++again) {
+      EXPECT_EQ(read.first, wertOf(*first.Get(), name));
+      EXPECT_EQ(read.second, wertOf(*second.Get(), name));
+    }
+  }
+
+  // A name asked for before it was added, an item removed and added again under another case.
+  EXPECT_EQ("<none>", wertOf(*first.Get(), u"IQ_3"));
+  first->AddTexts(ValueAndFeldnameTexts(u"3", u"iq_3"), u"iq_3");
+  EXPECT_EQ("3", wertOf(*first.Get(), u"IQ_3"));
+  EXPECT_EQ("1", wertOf(*first.Get(), u"IQ_1"));
+  CVariantValue removed = CVariantValue::FromUtf8("iq_1");
+  ASSERT_EQ(S_OK, first->Remove(removed.Ptr()));
+  EXPECT_EQ("<none>", wertOf(*first.Get(), u"IQ_1"));
+  EXPECT_EQ("<none>", wertOf(*first.Get(), u"iq_1"));
+  first->AddTexts(ValueAndFeldnameTexts(u"4", u"iq_1"), u"iq_1");
+  EXPECT_EQ("4", wertOf(*first.Get(), u"IQ_1"));
+  EXPECT_EQ(kErrorDuplicateKey,
+            NumberRaisedBy([&] { first->AddTexts(ValueAndFeldnameTexts(u"5", u"Iq_1"), u"Iq_1"); }));
+  EXPECT_EQ("4", wertOf(*first.Get(), u"IQ_1"));
+  EXPECT_EQ("2", wertOf(*first.Get(), u"IQ_2"));
+
+  // A collection made after another one went, perhaps in its room, finds only its own items.
+  first = CInterfacePtr<CDaten>();
+  auto third = CInterfacePtr<CDaten>::Adopt(new CDaten());
+  EXPECT_EQ("<none>", wertOf(*third.Get(), u"IQ_2"));
+  third->AddTexts(ValueAndFeldnameTexts(u"30", u"IQ_2"), u"IQ_2");
+  EXPECT_EQ("30", wertOf(*third.Get(), u"IQ_2"));
+  EXPECT_EQ("20", wertOf(*second.Get(), u"IQ_2"));
+}
+
 TEST(WerteTest, BuilderColumnsAreFoundByKeysOfAnyCase) {
   CWerte werte;
   werte.AddColumn(u"Dauerbetriebsdaten", u"M0", u"Nm", CVariantValue(1.5), 2, u"MdN");
