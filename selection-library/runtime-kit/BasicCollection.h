@@ -85,6 +85,21 @@ inline bool FoldAsciiCollectionKey(std::u16string_view key, char (&folded)[kFold
   return static_cast<size_t>(hash);
 }
 
+// The 1-based position an index of a number kind or a Boolean names; any other kind raises
+// error 5 (invalid procedure call), as a collection's Item and Remove do.
+inline int32_t CollectionPositionOf(const VARIANT& resolved) {
+  switch (resolved.vt) {
+    case VT_I2:
+    case VT_I4:
+    case VT_R4:
+    case VT_R8:
+    case VT_BOOL:
+      return ToLong(resolved);
+    default:
+      RaiseRuntimeError(kErrorInvalidProcedureCall);
+  }
+}
+
 template <class T>
 class CBasicCollection {
 public:
@@ -165,7 +180,7 @@ public:
     if (resolved.vt == VT_BSTR) {
       Remove(std::string_view(BstrToUtf8(resolved.bstrVal)));
     } else {
-      Remove(PositionOfVariant(resolved));
+      Remove(CollectionPositionOf(resolved));
     }
   }
   void Clear() {
@@ -342,23 +357,11 @@ private:
     m_entries.erase(m_entries.begin() + static_cast<std::ptrdiff_t>(index));
     FreeEntry(entry);
   }
-  static int32_t PositionOfVariant(const VARIANT& resolved) {
-    switch (resolved.vt) {
-      case VT_I2:
-      case VT_I4:
-      case VT_R4:
-      case VT_R8:
-      case VT_BOOL:
-        return ToLong(resolved);
-      default:
-        RaiseRuntimeError(kErrorInvalidProcedureCall);
-    }
-  }
   template <class Self>
   static auto& ItemByVariant(Self& self, const VARIANT& indexOrKey) {
     const VARIANT& resolved = VariantResolved(indexOrKey);
     if (resolved.vt == VT_BSTR) return self.Item(std::string_view(BstrToUtf8(resolved.bstrVal)));
-    return self.Item(PositionOfVariant(resolved));
+    return self.Item(CollectionPositionOf(resolved));
   }
 
   static constexpr size_t kFirstBlockEntries = 16;

@@ -179,7 +179,7 @@ public:
   size_t IndexOf(const VARIANT& indexOrKey) const {
     const VARIANT& resolved = VariantResolved(indexOrKey);
     if (resolved.vt == VT_BSTR) return IndexOrRaise(BstrToUtf8(resolved.bstrVal));
-    return CheckedIndex(PositionOfVariant(resolved));
+    return CheckedIndex(CollectionPositionOf(resolved));
   }
 
   // The item at the 1-based position; 5 outside 1..Count.
@@ -249,18 +249,6 @@ private:
     std::shared_ptr<CList> own = std::make_shared<CList>(*m_keys, m_items.size(), index);
     m_items.erase(m_items.begin() + static_cast<std::ptrdiff_t>(index));
     m_keys = std::move(own);
-  }
-  static int32_t PositionOfVariant(const VARIANT& resolved) {
-    switch (resolved.vt) {
-      case VT_I2:
-      case VT_I4:
-      case VT_R4:
-      case VT_R8:
-      case VT_BOOL:
-        return ToLong(resolved);
-      default:
-        RaiseRuntimeError(kErrorInvalidProcedureCall);
-    }
   }
 
   std::vector<T> m_items;
