@@ -2,6 +2,7 @@
 #include "shell/data/AOstryHaldorPresets.h"
 
 #include <iterator>
+#include <string_view>
 
 #include "catalogue/objects/CVariant.h"
 #include "catalogue/store/CQNSStore.h"
@@ -21,6 +22,24 @@ constexpr const char* kMotorKindSegments[] = {"ROTATIVE", "LINEAR", "MAIN_SPINDL
 
 CLunexString BoolText(bool value) { return value ? "true" : "false"; }
 
+// A path of non-empty names only, none of them the grammar's "*" or "ROOT" (in any case), and no
+// index: its parsed form appended to another path's is the parsed form of the two joined by a dot.
+bool IsPlainNamePath(std::string_view path) {
+  if (path.empty()) return false;
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t end = path.find('.', start);
+    if (end == std::string_view::npos) end = path.size();
+    const std::string_view name = path.substr(start, end - start);
+    if (name.empty() || name == "*" || name.find_first_of("[]") != std::string_view::npos) return false;
+    if (name.size() == 4 && (name[0] | 0x20) == 'r' && (name[1] | 0x20) == 'o' && (name[2] | 0x20) == 'o' &&
+        (name[3] | 0x20) == 't')
+      return false;
+    start = end + 1;
+  }
+  return true;
+}
+
 }  // namespace
 
 AOstryHaldorPresets::AOstryHaldorPresets() : m_sessionPath(GetSessionPath()) {}
@@ -39,7 +58,36 @@ bool AOstryHaldorPresets::IsStoredExactlyTrue(const char* key) const {
   return GetStoreText(Key(key)) == "true";
 }
 
-void AOstryHaldorPresets::StoreBool(const char* key, bool value) { SetStoreText(Key(key), BoolText(value)); }
+void AOstryHaldorPresets::WriteText(const CLunexString& key, const CLunexString& text) {
+  if (m_recorded != nullptr) {
+    CStoreWrite& write = m_recorded->emplace_back();
+    write.key = key;
+    write.text = text;
+    write.plain = IsPlainNamePath(std::string_view(key));
+    if (write.plain) write.keys = QNSKeyList(key);
+    return;
+  }
+  SetStoreText(Key(key), text);
+}
+
+void AOstryHaldorPresets::ReplayWrites(const StoreWrites& writes) const {
+  // The session path is parsed once and each plain key's parsed form appended to it, which is
+  // what parsing the joined path would give; any other path goes the usual way.
+  const bool plainSession = IsPlainNamePath(std::string_view(m_sessionPath));
+  const QNSKeyList session(CQNSTextArg(plainSession ? std::string_view(m_sessionPath) : std::string_view()));
+  for (const CStoreWrite& write : writes) {
+    if (!plainSession || !write.plain) {
+      SetStoreText(Key(write.key), write.text);
+      continue;
+    }
+    QNSKeyList keys(session);
+    keys.Append(write.keys);
+    // A key the store refuses reads back as empty, as an absent one does.
+    (void)CQNSStore::Root().SetString(keys, std::string_view(write.text));
+  }
+}
+
+void AOstryHaldorPresets::StoreBool(const char* key, bool value) { WriteText(key, BoolText(value)); }
 
 int AOstryHaldorPresets::StoredCount(const char* key, int absentValue) const {
   CLunexString text;
@@ -51,16 +99,17 @@ void AOstryHaldorPresets::StoreCount(const char* key, int value) {
   if (value <= 0) return;
   CLunexString text;
   text.Format("%d", value);
-  SetStoreText(Key(key), text);
+  WriteText(key, text);
 }
 
 void AOstryHaldorPresets::StoreCurveColor(const char* key, uint32_t colour) {
-  SetStoreText(Key(CLunexString(kColorKeyPrefix) + key), FormatColorHex(colour));
+  WriteText(CLunexString(kColorKeyPrefix) + key, FormatColorHex(colour));
 }
 
 void AOstryHaldorPresets::StoreBarColor(const char* key, const ColorSetting& setting) {
-  // Always true.
-  (void)ColorSetting::WriteToStore(setting, Key(CLunexString(kColorKeyPrefix) + key));
+  ColorSetting::ForEachStoreValue(
+      setting, CLunexString(kColorKeyPrefix) + key,
+      [this](const CLunexString& path, const CLunexString& text) { WriteText(path, text); });
 }
 
 CAdress AOstryHaldorPresets::GetUserAddress() const {
@@ -78,13 +127,16 @@ CAdress AOstryHaldorPresets::GetSalesAddress() const {
 }
 
 void AOstryHaldorPresets::SetUserAddress(const CAdress& address) {
-  // Always true; a key the store refuses reads back as empty.
-  (void)address.SaveToStore(Key(kUserAddressKey));
+  // A key the store refuses reads back as empty.
+  address.ForEachStoreValue(
+      kUserAddressKey, [this](const CLunexString& path, const CLunexString& text) { WriteText(path, text); });
 }
 
 void AOstryHaldorPresets::SetSalesAddress(const CAdress& address) {
-  // Always true; a key the store refuses reads back as empty.
-  (void)address.SaveToStore(Key(kSalesAddressKey));
+  // A key the store refuses reads back as empty.
+  address.ForEachStoreValue(kSalesAddressKey, [this](const CLunexString& path, const CLunexString& text) {
+    WriteText(path, text);
+  });
 }
 
 bool AOstryHaldorPresets::GetUseUserAddressAsDefault() const {
@@ -102,7 +154,7 @@ CLunexString AOstryHaldorPresets::GetAdditionalInformation() const {
   return GetStoreText(Key("DLGDATA.ADDITIONAL_INFORMATION"));
 }
 void AOstryHaldorPresets::SetAdditionalInformation(const CLunexString& text) {
-  SetStoreText(Key("DLGDATA.ADDITIONAL_INFORMATION"), text);
+  WriteText("DLGDATA.ADDITIONAL_INFORMATION", text);
 }
 
 CLunexString AOstryHaldorPresets::GetLanguage() const {
@@ -111,9 +163,7 @@ CLunexString AOstryHaldorPresets::GetLanguage() const {
 }
 
 bool AOstryHaldorPresets::IsMetric() const { return GetStoreText(Key(kMeasurementSystemKey)) != "US"; }
-void AOstryHaldorPresets::SetMetric(bool metric) {
-  SetStoreText(Key(kMeasurementSystemKey), metric ? "SI" : "US");
-}
+void AOstryHaldorPresets::SetMetric(bool metric) { WriteText(kMeasurementSystemKey, metric ? "SI" : "US"); }
 
 bool AOstryHaldorPresets::GetSaveSearchReport() const {
   CLunexString text;
@@ -126,7 +176,7 @@ CLunexString AOstryHaldorPresets::GetSearchReportFileName() const {
   return GetStoreText(Key("PROJECT.SETTINGS.SEARCHREPORTFILENAME"));
 }
 void AOstryHaldorPresets::SetSearchReportFileName(const CLunexString& text) {
-  SetStoreText(Key("PROJECT.SETTINGS.SEARCHREPORTFILENAME"), text);
+  WriteText("PROJECT.SETTINGS.SEARCHREPORTFILENAME", text);
 }
 
 bool AOstryHaldorPresets::GetShowDisclaimerOnStart() const {
@@ -195,19 +245,23 @@ void AOstryHaldorPresets::SetRollFeedTableRowCount(int value) {
 }
 void AOstryHaldorPresets::SetCamPoints(int value) { StoreCount("PROJECT.SETTINGS.CAM_POINTS", value); }
 
-CLunexString AOstryHaldorPresets::MakeOpenAfterSavingKey(bool details, int motorKind) const {
+CLunexString AOstryHaldorPresets::OpenAfterSavingKeyBelowSession(bool details, int motorKind) {
   CLunexString key = "PROJECT.SETTINGS";
   if (motorKind >= 0 && motorKind < static_cast<int>(std::size(kMotorKindSegments))) {
     key = JoinStoreKey(key, kMotorKindSegments[motorKind]);
   }
-  return Key(JoinStoreKey(key, details ? "OPEN_DETAIL_AFTER_SAVING" : "OPEN_EXPORT_AFTER_SAVING"));
+  return JoinStoreKey(key, details ? "OPEN_DETAIL_AFTER_SAVING" : "OPEN_EXPORT_AFTER_SAVING");
+}
+
+CLunexString AOstryHaldorPresets::MakeOpenAfterSavingKey(bool details, int motorKind) const {
+  return Key(OpenAfterSavingKeyBelowSession(details, motorKind));
 }
 
 bool AOstryHaldorPresets::GetOpenAfterSaving(bool details, int motorKind) const {
   return GetStoreText(MakeOpenAfterSavingKey(details, motorKind)) == "true";
 }
 void AOstryHaldorPresets::SetOpenAfterSaving(bool details, int motorKind, bool value) {
-  SetStoreText(MakeOpenAfterSavingKey(details, motorKind), BoolText(value));
+  WriteText(OpenAfterSavingKeyBelowSession(details, motorKind), BoolText(value));
 }
 
 void AOstryHaldorPresets::SetSpeedCurveColor(uint32_t colour) { StoreCurveColor("SPEED_CURVE", colour); }

@@ -11,7 +11,9 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
+#include "catalogue/store/QNSKeyList.h"
 #include "foundation/text/CLunexString.h"
 #include "shell/data/CAdress.h"
 #include "shell/windows/ColorSetting.h"
@@ -88,6 +90,8 @@ public:
   // The full store path of that switch; a motor kind without a segment puts it directly below
   // PROJECT.SETTINGS.
   CLunexString MakeOpenAfterSavingKey(bool details, int motorKind) const;
+  // The same key below the session path.
+  static CLunexString OpenAfterSavingKeyBelowSession(bool details, int motorKind);
 
   uint32_t GetSpeedCurveColor() const { return 0x008000; }
   uint32_t GetJerkCurveColor() const { return 0x4D4D4D; }
@@ -115,7 +119,24 @@ public:
   void SetWaitWithPowerBarColor(const ColorSetting& setting);
   void SetWaitWithoutPowerBarColor(const ColorSetting& setting);
 
+  // A store write of the setters: the key below the session path and the text; the key's parsed
+  // form when it is a path of plain names (no index, "*" or "ROOT"), which then follows the
+  // session path's parsed form as is.
+  struct CStoreWrite {
+    CLunexString key;
+    CLunexString text;
+    bool plain = false;
+    QNSKeyList keys;
+  };
+  // The writes in the order made.
+  using StoreWrites = std::vector<CStoreWrite>;
+
 protected:
+  // While a list is given, the setters add their writes to it instead of storing them; null
+  // stores again.
+  void RecordWritesInto(StoreWrites* writes) { m_recorded = writes; }
+  // Stores the writes below this object's session path, in their order.
+  void ReplayWrites(const StoreWrites& writes) const;
   // The key below the session path.
   CLunexString Key(const CLunexString& key) const;
 
@@ -128,6 +149,7 @@ private:
   }
   bool IsStoredUnlessFalse(const char* key) const;
   bool IsStoredExactlyTrue(const char* key) const;
+  void WriteText(const CLunexString& key, const CLunexString& text);
   void StoreBool(const char* key, bool value);
   int StoredCount(const char* key, int absentValue) const;
   void StoreCount(const char* key, int value);
@@ -135,4 +157,5 @@ private:
   void StoreBarColor(const char* key, const ColorSetting& setting);
 
   CLunexString m_sessionPath;
+  StoreWrites* m_recorded = nullptr;
 };

@@ -56,10 +56,17 @@ bool CAdress::LoadFromStore(const CLunexString& path) {
 }
 
 bool CAdress::SaveToStore(const CLunexString& path) const {
-  const auto fields = Fields();
-  for (const int field : kAdressStoreOrder) {
+  ForEachStoreValue(path, [](const CLunexString& key, const CLunexString& text) {
     // A key the store refuses reads back as empty, as an absent one does.
-    (void)CQNSStore::SetString(AdressStoreKey(path, field), *fields[static_cast<size_t>(field)]);
-  }
+    (void)CQNSStore::SetString(key, text);
+  });
   return true;
+}
+
+void CAdress::ForEachStoreValue(
+    const CLunexString& path,
+    const std::function<void(const CLunexString& key, const CLunexString& text)>& write) const {
+  const auto fields = Fields();
+  for (const int field : kAdressStoreOrder)
+    write(AdressStoreKey(path, field), *fields[static_cast<size_t>(field)]);
 }

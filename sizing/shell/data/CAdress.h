@@ -8,6 +8,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 
 #include "foundation/text/CLunexString.h"
 
@@ -51,6 +52,10 @@ public:
   bool LoadFromStore(const CLunexString& path);
   // The ten fields as texts at path.<store key>. True.
   bool SaveToStore(const CLunexString& path) const;
+  // The keys and texts SaveToStore writes, in its order, each handed to write.
+  void ForEachStoreValue(
+      const CLunexString& path,
+      const std::function<void(const CLunexString& key, const CLunexString& text)>& write) const;
 
   bool operator==(const CAdress&) const = default;
 

@@ -2,8 +2,12 @@
 #include "shell/data/CMekastoPresets.h"
 
 #include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string_view>
 
 #include "foundation/files/CIniFile.h"
+#include "platform/files/FileSystem.h"
 #include "shell/internal/IniFileExists.h"
 
 namespace {
@@ -171,8 +175,63 @@ bool CMekastoPresets::SaveToIni(const CLunexString& filePath) {
   return ini.AllWritten();
 }
 
+namespace {
+
+// The store writes the last load made of a file whose version had settled, with that version.
+struct CKeptPresetWrites {
+  std::mutex lock;
+  CLunexString path;
+  CFileVersion version;
+  std::shared_ptr<const AOstryHaldorPresets::StoreWrites> writes;
+};
+
+CKeptPresetWrites& KeptPresetWrites() {
+  static CKeptPresetWrites kept;
+  return kept;
+}
+
+}  // namespace
+
 bool CMekastoPresets::LoadFromIni(const CLunexString& filePath) {
+  return LoadFromIni(filePath, GetWallClockNanoseconds());
+}
+
+bool CMekastoPresets::LoadFromIni(const CLunexString& filePath, int64_t seenAtNanoseconds) {
   if (!IniFileExists(filePath)) return false;
+  CKeptPresetWrites& kept = KeptPresetWrites();
+  CFileVersion version;
+  const bool versionKnown = GetFileVersion(std::string_view(filePath), version);
+  std::shared_ptr<const StoreWrites> writes;
+  if (versionKnown) {
+    const std::lock_guard<std::mutex> guard(kept.lock);
+    if (kept.writes != nullptr && kept.path == filePath && kept.version == version) writes = kept.writes;
+  }
+  if (writes == nullptr) {
+    auto recorded = std::make_shared<StoreWrites>();
+    // The setters store again however the read ends.
+    struct CRecording {
+      CMekastoPresets& presets;
+      ~CRecording() { presets.RecordWritesInto(nullptr); }
+    } const recording{*this};
+    RecordWritesInto(recorded.get());
+    ReadPresets(filePath);
+    writes = recorded;
+    // Only a version that had settled stands for its contents, and only when the file kept it
+    // while it was read.
+    CFileVersion after;
+    if (versionKnown && IsFileVersionSettled(version, seenAtNanoseconds) &&
+        GetFileVersion(std::string_view(filePath), after) && after == version) {
+      const std::lock_guard<std::mutex> guard(kept.lock);
+      kept.path = filePath;
+      kept.version = version;
+      kept.writes = writes;
+    }
+  }
+  ReplayWrites(*writes);
+  return true;
+}
+
+void CMekastoPresets::ReadPresets(const CLunexString& filePath) {
   // The presets come from one version of the file, asked for once.
   const CIniFile::CReadBatch batch;
   CIniFile ini(filePath, kSystemSection);
@@ -229,5 +288,4 @@ bool CMekastoPresets::LoadFromIni(const CLunexString& filePath) {
     SetOpenAfterSaving(key.details, key.motorKind, ReadUnlessFalse(ini, key.iniKey, "true"));
   }
   ini.SetSection(kSystemSection);
-  return true;
 }

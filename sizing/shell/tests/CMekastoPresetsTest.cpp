@@ -1,12 +1,17 @@
 // CMekastoPresetsTest.cpp - the settings' defaults and their round trip through the user INI file.
 #include "shell/data/CMekastoPresets.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include "catalogue/store/CQNSStore.h"
 #include "foundation/files/CIniFile.h"
+#include "platform/files/FileSystem.h"
 #include "shell/tests/ShellTestSupport.h"
 
 namespace {
@@ -15,7 +20,9 @@ class CMekastoPresetsTest : public testing::Test {
 protected:
   void SetUp() override { RemoveSessionKeys(); }
   void TearDown() override { RemoveSessionKeys(); }
-  static void RemoveSessionKeys() { CQNSStore::RemoveIfPresent("SN0"); }
+  static void RemoveSessionKeys() {
+    for (const char* session : {"SN0", "SN1", "SN2", "SN3"}) CQNSStore::RemoveIfPresent(session);
+  }
   static CLunexString StoreText(const CLunexString& path) {
     CLunexString text;
     // Absent: the empty text.
@@ -211,6 +218,62 @@ TEST_F(CMekastoPresetsTest, MissingFileChangesNothing) {
   EXPECT_FALSE(m_presets.LoadFromIni(m_folder.PathOf("absent.ini")));
   EXPECT_FALSE(m_presets.GetUpdateOnStart());
   EXPECT_EQ(StoreText("SN0.PROJECT.SETTINGS.COLOR.SPEED_CURVE"), "");
+}
+
+// A new session's load replays what an earlier load made of the same settled version of the
+// file, below its own session path; a file changed since (also with its size and modification
+// time kept) or one that had not settled is read again.
+TEST_F(CMekastoPresetsTest, ALoadIsReplayedOnlyForTheSameSettledFile) {
+  const char* const keys[] = {"USER.ADDRESS.NAME",
+                              "SALES.ADDRESS.CITY",
+                              "PROJECT.SETTINGS.COLOR.SPEED_CURVE",
+                              "PROJECT.SETTINGS.COLOR.ACCELERATION_BAR.MIDDLE",
+                              "PROJECT.SETTINGS.SEARCHREPORTFILENAME",
+                              "PROJECT.SETTINGS.LINEAR.OPEN_DETAIL_AFTER_SAVING",
+                              "PROJECT.SETTINGS.MAX_SEARCHRESULT_COUNT"};
+  const auto texts = [&keys](const char* session) {
+    std::string joined;
+    for (const char* key : keys) joined += std::string(StoreText(CLunexString(session) + "." + key)) + "|";
+    return joined;
+  };
+  const auto load = [](const char* session, const std::string& file, int64_t afterSeconds) {
+    CFileVersion version;
+    ASSERT_TRUE(GetFileVersion(file, version));
+    const int64_t times = std::max(version.modifiedNanoseconds, version.changedNanoseconds);
+    CMekastoPresets presets{CLunexString(session)};
+    ASSERT_TRUE(presets.LoadFromIni(file, times + afterSeconds * 1000000000));
+  };
+  const std::string path =
+      WriteIni("user.ini",
+               "[UserAdress]\nName=Ada\n[SalesAdress]\nCity=Graz\n[Colors]\nSpeedCurve=255\n"
+               "[AccelerationBar]\nColorStatus=Gradient\nMiddle=0.25\n"
+               "[SearchReport]\nFile=a.txt\n[MotorSearch]\nMaxSearchResultCount=20\n"
+               "[DetailsOpenExportFileAfterSaving]\nLinearDetails=false\n");
+  const std::string first = "Ada|Graz|FF0000|0.25|a.txt|false|20|";
+  load("SN0", path, 3);
+  EXPECT_EQ(texts("SN0"), first);
+  load("SN1", path, 3);
+  EXPECT_EQ(texts("SN1"), first) << "replayed below the new session";
+
+  // The same size and modification time, another name: only the status-change time tells.
+  struct stat before {};
+  ASSERT_EQ(stat(path.c_str(), &before), 0);
+  std::string content = ReadFile(path);
+  content.replace(content.find("Ada"), 3, "Bob");
+  std::ofstream(path, std::ios::trunc) << content;
+  const struct timespec times[2] = {before.st_atim, before.st_mtim};
+  ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+  load("SN2", path, 3);
+  EXPECT_EQ(texts("SN2"), "Bob|Graz|FF0000|0.25|a.txt|false|20|") << "the file rewritten, size and time kept";
+
+  // A version read before it settled is not kept: the next load reads the file again.
+  WriteIni("user.ini", "[UserAdress]\nName=Cy\n");
+  load("SN3", path, 1);
+  WriteIni("user.ini", "[UserAdress]\nName=Di\n");
+  CQNSStore::RemoveIfPresent("SN3");
+  load("SN3", path, 1);
+  EXPECT_EQ(StoreText("SN3.USER.ADDRESS.NAME"), "Di");
+  EXPECT_EQ(StoreText("SN3.PROJECT.SETTINGS.COLOR.SPEED_CURVE"), "008000") << "the default again";
 }
 
 }  // namespace

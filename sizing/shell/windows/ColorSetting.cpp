@@ -37,14 +37,20 @@ bool ColorSetting::WriteToIni(CIniFile& ini, const CLunexString& section, const 
 }
 
 bool ColorSetting::WriteToStore(const ColorSetting& setting, const CLunexString& prefix) {
-  if (setting.kind == kGradient) {
-    SetStoreText(JoinStoreKey(prefix, "COLORSTATUS"), "GRADIENT");
-    SetStoreText(JoinStoreKey(prefix, "MIDDLE"), CVariant(setting.middle).ToString(-1));
-    SetStoreText(JoinStoreKey(prefix, "COLOR_GRADIENT_START"), FormatColorHex(setting.gradientStart));
-    SetStoreText(JoinStoreKey(prefix, "COLOR_GRADIENT_END"), FormatColorHex(setting.gradientEnd));
-  } else {
-    SetStoreText(JoinStoreKey(prefix, "COLORSTATUS"), "SOLID");
-    SetStoreText(JoinStoreKey(prefix, "COLOR_SOLID"), FormatColorHex(setting.solidColor));
-  }
+  ForEachStoreValue(setting, prefix, SetStoreText);
   return true;
+}
+
+void ColorSetting::ForEachStoreValue(
+    const ColorSetting& setting, const CLunexString& prefix,
+    const std::function<void(const CLunexString& key, const CLunexString& text)>& write) {
+  if (setting.kind == kGradient) {
+    write(JoinStoreKey(prefix, "COLORSTATUS"), "GRADIENT");
+    write(JoinStoreKey(prefix, "MIDDLE"), CVariant(setting.middle).ToString(-1));
+    write(JoinStoreKey(prefix, "COLOR_GRADIENT_START"), FormatColorHex(setting.gradientStart));
+    write(JoinStoreKey(prefix, "COLOR_GRADIENT_END"), FormatColorHex(setting.gradientEnd));
+  } else {
+    write(JoinStoreKey(prefix, "COLORSTATUS"), "SOLID");
+    write(JoinStoreKey(prefix, "COLOR_SOLID"), FormatColorHex(setting.solidColor));
+  }
 }

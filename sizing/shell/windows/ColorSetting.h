@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "foundation/text/CLunexString.h"
 
@@ -34,4 +35,8 @@ struct ColorSetting {
   // The store form below the prefix: COLORSTATUS, then COLOR_SOLID, or MIDDLE,
   // COLOR_GRADIENT_START and COLOR_GRADIENT_END. True.
   static bool WriteToStore(const ColorSetting& setting, const CLunexString& prefix);
+  // The store form's keys and texts in that order, each handed to write.
+  static void ForEachStoreValue(
+      const ColorSetting& setting, const CLunexString& prefix,
+      const std::function<void(const CLunexString& key, const CLunexString& text)>& write);
 };
