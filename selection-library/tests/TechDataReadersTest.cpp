@@ -657,6 +657,50 @@ TEST_F(TechDataReadersTest, ReadsInAKeptReadTransactionSeeTheValuesAsTheFileHasT
   techData->EndReadTransaction();
 }
 
+TEST_F(TechDataReadersTest, SpecialProductsInAKeptReadTransactionAreThoseTheFileHas) {
+  ASSERT_TRUE(OpenChangedCopy(""));
+  CInterfacePtr<CTechData> techData = OpenTechDataInProcess(CopyPath());
+  // Reads on a connection of its own, which never keeps a read transaction.
+  CInterfacePtr<CTechData> fresh = OpenTechDataInProcess(CopyPath());
+  auto special = [](CTechData& data, const char16_t* text, int16_t sonderprodukte) {
+    EXPECT_EQ(S_OK, data.put_Sonderprodukte(sonderprodukte));
+    CBstr code(text);
+    CVariantValue result = CVariantValue::Null();
+    EXPECT_EQ(S_OK, data.check_Sonderprodukt(code.Get(), result.Ptr())) << TakeTechDataErrorText();
+    return result.Type() == VT_EMPTY ? TextRows{"(none)"} : RowsOfTechVariant(result);
+  };
+  // Codes that differ in case or in one character, and both settings of the flag, in turn.
+  struct SCase {
+    const char16_t* code;
+    int16_t sonderprodukte;
+  };
+  const SCase cases[] = {{u"JQD4", 0}, {u"jqd4", 0},   {u"JQD4", 1},
+                         {u"JQD5", 0}, {u"QXZxx2", 1}, {u"JQD4", 0}};
+  auto expectAsTheFileHasThem = [&](const char* when) {
+    techData->BeginReadTransaction();
+    for (int pass = 0; pass < 2; ++pass) {
+      for (const SCase& row : cases) {
+        SCOPED_TRACE(std::string(when) + " " + Utf16ToUtf8(row.code) + " " +
+                     std::to_string(row.sonderprodukte) + " pass " + std::to_string(pass));
+        EXPECT_EQ(special(*fresh.Get(), row.code, row.sonderprodukte),
+                  special(*techData.Get(), row.code, row.sonderprodukte));
+      }
+    }
+    techData->EndReadTransaction();
+  };
+  expectAsTheFileHasThem("before");
+  ASSERT_EQ(TextRows{"(none)"}, special(*fresh.Get(), u"JQD5", 0));
+
+  // Another program adds a special product of a code one character away and changes the flag of
+  // one there was between two read transactions.
+  ChangeCopy(
+      "INSERT INTO TECHNISCHEDATEN (TYPENSCHLUESSEL, TDID, LFDNR, WERT) VALUES ('JQD5N10-____-_', 7, 4, '0');"
+      "UPDATE TECHNISCHEDATEN SET WERT = '1' WHERE TYPENSCHLUESSEL = 'JQD4N10-____-_' AND TDID = 7 AND "
+      "LFDNR = 4");
+  ASSERT_EQ(TextRows{"JQD5N10-____-_|0|AWL-Sonder|7|4|1"}, special(*fresh.Get(), u"JQD5", 0));
+  expectAsTheFileHasThem("after");
+}
+
 TEST_F(TechDataReadersTest, KeptItemsGiveANumberCellInTheSeparatorOfEachRead) {
   // An item whose symbol the file holds as a number, in a symbol column without a type (a text
   // column would store the number as its text): its text follows the separator setting.
