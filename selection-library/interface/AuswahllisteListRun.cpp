@@ -29,6 +29,10 @@ constexpr const char* kSourceListRun = "ErzeugeListe";
 constexpr std::u16string_view kLineEnd = u"\r\n";
 
 const std::u16string& ListRunCode(std::string_view role) { return CProductCodeTable::OfProcess().Code(role); }
+template <SFixedRole kRole>
+const std::u16string& ListRunCode() {
+  return FixedRoleCode<kRole>();
+}
 
 }  // namespace
 
@@ -132,7 +136,7 @@ CAuswahlliste::EListOutcome CAuswahlliste::HSPSynListStep(SListRun& run) {
 }
 
 CAuswahlliste::EListOutcome CAuswahlliste::S1SynListStep(SListRun& run) {
-  const bool smallest = CProductCodeTable::OfProcess().HoldsEntryOf(m_motor, "SmallestMotors", 3);
+  const bool smallest = HoldsFixedEntryOf<"SmallestMotors", 3>(m_motor);
   try {
     const double maximumSpeed =
         DataItemNumber(*RequireObject(m_motorDaten.Get()), smallest ? u"NMAXtyp" : u"N_MAX");
@@ -174,7 +178,7 @@ CAuswahlliste::EListOutcome CAuswahlliste::S1SynListStep(SListRun& run) {
 
 CAuswahlliste::EListOutcome CAuswahlliste::ServoSynListStep(SListRun& run) {
   if (AccelerationTimeMissing("fehlerbeschleunigungszeit1")) return DropCandidate(run);
-  const bool smallest = CProductCodeTable::OfProcess().HoldsEntryOf(m_motor, "SmallestMotors", 3);
+  const bool smallest = HoldsFixedEntryOf<"SmallestMotors", 3>(m_motor);
   _Daten& motor = *RequireObject(m_motorDaten.Get());
   _Daten& controller = *RequireObject(m_reglerDaten.Get());
   bool passes = false;
@@ -374,14 +378,14 @@ CInterfacePtr<_Zeilen> CAuswahlliste::RunListOfKind(std::u16string_view motorArg
     SetMotor(motors[motorIndex]);
     if (!namesSizedFamily)
       namesSizedFamily =
-          motorArgument.find(ListRunCode("SmallSyncServo.Family")) != std::u16string_view::npos;
+          motorArgument.find(ListRunCode<"SmallSyncServo.Family">()) != std::u16string_view::npos;
     if (*namesSizedFamily && !RebuildControllerForMotorSize(motorArgument, motors, motorIndex, regler))
       return {};
     const bool asynchronous = listenart >= alHSP && listenart <= alServo;
     double ratedCurrent = 0.0;
     if (asynchronous) {
       try {
-        const bool spindle = CProductCodeTable::OfProcess().HoldsEntryOf(m_motor, "AsyncSpindle", 2);
+        const bool spindle = HoldsFixedEntryOf<"AsyncSpindle", 2>(m_motor);
         ratedCurrent = DataItemNumber(*RequireObject(m_motorDaten.Get()), spindle ? u"iq_n1" : u"iq_nenn");
         m_lowerCurrentBound = (CBasicDouble(ratedCurrent) * m_faktorIReglerMin).Value();
       } catch (const CBasicError& error) {
@@ -389,21 +393,21 @@ CInterfacePtr<_Zeilen> CAuswahlliste::RunListOfKind(std::u16string_view motorArg
         continue;
       }
     }
-    if (motorIndex == 0 && m_mitZusatz && regler.starts_with(ListRunCode("Component.Compact"))) {
+    if (motorIndex == 0 && m_mitZusatz && regler.starts_with(ListRunCode<"Component.Compact">())) {
       allComponents = ComponentsOfProducts(regler);
       haveAllComponents = true;
     }
     const std::vector<std::u16string> controllers = SplitAt(regler, u':');
     for (size_t controllerIndex = 0; controllerIndex < controllers.size(); ++controllerIndex) {
       const std::u16string& controller = controllers[controllerIndex];
-      const bool fanFamily = controller.starts_with(ListRunCode("Compact.FanFamily"));
+      const bool fanFamily = controller.starts_with(ListRunCode<"Compact.FanFamily">());
       std::u16string component(kNoComponent);
       if (haveAllComponents && controllerIndex < allComponents.size())
         component = allComponents[controllerIndex];
       else if (fanFamily)
         component = m_mitZusatz ? kNoComponent : u"ohne Luefter";
-      else if (m_mitZusatz && controller.starts_with(ListRunCode("ListRun.FilterConverter")))
-        component = ListRunCode("ListRun.MainsFilter");
+      else if (m_mitZusatz && controller.starts_with(ListRunCode<"ListRun.FilterConverter">()))
+        component = ListRunCode<"ListRun.MainsFilter">();
       SetZusatzkomponente(component);
       SetRegler(controller);
       if (asynchronous) {
@@ -418,15 +422,14 @@ CInterfacePtr<_Zeilen> CAuswahlliste::RunListOfKind(std::u16string_view motorArg
         continuous = (CBasicDouble(continuous) / 2.0).Value();
       run.icont = formulas.Icont(continuous, m_fUmgebRegler);
 
-      if (CProductCodeTable::OfProcess().StartsWithEntryOf(controller, "IntegratedSupply", 4)) {
+      if (StartsWithFixedEntryOf<"IntegratedSupply", 4>(controller)) {
         std::u16string supplyComponent(kNoComponent);
         if (haveAllComponents && controllerIndex < allComponents.size()) {
           supplyComponent = allComponents[controllerIndex];
         } else if (fanFamily) {
           supplyComponent = m_mitZusatz ? kNoComponent : u"ohne Luefter";
-        } else if ((m_mitZusatz &&
-                    CProductCodeTable::OfProcess().StartsWithEntryOf(controller, "PerCandidateModel", 3)) ||
-                   controller.starts_with(ListRunCode("PerCandidateModel.4"))) {
+        } else if ((m_mitZusatz && StartsWithFixedEntryOf<"PerCandidateModel", 3>(controller)) ||
+                   controller.starts_with(ListRunCode<"PerCandidateModel.4">())) {
           std::u16string products = regler;
           const std::vector<std::u16string> one = ComponentsOfProducts(products);
           if (!one.empty()) supplyComponent = one.front();
@@ -434,10 +437,9 @@ CInterfacePtr<_Zeilen> CAuswahlliste::RunListOfKind(std::u16string_view motorArg
         SetZusatzkomponente(supplyComponent);
         SetVersorgung(controller);
       } else {
-        if ((m_mitZusatz &&
-             CProductCodeTable::OfProcess().StartsWithEntryOf(versorgung, "SupplyComponent", 2)) ||
-            versorgung.starts_with(ListRunCode("Supply.SmallConverter")) ||
-            (m_mitZusatz && versorgung.starts_with(ListRunCode("MultiAxis.1")))) {
+        if ((m_mitZusatz && StartsWithFixedEntryOf<"SupplyComponent", 2>(versorgung)) ||
+            versorgung.starts_with(ListRunCode<"Supply.SmallConverter">()) ||
+            (m_mitZusatz && versorgung.starts_with(ListRunCode<"MultiAxis.1">()))) {
           std::u16string products = versorgung;
           run.supplyComponents = ComponentsOfProducts(products);
         }

@@ -124,24 +124,34 @@ const std::u16string* CProductCodeTable::Find(std::string_view role) const {
 
 namespace {
 
-// The code of "<listRole>.<entry>"; the rules ask for list entries at every candidate, so a
+// Calls found with "<listRole>.<entry>"; the rules ask for list entries at every candidate, so a
 // role of a usual length is put together on the stack.
-const std::u16string& EntryCode(const CProductCodeTable& table, std::string_view listRole, int entry) {
+template <class Found>
+decltype(auto) WithEntryRole(std::string_view listRole, int entry, Found&& found) {
   char role[64];
   if (listRole.size() + 1 + 11 <= sizeof role) {
     std::memcpy(role, listRole.data(), listRole.size());
     role[listRole.size()] = '.';
     const std::to_chars_result end = std::to_chars(role + listRole.size() + 1, role + sizeof role, entry);
-    return table.Code(std::string_view(role, static_cast<size_t>(end.ptr - role)));
+    return found(std::string_view(role, static_cast<size_t>(end.ptr - role)));
   }
-  return table.Code(std::string(listRole) + "." + std::to_string(entry));
+  return found(std::string(listRole) + "." + std::to_string(entry));
 }
 
 }  // namespace
 
+const std::u16string& CProductCodeTable::EntryCode(std::string_view listRole, int entry) const {
+  return WithEntryRole(listRole, entry,
+                       [this](std::string_view role) -> const std::u16string& { return Code(role); });
+}
+
+const std::u16string* CProductCodeTable::FindEntry(std::string_view listRole, int entry) const {
+  return WithEntryRole(listRole, entry, [this](std::string_view role) { return Find(role); });
+}
+
 bool CProductCodeTable::HoldsEntryOf(std::u16string_view text, std::string_view listRole, int count) const {
   for (int entry = 1; entry <= count; ++entry) {
-    if (text.find(EntryCode(*this, listRole, entry)) != std::u16string_view::npos) return true;
+    if (text.find(EntryCode(listRole, entry)) != std::u16string_view::npos) return true;
   }
   return false;
 }
@@ -149,7 +159,7 @@ bool CProductCodeTable::HoldsEntryOf(std::u16string_view text, std::string_view 
 bool CProductCodeTable::StartsWithEntryOf(std::u16string_view text, std::string_view listRole,
                                           int count) const {
   for (int entry = 1; entry <= count; ++entry) {
-    if (text.starts_with(EntryCode(*this, listRole, entry))) return true;
+    if (text.starts_with(EntryCode(listRole, entry))) return true;
   }
   return false;
 }

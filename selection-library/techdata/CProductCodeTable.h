@@ -8,6 +8,7 @@
 // every thread may read it.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -35,6 +36,10 @@ public:
   bool HoldsEntryOf(std::u16string_view text, std::string_view listRole, int count) const;
   bool StartsWithEntryOf(std::u16string_view text, std::string_view listRole, int count) const;
 
+  // The code of "<listRole>.<entry>", raising like Code; or null when the table has none.
+  const std::u16string& EntryCode(std::string_view listRole, int entry) const;
+  const std::u16string* FindEntry(std::string_view listRole, int entry) const;
+
 private:
   struct SEntry {
     std::string role;
@@ -55,6 +60,63 @@ private:
   // A power of two of slots, less than half of them taken: an entry's index + 1, 0 when empty.
   std::vector<uint32_t> m_slots;
 };
+
+// A role the rules name by a fixed text, as the argument of the fixed-role look-ups below.
+template <size_t Size>
+struct SFixedRole {
+  consteval SFixedRole(const char (&role)[Size]) {
+    for (size_t i = 0; i < Size; ++i) text[i] = role[i];
+  }
+  constexpr std::string_view View() const { return std::string_view(text, Size - 1); }
+  char text[Size];
+};
+
+// The code of a role the rules name by a fixed text. A list run asks for the same roles at
+// every candidate, and the table never changes once read: the code is found at the first use
+// in the process and read from where the table keeps it afterwards. A role the table lacks (or
+// a table that failed to load) is found at no use, so every use raises as Code does.
+template <SFixedRole kRole>
+const std::u16string& FixedRoleCode() {
+  static const std::u16string& code = CProductCodeTable::OfProcess().Code(kRole.View());
+  return code;
+}
+
+// HoldsEntryOf and StartsWithEntryOf for a list role of fixed text and length: the entries the
+// table has are found once, an entry it lacks is asked again where the test reaches it, so it
+// raises as there, and only when no entry before it matched.
+template <SFixedRole kListRole, int kCount>
+const std::array<const std::u16string*, kCount>& FixedRoleEntries() {
+  static const std::array<const std::u16string*, kCount> entries = [] {
+    const CProductCodeTable& table = CProductCodeTable::OfProcess();
+    std::array<const std::u16string*, kCount> found{};
+    for (int entry = 1; entry <= kCount; ++entry) found[entry - 1] = table.FindEntry(kListRole.View(), entry);
+    return found;
+  }();
+  return entries;
+}
+template <SFixedRole kListRole, int kCount>
+bool HoldsFixedEntryOf(std::u16string_view text) {
+  const std::array<const std::u16string*, kCount>& entries = FixedRoleEntries<kListRole, kCount>();
+  for (int entry = 1; entry <= kCount; ++entry) {
+    const std::u16string* code = entries[entry - 1];
+    if (text.find(code != nullptr ? *code
+                                  : CProductCodeTable::OfProcess().EntryCode(kListRole.View(), entry)) !=
+        std::u16string_view::npos)
+      return true;
+  }
+  return false;
+}
+template <SFixedRole kListRole, int kCount>
+bool StartsWithFixedEntryOf(std::u16string_view text) {
+  const std::array<const std::u16string*, kCount>& entries = FixedRoleEntries<kListRole, kCount>();
+  for (int entry = 1; entry <= kCount; ++entry) {
+    const std::u16string* code = entries[entry - 1];
+    if (text.starts_with(code != nullptr ? *code
+                                         : CProductCodeTable::OfProcess().EntryCode(kListRole.View(), entry)))
+      return true;
+  }
+  return false;
+}
 
 inline constexpr const char* kSourceProductCodes = "Corvane.ProductCodes";
 // The table's file name in the library's folder.

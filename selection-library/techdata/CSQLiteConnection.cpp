@@ -502,11 +502,24 @@ const std::vector<std::string>* CSQLiteConnection::WildcardTypeCodes() {
   CTechStatementCache& statements = Statements();
   if (!KeptReadValuesCurrent(statements)) return nullptr;
   if (!m_wildcardTypeCodesRead) {
+    // A range holds tens of rows per stored code. Where the index on the codes is there, the
+    // read steps from one distinct code to the next through it, each step one seek, instead of
+    // testing every row; the codes come in the index's order either way.
+    CTechStatementUse hasIndex(statements.Database(),
+                               statements.StatementOf("SELECT 1 FROM sqlite_master WHERE type = 'index' AND "
+                                                      "name = 'TECHNISCHEDATEN_CODE'"));
+    const bool stepThroughIndex = hasIndex.Step() == SQLITE_ROW;
     CTechStatementUse prepared(
         statements.Database(),
-        statements.StatementOf("SELECT DISTINCT TYPENSCHLUESSEL FROM TECHNISCHEDATEN WHERE "
-                               "instr(TYPENSCHLUESSEL, '%') > 0 OR "
-                               "instr(TYPENSCHLUESSEL, '_') > 0"));
+        statements.StatementOf(
+            stepThroughIndex
+                ? "WITH RECURSIVE codes(code) AS (SELECT min(TYPENSCHLUESSEL) FROM TECHNISCHEDATEN UNION ALL "
+                  "SELECT (SELECT min(TYPENSCHLUESSEL) FROM TECHNISCHEDATEN WHERE TYPENSCHLUESSEL > code) "
+                  "FROM codes WHERE code IS NOT NULL) "
+                  "SELECT code FROM codes WHERE instr(code, '%') > 0 OR instr(code, '_') > 0"
+                : "SELECT DISTINCT TYPENSCHLUESSEL FROM TECHNISCHEDATEN WHERE "
+                  "instr(TYPENSCHLUESSEL, '%') > 0 OR "
+                  "instr(TYPENSCHLUESSEL, '_') > 0"));
     std::vector<std::string> codes;
     while (prepared.Step() == SQLITE_ROW) {
       const unsigned char* text = sqlite3_column_text(prepared.Get(), 0);

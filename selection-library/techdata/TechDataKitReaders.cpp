@@ -15,7 +15,10 @@
 #include "selection-library/techdata/CSQLiteConnection.h"
 #include "selection-library/techdata/internal/TechDataRows.h"
 
+#include <memory>
 #include <optional>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -150,12 +153,36 @@ HRESULT CTechData::check_Sonderprodukt(BSTR strTS, VARIANT* result) {
     // The kit's whole second generation: every complete motor of the family.
     const bool secondGeneration = code == codes.Code("HighSpeedKit.Alias");
     if (secondGeneration) code = codes.Code(KitRewriteRole(3, 'S'));
-    std::unique_ptr<CSQLiteRecordSet> rows = Connection().OpenRecordSet(
-        std::string("SELECT t.TYPENSCHLUESSEL, t.WERT, d.NAME, d.TDID, d.LFDNR, d.ABHaeNGIGVONFELDNUMMER") +
-            kTechDataJoinedByItem +
-            "WHERE t.TYPENSCHLUESSEL LIKE ? AND t.WERT = ? AND d.NAME = 'AWL-Sonder'" +
-            (secondGeneration ? " AND d.GENERATION = '2'" : "") + kTechDataRowOrder,
-        {SqlText(code + u"%"), std::to_string(m_sonderprodukte)});
+    auto read = [&] {
+      return Connection().OpenRecordSet(
+          std::string("SELECT t.TYPENSCHLUESSEL, t.WERT, d.NAME, d.TDID, d.LFDNR, d.ABHaeNGIGVONFELDNUMMER") +
+              kTechDataJoinedByItem +
+              "WHERE t.TYPENSCHLUESSEL LIKE ? AND t.WERT = ? AND d.NAME = 'AWL-Sonder'" +
+              (secondGeneration ? " AND d.GENERATION = '2'" : "") + kTechDataRowOrder,
+          {SqlText(code + u"%"), std::to_string(m_sonderprodukte)});
+    };
+    // Every list request asks for the special products of its family, which scans the rows of
+    // every type code of it: in a kept read transaction the rows last while the file stays as it
+    // was, under everything the statement depends on.
+    struct CKeptSpecialProducts final : CKeptReadValue {
+      explicit CKeptSpecialProducts(std::unique_ptr<CSQLiteRecordSet> read)
+          : rows(std::move(read)), found(!rows->IsEOF()) {}
+      std::unique_ptr<CSQLiteRecordSet> rows;
+      bool found;
+    };
+    std::string key = "special products ";
+    key += Utf16ToUtf8(code);
+    key += '\0';
+    key += std::to_string(m_sonderprodukte);
+    key += secondGeneration ? "\0second generation" : "";
+    const std::shared_ptr<const CKeptReadValue> kept =
+        Connection().KeptReadValue(key, [&] { return std::make_unique<CKeptSpecialProducts>(read()); });
+    if (kept != nullptr) {
+      const auto& special = static_cast<const CKeptSpecialProducts&>(*kept);
+      if (special.found) StoreAllRowsOfTechData(*special.rows, result);
+      return;
+    }
+    std::unique_ptr<CSQLiteRecordSet> rows = read();
     if (!rows->IsEOF()) StoreAllRowsOfTechData(*rows, result);
   });
 }

@@ -17,6 +17,9 @@
 #include "selection-library/techdata/internal/TechDataRows.h"
 
 #include <algorithm>
+#include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -201,11 +204,29 @@ CVariantValue CTechData::ExistingTypeCodes(std::u16string& group, std::u16string
     statement += "AND m.PRODUKTGRUPPE = ? ORDER BY t.TYPENSCHLUESSEL";
     parameters.push_back(SqlText(family));
   }
-  std::unique_ptr<CSQLiteRecordSet> rows = Connection().OpenRecordSet(statement, parameters);
-  if (rows->IsEOF()) return CVariantValue(std::u16string_view());
-
-  std::vector<std::u16string> typeCodes;
-  for (; !rows->IsEOF(); rows->MoveNext()) typeCodes.push_back(TechDataFieldText(*rows, "TYPENSCHLUESSEL"));
+  auto read = [&] {
+    std::unique_ptr<CSQLiteRecordSet> rows = Connection().OpenRecordSet(statement, parameters);
+    std::vector<std::u16string> read;
+    for (; !rows->IsEOF(); rows->MoveNext()) read.push_back(TechDataFieldText(*rows, "TYPENSCHLUESSEL"));
+    return read;
+  };
+  // Every list request asks for the codes of its family, a statement over all of them: in a kept
+  // read transaction they last while the file stays as it was, under the statement and its
+  // values.
+  struct CKeptTypeCodes final : CKeptReadValue {
+    explicit CKeptTypeCodes(std::vector<std::u16string> read) : codes(std::move(read)) {}
+    std::vector<std::u16string> codes;
+  };
+  std::string key = "existing type codes " + statement;
+  for (const CSqlParameter& parameter : parameters) {
+    key += '\0';
+    key += std::get<std::string>(parameter);
+  }
+  const std::shared_ptr<const CKeptReadValue> keptCodes =
+      Connection().KeptReadValue(key, [&] { return std::make_unique<CKeptTypeCodes>(read()); });
+  std::vector<std::u16string> typeCodes =
+      keptCodes != nullptr ? static_cast<const CKeptTypeCodes&>(*keptCodes).codes : read();
+  if (typeCodes.empty()) return CVariantValue(std::u16string_view());
   if (!kitPrefix.empty()) {
     for (std::u16string& code : typeCodes) code.replace(0, std::min<size_t>(3, code.size()), kitPrefix);
   }

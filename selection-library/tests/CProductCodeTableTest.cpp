@@ -107,3 +107,32 @@ TEST(ProductCodeTableTest, ManyRolesAlikeAtBothEndsAreTold) {
   EXPECT_FALSE(CProductCodeTable::Parse(text + "R1150 = again\n", original, reason));
   EXPECT_EQ("line " + std::to_string(roles.size() + 1) + " gives role R1150 again", reason);
 }
+
+TEST(ProductCodeTableTest, FixedRolesReadTheProcessTableAndRaiseAtEveryUseOfAMissingRole) {
+  const CProductCodeTable& table = CProductCodeTable::OfProcess();
+  EXPECT_EQ(&table.Code("Kit.Family"), &FixedRoleCode<"Kit.Family">());
+  EXPECT_EQ(&table.Code("Kit.Family"), &FixedRoleCode<"Kit.Family">());
+  // A role asked in another case is another role; found at no use, it raises at each.
+  ASSERT_EQ(nullptr, table.Find("kit.family"));
+  for (int use = 0; use < 2; ++use) EXPECT_THROW(FixedRoleCode<"kit.family">(), CBasicError) << use;
+
+  // Codes that differ from an entry in case or in one character are no entry of it, as the
+  // table's own test tells.
+  const std::u16string_view texts[] = {u"SKA080C", u"xSKC080", u"ska080C", u"SKA081C", u"SKB08", u""};
+  for (int round = 0; round < 2; ++round) {
+    for (std::u16string_view text : texts) {
+      SCOPED_TRACE(std::string(text.begin(), text.end()));
+      EXPECT_EQ(table.HoldsEntryOf(text, "SmallestMotors", 3),
+                (HoldsFixedEntryOf<"SmallestMotors", 3>(text)));
+      EXPECT_EQ(table.StartsWithEntryOf(text, "SmallestMotors", 3),
+                (StartsWithFixedEntryOf<"SmallestMotors", 3>(text)));
+    }
+  }
+  // An entry the table lacks raises only where the test reaches it, at every use.
+  ASSERT_EQ(nullptr, table.FindEntry("SmallestMotors", 4));
+  for (int use = 0; use < 2; ++use) {
+    EXPECT_TRUE((HoldsFixedEntryOf<"SmallestMotors", 4>(u"SKB080")));
+    EXPECT_THROW((HoldsFixedEntryOf<"SmallestMotors", 4>(u"SKD080")), CBasicError);
+    EXPECT_THROW((StartsWithFixedEntryOf<"SmallestMotors", 4>(u"xSKA080")), CBasicError);
+  }
+}

@@ -657,6 +657,78 @@ TEST_F(TechDataReadersTest, ReadsInAKeptReadTransactionSeeTheValuesAsTheFileHasT
   techData->EndReadTransaction();
 }
 
+TEST_F(TechDataReadersTest, SpecialProductsAndOfferedCodesInAKeptReadTransactionAreThoseTheFileHas) {
+  ASSERT_TRUE(OpenChangedCopy(""));
+  CInterfacePtr<CTechData> techData = OpenTechDataInProcess(CopyPath());
+  // Reads on a connection of its own, which never keeps a read transaction.
+  CInterfacePtr<CTechData> fresh = OpenTechDataInProcess(CopyPath());
+  auto special = [](CTechData& data, const char16_t* text, int16_t sonderprodukte) {
+    EXPECT_EQ(S_OK, data.put_Sonderprodukte(sonderprodukte));
+    CBstr code(text);
+    CVariantValue result = CVariantValue::Null();
+    EXPECT_EQ(S_OK, data.check_Sonderprodukt(code.Get(), result.Ptr())) << TakeTechDataErrorText();
+    return result.Type() == VT_EMPTY ? TextRows{"(none)"} : RowsOfTechVariant(result);
+  };
+  auto offered = [](CTechData& data, const char16_t* group, const char16_t* fields) {
+    BSTR rawGroup = CBstr(group).Detach(), rawUser = CBstr(u"").Detach();
+    CBstr fieldText(fields), kindText(u"");
+    BSTR rawFields = fieldText.Get(), rawKind = kindText.Get();
+    CVariantValue list;
+    EXPECT_EQ(S_OK, data.GetExistingTypecodes_neu(&rawGroup, &rawFields, &rawUser, &rawKind, list.Ptr()))
+        << TakeTechDataErrorText();
+    TextRows rows = list.Type() == VT_BSTR ? TextRows{"<text>"} : RowsOfTechVariant(list);
+    rows.push_back("group " + CBstr::Adopt(rawGroup).ToUtf8());
+    SysFreeString(rawUser);
+    return rows;
+  };
+  struct SListCase {
+    const char16_t* group;
+    const char16_t* fields;
+  };
+  const SListCase lists[] = {{u"SMQ", u"1,2,3"}, {u"smq", u"1,2,3"}, {u"SMQ", u"1,2"},
+                             {u"SMR", u"1,2,3"}, {u"QXZ", u"1"},     {u"SMQ", u"1,2,3"}};
+  // Codes that differ in case or in one character, and both settings of the flag, in turn.
+  struct SCase {
+    const char16_t* code;
+    int16_t sonderprodukte;
+  };
+  const SCase cases[] = {{u"JQD4", 0}, {u"jqd4", 0},   {u"JQD4", 1},
+                         {u"JQD5", 0}, {u"QXZxx2", 1}, {u"JQD4", 0}};
+  auto expectAsTheFileHasThem = [&](const char* when) {
+    techData->BeginReadTransaction();
+    for (int pass = 0; pass < 2; ++pass) {
+      for (const SCase& row : cases) {
+        SCOPED_TRACE(std::string(when) + " " + Utf16ToUtf8(row.code) + " " +
+                     std::to_string(row.sonderprodukte) + " pass " + std::to_string(pass));
+        EXPECT_EQ(special(*fresh.Get(), row.code, row.sonderprodukte),
+                  special(*techData.Get(), row.code, row.sonderprodukte));
+      }
+      for (const SListCase& row : lists) {
+        SCOPED_TRACE(std::string(when) + " " + Utf16ToUtf8(row.group) + " " + Utf16ToUtf8(row.fields) +
+                     " pass " + std::to_string(pass));
+        EXPECT_EQ(offered(*fresh.Get(), row.group, row.fields),
+                  offered(*techData.Get(), row.group, row.fields));
+      }
+    }
+    techData->EndReadTransaction();
+  };
+  expectAsTheFileHasThem("before");
+  ASSERT_EQ(TextRows{"(none)"}, special(*fresh.Get(), u"JQD5", 0));
+  const TextRows offeredBefore = offered(*fresh.Get(), u"SMQ", u"1,2,3");
+
+  // Another program adds a special product of a code one character away, changes the flag of one
+  // there was and makes an offered product inactive between two read transactions.
+  ChangeCopy(
+      "INSERT INTO TECHNISCHEDATEN (TYPENSCHLUESSEL, TDID, LFDNR, WERT) VALUES ('JQD5N10-____-_', 7, 4, '0');"
+      "UPDATE TECHNISCHEDATEN SET WERT = '1' WHERE TYPENSCHLUESSEL = 'JQD4N10-____-_' AND TDID = 7 AND "
+      "LFDNR = 4;"
+      "UPDATE TECHNISCHEDATEN SET WERT = 'Inaktiv' WHERE TYPENSCHLUESSEL = 'SMQ092C-3000-_' AND "
+      "(TDID, LFDNR) IN (SELECT TDID, LFDNR FROM TECHDATDETAILDATEN WHERE NAME = 'AWL-Status')");
+  ASSERT_EQ(TextRows{"JQD5N10-____-_|0|AWL-Sonder|7|4|1"}, special(*fresh.Get(), u"JQD5", 0));
+  ASSERT_EQ(offeredBefore.size() - 1, offered(*fresh.Get(), u"SMQ", u"1,2,3").size());
+  expectAsTheFileHasThem("after");
+}
+
 TEST_F(TechDataReadersTest, KeptItemsGiveANumberCellInTheSeparatorOfEachRead) {
   // An item whose symbol the file holds as a number, in a symbol column without a type (a text
   // column would store the number as its text): its text follows the separator setting.

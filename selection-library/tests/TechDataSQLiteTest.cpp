@@ -406,6 +406,36 @@ TEST_F(TechDataSQLiteTest, PatternRangeTestKeepsExactlyTheRowsLikeMatches) {
   EXPECT_EQ(std::string::npos, plan.find("SCAN t")) << plan;
 }
 
+TEST_F(TechDataSQLiteTest, WildcardCodesAreTheDistinctStoredCodesWithAWildcardWithOrWithoutTheIndex) {
+  // Codes that differ in case or in one character, some stored twice, beside the shipped ones.
+  for (const char16_t* code : {u"SMX100A-2%", u"smx100a-2%", u"SMX100A-3%", u"SMX100A-2%", u"SMX100A-2_",
+                               u"SMX100A-2000-0", u"_", u"%%"}) {
+    m_connection->Execute("INSERT INTO TECHNISCHEDATEN (TYPENSCHLUESSEL, TDID, LFDNR) VALUES (?, 9999, 1)",
+                          {SqlText(code)});
+  }
+  auto distinctCodes = [&] {
+    std::vector<std::string> codes;
+    auto rows = m_connection->OpenRecordSet(
+        "SELECT DISTINCT TYPENSCHLUESSEL FROM TECHNISCHEDATEN WHERE instr(TYPENSCHLUESSEL, '%') > 0 OR "
+        "instr(TYPENSCHLUESSEL, '_') > 0 ORDER BY TYPENSCHLUESSEL");
+    for (; !rows->IsEOF(); rows->MoveNext()) codes.push_back(TextOfTechField(rows->Field("TYPENSCHLUESSEL")));
+    return codes;
+  };
+  const std::vector<std::string> expected = distinctCodes();
+  ASSERT_GT(expected.size(), 6u);
+  for (const bool index : {true, false}) {
+    SCOPED_TRACE(index ? "through the index" : "without the index");
+    if (!index) m_connection->Execute("DROP INDEX TECHNISCHEDATEN_CODE");
+    m_connection->KeepReadTransaction(true);
+    const std::vector<std::string>* codes = m_connection->WildcardTypeCodes();
+    ASSERT_NE(nullptr, codes);
+    std::vector<std::string> sorted = *codes;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(expected, sorted);
+    m_connection->KeepReadTransaction(false);
+  }
+}
+
 TEST_F(TechDataSQLiteTest, KeptReadTransactionHoldsTheFileUntilItEndsAndLetsWritesThrough) {
   const char* query = "SELECT WERT FROM TECHNISCHEDATEN WHERE TYPENSCHLUESSEL = 'BREMSE-LB09' AND LFDNR = 1";
   const char* update =

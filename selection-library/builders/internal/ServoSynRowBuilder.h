@@ -100,7 +100,6 @@ private:
   std::u16string_view MotorKey(std::u16string_view standard, std::u16string_view small) const {
     return m_smallSeries ? small : standard;
   }
-  bool MotorInSeries(const char* listRole, int count) const;
   bool MotorInSmallSeries() const;
   bool MotorInSmallFamily() const;
   bool MotorInThermalSeries() const;
