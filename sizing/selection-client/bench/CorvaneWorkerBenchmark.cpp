@@ -6,7 +6,10 @@
 // controller DQS010 and the supply DQV120 the rest of every candidate. Registration goes to a
 // temporary store. The call log is off but for the one run that times it; the 250- and
 // four-thousand runs beside the thousand show whether the cost per motor stays flat, which the
-// counter "ms_per_motor" gives directly.
+// counters give directly: "ms_per_motor" over the requests after a range's first, and
+// "first_ms_per_motor" for the first request after the worker started on the range, which also
+// reads every motor from the database. The runs make different numbers of requests, so one figure
+// over both kinds would weigh the first request differently in each range.
 #include <benchmark/benchmark.h>
 
 #include <sqlite3.h>
@@ -63,7 +66,15 @@ public:
         FailBenchmarkSetup("the worker did not start: " + CCorvaneWorker::GetLastError(error));
       }
       m_running = true;
+      m_firstRequestPending = true;
     }
+  }
+
+  // True once after each start of the worker: the next request is the range's first.
+  [[nodiscard]] bool TakeFirstRequest() {
+    const bool first = m_firstRequestPending;
+    m_firstRequestPending = false;
+    return first;
   }
 
 private:
@@ -105,6 +116,7 @@ private:
   std::string m_folder;
   int m_motors = 0;
   bool m_running = false;
+  bool m_firstRequestPending = false;
 };
 
 // FNV-1a over every cell of every row, with a separator after each cell and row, so that a
@@ -160,6 +172,8 @@ void RunFindCombinations(benchmark::State& state, int motors, bool callLog) {
   uint64_t checksum = 0;
   double requestSeconds = 0;
   int requests = 0;
+  double firstRequestSeconds = -1;
+  const bool firstOfRange = CWorkerBench::Instance().TakeFirstRequest();
   ResetPeakResident();
   for (auto _ : state) {
     CDrives drives;
@@ -167,8 +181,13 @@ void RunFindCombinations(benchmark::State& state, int motors, bool callLog) {
     const auto start = std::chrono::steady_clock::now();
     const bool found = CCorvaneWorker::FindCombinations(&duration, &drives, &parameters, &motor, &controller,
                                                         &supply, kListKindServo);
-    requestSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    ++requests;
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (firstOfRange && firstRequestSeconds < 0) {
+      firstRequestSeconds = seconds;
+    } else {
+      requestSeconds += seconds;
+      ++requests;
+    }
     if (!found) {
       CLunexString error;
       state.SkipWithError(("the request failed: " + CCorvaneWorker::GetLastError(error)).c_str());
@@ -191,6 +210,7 @@ void RunFindCombinations(benchmark::State& state, int motors, bool callLog) {
   // Wall time per motor of one request, in milliseconds (the request runs on the worker's
   // thread, so the benchmark's own CPU time says nothing of it).
   if (requests > 0) state.counters["ms_per_motor"] = requestSeconds * 1e3 / requests / motors;
+  if (firstRequestSeconds >= 0) state.counters["first_ms_per_motor"] = firstRequestSeconds * 1e3 / motors;
   state.counters["peak_MiB"] = PeakResidentMiB();
   char label[32];
   std::snprintf(label, sizeof(label), "cells %016llx", static_cast<unsigned long long>(checksum));
