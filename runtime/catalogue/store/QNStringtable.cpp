@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bitset>
 #include <charconv>
 #include <climits>
+#include <new>
 
 #include "catalogue/CatalogueLimits.h"
 #include "foundation/log/QNLogTrace.h"
@@ -56,6 +58,36 @@ CThreadKnownNames& ThreadKnownNames() {
 }
 
 }  // namespace
+
+// The slots of kept paths. A slot's path is built when a path first takes it, so that a table that
+// keeps a few paths (a script's start keeps one) touches the memory of those alone: all the slots
+// built at once filled 320 KB, a third of the pages an empty script's run touched.
+struct QNStringtable::CParsedPathSlots {
+  CParsedPathSlots()
+      : slots(static_cast<CParsedPath*>(::operator new(kMaxParsedStorePaths * sizeof(CParsedPath)))) {}
+  CParsedPathSlots(const CParsedPathSlots&) = delete;
+  CParsedPathSlots& operator=(const CParsedPathSlots&) = delete;
+  ~CParsedPathSlots() {
+    for (size_t i = 0; i < kMaxParsedStorePaths; ++i) {
+      if (used[i]) slots[i].~CParsedPath();
+    }
+    ::operator delete(slots);
+  }
+  // The slot, built when it is not yet used (its path empty then).
+  CParsedPath& Take(size_t i) {
+    if (!used[i]) {
+      new (&slots[i]) CParsedPath();
+      used.set(i);
+    }
+    return slots[i];
+  }
+
+  // The storage of every slot; slot i is built exactly when used[i] is set, and stays so.
+  CParsedPath* const slots;
+  std::bitset<kMaxParsedStorePaths> used;
+  // Set on the slot of its pair that was found or filled last.
+  std::bitset<kMaxParsedStorePaths> recent;
+};
 
 QNStringtable& QNStringtable::Instance() {
   // Read on every path parse, so the common case is one atomic load.
@@ -153,13 +185,15 @@ size_t QNStringtable::ParsedPathPair(std::string_view path, bool rootBeforeIndex
 int QNStringtable::FindParsedPath(std::string_view path, bool rootBeforeIndex, int32_t* keys,
                                   bool& valid) const {
   std::lock_guard<std::mutex> guard(m_lock);
-  if (m_parsedPaths.empty()) return -1;
+  if (m_parsedPaths == nullptr) return -1;
+  CParsedPathSlots& slots = *m_parsedPaths;
   const size_t pair = ParsedPathPair(path, rootBeforeIndex);
   for (size_t way = 0; way < 2; ++way) {
-    CParsedPath& slot = m_parsedPaths[pair + way];
-    if (!slot.used || slot.rootBeforeIndex != rootBeforeIndex || slot.path != path) continue;
-    slot.recent = true;
-    m_parsedPaths[pair + 1 - way].recent = false;
+    if (!slots.used[pair + way]) continue;
+    const CParsedPath& slot = slots.slots[pair + way];
+    if (slot.rootBeforeIndex != rootBeforeIndex || slot.path != path) continue;
+    slots.recent.set(pair + way);
+    slots.recent.reset(pair + 1 - way);
     std::copy_n(slot.keys, slot.count, keys);
     valid = slot.valid;
     return slot.count;
@@ -171,29 +205,27 @@ void QNStringtable::KeepParsedPath(std::string_view path, bool rootBeforeIndex, 
                                    size_t count, bool valid) {
   if (count > kParsedPathKeys || path.size() > kMaxParsedStorePathLength) return;
   std::lock_guard<std::mutex> guard(m_lock);
-  if (m_parsedPaths.empty()) m_parsedPaths.resize(kMaxParsedStorePaths);
+  if (m_parsedPaths == nullptr) m_parsedPaths = std::make_unique<CParsedPathSlots>();
+  CParsedPathSlots& slots = *m_parsedPaths;
   const size_t pair = ParsedPathPair(path, rootBeforeIndex);
   size_t way = 0;
   for (; way < 2; ++way) {
-    const CParsedPath& slot = m_parsedPaths[pair + way];
-    if (slot.used && slot.rootBeforeIndex == rootBeforeIndex && slot.path == path) break;
+    if (!slots.used[pair + way]) continue;
+    const CParsedPath& slot = slots.slots[pair + way];
+    if (slot.rootBeforeIndex == rootBeforeIndex && slot.path == path) break;
   }
   if (way == 2) {
     // An empty slot first, else the one not found or filled last.
-    way = !m_parsedPaths[pair].used       ? 0
-          : !m_parsedPaths[pair + 1].used ? 1
-          : m_parsedPaths[pair].recent    ? 1
-                                          : 0;
+    way = !slots.used[pair] ? 0 : !slots.used[pair + 1] ? 1 : slots.recent[pair] ? 1 : 0;
   }
-  CParsedPath& kept = m_parsedPaths[pair + way];
+  CParsedPath& kept = slots.Take(pair + way);
   kept.path.assign(path);
   std::copy_n(keys, count, kept.keys);
   kept.count = static_cast<uint8_t>(count);
   kept.valid = valid;
-  kept.used = true;
   kept.rootBeforeIndex = rootBeforeIndex;
-  kept.recent = true;
-  m_parsedPaths[pair + 1 - way].recent = false;
+  slots.recent.set(pair + way);
+  slots.recent.reset(pair + 1 - way);
 }
 
 int32_t QNStringtable::FindLocked(std::string_view name) const {

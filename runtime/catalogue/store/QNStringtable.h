@@ -17,6 +17,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <memory_resource>
 #include <mutex>
 #include <string>
@@ -152,14 +153,13 @@ private:
     int32_t keys[kParsedPathKeys];
     uint8_t count = 0;
     bool valid = false;
-    bool used = false;
     bool rootBeforeIndex = false;
-    // Set on the slot of its pair that was found or filled last.
-    bool recent = false;
   };
+  // The slots with their marks (QNStringtable.cpp).
+  struct CParsedPathSlots;
   // The first slot of the pair a path belongs to.
   static size_t ParsedPathPair(std::string_view path, bool rootBeforeIndex);
   // The slots, made on the first path kept; each pair at an even index. A look-up marks the slot
   // it found as the recent one of its pair.
-  mutable std::vector<CParsedPath> m_parsedPaths;
+  mutable std::unique_ptr<CParsedPathSlots> m_parsedPaths;
 };

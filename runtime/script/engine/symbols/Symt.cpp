@@ -205,7 +205,8 @@ bool Symt::ToStoredKey(int32_t key, int32_t& stored) const {
 
 // ---- Construction -----------------------------------------------------------------------------
 
-Symt::Symt(bool owned, int32_t classKey) : m_classKey(classKey), m_changeStamp(SymtNewStamp()) {
+Symt::Symt(bool owned, int32_t classKey) : m_classKey(classKey) {
+  m_changeStamp = SymtNewStamp();
   if (!owned) return;
   SSymtRegistry& registry = SymtRegistry();
   std::lock_guard<std::mutex> hold(registry.lock);
@@ -272,6 +273,8 @@ std::unique_ptr<OBVal>& Symt::SpecialHolder(int slot) {
 }
 
 void Symt::Touch() { m_changeStamp = SymtNewStamp(); }
+
+void Symt::LeftPending() noexcept { Touch(); }
 
 // The three setters take a new stamp only when the state changes: a kept answer found under
 // the same flags and outer object is still the answer (a recycled activation sets them on

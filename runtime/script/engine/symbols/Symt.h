@@ -342,6 +342,8 @@ private:
   QNB::OBVal* FindOrdinaryMember(int32_t key) const;
   // A new change stamp (m_changeStamp).
   void Touch();
+  // Touch, for a table that left the pending list without being cleared.
+  void LeftPending() noexcept override;
   // Whether this table's kind keeps FindOwnBase as its FindOwn.
   bool HasBaseFindOwn() const;
   // Whether any special slot but the one left out (-1: none) is set.
@@ -401,12 +403,13 @@ private:
   int32_t m_classKey = 0;
   uint32_t m_flags = 0;
   QNB::OBVal* m_outer = nullptr;
-  // A value no other table state ever had (unique in the process): taken at construction
-  // and whenever a member or a special slot is added, removed or replaced, the base moves, the
-  // table gains or loses its outer object or the flags change (all but the pool mark); never
-  // when a value changes in place. A slot found while the stamp had a value is still the key's
-  // slot while the stamp has it (CLookupCache, the sort's index view).
-  uint64_t m_changeStamp;
+  // The change stamp, m_changeStamp, is kept in the base's word beside the reference count,
+  // where it shares its place with the link of the pending list (ObjectRef.h): a value no other
+  // table state ever had (unique in the process), taken at construction and whenever a member
+  // or a special slot is added, removed or replaced, the base moves, the table gains or loses
+  // its outer object or the flags change (all but the pool mark); never when a value changes in
+  // place. A slot found while the stamp had a value is still the key's slot while the stamp has
+  // it (CLookupCache, the sort's index view).
   // Neighbours on the registry list (invariant 5), guarded by the registry's lock.
   Symt* m_registryPrevious = nullptr;
   Symt* m_registryNext = nullptr;

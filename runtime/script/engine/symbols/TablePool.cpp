@@ -11,6 +11,9 @@ namespace QNB {
 namespace {
 
 static_assert(sizeof(Symt) % alignof(Symt) == 0);
+// A small object is mostly its table: the pending list's link shares the change stamp's word and
+// the reference count the padding after it.
+static_assert(sizeof(Symt) == 80, "a plain table is 80 bytes");
 
 using CTablePool = CThreadSlabPool<SBlockPoolTraits<sizeof(Symt), 512>>;
 thread_local CTablePool gTableBlocks;

@@ -138,8 +138,12 @@ void ReleaseSharedTable(CSharedTable* table) noexcept {
   while (g_obvPendingTables != nullptr) {
     CSharedTable* next = g_obvPendingTables;
     g_obvPendingTables = next->m_nextPending;
-    next->m_nextPending = nullptr;
-    ObvReleaseOne(next);
+    if (next->GetRefCount() == 1) {
+      next->Clear();
+    } else {
+      next->LeftPending();
+    }
+    if (next->ReleaseRef()) delete next;
   }
   g_obvReleasing = false;
 }

@@ -20,7 +20,10 @@
 //     the outermost release on a thread clears; a last reference let go while it runs is parked
 //     on the thread's pending list (through m_nextPending) and cleared and deleted by the
 //     outermost release afterwards, one table after the other. When the outermost release
-//     returns, every table it reached is cleared or freed, as if it had recursed.
+//     returns, every table it reached is cleared or freed, as if it had recursed. No value
+//     refers to a table while it waits there, so the link takes the place of the derived
+//     table's change stamp, which Clear (or, for a table some other holder took up while it
+//     waited, LeftPending) sets anew.
 #pragma once
 
 #include <atomic>
@@ -45,11 +48,21 @@ public:
   // Drops one reference; true when it was the last, and the caller must then delete the table.
   [[nodiscard]] bool ReleaseRef() noexcept { return m_refCount.fetch_sub(1, std::memory_order_acq_rel) == 1; }
 
+protected:
+  // Gives the change stamp a new value after the table left the pending list without being
+  // cleared (invariant 4).
+  virtual void LeftPending() noexcept = 0;
+
+  union {
+    // The derived table's change stamp (Symt.h), set by the derived table's constructor.
+    uint64_t m_changeStamp;
+    // The next table of the thread's pending list while this one waits there (invariant 4).
+    CSharedTable* m_nextPending;
+  };
+
 private:
   friend void ReleaseSharedTable(CSharedTable* table) noexcept;
 
-  // The next table of the thread's pending list while this one waits there (invariant 4).
-  CSharedTable* m_nextPending = nullptr;
   // Last, so that a derived table's first field fills the padding after it.
   std::atomic<int32_t> m_refCount{0};
 };
