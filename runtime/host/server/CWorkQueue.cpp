@@ -82,6 +82,11 @@ bool CWorkQueue::Post(WorkItemBase* item) {
   return true;
 }
 
+bool CWorkQueue::HasQueuedItems() const {
+  std::lock_guard<std::mutex> guard(m_queueLock);
+  return m_queue != nullptr && !m_queue->empty();
+}
+
 WorkItemBase* CWorkQueue::TakeFront() {
   std::unique_lock<std::mutex> guard(m_queueLock);
   m_workReady.wait(guard, [this] { return m_stopping || !m_queue->empty(); });

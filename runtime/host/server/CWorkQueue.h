@@ -87,6 +87,9 @@ public:
   void Destroy();
 
   bool IsCreated() const { return m_queue != nullptr; }
+  // Whether an item waits in the queue (none runs yet); any thread. The answer may be out of date
+  // as soon as it is given: a hint for how to share out work, never a guarantee.
+  bool HasQueuedItems() const;
   // Whether the calling thread is one of the pool's workers (an item that must not wait for the
   // pool it runs on asks this).
   bool IsWorkerThread() const;
@@ -98,7 +101,7 @@ private:
 
   std::vector<std::thread> m_threads;
   std::unique_ptr<std::deque<WorkItemBase*>> m_queue;  // present exactly while created
-  std::mutex m_queueLock;
+  mutable std::mutex m_queueLock;
   std::condition_variable m_workReady;
   bool m_stopping = false;
 };

@@ -287,6 +287,18 @@ void QNSocket::SendWithoutWaiting() {
   m_lastActivityMs = SocketNowMs();
 }
 
+void QNSocket::LeaveAnswerToLoop() {
+  m_answerForLoop = true;
+  m_lastActivity = SocketNow();
+  m_lastActivityMs = SocketNowMs();
+}
+
+bool QNSocket::TakeAnswerForLoop() {
+  const bool left = m_answerForLoop;
+  m_answerForLoop = false;
+  return left;
+}
+
 namespace {
 
 // sendfile has no MSG_NOSIGNAL: writing to a peer that went away raises SIGPIPE, which would end

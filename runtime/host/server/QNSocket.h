@@ -96,6 +96,15 @@ public:
   // through SendBlock when the socket is writable again. Closes the connection after the last
   // byte unless it is kept alive, and on a send error.
   void SendWithoutWaiting();
+  // The worker leaves the answer it composed for the connection loop to send: the loop sends it
+  // without waiting for a poll once the connection is handed back (TakeAnswerForLoop). The
+  // answer counts as activity now, so a request that ran longer than the idle time-out is not
+  // taken for an idle connection before its answer went out. Called by the worker that holds the
+  // connection; the busy flag, cleared after it, publishes the mark to the loop.
+  void LeaveAnswerToLoop();
+  // Whether a worker left an answer to send at once; clears the mark. The loop's thread only,
+  // once the busy flag is clear.
+  bool TakeAnswerForLoop();
 
 private:
   // Takes the socket out of the loop's poll set, while the descriptor is still open.
@@ -127,7 +136,8 @@ private:
   uint64_t m_pendingBodyLength = 0;
   bool m_unparsedInput = false;  // the input may hold the start of another request
   bool m_pendingChunked = false;
-  bool m_refused = false;  // a request was refused: the connection reads no further request
+  bool m_refused = false;        // a request was refused: the connection reads no further request
+  bool m_answerForLoop = false;  // LeaveAnswerToLoop's mark; owned as the request is (busy flag)
   CQNChunkedBody m_chunkedBody;
   QNSocketRequest m_request;
   uint64_t m_requestCount = 0;

@@ -197,6 +197,13 @@ CWorkQueue& QNSocketServer::GetPoolB() {
   return *m_poolB;
 }
 
+bool QNSocketServer::LoopSendsCatalogueAnswer() const {
+  // Runs on pool B's thread. The stop flag is atomic; pool B exists from before its thread starts
+  // until after it was joined, and its queue answers under its own lock. A loop that is ending
+  // sends nothing more: then the worker sends.
+  return !m_stop && m_poolB && m_poolB->HasQueuedItems();
+}
+
 int QNSocketServer::Start() {
   CQNServerSettings& settings = ServerSettings();
   settings.ReadFromStore();
@@ -398,14 +405,17 @@ void QNSocketServer::AcceptStep(CConnectionLoop& loop, bool acceptLoop) {
       }
       if (kind == EQNRequestClass::Sending) {
         // A buffered answer goes out as far as the socket takes it, so that a peer that does not
-        // read cannot hold up the loop; streamed and rate-limited answers go in send steps.
-        if (watch.writable) {
-          if (settings.bandwidthLimit <= 0 &&
-              (!connection.Request().PendingBufferedBytes().empty() || connection.Request().HasFileBody()))
-            connection.SendWithoutWaiting();
-          else
-            connection.SendBlock();
-        }
+        // read cannot hold up the loop; streamed and rate-limited answers go in send steps. An
+        // answer a worker left to the loop is tried at once: the socket was out of the poll set
+        // while the worker held it, and a fresh answer nearly always fits.
+        const bool leftByWorker = connection.TakeAnswerForLoop();
+        const bool withoutWaiting =
+            settings.bandwidthLimit <= 0 &&
+            (!connection.Request().PendingBufferedBytes().empty() || connection.Request().HasFileBody());
+        if (withoutWaiting && (watch.writable || leftByWorker))
+          connection.SendWithoutWaiting();
+        else if (watch.writable)
+          connection.SendBlock();
       } else if (kind == EQNRequestClass::StaticFile && connection.IsOpen() &&
                  AnswersInPlace(connection.Request())) {
         // A small plain file is answered here: handing it to a worker and back would cost more
@@ -415,8 +425,10 @@ void QNSocketServer::AcceptStep(CConnectionLoop& loop, bool acceptLoop) {
         WatchSocket(loop.pollSet, connection.GetSocket(), &connection, connection.LoopWatch().watched, 0);
         connection.Busy() = true;
         workInProgress = true;
-        CWorkQueue& pool = kind == EQNRequestClass::CatalogueRequest ? GetPoolB() : GetPoolA();
-        auto* item = new QNSocketWorkItem(*entry, &m_serverLock, &loop.wakeup);
+        // Pool B may leave a catalogue request's answer to this loop (design note 7).
+        const bool catalogue = kind == EQNRequestClass::CatalogueRequest;
+        CWorkQueue& pool = catalogue ? GetPoolB() : GetPoolA();
+        auto* item = new QNSocketWorkItem(*entry, &m_serverLock, &loop.wakeup, catalogue ? this : nullptr);
         if (!pool.Post(item)) {
           delete item;
           connection.Busy() = false;

@@ -30,6 +30,14 @@
 //    and answers small files in place. At least one thread of pool A stays free for the requests
 //    the loops post. The connection cap counts the connections of all loops together; a loop at
 //    the cap makes room by closing the longest-waiting connection of its own list.
+// 7. Pool B's thread is the bound of every catalogue request, and sending an answer can cost it
+//    the processor while the peer reads. So while other items wait for it, it leaves each answer
+//    it would send without waiting to the connection loop that holds the connection, which sends
+//    it at once when the connection comes back (as far as the socket takes it, the rest as the
+//    socket becomes writable), and takes the next item; with none waiting it sends itself, as a
+//    worker of pool A does, which spares a lone request the hand-over. Requests still run one
+//    after another in the order they were posted: only the sending of answers overlaps the next
+//    request. (Rate-limited and streamed answers are sent by the worker, as before.)
 #pragma once
 
 #include <atomic>
@@ -78,6 +86,10 @@ public:
 
   CWorkQueue& GetPoolA();
   CWorkQueue& GetPoolB();
+  // Whether the answer of a catalogue request that pool B's thread has just composed goes out
+  // better through its connection loop (design note 7): while the loops run and another item
+  // waits for pool B. Pool B's thread asks, for the connection it holds.
+  bool LoopSendsCatalogueAnswer() const;
   std::mutex& GetServerLock() { return m_serverLock; }
   std::time_t GetStartTime() const { return m_startTime; }
 

@@ -100,8 +100,16 @@ void QNSocketWorkItem::DoWork(int /*argument*/) {
   } else {
     succeeded = RunConnectionRequest(connection, *m_serverLock);
   }
-  if (succeeded && ServerSettings().directSend && ServerSettings().bandwidthLimit <= 0 &&
-      (!request.PendingBufferedBytes().empty() || request.HasFileBody())) {
+  const bool withoutWaiting = succeeded && ServerSettings().directSend &&
+                              ServerSettings().bandwidthLimit <= 0 &&
+                              (!request.PendingBufferedBytes().empty() || request.HasFileBody());
+  if (withoutWaiting && m_catalogueServer != nullptr && m_wakeup != nullptr &&
+      m_catalogueServer->LoopSendsCatalogueAnswer()) {
+    // The loop that gets the connection back sends at once what fits (the socket is out of its
+    // poll set until then), and the rest as the socket becomes writable: the same bytes, in the
+    // same steps, as below.
+    connection.LeaveAnswerToLoop();
+  } else if (withoutWaiting) {
     // An answer held whole goes out as far as the socket takes it now; the rest is sent by the
     // connection's loop once the socket is writable again, so a slow reader never holds a worker
     // the loops need for other requests.

@@ -20,13 +20,19 @@ class QNSocketServer;
 class QNSocketWorkItem : public WorkItemBase {
 public:
   // The wake-up, when given, is signalled when the connection is handed back: it ends the wait of
-  // the connection loop that holds the connection.
+  // the connection loop that holds the connection. With the server of a catalogue request (and a
+  // wake-up), an answer the worker would send without waiting is sent by that loop instead
+  // whenever the server says so (QNSocketServer::LoopSendsCatalogueAnswer).
   QNSocketWorkItem(std::shared_ptr<QNSocket> connection, std::mutex* serverLock,
-                   CPollWakeup* wakeup = nullptr)
-      : m_connection(std::move(connection)), m_serverLock(serverLock), m_wakeup(wakeup) {}
+                   CPollWakeup* wakeup = nullptr, const QNSocketServer* catalogueServer = nullptr)
+      : m_connection(std::move(connection)),
+        m_serverLock(serverLock),
+        m_wakeup(wakeup),
+        m_catalogueServer(catalogueServer) {}
   // Probes the connection; executes its request unless the peer is gone (exceptions are logged
-  // and count as failed); sends the answer directly when direct sending is on; closes the
-  // connection when the execution failed or the application is exiting; clears the busy flag.
+  // and count as failed); with direct sending on, sends the answer, or leaves it to the loop
+  // (QNSocket::LeaveAnswerToLoop) when the loop sends; closes the connection when the execution
+  // failed or the application is exiting; clears the busy flag.
   void DoWork(int argument) override;
   // Clears the busy flag.
   void Abort() override;
@@ -35,6 +41,7 @@ private:
   std::shared_ptr<QNSocket> m_connection;
   std::mutex* m_serverLock;
   CPollWakeup* m_wakeup;
+  const QNSocketServer* m_catalogueServer;  // null: the worker sends the answer itself
 };
 
 // Runs one of the server's connection loops; loop 0 is the accept loop.

@@ -17,6 +17,7 @@
 #include <fstream>
 #include <future>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -26,6 +27,7 @@
 #include "host/catalog/QNInternetSession.h"
 #include "host/server/QNRequestHost.h"
 #include "host/tests/HostServedCatalog.h"
+#include "host/tests/HostTestClient.h"
 #include "script/engine/debugger/DebuggerToken.h"
 #include "script/engine/debugger/QNBDebugger.h"
 
@@ -637,6 +639,94 @@ TEST_F(CQNCatalogRequestHostTest, AScriptPageReadsCookiesAndSetsOnlyHeaderLines)
 
 // The load test: static files with and without keep-alive, then catalogue requests of one session
 // from four connections at once. No socket error, no answer outside 2xx, and one session after.
+// A POST of the form body to the target, with the connection closed after its answer.
+std::string ClosingPost(const std::string& target, const std::string& body) {
+  return "POST " + target + " HTTP/1.1\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+}
+
+// Requests of one session sent together on connections of their own run one after the other,
+// each seeing what the earlier ones left in the session, while the loops send the answers of
+// those that ran before: every trace an answer shows is the trace of an earlier answer and its
+// own request, and the longest names each request once.
+TEST_F(CQNCatalogRequestHostTest, RequestsOfOneSessionSentTogetherRunInTurnAndSeeEachOthersState) {
+  m_folder.Write("PROCESS.b",
+                 "#mode(ecma)\nsetstring(\"SEEN\", \"TRACE\", getstring(\"SEEN\", \"TRACE\") + \"+\" + "
+                 "eventpar);\nnew_dlg = \"START\";\n");
+  m_folder.Write("PANTRATRANSFORM.b",
+                 "#mode(ecma)\nreturn \"seen\" + getstring(\"SEEN\", \"TRACE\") + \".htm\";\n");
+  StartCatalog("");
+  std::string header, body;
+  SplitAnswer(Exchange(ClosingPost("/quin", "QNSUBMITEVENT=INIT")), header, body);
+  EXPECT_EQ(body, "seen+.htm");
+  ASSERT_NE(Catalog().GetSessionAt(1), nullptr);
+  const std::string id = Catalog().GetSessionAt(1)->GetId();
+  constexpr int kRequests = 6;
+  std::vector<std::unique_ptr<CRawClient>> clients;
+  for (int i = 0; i < kRequests; ++i) {
+    clients.push_back(std::make_unique<CRawClient>(m_port));
+    ASSERT_TRUE(clients.back()->IsConnected());
+  }
+  for (int i = 0; i < kRequests; ++i) {
+    const std::string form = "sessionid=" + id + "&QNSUBMITEVENT=NEXT&QNSUBMITEVENTPAR=p" + std::to_string(i);
+    ASSERT_TRUE(clients[static_cast<size_t>(i)]->Send(ClosingPost("/quin", form)));
+  }
+  std::vector<std::string> traces;
+  for (int i = 0; i < kRequests; ++i) {
+    SCOPED_TRACE(i);
+    bool closed = false;
+    SplitAnswer(clients[static_cast<size_t>(i)]->ReadUntilClosed(20000, closed), header, body);
+    EXPECT_TRUE(closed);
+    ASSERT_EQ(header.substr(0, header.find("\r\n")), "HTTP/1.0 200 OK");
+    ASSERT_TRUE(body.starts_with("seen+") && body.ends_with(".htm")) << body;
+    const std::string trace = body.substr(4, body.size() - 8);
+    EXPECT_TRUE(trace.ends_with("+p" + std::to_string(i))) << trace;
+    traces.push_back(trace);
+  }
+  std::sort(traces.begin(), traces.end(),
+            [](const std::string& a, const std::string& b) { return a.size() < b.size(); });
+  for (size_t i = 1; i < traces.size(); ++i) {
+    EXPECT_GT(traces[i].size(), traces[i - 1].size());
+    EXPECT_EQ(traces[i].compare(0, traces[i - 1].size(), traces[i - 1]), 0)
+        << traces[i - 1] << " / " << traces[i];
+  }
+  for (int i = 0; i < kRequests; ++i) {
+    const std::string own = "+p" + std::to_string(i);
+    const size_t at = traces.back().find(own + "+");
+    EXPECT_TRUE(at != std::string::npos || traces.back().ends_with(own)) << traces.back();
+  }
+}
+
+// Two visitors at once on a table of one session: the second to run stops the first one's session
+// (it never got past its first page) while the loops may still be sending the first one's page,
+// which the session's end cannot touch: both pages arrive whole, and one session remains.
+TEST_F(CQNCatalogRequestHostTest, ASessionStoppedWhileItsPageIsSentLeavesThePageWhole) {
+  m_folder.Write("PROCESS.b", "#mode(ecma)\nnew_dlg = \"START\";\n");
+  m_folder.Write("PANTRATRANSFORM.b", "#mode(ecma)\nreturn \"pages/START.htm\";\n");
+  std::string page = "<html>\n";
+  for (int i = 0; page.size() < 600000; ++i)
+    page += "<p>Line " + std::to_string(i) + " of a long page.</p>\n";
+  page += "</html>";
+  m_folder.Write("pages/START.htm", page);
+  StartCatalog("setint(\"MAX_SESSIONS\", \"CATALOG.SESSION\", 1);\n");
+  CRawClient first(m_port);
+  CRawClient second(m_port);
+  ASSERT_TRUE(first.IsConnected() && second.IsConnected());
+  ASSERT_TRUE(first.Send(ClosingPost("/pantra.php", "QNSUBMITEVENT=INIT")));
+  ASSERT_TRUE(second.Send(ClosingPost("/pantra.php", "QNSUBMITEVENT=INIT")));
+  for (CRawClient* client : {&first, &second}) {
+    bool closed = false;
+    std::string header, body;
+    SplitAnswer(client->ReadUntilClosed(20000, closed), header, body);
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(header.substr(0, header.find("\r\n")), "HTTP/1.1 200 OK");
+    EXPECT_TRUE(body == page) << body.size() << " of " << page.size() << " bytes";
+  }
+  EXPECT_NE(m_scope.LogText().find("sessions reached the limit: stopping the longest idle session 'SN1'"),
+            std::string::npos);
+  EXPECT_NE(Catalog().GetSessionAt(1), nullptr);
+  EXPECT_EQ(Catalog().GetSessionCount(), 2);
+}
+
 TEST_F(CQNCatalogRequestHostTest, UnderLoadEveryRequestIsAnsweredAndOneSessionRemains) {
   if (!ToolInstalled("wrk")) GTEST_SKIP() << "wrk is not installed (tools/install-deps.sh)";
   std::string page;

@@ -814,6 +814,110 @@ TEST_F(QNSocketServerTest, APeerThatDoesNotReadLargeAnswersHoldsNoWorker) {
   EXPECT_EQ(bodies, static_cast<size_t>(kRequests)) << "every answer arrives whole and in order";
 }
 
+// A catalogue host that takes its time: the body "<name>:<milliseconds>" is handled after that
+// many milliseconds and answered with a large body of its own (larger than a socket takes at
+// once), so that requests queue for pool B and their answers are sent in several steps.
+class CSlowCatalogueHost : public CEchoHost {
+public:
+  static std::string AnswerOf(const std::string& name) {
+    std::string answer = name + "\n";
+    for (int line = 0; answer.size() < 600000; ++line)
+      answer += name + " line " + std::to_string(line) + "\n";
+    return answer;
+  }
+  bool ExecuteHostRequest(EQNHostRequestKind /*kind*/, QNSocketRequest& request) override {
+    const std::string body = request.GetBody();
+    const std::string name = body.substr(0, body.find(':'));
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::stoi(body.substr(body.find(':') + 1))));
+    {
+      std::lock_guard<std::mutex> guard(lock);
+      bodies.push_back(name);
+    }
+    request.SetResponse(AnswerOf(name), "text/plain", "", "");
+    return true;
+  }
+};
+
+std::string CataloguePost(const std::string& body, bool keepAlive) {
+  return "POST /page HTTP/1.1\r\nContent-Length: " + std::to_string(body.size()) + "\r\n" +
+         (keepAlive ? "Connection: keep-alive\r\n" : "") + "\r\n" + body;
+}
+
+// While catalogue requests wait for pool B, the connection loops send the answers pool B composed
+// (note 7 of QNSocketServer.h): each arrives whole, in the order of its connection's requests,
+// each connection's requests run in their order, and the last one's connection closes after it.
+TEST_F(QNSocketServerTest, CatalogueAnswersQueuedBehindOthersArriveWholeAndInOrder) {
+  ASSERT_TRUE(CQNSStore::SetInt("CATALOG.SOCKETSERVER.THREADS", 4));
+  ASSERT_GT(StartServer(), 0);
+  CSlowCatalogueHost host;
+  SetRequestHost(&host);
+  constexpr int kClients = 6;
+  constexpr int kRequests = 3;
+  std::vector<std::unique_ptr<CRawClient>> clients;
+  for (int client = 0; client < kClients; ++client) {
+    clients.push_back(std::make_unique<CRawClient>(m_server->GetPort()));
+    ASSERT_TRUE(clients.back()->IsConnected());
+    std::string pipelined;
+    for (int i = 0; i < kRequests; ++i)
+      pipelined +=
+          CataloguePost("c" + std::to_string(client) + "r" + std::to_string(i) + ":5", i + 1 < kRequests);
+    ASSERT_TRUE(clients.back()->Send(pipelined));
+  }
+  // Read one connection after the other: the others' answers wait in the server meanwhile.
+  for (int client = 0; client < kClients; ++client) {
+    SCOPED_TRACE(client);
+    bool closed = false;
+    std::string rest = clients[static_cast<size_t>(client)]->ReadUntilClosed(20000, closed);
+    EXPECT_TRUE(closed);
+    for (int i = 0; i < kRequests; ++i) {
+      std::string header, body;
+      SplitAnswer(rest, header, body);
+      ASSERT_EQ(header.substr(0, header.find("\r\n")), "HTTP/1.1 200 OK") << rest.substr(0, 200);
+      const std::string expected =
+          CSlowCatalogueHost::AnswerOf("c" + std::to_string(client) + "r" + std::to_string(i));
+      ASSERT_GE(body.size(), expected.size());
+      EXPECT_TRUE(body.compare(0, expected.size(), expected) == 0) << "answer " << i;
+      rest = body.substr(expected.size());
+    }
+    EXPECT_EQ(rest, "");
+  }
+  std::lock_guard<std::mutex> guard(host.lock);
+  ASSERT_EQ(host.bodies.size(), static_cast<size_t>(kClients * kRequests));
+  for (int client = 0; client < kClients; ++client) {
+    std::vector<std::string> own;
+    for (const std::string& name : host.bodies)
+      if (name.compare(0, name.find('r'), "c" + std::to_string(client)) == 0) own.push_back(name);
+    const std::string prefix = "c" + std::to_string(client) + "r";
+    EXPECT_EQ(own, (std::vector<std::string>{prefix + "0", prefix + "1", prefix + "2"}));
+  }
+  SetRequestHost(nullptr);
+}
+
+// An answer left to the loop after a request that ran longer than the idle time-out still goes
+// out: the time-out counts from the answer, not from the request's arrival.
+TEST_F(QNSocketServerTest, AnAnswerAfterARequestLongerThanTheIdleTimeOutIsSent) {
+  ASSERT_TRUE(CQNSStore::SetInt("CATALOG.SOCKETSERVER.SOCKET_TIMEOUT", 1));
+  ASSERT_GT(StartServer(), 0);
+  CSlowCatalogueHost host;
+  SetRequestHost(&host);
+  CRawClient slow(m_server->GetPort());
+  CRawClient queued(m_server->GetPort());
+  ASSERT_TRUE(slow.IsConnected() && queued.IsConnected());
+  ASSERT_TRUE(slow.Send(CataloguePost("slow:2200", false)));
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  ASSERT_TRUE(queued.Send(CataloguePost("queued:0", false)));
+  for (auto [client, name] : {std::pair{&slow, "slow"}, std::pair{&queued, "queued"}}) {
+    SCOPED_TRACE(name);
+    bool closed = false;
+    std::string header, body;
+    SplitAnswer(client->ReadUntilClosed(10000, closed), header, body);
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(header.substr(0, header.find("\r\n")), "HTTP/1.1 200 OK");
+    EXPECT_EQ(body, CSlowCatalogueHost::AnswerOf(name));
+  }
+  SetRequestHost(nullptr);
+}
+
 TEST_F(QNSocketServerTest, RequestsForTheRuntimeGoThroughItsHost) {
   WriteFile("t.html", "T");
   ASSERT_TRUE(CQNSStore::SetString("CATALOG.SOCKETSERVER.TEMPLATE_FUNCTIONS", "FILL OTHER"));
