@@ -124,14 +124,9 @@ QNB::OBVal* QNBObjRT::DefineClass(Symt* scope, int32_t classKey, OBVal* source, 
   OBVal* prototype = ClassPrototype(classKey, *stored, true);
   if (prototype == nullptr) return nullptr;
   Symt* prototypeTable = prototype->GetObject();
-  if (copy && source != nullptr && source->IsObject()) {
-    for (const auto& [key, member] : source->GetObject()->GetMembers()) {
-      // Copied straight into the new member, flag bits included, as a heap clone taken over
-      // would leave it.
-      if (OBVal* copied = prototypeTable->Insert(source->GetObject()->KeyOfStored(key), member.get(), 0))
-        copied->AddTypeFlags(member->GetTypeWord());
-    }
-  }
+  // Copied straight into the new members, flag bits included, as a heap clone taken over would
+  // leave them.
+  if (copy && source != nullptr && source->IsObject()) prototypeTable->InsertClonesOf(*source->GetObject());
   if (!copy && source != nullptr && source->IsObject()) RuntimeSetPrototype(*prototypeTable, source);
   if (parent != nullptr && parent->IsObject()) {
     OBVal parentCopy(*parent);

@@ -960,6 +960,29 @@ void Symt::CopyFrom(const Symt& source, bool membersOnly, bool includeObjects) {
   }
 }
 
+void Symt::InsertClonesOf(const Symt& source) {
+  if (&source == this) return;
+  const bool direct = m_members.empty() && GetKind() == kKindPlain && (m_flags & kFlagPendingNames) == 0;
+  bool placed = false;
+  for (const auto& [stored, value] : source.GetMembers()) {
+    const int32_t key = source.KeyOfStored(stored);
+    int32_t target = 0;
+    if (direct && SymtSlotOfKey(key) < 0 && ToStoredKey(key, target)) {
+      bool inserted = false;
+      CMemberNode* slot = m_members.Emplace(target, inserted);
+      if (inserted) {
+        placed = true;
+        slot->second->Assign(*value, false);
+        slot->second->AddTypeFlags(value->GetTypeWord());
+        continue;
+      }
+    }
+    if (OBVal* copied = Insert(key, value.get(), 0)) copied->AddTypeFlags(value->GetTypeWord());
+  }
+  // One new stamp for the members placed directly: no answer was kept in between.
+  if (placed) Touch();
+}
+
 void Symt::CopyMasked(const Symt& source, uint32_t mask) {
   if (&source == this) return;
   if ((source.m_flags & kFlagPendingNames) != 0) source.PublishAllPending();

@@ -217,6 +217,10 @@ public:
   // Copies (as clones, declaration flags kept) the members of source whose type word has all
   // bits of mask; existing members are written through Insert.
   void CopyMasked(const Symt& source, uint32_t mask);
+  // What Insert of every member of source (a copy) with its type word's flags added leaves; a
+  // plain table without members takes the ordinary keys in one walk, placed as Insert places a
+  // new member.
+  void InsertClonesOf(const Symt& source);
   // Erases every member whose type word has bit 0x200000 (static member).
   void RemoveMarked();
   // Adds the members of this table and then of its prototype chain to into, an existing key
