@@ -1,8 +1,12 @@
 // QNBClassRegistry.cpp - registration, publishing and the life of bound objects.
 #include "script/bindings/QNBClassRegistry.h"
 
+#include <algorithm>
+#include <mutex>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "foundation/log/QNLogTrace.h"
 #include "script/bindings/BasicClasses.h"
@@ -182,6 +186,22 @@ void QNBClassRegistry::PublishClasses(QNB::OBVal& global, QNBObjRT& runtime) {
   for (const auto& [key, entry] : m_classes) PublishEntry(key, entry, global, runtime);
 }
 
+std::vector<int32_t> QNBClassRegistry::DeferClasses(QNB::OBVal& global, QNBObjRT& runtime) {
+  std::vector<int32_t> pending;
+  Symt* table = global.GetObject();
+  if (table == nullptr) return pending;
+  pending.reserve(m_classes.size());
+  // In ascending key order, as the map holds them.
+  for (const auto& [key, entry] : m_classes) {
+    if (!entry.namespaceKeys.empty()) {
+      PublishEntry(key, entry, global, runtime);
+    } else if (table->FindOwn(key, Symt::kOwnOnly) == nullptr) {
+      pending.push_back(key);
+    }
+  }
+  return pending;
+}
+
 void QNBClassRegistry::PublishClass(int32_t key, QNB::OBVal& global, QNBObjRT& runtime) {
   const auto found = m_classes.find(key);
   if (found != m_classes.end()) PublishEntry(key, found->second, global, runtime);
@@ -262,6 +282,28 @@ void QNBClassRegistry::RemoveAllInstances() {
 
 // ---- The object runtime's side ------------------------------------------------------------------
 
+namespace {
+
+// The global tables whose bound classes are not made yet: the runtime that makes them and their
+// keys in ascending order. Runs on several threads have globals of their own, so the list is
+// shared under a lock; no class is made while it is held (making one may read another).
+struct SPendingClasses {
+  QNBObjRT* runtime = nullptr;
+  std::vector<int32_t> keys;
+};
+struct SPendingTables {
+  std::mutex lock;
+  std::unordered_map<const Symt*, SPendingClasses> tables;
+};
+
+SPendingTables& PendingTables() {
+  // Never destroyed: tables released late in the process's exit still ask it.
+  static SPendingTables* const pending = new SPendingTables();
+  return *pending;
+}
+
+}  // namespace
+
 namespace QNB {
 
 IObjectBind* GetBoundObject(const OBVal& value) {
@@ -275,7 +317,67 @@ void EnsureClassRegistry() { (void)QNBClassRegistry::Instance(); }
 bool IsBoundClassKey(int32_t classKey) { return QNBClassRegistry::Instance().IsRegistered(classKey); }
 
 void PublishBoundClasses(QNBObjRT& runtime, OBVal& global) {
-  QNBClassRegistry::Instance().PublishClasses(global, runtime);
+  Symt* table = global.GetObject();
+  if (table == nullptr) return;
+  std::vector<int32_t> keys = QNBClassRegistry::Instance().DeferClasses(global, runtime);
+  if (keys.empty()) return;
+  SPendingTables& pending = PendingTables();
+  {
+    const std::lock_guard<std::mutex> hold(pending.lock);
+    SPendingClasses& entry = pending.tables[table];
+    entry.runtime = &runtime;
+    entry.keys = std::move(keys);
+  }
+  table->SetFlags(Symt::kFlagPendingNames);
+}
+
+void PublishPendingClasses(Symt& table, int32_t key, bool allKeys, bool forget) {
+  SPendingTables& pending = PendingTables();
+  std::vector<int32_t> keys;
+  QNBObjRT* runtime = nullptr;
+  bool noneLeft = false;
+  {
+    const std::lock_guard<std::mutex> hold(pending.lock);
+    const auto found = pending.tables.find(&table);
+    if (found == pending.tables.end()) {
+      noneLeft = true;
+    } else if (forget) {
+      pending.tables.erase(found);
+      return;
+    } else {
+      SPendingClasses& entry = found->second;
+      if (allKeys) {
+        keys.swap(entry.keys);
+      } else {
+        const auto at = std::lower_bound(entry.keys.begin(), entry.keys.end(), key);
+        if (at == entry.keys.end() || *at != key) return;
+        entry.keys.erase(at);
+        keys.push_back(key);
+      }
+      runtime = entry.runtime;
+      if (entry.keys.empty()) {
+        pending.tables.erase(found);
+        noneLeft = true;
+      }
+    }
+  }
+  if (noneLeft && !forget) table.ClearFlags(Symt::kFlagPendingNames);
+  if (runtime == nullptr) return;
+  // Taken from the list before they are made: making a class reads and writes its name.
+  OBVal global(&table);
+  QNBClassRegistry& registry = QNBClassRegistry::Instance();
+  for (const int32_t classKey : keys) registry.PublishClass(classKey, global, *runtime);
+  // Linked once every class of the call is made, as the run's set-up links them after all.
+  for (const int32_t classKey : keys) runtime->LinkPublishedClass(classKey);
+}
+
+bool IsPendingBoundClass(const Symt& table, int32_t key) {
+  if (!table.TestFlags(Symt::kFlagPendingNames)) return false;
+  SPendingTables& pending = PendingTables();
+  const std::lock_guard<std::mutex> hold(pending.lock);
+  const auto found = pending.tables.find(&table);
+  return found != pending.tables.end() &&
+         std::binary_search(found->second.keys.begin(), found->second.keys.end(), key);
 }
 
 EBindOutcome BindObjectTable(QNBExecContext& context, int32_t classKey, TreeNode* argumentList,

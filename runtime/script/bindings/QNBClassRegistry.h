@@ -71,6 +71,9 @@ public:
   // Publishes one registered class into the global object (nothing when a member of the key is
   // already in its namespace object).
   void PublishClass(int32_t key, QNB::OBVal& global, QNBObjRT& runtime);
+  // PublishClasses for the classes under a namespace only; returns the keys (ascending) of the
+  // others whose names the global does not hold yet, to be published later by PublishClass.
+  std::vector<int32_t> DeferClasses(QNB::OBVal& global, QNBObjRT& runtime);
   // Refuses the class to restricted code from now on.
   void MarkRestricted(int32_t key);
   // The factory's bound object for the table; null when the class is not registered, the

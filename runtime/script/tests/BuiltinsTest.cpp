@@ -449,6 +449,37 @@ TEST_F(BuiltinsRunTest, ARunSeesTheBuiltInsUnchangedByTheRunBefore) {
   EXPECT_EQ(Run(look), pristine);
 }
 
+// The bound classes are made where a run first reads, writes or lists their names: a run sees
+// the same global whether it lists the global first or uses, replaces or deletes some classes
+// first (one only inside a function, one through _global, kinds of error before Error), and a
+// class a run replaced or deleted before its first use is there again in the next run.
+TEST_F(BuiltinsRunTest, BoundClassesReadTheSameWhicheverUseComesFirst) {
+  const std::string look =
+      "var out = \"\";\n"
+      "for (var k in _global) { if (typeof _global[k] != \"string\" && typeof _global[k] != \"function\") "
+      "out = "
+      "out + k + \":\" + typeof _global[k] + \" \"; }\n"
+      "var statics = 0; for (var f in FileName) statics++;\n"
+      "var e = new RangeError(\"r\");\n"
+      "echo out, statics, \" \", (e instanceof Error), \" \", (\"Crypt\" in _global), \" \", typeof Date;";
+  const std::string listedFirst = Run(look);
+  ASSERT_NE(listedFirst.find("FileName:object"), std::string::npos) << listedFirst;
+  ASSERT_NE(listedFirst.find("URIError:object"), std::string::npos) << listedFirst;
+  ASSERT_NE(listedFirst.find(" 1 1 object"), std::string::npos) << listedFirst;
+  EXPECT_EQ(
+      Run("function f() { var t = new TypeError(\"t\"); return FileName.getExt(\"a.b.txt\") + t.message; }\n"
+          "var n = typeof _global.System; echo f(), n, (\"Storage\" in _script), \" \";\n" +
+          look),
+      "txttobject1 " + listedFirst);
+  // Replaced and deleted before any use: as if they had been there, and gone from this run only.
+  const std::string changed =
+      Run("FileName = 7; _global.Crypt = undefined; var Date = \"d\"; delete URIError;\n" + look);
+  EXPECT_NE(changed.find("FileName:number"), std::string::npos) << changed;
+  EXPECT_NE(changed.find("URIError:undefined"), std::string::npos) << changed;
+  EXPECT_NE(changed.find(" 0 1 0 string"), std::string::npos) << changed;
+  EXPECT_EQ(Run(look), listedFirst);
+}
+
 // The root object's methods (which Array.prototype lists) follow the registered value methods
 // from run to run: one registered after a run, and one that ends and gives its place (its very
 // address) to another of another name.

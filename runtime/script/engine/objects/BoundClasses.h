@@ -22,7 +22,16 @@ void EnsureClassRegistry();
 bool IsBoundClassKey(int32_t classKey);
 // Defines every registered class (ascending key order) in the global value of a new context,
 // below its namespace; a class whose name is taken there already is left out.
+// The classes are noted as pending names of the global table (Symt::kFlagPendingNames) and
+// each is made where the table first reads or writes its name, or reads its members whole
+// (PublishPendingClasses); one under a namespace is made at once.
 void PublishBoundClasses(QNBObjRT& runtime, OBVal& global);
+// The hook SymtHooks::publishPending: makes the table's pending class of the key (allKeys
+// false) or all of them, or with forget drops them unmade. After each class the runtime links
+// it (QNBObjRT::LinkPublishedClass).
+void PublishPendingClasses(Symt& table, int32_t key, bool allKeys, bool forget);
+// Whether the class of the key is still pending in the table.
+bool IsPendingBoundClass(const Symt& table, int32_t key);
 
 // The outcome of binding a member table to a new program object.
 enum class EBindOutcome {

@@ -76,6 +76,7 @@ QNBObjRT::QNBObjRT(QNBExecContext& context) : m_context(context) {
     QNB::SetObjectTextWriter(RuntimeWriteObjectText);
     SymtHooks hooks = GetSymtHooks();
     hooks.destroyBinding = &QNB::DestroyTableBinding;
+    hooks.publishPending = &QNB::PublishPendingClasses;
     SetSymtHooks(hooks);
     return true;
   }();
@@ -123,14 +124,9 @@ QNB::OBVal* QNBObjRT::DefineClass(Symt* scope, int32_t classKey, OBVal* source, 
   OBVal* prototype = ClassPrototype(classKey, *stored, true);
   if (prototype == nullptr) return nullptr;
   Symt* prototypeTable = prototype->GetObject();
-  if (copy && source != nullptr && source->IsObject()) {
-    for (const auto& [key, member] : source->GetObject()->GetMembers()) {
-      // Copied straight into the new member, flag bits included, as a heap clone taken over
-      // would leave it.
-      if (OBVal* copied = prototypeTable->Insert(source->GetObject()->KeyOfStored(key), member.get(), 0))
-        copied->AddTypeFlags(member->GetTypeWord());
-    }
-  }
+  // Copied straight into the new members, flag bits included, as a heap clone taken over would
+  // leave them.
+  if (copy && source != nullptr && source->IsObject()) prototypeTable->InsertClonesOf(*source->GetObject());
   if (!copy && source != nullptr && source->IsObject()) RuntimeSetPrototype(*prototypeTable, source);
   if (parent != nullptr && parent->IsObject()) {
     OBVal parentCopy(*parent);
@@ -188,6 +184,20 @@ QNB::OBVal* QNBObjRT::ClassPrototype(int32_t classKey, OBVal& classValue, bool /
 // ---- Global objects ----------------------------------------------------------------------------
 
 namespace {
+
+// The kinds of error whose prototypes follow Error's.
+const std::array<int32_t, 6>& RuntimeErrorClassKeys() {
+  static const std::array<int32_t, 6> classKeys = [] {
+    std::array<int32_t, 6> keys{};
+    size_t i = 0;
+    for (const char* name :
+         {"EvalError", "RangeError", "ReferenceError", "SyntaxError", "TypeError", "URIError"}) {
+      keys[i++] = QNB::InternKey(name);
+    }
+    return keys;
+  }();
+  return classKeys;
+}
 
 // One registered value method of the root object and its name's key.
 struct SRootMethod {
@@ -300,18 +310,18 @@ void QNBObjRT::InitGlobals(OBVal& global) {
     numberPrototype->GetObject()->InsertMoved(keys.maxValue, maxValue);
     numberPrototype->GetObject()->InsertMoved(keys.minValue, minValue);
   }
-  // The registered classes (Error among them), each under its namespace.
+  // The registered classes (Error among them), each under its namespace: noted, and made where
+  // the run first uses or lists them. A kind of error still pending is linked once it is made.
   QNB::PublishBoundClasses(*this, global);
-  static const std::array<int32_t, 6> kErrorClassKeys = [] {
-    std::array<int32_t, 6> classKeys{};
-    size_t i = 0;
-    for (const char* name :
-         {"EvalError", "RangeError", "ReferenceError", "SyntaxError", "TypeError", "URIError"}) {
-      classKeys[i++] = QNB::InternKey(name);
-    }
-    return classKeys;
-  }();
-  for (const int32_t classKey : kErrorClassKeys) DefineErrorClass(classKey);
+  for (const int32_t classKey : RuntimeErrorClassKeys()) {
+    if (!QNB::IsPendingBoundClass(*globalTable, classKey)) DefineErrorClass(classKey);
+  }
+}
+
+void QNBObjRT::LinkPublishedClass(int32_t classKey) {
+  for (const int32_t errorKey : RuntimeErrorClassKeys()) {
+    if (errorKey == classKey) (void)DefineErrorClass(classKey);
+  }
 }
 
 // ---- Literals ------------------------------------------------------------------------------------

@@ -126,6 +126,8 @@ public:
   QNB::OBVal* DefineClass(Symt* scope, int32_t classKey, QNB::OBVal* source, bool copy,
                           const QNB::OBVal* parent);
   QNB::OBVal* DefineErrorClass(int32_t classKey);
+  // A bound class just made in the global table: a kind of error gets Error's prototype.
+  void LinkPublishedClass(int32_t classKey);
   // The prototype of a class: a fresh one for a declared class (its declaration run into it),
   // else the existing one, created when missing. Raises "expression failure near: " + key name
   // and returns null when the class value is no object.

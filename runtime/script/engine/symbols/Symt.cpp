@@ -226,6 +226,7 @@ Symt::Symt(bool owned, int32_t classKey) : m_classKey(classKey) {
 }
 
 Symt::~Symt() {
+  if ((m_flags & kFlagPendingNames) != 0) ForgetPending();
   // A table let go by its last reference was cleared just before: nothing is left to free.
   if (!m_members.empty() || HoldsSpecialValue()) Symt::Clear();
   if ((m_flags & kFlagBound) != 0 && SymtHookTable().destroyBinding != nullptr) {
@@ -276,6 +277,22 @@ void Symt::Touch() { m_changeStamp = SymtNewStamp(); }
 
 void Symt::LeftPending() noexcept { Touch(); }
 
+void Symt::PublishPendingName(int32_t key) const {
+  const auto publish = SymtHookTable().publishPending;
+  if (publish != nullptr) publish(const_cast<Symt&>(*this), key, false, false);
+}
+
+void Symt::PublishAllPending() const {
+  const auto publish = SymtHookTable().publishPending;
+  if (publish != nullptr) publish(const_cast<Symt&>(*this), 0, true, false);
+}
+
+void Symt::ForgetPending() {
+  const auto publish = SymtHookTable().publishPending;
+  if (publish != nullptr) publish(*this, 0, true, true);
+  m_flags &= ~kFlagPendingNames;
+}
+
 // The three setters take a new stamp only when the state changes: a kept answer found under
 // the same flags and outer object is still the answer (a recycled activation sets them on
 // every call).
@@ -300,6 +317,7 @@ void Symt::SetOuter(OBVal* outer) {
 // ---- Counting and clearing ------------------------------------------------------------------
 
 int Symt::Count() const {
+  if ((m_flags & kFlagPendingNames) != 0) PublishAllPending();
   if (!IsPureArray()) return static_cast<int>(m_members.size());
   return static_cast<int>(static_cast<int64_t>(m_members.Last()->first) - m_base + 1);
 }
@@ -311,6 +329,7 @@ int Symt::IndexCount() const {
 }
 
 void Symt::Clear() {
+  if ((m_flags & kFlagPendingNames) != 0) ForgetPending();
   // Invariant 4: the values are freed after the table is already empty, the special slots
   // (last to first) before the members.
   CMemberNode* members = m_members.TakeAll();
@@ -331,6 +350,7 @@ void Symt::Clear() {
 // ---- Array operations -------------------------------------------------------------------------
 
 bool Symt::Append(const OBVal& value) {
+  if ((m_flags & kFlagPendingNames) != 0) PublishAllPending();
   if (!m_members.empty() && !IsPureArray()) return false;
   // Without kTakeOver Insert only reads the value.
   return Insert(Count(), const_cast<OBVal*>(&value), 0) != nullptr;
@@ -346,6 +366,7 @@ bool Symt::Pop(OBVal& out) {
 }
 
 bool Symt::Unshift(const OBVal& value) {
+  if ((m_flags & kFlagPendingNames) != 0) PublishAllPending();
   if (m_members.empty()) {
     m_base = kInitialBase;
   } else {
@@ -498,6 +519,16 @@ OBVal* Symt::FindMember(int32_t key) const {
 OBVal* Symt::FindOrdinaryMember(int32_t key) const {
   int32_t stored = 0;
   if (!ToStoredKey(key, stored)) return nullptr;
+  const CMemberNode* found = m_members.Find(stored);
+  if (found != nullptr) return found->second.get();
+  // A pending name is never a member yet: a miss is where it is made.
+  if ((m_flags & kFlagPendingNames) != 0) [[unlikely]]
+    return FindPendingMember(key, stored);
+  return nullptr;
+}
+
+OBVal* Symt::FindPendingMember(int32_t key, int32_t stored) const {
+  PublishPendingName(key);
   const CMemberNode* found = m_members.Find(stored);
   return found != nullptr ? found->second.get() : nullptr;
 }
@@ -723,6 +754,15 @@ OBVal* Symt::InsertNew(OBVal* value, int32_t key, int flags) {
 }
 
 OBVal* Symt::StoreOrdinary(int32_t key, OBVal* value, int flags, bool replaceExisting) {
+  // A pending name is made before it is written, so the write finds it as it always would; an
+  // index makes them all, so that no table with pending names reads as a pure array.
+  if ((m_flags & kFlagPendingNames) != 0) [[unlikely]] {
+    if (key >= 0) {
+      PublishAllPending();
+    } else {
+      PublishPendingName(key);
+    }
+  }
   int32_t stored = 0;
   if (!ToStoredKey(key, stored)) {
     SymtDiscard(value, flags);
@@ -836,22 +876,39 @@ void Symt::Erase(int32_t key) {
     Touch();
     return;
   }
+  if ((m_flags & kFlagPendingNames) != 0) PublishPendingName(key);
   int32_t stored = 0;
   if (!ToStoredKey(key, stored)) return;
   CMemberNode* node = m_members.Extract(stored);
   if (node == nullptr) return;
   Touch();
+  // The last member gone: the pending names are all that is left, and made, so that the table
+  // does not read as empty.
+  if (m_members.empty() && (m_flags & kFlagPendingNames) != 0) PublishAllPending();
   CMemberMap::ReleaseNode(node);  // the map is already consistent
 }
 
 void Symt::EraseNames(const int32_t* keys, int count) {
+  if ((m_flags & kFlagPendingNames) != 0) {
+    for (int i = 0; i < count; ++i) PublishPendingName(keys[i]);
+  }
   CMemberNode* taken = m_members.ExtractKeys(keys, count);
   if (taken == nullptr) return;
   Touch();
+  if (m_members.empty() && (m_flags & kFlagPendingNames) != 0) PublishAllPending();
   CMemberMap::ReleaseChain(taken);  // the map is already consistent
 }
 
 OBVal* Symt::InsertMissingMoved(int32_t key, OBVal& value) {
+  // A pending name would be a member already: the general path finds it once made.
+  if ((m_flags & kFlagPendingNames) != 0) {
+    if (key >= 0) {
+      PublishAllPending();
+    } else {
+      PublishPendingName(key);
+    }
+    if (FindOrdinaryMember(key) != nullptr) return InsertMoved(key, value);
+  }
   CMemberNode* node = CMemberMap::NewNode(key);
   m_members.InsertNode(node);
   Touch();
@@ -868,13 +925,18 @@ OBVal* Symt::InsertMissingMoved(int32_t key, OBVal& value) {
 
 void Symt::CopyFrom(const Symt& source, bool membersOnly, bool includeObjects) {
   if (&source == this) return;
+  // Every pending name would be an object member: a copy that leaves objects out and takes
+  // the members only does without them.
+  if ((source.m_flags & kFlagPendingNames) != 0 && (includeObjects || !membersOnly))
+    source.PublishAllPending();
   // Rebasing a table that holds indices would renumber them, so only an empty one is rebased.
   const bool wasEmpty = m_members.empty();
   if (wasEmpty) m_base = kInitialBase;
   Touch();
   if (!membersOnly) {
     m_classKey = source.m_classKey;
-    m_flags = source.m_flags;
+    // The pending names stay this table's own.
+    m_flags = (source.m_flags & ~kFlagPendingNames) | (m_flags & kFlagPendingNames);
     for (const int slot : {kSlotMetaGet, kSlotMetaSet, kSlotParent, kSlotPrototype, kSlotThis}) {
       // The special slots take any value.
       (void)StoreSpecial(slot, source.SpecialValue(slot), 0);
@@ -901,8 +963,32 @@ void Symt::CopyFrom(const Symt& source, bool membersOnly, bool includeObjects) {
   }
 }
 
+void Symt::InsertClonesOf(const Symt& source) {
+  if (&source == this) return;
+  const bool direct = m_members.empty() && GetKind() == kKindPlain && (m_flags & kFlagPendingNames) == 0;
+  bool placed = false;
+  for (const auto& [stored, value] : source.GetMembers()) {
+    const int32_t key = source.KeyOfStored(stored);
+    int32_t target = 0;
+    if (direct && SymtSlotOfKey(key) < 0 && ToStoredKey(key, target)) {
+      bool inserted = false;
+      CMemberNode* slot = m_members.Emplace(target, inserted);
+      if (inserted) {
+        placed = true;
+        slot->second->Assign(*value, false);
+        slot->second->AddTypeFlags(value->GetTypeWord());
+        continue;
+      }
+    }
+    if (OBVal* copied = Insert(key, value.get(), 0)) copied->AddTypeFlags(value->GetTypeWord());
+  }
+  // One new stamp for the members placed directly: no answer was kept in between.
+  if (placed) Touch();
+}
+
 void Symt::CopyMasked(const Symt& source, uint32_t mask) {
   if (&source == this) return;
+  if ((source.m_flags & kFlagPendingNames) != 0) source.PublishAllPending();
   for (const auto& [stored, value] : source.m_members) {
     if ((value->GetTypeWord() & mask) != mask) continue;
     const int32_t key = source.KeyOfStored(stored);
@@ -916,6 +1002,7 @@ void Symt::CopyMasked(const Symt& source, uint32_t mask) {
 }
 
 void Symt::RemoveMarked() {
+  if ((m_flags & kFlagPendingNames) != 0) PublishAllPending();
   std::vector<int32_t> marked;
   for (const auto& [stored, value] : m_members) {
     if ((value->GetTypeWord() & 0x200000u) != 0) marked.push_back(stored);
@@ -937,6 +1024,7 @@ Symt* Symt::Enumerate(EnumerationMap& into, bool skipFunctions, bool intoMarkedP
   Symt* last = this;
   for (int visited = 0; table != nullptr && visited < QNB::kMaxLookupChainDepth; ++visited) {
     last = table;
+    if ((table->m_flags & kFlagPendingNames) != 0) table->PublishAllPending();
     for (const auto& [stored, value] : table->m_members) {
       if (stored == thisKey) continue;
       if (skipFunctions && value->HasFunction()) continue;
@@ -1104,6 +1192,8 @@ void Symt::CleanUpAll(bool spareMarked) {
   // so no table of the snapshot disappears while it is being visited.
   std::vector<std::unique_ptr<OBVal>> released;
   for (Symt* table : snapshot) {
+    // Emptied tables lose their pending names as well.
+    if ((table->m_flags & kFlagPendingNames) != 0) table->ForgetPending();
     if (table->m_members.empty() && table->SpecialValue(kSlotParent) == nullptr &&
         table->SpecialValue(kSlotPrototype) == nullptr && table->SpecialValue(kSlotConstructor) == nullptr) {
       continue;

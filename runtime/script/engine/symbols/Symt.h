@@ -65,6 +65,8 @@ public:
   static constexpr uint32_t kFlagRecycled = 0x00000400;         // in a context's scope pool
   static constexpr uint32_t kFlagArguments = 0x00000800;        // arguments table: no resizing
   static constexpr uint32_t kFlagReachable = 0x00001000;        // sweep mark
+  static constexpr uint32_t kFlagPendingNames = 0x00002000;     // holds names not yet made
+                                                                // (SymtHooks::publishPending)
   static constexpr uint32_t kDeclarationFlagMask = 0xFFF00000;
 
   // Lookup and assignment flags.
@@ -215,6 +217,10 @@ public:
   // Copies (as clones, declaration flags kept) the members of source whose type word has all
   // bits of mask; existing members are written through Insert.
   void CopyMasked(const Symt& source, uint32_t mask);
+  // What Insert of every member of source (a copy) with its type word's flags added leaves; a
+  // plain table without members takes the ordinary keys in one walk, placed as Insert places a
+  // new member.
+  void InsertClonesOf(const Symt& source);
   // Erases every member whose type word has bit 0x200000 (static member).
   void RemoveMarked();
   // Adds the members of this table and then of its prototype chain to into, an existing key
@@ -296,8 +302,14 @@ public:
   QNB::OBVal* GetSpecial(ESpecialSlot slot) const { return SpecialValue(slot); }
   QNB::OBVal* GetPrototype() const { return GetSpecial(kSlotPrototype); }
   // The members by stored key (KeyOfStored turns a stored key back into a caller's key).
-  const MemberMap& GetMembers() const { return m_members; }
+  // A table with pending names makes them all first: whoever reads the members whole sees them.
+  const MemberMap& GetMembers() const {
+    if ((m_flags & kFlagPendingNames) != 0) PublishAllPending();
+    return m_members;
+  }
   int32_t KeyOfStored(int32_t storedKey) const { return storedKey >= 0 ? storedKey - m_base : storedKey; }
+  // A table with pending names is never empty and holds no index (its pending names are made
+  // before it would), so neither needs to ask for them.
   bool IsEmpty() const { return m_members.empty(); }
   // Invariant 3.
   bool IsPureArray() const { return !m_members.empty() && m_members.begin()->first >= 0; }
@@ -340,6 +352,17 @@ private:
 
   // FindMember for a key known not to address a special slot.
   QNB::OBVal* FindOrdinaryMember(int32_t key) const;
+  // With kFlagPendingNames: the pending name of the key (or every pending name) made now, through
+  // the hook publishPending, so that the table reads and changes as if it had held them from
+  // the start. The table is changed although the caller may hold it const: the names were its
+  // members all along.
+  // Out of line and cold: the lookups that never meet a pending name pay no more than the test.
+  [[gnu::noinline, gnu::cold]] void PublishPendingName(int32_t key) const;
+  [[gnu::noinline, gnu::cold]] void PublishAllPending() const;
+  // FindOrdinaryMember's miss in a table with pending names.
+  [[gnu::noinline, gnu::cold]] QNB::OBVal* FindPendingMember(int32_t key, int32_t stored) const;
+  // The pending names dropped unmade, the flag cleared (a table cleared or emptied whole).
+  void ForgetPending();
   // A new change stamp (m_changeStamp).
   void Touch();
   // Touch, for a table that left the pending list without being cleared.
@@ -451,6 +474,10 @@ struct SymtHooks {
                        const QNB::OBVal& b) = nullptr;
   // Destroys the program-object binding of a bound table that is being destroyed.
   void (*destroyBinding)(Symt& table) = nullptr;
+  // For a table flagged kFlagPendingNames: makes the pending name of the key in it, when the
+  // key is one (allKeys false), or every pending name (allKeys true); clears the flag once none
+  // is left. With forget, drops the table's pending names unmade instead.
+  void (*publishPending)(Symt& table, int32_t key, bool allKeys, bool forget) = nullptr;
 };
 void SetSymtHooks(const SymtHooks& hooks);
 const SymtHooks& GetSymtHooks();
