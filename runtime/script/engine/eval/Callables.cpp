@@ -155,7 +155,8 @@ public:
         m_table(bound.table),
         m_bound(bound),
         m_savedFrame(context.GetBoundFrame()) {}
-  ~CActivation() {
+  // Inline in each kind of call: every call ends here.
+  __attribute__((always_inline)) ~CActivation() {
     // The activation pushed this scope, so there is one to pop.
     if (m_pushed) {
       m_context.PopCallScope();
