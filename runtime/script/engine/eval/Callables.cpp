@@ -155,7 +155,8 @@ public:
         m_table(bound.table),
         m_bound(bound),
         m_savedFrame(context.GetBoundFrame()) {}
-  ~CActivation() {
+  // Inline in each kind of call: every call ends here.
+  __attribute__((always_inline)) ~CActivation() {
     // The activation pushed this scope, so there is one to pop.
     if (m_pushed) {
       m_context.PopCallScope();
@@ -208,7 +209,21 @@ TreeNode* CallArgumentList(TreeNode& callNode) {
     TreeNode* first = callNode.GetChild(1);
     return first != nullptr ? first->GetChild(1) : nullptr;
   }
-  return callNode.GetChild(callNode.GetChildCount());
+  const std::vector<TreeNode*>& children = callNode.GetChildren();
+  return children.empty() ? nullptr : children.back();
+}
+
+// The parameter list (child 2) and the body (child 3) of a function definition, read with one
+// test of its child count: every call reads both.
+struct SCallDefinition {
+  TreeNode* parameters = nullptr;
+  TreeNode* body = nullptr;
+};
+inline __attribute__((always_inline)) SCallDefinition CallDefinitionParts(const TreeNode& definition) {
+  const std::vector<TreeNode*>& children = definition.GetChildren();
+  const size_t count = children.size();
+  if (count >= 3) return SCallDefinition{children[1], children[2]};
+  return SCallDefinition{count == 2 ? children[1] : nullptr, nullptr};
 }
 
 // The binding of the ECMA modes (CallBindArguments): every argument also goes into a new
@@ -409,12 +424,12 @@ uint8_t ScriptFn::GetKind() const noexcept { return kKindCodeScriptFunction; }
 
 void ScriptFn::Invoke(QNBExecContext* context, TreeNode* node, OBVal* thisValue) {
   if (context == nullptr || node == nullptr || m_definition == nullptr) return;
-  TreeNode* definition = m_definition;
-  TreeNode* parameters = definition->GetChild(2);
+  const SCallDefinition parts = CallDefinitionParts(*m_definition);
+  TreeNode* parameters = parts.parameters;
   TreeNode* arguments = CallArgumentList(*node);
   CCallDepthScope depth(*context);
   OBVal* outer = thisValue != nullptr && thisValue->IsObject() ? thisValue : nullptr;
-  TreeNode* body = definition->GetChild(3);
+  TreeNode* body = parts.body;
   SBoundNames bound = CallBoundNames(*context, parameters, arguments, body, thisValue);
   CActivation activation(*context, EvalKeys().objectClass, thisValue == nullptr, outer, bound);
   Symt& table = activation.Table();
@@ -447,11 +462,11 @@ void ScriptClosureFn::InvokeHeld(QNBExecContext* context, TreeNode* node, OBVal*
 
 void ScriptClosureFn::InvokeWithScope(QNBExecContext& context, TreeNode& node, OBVal* thisValue,
                                       OBVal& scope) {
-  TreeNode* definition = m_definition;
-  TreeNode* parameters = definition->GetChild(2);
+  const SCallDefinition parts = CallDefinitionParts(*m_definition);
+  TreeNode* parameters = parts.parameters;
   TreeNode* arguments = CallArgumentList(node);
   CCallDepthScope depth(context);
-  TreeNode* body = definition->GetChild(3);
+  TreeNode* body = parts.body;
   SBoundNames bound = CallBoundNames(context, parameters, arguments, body, thisValue);
   CActivation activation(context, 0, false, &scope, bound);
   Symt& table = activation.Table();

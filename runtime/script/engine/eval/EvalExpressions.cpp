@@ -867,14 +867,6 @@ void ExprPreIncrement(QNBExecContext& context, TreeNode& node) {
 
 // ---- Calls -----------------------------------------------------------------------------------
 
-TreeNode* ExprCallArguments(TreeNode& node) {
-  if (node.HasFlags(TreeNode::kFlagArgsInFirstChild)) {
-    TreeNode* first = node.GetChild(1);
-    return first != nullptr ? first->GetChild(1) : nullptr;
-  }
-  return node.GetChildCount() >= 3 ? node.GetChild(node.GetChildCount()) : nullptr;
-}
-
 // A function under the call key in the current scope chain, invoked without this. The name
 // node keeps the answer for the next call. Inline in ExprCall: every call by name runs it.
 inline __attribute__((always_inline)) bool ExprTryGlobalCall(QNBExecContext& context, TreeNode& node,
@@ -928,10 +920,14 @@ private:
 };
 
 void ExprCall(QNBExecContext& context, TreeNode& node) {
-  TreeNode* nameNode = node.GetChild(1);
-  TreeNode* objectNode = node.GetChild(2);
-  if (nameNode == nullptr || objectNode == nullptr) return;
-  TreeNode* arguments = ExprCallArguments(node);
+  // The name, the object and the arguments read with one test of the child count.
+  const std::vector<TreeNode*>& children = node.GetChildren();
+  if (children.size() < 2) return;
+  TreeNode* nameNode = children[0];
+  TreeNode* objectNode = children[1];
+  TreeNode* arguments = node.HasFlags(TreeNode::kFlagArgsInFirstChild) ? nameNode->GetChild(1)
+                        : children.size() >= 3                         ? children.back()
+                                                                       : nullptr;
   const CEvalKeys& keys = EvalKeys();
   const int32_t nameKey = nameNode->GetKey();
   const int count = arguments != nullptr ? arguments->GetChildCount() : 0;
