@@ -30,8 +30,6 @@ constexpr double kInvalidSlope = -99999.999999;
 // The corner-speed steps of the slope are this fraction of the maximum speed.
 constexpr double kSlopeSteps = 200.0;
 
-const std::u16string& ServoCode(std::string_view role) { return CProductCodeTable::OfProcess().Code(role); }
-
 double PercentOf(double value, double percent) { return (CBasicDouble(value) * percent / 100.0).Value(); }
 
 std::u16string PwmText(int16_t pwm) { return Utf8ToUtf16(std::to_string(pwm)); }
@@ -90,11 +88,19 @@ std::u16string CServoSynRowBuilder::SupplyText(std::u16string_view key) const {
 bool CServoSynRowBuilder::MotorInSeries(const char* listRole, int count) const {
   return CProductCodeTable::OfProcess().HoldsEntryOf(m_selection.m_motor, listRole, count);
 }
-bool CServoSynRowBuilder::MotorInSmallSeries() const { return MotorInSeries("SmallServoSeries", 3); }
-bool CServoSynRowBuilder::MotorInSmallFamily() const {
-  return m_selection.m_motor.find(ServoCode("SmallServoFamily")) != std::u16string::npos;
+bool CServoSynRowBuilder::MotorInSmallSeries() const {
+  thread_local CLastRuleAnswer answer;
+  return answer.For(m_selection.m_motor,
+                    [&](std::u16string_view) { return MotorInSeries("SmallServoSeries", 3); });
 }
-bool CServoSynRowBuilder::MotorInThermalSeries() const { return MotorInSeries("ThermalFactorSeries", 5); }
+bool CServoSynRowBuilder::MotorInSmallFamily() const {
+  return m_selection.m_motor.find(KeptRoleCode<"SmallServoFamily">()) != std::u16string::npos;
+}
+bool CServoSynRowBuilder::MotorInThermalSeries() const {
+  thread_local CLastRuleAnswer answer;
+  return answer.For(m_selection.m_motor,
+                    [&](std::u16string_view) { return MotorInSeries("ThermalFactorSeries", 5); });
+}
 bool CServoSynRowBuilder::CapsPeakCurrent() const {
   const std::u16string& time = m_selection.m_beschleunigungszeit;
   return time == u"1,5" || time == u"1500" || time == u"3000";
@@ -254,7 +260,7 @@ void CServoSynRowBuilder::ComputeValues() {
 
   // Second row: the controller's second current rating; a multi-axis axis takes both points
   // from its short-time rating.
-  const bool multiAxis = s.m_regler.find(ServoCode("MultiAxis.Axis")) != std::u16string::npos;
+  const bool multiAxis = s.m_regler.find(KeptRoleCode<"MultiAxis.Axis">()) != std::u16string::npos;
   const std::u16string pwm = PwmText(s.m_pwmFrequenz);
   double ia = iCont2, ib = iCont2;
   if (multiAxis) {
@@ -302,7 +308,7 @@ void CServoSynRowBuilder::ComputeValues() {
                            : m_formulas.Nmd0_2(m_aDT, m_bDT, MotorNumber(u"Delta_Tmax_" + m_dTRef), m_dtVirt);
   }
   m_digitOffset =
-      MotorInSmallFamily() || s.m_motor.find(ServoCode("Kit.Family")) != std::u16string::npos ? 1 : 0;
+      MotorInSmallFamily() || s.m_motor.find(KeptRoleCode<"Kit.Family">()) != std::u16string::npos ? 1 : 0;
 
   // Standstill values of the combination.
   m_n0 = (CBasicDouble(ControllerNumber(u"f_still")) * 60.0 / m_polpaarzahl).Value();

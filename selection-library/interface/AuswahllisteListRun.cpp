@@ -34,6 +34,64 @@ constexpr std::u16string_view kLineEnd = u"\r\n";
 
 const std::u16string& ListRunCode(std::string_view role) { return CProductCodeTable::OfProcess().Code(role); }
 
+// The code of a role, looked up once per process where a candidate asks for it: the product-code
+// table is fixed once read. A look-up that raises leaves nothing kept, so the next use raises too.
+template <size_t Length>
+struct SListRunRole {
+  char text[Length];
+  constexpr SListRunRole(const char (&name)[Length]) {  // NOLINT(google-explicit-constructor)
+    for (size_t i = 0; i < Length; ++i) text[i] = name[i];
+  }
+  constexpr std::string_view View() const { return std::string_view(text, Length - 1); }
+};
+template <SListRunRole role>
+const std::u16string& KeptListRunCode() {
+  static const std::u16string& code = CProductCodeTable::OfProcess().Code(role.View());
+  return code;
+}
+
+// A product-code rule's answers for the texts asked last, kept per thread: the table is fixed once
+// read, so the answer is the text's alone, and a run asks for the same few motors and controllers
+// at every candidate. An answer that raises is not kept.
+class CLastListRunAnswer {
+public:
+  template <class Rule>
+  bool For(std::u16string_view text, Rule&& rule) {
+    // From the text kept last backwards: a run asks mostly for the text it asked just before.
+    for (size_t back = 1; back <= kKept; ++back) {
+      const SAnswer& kept = m_answers[(m_next + kKept - back) % kKept];
+      if (kept.known && text == kept.text) return kept.answer;
+    }
+    const bool answer = rule(text);
+    SAnswer& slot = m_answers[m_next];
+    m_next = (m_next + 1) % kKept;
+    slot.known = false;
+    slot.text.assign(text);
+    slot.answer = answer;
+    slot.known = true;
+    return answer;
+  }
+
+private:
+  // A run's candidates take turns among a few controllers of each motor.
+  static constexpr size_t kKept = 8;
+  struct SAnswer {
+    std::u16string text;
+    bool answer = false;
+    bool known = false;
+  };
+  SAnswer m_answers[kKept];
+  size_t m_next = 0;
+};
+
+// Whether the motor is one of the three smallest motors, whose rule the servo steps apply.
+bool IsSmallestMotor(std::u16string_view motor) {
+  thread_local CLastListRunAnswer answer;
+  return answer.For(motor, [](std::u16string_view code) {
+    return CProductCodeTable::OfProcess().HoldsEntryOf(code, "SmallestMotors", 3);
+  });
+}
+
 }  // namespace
 
 void RemoveRowsAfter(_Zeilen& rows, int32_t keep) {
@@ -173,7 +231,7 @@ CAuswahlliste::EListOutcome CAuswahlliste::HSPSynListStep(SListRun& run) {
 }
 
 CAuswahlliste::EListOutcome CAuswahlliste::S1SynListStep(SListRun& run) {
-  const bool smallest = CProductCodeTable::OfProcess().HoldsEntryOf(m_motor, "SmallestMotors", 3);
+  const bool smallest = IsSmallestMotor(m_motor);
   try {
     const double maximumSpeed =
         DataItemNumber(*RequireObject(m_motorDaten.Get()), smallest ? u"NMAXtyp" : u"N_MAX");
@@ -215,7 +273,7 @@ CAuswahlliste::EListOutcome CAuswahlliste::S1SynListStep(SListRun& run) {
 
 CAuswahlliste::EListOutcome CAuswahlliste::ServoSynListStep(SListRun& run) {
   if (AccelerationTimeMissing("fehlerbeschleunigungszeit1")) return DropCandidate(run);
-  const bool smallest = CProductCodeTable::OfProcess().HoldsEntryOf(m_motor, "SmallestMotors", 3);
+  const bool smallest = IsSmallestMotor(m_motor);
   _Daten& motor = *RequireObject(m_motorDaten.Get());
   _Daten& controller = *RequireObject(m_reglerDaten.Get());
   bool passes = false;
@@ -437,14 +495,14 @@ CInterfacePtr<_Zeilen> CAuswahlliste::RunListOfKind(std::u16string_view motorArg
     const std::vector<std::u16string> controllers = SplitAt(regler, u':');
     for (size_t controllerIndex = 0; controllerIndex < controllers.size(); ++controllerIndex) {
       const std::u16string& controller = controllers[controllerIndex];
-      const bool fanFamily = controller.starts_with(ListRunCode("Compact.FanFamily"));
+      const bool fanFamily = controller.starts_with(KeptListRunCode<"Compact.FanFamily">());
       std::u16string component(kNoComponent);
       if (haveAllComponents && controllerIndex < allComponents.size())
         component = allComponents[controllerIndex];
       else if (fanFamily)
         component = m_mitZusatz ? kNoComponent : u"ohne Luefter";
-      else if (m_mitZusatz && controller.starts_with(ListRunCode("ListRun.FilterConverter")))
-        component = ListRunCode("ListRun.MainsFilter");
+      else if (m_mitZusatz && controller.starts_with(KeptListRunCode<"ListRun.FilterConverter">()))
+        component = KeptListRunCode<"ListRun.MainsFilter">();
       SetZusatzkomponente(component);
       SetRegler(controller);
       if (asynchronous) {
@@ -459,7 +517,10 @@ CInterfacePtr<_Zeilen> CAuswahlliste::RunListOfKind(std::u16string_view motorArg
         continuous = (CBasicDouble(continuous) / 2.0).Value();
       run.icont = formulas.Icont(continuous, m_fUmgebRegler);
 
-      if (CProductCodeTable::OfProcess().StartsWithEntryOf(controller, "IntegratedSupply", 4)) {
+      thread_local CLastListRunAnswer integratedSupply;
+      if (integratedSupply.For(controller, [](std::u16string_view code) {
+            return CProductCodeTable::OfProcess().StartsWithEntryOf(code, "IntegratedSupply", 4);
+          })) {
         std::u16string supplyComponent(kNoComponent);
         if (haveAllComponents && controllerIndex < allComponents.size()) {
           supplyComponent = allComponents[controllerIndex];
@@ -467,7 +528,7 @@ CInterfacePtr<_Zeilen> CAuswahlliste::RunListOfKind(std::u16string_view motorArg
           supplyComponent = m_mitZusatz ? kNoComponent : u"ohne Luefter";
         } else if ((m_mitZusatz &&
                     CProductCodeTable::OfProcess().StartsWithEntryOf(controller, "PerCandidateModel", 3)) ||
-                   controller.starts_with(ListRunCode("PerCandidateModel.4"))) {
+                   controller.starts_with(KeptListRunCode<"PerCandidateModel.4">())) {
           std::u16string products = regler;
           const std::vector<std::u16string> one = ComponentsOfProducts(products);
           if (!one.empty()) supplyComponent = one.front();
@@ -475,10 +536,14 @@ CInterfacePtr<_Zeilen> CAuswahlliste::RunListOfKind(std::u16string_view motorArg
         SetZusatzkomponente(supplyComponent);
         SetVersorgung(controller);
       } else {
-        if ((m_mitZusatz &&
-             CProductCodeTable::OfProcess().StartsWithEntryOf(versorgung, "SupplyComponent", 2)) ||
-            versorgung.starts_with(ListRunCode("Supply.SmallConverter")) ||
-            (m_mitZusatz && versorgung.starts_with(ListRunCode("MultiAxis.1")))) {
+        thread_local CLastListRunAnswer supplyWithComponent;
+        if ((m_mitZusatz && supplyWithComponent.For(versorgung,
+                                                    [](std::u16string_view code) {
+                                                      return CProductCodeTable::OfProcess().StartsWithEntryOf(
+                                                          code, "SupplyComponent", 2);
+                                                    })) ||
+            versorgung.starts_with(KeptListRunCode<"Supply.SmallConverter">()) ||
+            (m_mitZusatz && versorgung.starts_with(KeptListRunCode<"MultiAxis.1">()))) {
           std::u16string products = versorgung;
           run.supplyComponents = ComponentsOfProducts(products);
         }

@@ -995,4 +995,30 @@ TEST_F(ServoSynRowBuilderTest, KeptValuesServeOnlyTheCombinationTheyWereWorkedOu
   EXPECT_NE(first, changed);
 }
 
+// The builders keep a product-code rule's answers for the last texts asked: an answer must be its
+// own text's, however the texts take turns, and an answer that raised is asked again.
+TEST(LastRuleAnswerTest, AnswersAreTheirOwnTextsAndARaiseIsNotKept) {
+  CLastRuleAnswer answers;
+  int asked = 0;
+  auto endsInOne = [&](std::u16string_view text) {
+    ++asked;
+    if (text == u"raises") RaiseError(kErrorListGeneration, "test", "raised");
+    return text.ends_with(u'1');
+  };
+  // More texts than are kept, in turn, then back again; texts that share all but their end.
+  std::vector<std::u16string> texts;
+  for (int i = 0; i < 10; ++i) texts.push_back(u"SMP100A-2000-" + Utf8ToUtf16(std::to_string(i)));
+  for (int round = 0; round < 2; ++round) {
+    for (const std::u16string& text : texts) EXPECT_EQ(text.ends_with(u'1'), answers.For(text, endsInOne));
+  }
+  EXPECT_EQ(20, asked);
+  // The same text again and again is asked once.
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(answers.For(texts[1], endsInOne));
+  EXPECT_EQ(21, asked);
+  for (int i = 0; i < 2; ++i) EXPECT_THROW(static_cast<void>(answers.For(u"raises", endsInOne)), CBasicError);
+  EXPECT_EQ(23, asked);
+  EXPECT_TRUE(answers.For(texts[1], endsInOne));
+  EXPECT_EQ(23, asked);
+}
+
 }  // namespace

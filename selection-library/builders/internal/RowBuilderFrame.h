@@ -10,6 +10,7 @@
 #include "selection-library/interface/Auswahlliste.h"
 #include "selection-library/interface/internal/ResultRows.h"
 #include "selection-library/runtime-kit/BasicRuntime.h"
+#include "selection-library/techdata/CProductCodeTable.h"
 
 #include <cstddef>
 #include <string>
@@ -81,6 +82,56 @@ public:
 private:
   _Zeile& m_row;
   std::u16string_view m_group;
+};
+
+// The code of a role, looked up once per process where it is asked for: the product-code table
+// is fixed once read. A look-up that raises leaves nothing kept, so the next use raises as well.
+template <size_t Length>
+struct SRoleName {
+  char text[Length];
+  constexpr SRoleName(const char (&name)[Length]) {  // NOLINT(google-explicit-constructor)
+    for (size_t i = 0; i < Length; ++i) text[i] = name[i];
+  }
+  constexpr std::string_view View() const { return std::string_view(text, Length - 1); }
+};
+template <SRoleName role>
+const std::u16string& KeptRoleCode() {
+  static const std::u16string& code = CProductCodeTable::OfProcess().Code(role.View());
+  return code;
+}
+
+// A product-code rule's answers for the texts asked last, kept per thread: the table is fixed once
+// read, so the answer is the text's alone. The rules are asked at every candidate of a list run,
+// mostly for a motor or controller of the few asked just before. An answer that raises is not kept.
+class CLastRuleAnswer {
+public:
+  template <class Rule>
+  bool For(std::u16string_view text, Rule&& rule) {
+    // From the text kept last backwards: a run asks mostly for the text it asked just before.
+    for (size_t back = 1; back <= kKept; ++back) {
+      const SAnswer& kept = m_answers[(m_next + kKept - back) % kKept];
+      if (kept.known && text == kept.text) return kept.answer;
+    }
+    const bool answer = rule(text);
+    SAnswer& slot = m_answers[m_next];
+    m_next = (m_next + 1) % kKept;
+    slot.known = false;
+    slot.text.assign(text);
+    slot.answer = answer;
+    slot.known = true;
+    return answer;
+  }
+
+private:
+  // A run's candidates take turns among a few controllers of each motor.
+  static constexpr size_t kKept = 8;
+  struct SAnswer {
+    std::u16string text;
+    bool answer = false;
+    bool known = false;
+  };
+  SAnswer m_answers[kKept];
+  size_t m_next = 0;
 };
 
 class CRowBuilderFrame {
