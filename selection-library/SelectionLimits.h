@@ -23,6 +23,10 @@ inline constexpr size_t kMaxKeptProductCollections = 5000;
 // in the list runs of a combination search): a few kilobytes each; beyond the bound a request
 // sweeps the rest afresh.
 inline constexpr size_t kMaxKeptMotorCurves = 5000;
+// The value sets of servo-list combinations one request keeps for its later list runs of the same
+// combination (under a kilobyte each): two acceleration classes of 4,000 motors with their
+// controllers; beyond the bound a request works the rest out afresh.
+inline constexpr size_t kMaxKeptServoRowValues = 20000;
 // The exponent of a number text stops growing here: far beyond any double's range, so the value
 // is decided already, and the digit run of a hostile text cannot overflow the count.
 inline constexpr long long kMaxNumberTextExponent = 100000;

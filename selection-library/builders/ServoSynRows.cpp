@@ -216,8 +216,11 @@ void CAuswahlliste::ErzeugeZeileServoSyn(CSafeArrayPtr& kennlinie, _Zeilen& zeil
   CServoSynRowBuilder builder(*this);
   builder.ReadVirtualOvertemperature();
   try {
-    builder.ReadDataItems();
-    builder.ComputeValues();
+    if (!builder.TakeKeptValues()) {
+      builder.ReadDataItems();
+      builder.ComputeValues();
+      builder.KeepValues();
+    }
     CInterfacePtr<_Zeile> first = builder.BuildRow(false);
     if (m_arbeitspunktmodus) {
       m_arbeitspunktwerte =

@@ -7,13 +7,18 @@
 // floating-point fault raises and ends the row; no infinity or NaN reaches a value.
 #include "selection-library/builders/internal/ServoSynRowBuilder.h"
 
+#include "selection-library/SelectionLimits.h"
 #include "selection-library/builders/internal/NoLimit.h"
 #include "selection-library/interface/internal/DataItems.h"
 #include "selection-library/runtime-kit/BasicRuntime.h"
 #include "selection-library/techdata/CProductCodeTable.h"
 
+#include <bit>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace {
 
@@ -33,6 +38,40 @@ const std::u16string& ServoCode() {
 double PercentOf(double value, double percent) { return (CBasicDouble(value) * percent / 100.0).Value(); }
 
 std::u16string PwmText(int16_t pwm) { return Utf8ToUtf16(std::to_string(pwm)); }
+
+uint64_t BitsOf(double value) { return std::bit_cast<uint64_t>(value); }
+
+struct SServoSynValuesKeyHash {
+  size_t operator()(const SServoSynValuesKey& key) const {
+    const std::hash<std::u16string> text;
+    size_t hash = std::hash<const void*>()(key.motor);
+    for (size_t part :
+         {std::hash<const void*>()(key.controller), text(key.motorCode), text(key.controllerCode),
+          text(key.accelerationTime), static_cast<size_t>(key.ambient),
+          static_cast<size_t>(key.controllerAmbient), static_cast<size_t>(key.accelerationReserve),
+          static_cast<size_t>(key.udcAct), static_cast<size_t>(key.udcNenn),
+          static_cast<size_t>(key.peakFactor), static_cast<size_t>(key.pwm), static_cast<size_t>(key.cooling),
+          static_cast<size_t>(key.dT100K) * 2 + static_cast<size_t>(key.mekasto),
+          static_cast<size_t>(key.decimalSeparator)})
+      hash = hash * 31 + part;
+    return hash;
+  }
+};
+
+struct SKeptValues {
+  // The collections of the key, held so that their addresses stay theirs.
+  CInterfacePtr<_Daten> motor;
+  CInterfacePtr<_Daten> controller;
+  SServoSynComputedValues values;
+};
+
+// The values a request's builders worked out, by everything they were worked out of; the end of
+// the request drops them (CAuswahlliste::ForgetKeptServoRowValues).
+using KeptValuesMap = std::unordered_map<SServoSynValuesKey, SKeptValues, SServoSynValuesKeyHash>;
+KeptValuesMap& KeptValuesOfThread() {
+  thread_local KeptValuesMap kept;
+  return kept;
+}
 
 }  // namespace
 
@@ -84,6 +123,15 @@ double CServoSynRowBuilder::StandstillTorqueForCooling() const {
 
 // ---- phases ----
 
+void CServoSynRowBuilder::ReadSupplyPowers() {
+  // The short-time power of 0.3 s stays as passed for some supplies: a new builder's 0.
+  m_pdcSupply = 0.0;
+  m_pkb03Supply = 0.0;
+  double pkb30 = 0.0;
+  double pkb3 = 0.0;
+  m_selection.BerechneVersorgungsleistung(m_pdcSupply, pkb30, pkb3, m_pkb03Supply, alServosyn);
+}
+
 void CServoSynRowBuilder::ReadVirtualOvertemperature() { m_dtVirt = MotorNumber(u"dt_virt"); }
 
 void CServoSynRowBuilder::ReadDataItems() {
@@ -134,9 +182,7 @@ void CServoSynRowBuilder::ReadDataItems() {
   m_iMax = MotorNumber(MotorKey(u"I_max", u"spitzstrom"));
   if (m_smallSeries) m_polpaarzahl = MotorNumber(u"Polpaar_ZA");
 
-  double pkb30 = 0.0;
-  double pkb3 = 0.0;
-  s.BerechneVersorgungsleistung(m_pdcSupply, pkb30, pkb3, m_pkb03Supply, alServosyn);
+  ReadSupplyPowers();
 
   m_iMkbAmb = PercentOf((CBasicDouble(MotorNumber(u"K_F_MKB")) * m_iStillstand60).Value(), s.m_fUmgeb);
   switch (s.m_coolingType) {
@@ -289,3 +335,62 @@ void CServoSynRowBuilder::ComputeValues() {
                         : slope;
   }
 }
+
+// ---- the values of a request's earlier builders ----
+
+bool CServoSynRowBuilder::KeyOfCombination(SServoSynValuesKey& key) const {
+  const CAuswahlliste& s = m_selection;
+  try {
+    key.peakFactor = BitsOf(ToDouble(s.m_faktorMMaxSyn1500.Get()));
+  } catch (const CBasicError&) {
+    return false;
+  }
+  key.motor = s.m_motorDaten.Get();
+  key.controller = s.m_reglerDaten.Get();
+  key.motorCode = s.m_motor;
+  key.controllerCode = s.m_regler;
+  key.accelerationTime = s.m_beschleunigungszeit;
+  key.ambient = BitsOf(s.m_fUmgeb);
+  key.controllerAmbient = BitsOf(s.m_fUmgebRegler);
+  key.accelerationReserve = BitsOf(s.m_beschlVerm);
+  key.udcAct = BitsOf(s.m_udcAct);
+  key.udcNenn = BitsOf(s.m_udcNenn);
+  key.pwm = s.m_pwmFrequenz;
+  key.cooling = static_cast<int32_t>(s.m_coolingType);
+  key.dT100K = s.m_dT100K;
+  key.mekasto = s.m_mekasto;
+  key.decimalSeparator = GetDecimalSeparator();
+  return true;
+}
+
+bool CServoSynRowBuilder::TakeKeptValues() {
+  m_valuesKey.reset();
+  // Only a request's collections stay as they are while it runs.
+  if (m_selection.m_productDataMemory == nullptr || m_selection.m_motorDaten.Get() == nullptr ||
+      m_selection.m_reglerDaten.Get() == nullptr)
+    return false;
+  SServoSynValuesKey key;
+  if (!KeyOfCombination(key)) return false;
+  KeptValuesMap& kept = KeptValuesOfThread();
+  const auto found = kept.find(key);
+  if (found != kept.end()) {
+    static_cast<SServoSynComputedValues&>(*this) = found->second.values;
+    // The supply's powers are the supply's and the settings' alone: read again, where
+    // ReadDataItems reads them, after the motor items, which served before.
+    ReadSupplyPowers();
+    return true;
+  }
+  m_valuesKey = std::move(key);
+  return false;
+}
+
+void CServoSynRowBuilder::KeepValues() {
+  if (!m_valuesKey) return;
+  KeptValuesMap& kept = KeptValuesOfThread();
+  if (kept.size() >= kMaxKeptServoRowValues) return;
+  SKeptValues entry{m_selection.m_motorDaten, m_selection.m_reglerDaten, *this};
+  kept.emplace(std::move(*m_valuesKey), std::move(entry));
+  m_valuesKey.reset();
+}
+
+void CAuswahlliste::ForgetKeptServoRowValues() { KeptValuesOfThread().clear(); }

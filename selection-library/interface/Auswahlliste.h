@@ -385,6 +385,9 @@ private:
   // Drops the motor curves the servo-list sweeps of this thread kept for the sweeps after them;
   // the end of a request calls it, so what a request keeps lives as long as the request.
   static void ForgetKeptMotorCurves();
+  // Drops the value sets the servo-list row builders of this thread kept for the builders of the
+  // same combination after them; the end of a request calls it, as ForgetKeptMotorCurves.
+  static void ForgetKeptServoRowValues();
 
   // The row builders of the further synchronous family (ZRK), which no list kind calls. Each
   // builds the row of the current combination; kennlinie receives the sweep's table only when the

@@ -17,6 +17,10 @@
 #include "selection-library/runtime-kit/BasicRuntime.h"
 #include "selection-library/techdata/CProductCodeTable.h"
 
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -60,17 +64,54 @@ bool RepeatsRowAt(_Zeilen& rows, _Zeile& row, int32_t previousPosition, int32_t 
   }
 }
 
+namespace {
+
+// Whether a text holds a UTF-16 surrogate, which its 8-bit form may not tell apart from another.
+bool HoldsSurrogate(std::u16string_view text) {
+  for (const char16_t ch : text) {
+    if (ch >= 0xD800 && ch <= 0xDFFF) return true;
+  }
+  return false;
+}
+
+// Whether two values read as the same text. Two texts, or two numbers, mostly answer without
+// being written as texts: equal ones have equal texts, texts without surrogates have distinct
+// 8-bit forms, and numbers far enough apart distinct texts. Everything else is compared as text.
+bool SameText(const VARIANT& value, const VARIANT& other) {
+  if (value.vt == VT_BSTR && other.vt == VT_BSTR) {
+    const std::u16string_view text = BstrView(value.bstrVal);
+    const std::u16string_view otherText = BstrView(other.bstrVal);
+    if (text == otherText) return true;
+    if (!HoldsSurrogate(text) && !HoldsSurrogate(otherText)) return false;
+  } else if (value.vt == VT_R8 && other.vt == VT_R8) {
+    const double number = value.dblVal;
+    const double otherNumber = other.dblVal;
+    if (std::bit_cast<uint64_t>(number) == std::bit_cast<uint64_t>(otherNumber)) return true;
+    // A number's text holds 15 significant digits, so two finite numbers of one text lie within
+    // 1e-14 of the larger apart; numbers further apart have different texts.
+    if (std::isfinite(number) && std::isfinite(otherNumber) &&
+        std::fabs(number - otherNumber) > 1e-13 * std::max(std::fabs(number), std::fabs(otherNumber)))
+      return false;
+  }
+  return ToText(value) == ToText(other);
+}
+
+}  // namespace
+
 bool RepeatsServoRowBefore(_Zeilen& rows, int32_t position, std::u16string_view torqueKey) {
   try {
     if (position < 2 || position > RowCount(rows)) return false;
     CInterfacePtr<_Zeile> row = RowAt(rows, position);
     CInterfacePtr<_Zeile> previous = RowAt(rows, position - 1);
     auto same = [&](std::u16string_view key) {
-      return ToText(RowValue(*row.Get(), key).Get()) == ToText(RowValue(*previous.Get(), key).Get());
+      const CVariantValue value = RowValue(*row.Get(), key);
+      const CVariantValue other = RowValue(*previous.Get(), key);
+      return SameText(value.Get(), other.Get());
     };
-    return same(u"motor") && same(u"SB") &&
-           RoundToDigits(ToDouble(RowValue(*row.Get(), torqueKey).Get()), 2) ==
-               RoundToDigits(ToDouble(RowValue(*previous.Get(), torqueKey).Get()), 2);
+    if (!same(u"motor") || !same(u"SB")) return false;
+    const CVariantValue torque = RowValue(*row.Get(), torqueKey);
+    const CBasicDouble rounded = RoundToDigits(ToDouble(torque.Get()), 2);
+    return rounded == RoundToDigits(ToDouble(RowValue(*previous.Get(), torqueKey).Get()), 2);
   } catch (const CBasicError&) {
     return false;
   }

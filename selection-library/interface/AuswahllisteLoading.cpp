@@ -173,6 +173,7 @@ CAuswahlliste::CRequestScope::~CRequestScope() {
   if (--m_selection.m_requestDepth == 0) {
     m_selection.m_productDataMemory.reset();
     ForgetKeptMotorCurves();
+    ForgetKeptServoRowValues();
   }
 }
 

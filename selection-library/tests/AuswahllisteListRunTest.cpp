@@ -8,13 +8,17 @@
 
 #include "platform/automation/ErrorInfo.h"
 #include "selection-library/interface/ResultCollections.h"
+#include "selection-library/interface/internal/ListRunState.h"
 #include "selection-library/interface/internal/ResultRows.h"
 #include "selection-library/runtime-kit/BasicRuntime.h"
 #include "selection-library/tests/AuswahllisteTestAccess.h"
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
+#include <string_view>
+#include <utility>
 
 namespace {
 
@@ -403,6 +407,109 @@ TEST_F(AuswahllisteListRunTest, RatedCurrentBoundsOfTheAsynchronousKinds) {
   EXPECT_EQ("4.2 25.8|3.5 21.5|", g_builder.seen);
   EXPECT_EQ(2, Count());
   EXPECT_EQ("SMW080C-3002-0: Parameter 'iq_nenn' nicht gefunden!\r\n", ErrorText(*selection.Get()));
+}
+
+// The servo rows' repeat test compares the motor and "SB" as texts and the torque rounded to two
+// digits. Values that differ in type or bits may still read as one text, and texts whose 8-bit
+// forms are one; values whose texts differ must never count as a repeat.
+TEST(RepeatsServoRowBeforeTest, ValuesCountAsTheirTexts) {
+  auto text = [](std::u16string_view value) { return CVariantValue(value); };
+  const char16_t lone[] = {u'M', static_cast<char16_t>(0xD800)};
+  const char16_t otherLone[] = {u'M', static_cast<char16_t>(0xDC00)};
+  struct SCase {
+    const char* name;
+    // The row before and the row after: motor, "SB", torque.
+    CVariantValue motor[2], sb[2], torque[2];
+    bool repeats;
+  };
+  const SCase cases[] = {
+      {"equal",
+       {text(u"SMP080C"), text(u"SMP080C")},
+       {CVariantValue(300.0), CVariantValue(300.0)},
+       {CVariantValue(12.0), CVariantValue(12.0)},
+       true},
+      {"other motor",
+       {text(u"SMP080C"), text(u"SMP080D")},
+       {CVariantValue(300.0), CVariantValue(300.0)},
+       {CVariantValue(12.0), CVariantValue(12.0)},
+       false},
+      {"motor as a number of the same text",
+       {text(u"300"), CVariantValue(300.0)},
+       {CVariantValue(300.0), CVariantValue(300.0)},
+       {CVariantValue(12.0), CVariantValue(12.0)},
+       true},
+      {"motors of two lone surrogates, one 8-bit form",
+       {text({lone, 2}), text({otherLone, 2})},
+       {CVariantValue(300.0), CVariantValue(300.0)},
+       {CVariantValue(12.0), CVariantValue(12.0)},
+       true},
+      // 0.1 + 0.2 and 0.3 differ in their last bit; both read "0.3" with 15 digits.
+      {"SB of other bits, one text",
+       {text(u"SMP080C"), text(u"SMP080C")},
+       {CVariantValue(0.3), CVariantValue(0.1 + 0.2)},
+       {CVariantValue(12.0), CVariantValue(12.0)},
+       true},
+      {"SB 1e-15 apart, one text",
+       {text(u"SMP080C"), text(u"SMP080C")},
+       {CVariantValue(300.0), CVariantValue(300.0 * (1.0 + 1e-15))},
+       {CVariantValue(12.0), CVariantValue(12.0)},
+       true},
+      {"SB 1e-12 apart",
+       {text(u"SMP080C"), text(u"SMP080C")},
+       {CVariantValue(300.0), CVariantValue(300.0 * (1.0 + 1e-12))},
+       {CVariantValue(12.0), CVariantValue(12.0)},
+       false},
+      {"SB -0 and 0",
+       {text(u"SMP080C"), text(u"SMP080C")},
+       {CVariantValue(0.0), CVariantValue(-0.0)},
+       {CVariantValue(12.0), CVariantValue(12.0)},
+       true},
+      {"SB as a text and as an integer",
+       {text(u"SMP080C"), text(u"SMP080C")},
+       {text(u"300"), CVariantValue(int32_t{300})},
+       {CVariantValue(12.0), CVariantValue(12.0)},
+       true},
+      {"SB of a third and 0.333",
+       {text(u"SMP080C"), text(u"SMP080C")},
+       {CVariantValue(1.0 / 3.0), CVariantValue(0.333)},
+       {CVariantValue(12.0), CVariantValue(12.0)},
+       false},
+      {"torque equal in two digits",
+       {text(u"SMP080C"), text(u"SMP080C")},
+       {CVariantValue(300.0), CVariantValue(300.0)},
+       {CVariantValue(12.0), CVariantValue(12.004)},
+       true},
+      {"torque as a text",
+       {text(u"SMP080C"), text(u"SMP080C")},
+       {CVariantValue(300.0), CVariantValue(300.0)},
+       {text(u"12.001"), CVariantValue(12.0)},
+       true},
+      // A torque that is no finite number raises where it is read, which is no repeat.
+      {"torque not finite",
+       {text(u"SMP080C"), text(u"SMP080C")},
+       {CVariantValue(300.0), CVariantValue(300.0)},
+       {CVariantValue(std::numeric_limits<double>::infinity()),
+        CVariantValue(std::numeric_limits<double>::infinity())},
+       false},
+      {"torque of other two digits",
+       {text(u"SMP080C"), text(u"SMP080C")},
+       {CVariantValue(300.0), CVariantValue(300.0)},
+       {CVariantValue(12.0), CVariantValue(12.006)},
+       false},
+  };
+  const CDecimalSeparatorScope separator('.');
+  for (const SCase& testCase : cases) {
+    SCOPED_TRACE(testCase.name);
+    CInterfacePtr<_Zeilen> rows = CInterfacePtr<_Zeilen>::Adopt(new CZeilen());
+    for (int32_t side = 0; side < 2; ++side) {
+      CInterfacePtr<_Zeile> row = CInterfacePtr<_Zeile>::Adopt(new CZeile());
+      AddColumn(*row.Get(), u"Motortyp", u"Motor", u"", testCase.motor[side], 0, u"Motor");
+      AddColumn(*row.Get(), u"Regelgerät", u"SB", u"%", testCase.sb[side], 0, u"SB");
+      AddColumn(*row.Get(), u"Kurzzeitbetriebsdaten", u"Mkb", u"Nm", testCase.torque[side], 1, u"MKB");
+      AddNumberedRow(*rows.Get(), std::move(row), side + 1);
+    }
+    EXPECT_EQ(testCase.repeats, RepeatsServoRowBefore(*rows.Get(), 2, u"MKB"));
+  }
 }
 
 }  // namespace

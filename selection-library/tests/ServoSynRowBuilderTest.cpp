@@ -26,7 +26,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -862,6 +866,133 @@ TEST_F(ServoSynRowBuilderTest, FieldWeakeningCurveOfTheFirstRow) {
     EXPECT_EQ(testCase.equalsMaximum ? Cell(180, 4) : 0.0, Cell(180, 9));
     EXPECT_EQ(testCase.equalsMaximum ? Cell(20, 4) : 0.0, Cell(20, 9));
   }
+}
+
+// Everything a combination's rows and curve show, values as their type and bits or text.
+std::string RowsAndCurveOf(_Zeilen& rows, const CSafeArrayPtr& curve) {
+  std::string text;
+  for (int32_t number = 1; number <= CountOf(rows); ++number) {
+    CInterfacePtr<_Zeile> row = RowOf(rows, Utf8ToUtf16(std::to_string(number)));
+    if (!row) return text + "no row " + std::to_string(number);
+    CInterfacePtr<_Werte> werte;
+    EXPECT_EQ(S_OK, row->get_Werte(werte.Receive()));
+    int32_t count = 0;
+    EXPECT_EQ(S_OK, werte->get_Count(&count));
+    for (int32_t column = 1; column <= count; ++column) {
+      CInterfacePtr<_Wert> wert = ColumnOf(*row.Get(), CVariantValue(column));
+      CVariantValue value;
+      CBstr symbol;
+      int32_t digits = 0;
+      EXPECT_EQ(S_OK, wert->get_Value(value.Ptr()));
+      EXPECT_EQ(S_OK, wert->get_Symbol(symbol.Receive()));
+      EXPECT_EQ(S_OK, wert->get_DigitsAfterDC(&digits));
+      const VARIANT& cell = value.Get();
+      text += Utf16ToUtf8(symbol.View()) + "=" + std::to_string(cell.vt) + ":" +
+              (cell.vt == VT_R8 ? std::to_string(std::bit_cast<uint64_t>(cell.dblVal)) : ToText(cell)) + "/" +
+              std::to_string(digits) + " ";
+    }
+    text += "\n";
+  }
+  if (!curve) return text + "no curve";
+  for (int32_t row = 0; row <= DoubleTableLastRow(curve.Get()); ++row) {
+    for (int32_t column = 0; column < 10; ++column)
+      text += std::to_string(std::bit_cast<uint64_t>(DoubleTableCell(curve.Get(), row, column))) + " ";
+  }
+  return text;
+}
+
+// Within a request the builder takes the values of a combination it worked out before: they must
+// serve only the very same combination. Each case is built once in one request, after the cases
+// before it, and once on a selection of its own outside any request, which keeps nothing; both
+// must show the same rows and curve. The cases differ from the one before in one input the values
+// are worked out of; a second request after the database changed must see the change.
+TEST_F(ServoSynRowBuilderTest, KeptValuesServeOnlyTheCombinationTheyWereWorkedOutFor) {
+  // A second motor: the first one's items with one voltage-line figure changed.
+  CTechDatabaseCopy database(
+      "INSERT INTO TECHNISCHEDATEN SELECT 'SMP080D-____-_', TDID, LFDNR, ZUSATZKOMPONENTE,"
+      " CASE WHEN TDID = 43 AND LFDNR = 7 THEN '4800' ELSE WERT END, SCHEITEL, Status, \"DSÄ\", \"NSÄ\""
+      " FROM TECHNISCHEDATEN WHERE TYPENSCHLUESSEL = 'SMP080C-____-_';");
+  struct SCase {
+    const char* name;
+    const char16_t* timeClass;
+    const char16_t* motor;
+    const char16_t* controller;
+    bool component;
+    double ambient;
+    // Whether the rows and curve are those of the first case.
+    bool likeFirst;
+  };
+  // A collection read inside the request is the request's own for the rest of it; the values
+  // of a combination serve again once its collections were read there ("again").
+  const SCase cases[] = {
+      {"worked", u"1,5", u"SMP080C-3000-0", u"DQS010-1-NN", false, 100.0, true},
+      {"other acceleration class", u"400", u"SMP080C-3000-0", u"DQS010-1-NN", false, 100.0, false},
+      {"worked again", u"1,5", u"SMP080C-3000-0", u"DQS010-1-NN", false, 100.0, true},
+      {"other controller", u"1,5", u"SMP080C-3000-0", u"DQS030-1-NN", false, 100.0, false},
+      {"first controller again", u"1,5", u"SMP080C-3000-0", u"DQS010-1-NN", false, 100.0, true},
+      {"with the component: the supply's powers with the choke", u"1,5", u"SMP080C-3000-0", u"DQS010-1-NN",
+       true, 100.0, false},
+      {"other class with the component", u"400", u"SMP080C-3000-0", u"DQS010-1-NN", true, 100.0, false},
+      {"other ambient factor", u"1,5", u"SMP080C-3000-0", u"DQS010-1-NN", false, 90.0, false},
+      {"motor with one voltage figure changed", u"1,5", u"SMP080D-3000-0", u"DQS010-1-NN", false, 100.0,
+       false},
+      {"first motor again", u"1,5", u"SMP080C-3000-0", u"DQS010-1-NN", false, 100.0, true},
+      {"second motor again", u"1,5", u"SMP080D-3000-0", u"DQS010-1-NN", false, 100.0, false},
+      {"first motor, other class", u"400", u"SMP080C-3000-0", u"DQS010-1-NN", false, 100.0, false},
+  };
+  auto apply = [](CAuswahlliste& selection, const SCase& testCase) {
+    CBstr time(testCase.timeClass);
+    BSTR rawTime = time.Get();
+    EXPECT_EQ(S_OK, selection.put_Beschleunigungszeit(&rawTime));
+    EXPECT_EQ(S_OK, selection.put_Mekasto(VARIANT_TRUE));
+    EXPECT_EQ(S_OK, selection.put_fUmgeb(testCase.ambient));
+    EXPECT_EQ(S_OK, selection.put_MitZusatz(testCase.component ? VARIANT_TRUE : VARIANT_FALSE));
+    EXPECT_EQ(S_OK, PutCodeProperty(&CAuswahlliste::put_motor, selection, testCase.motor));
+    EXPECT_EQ(S_OK, PutCodeProperty(&CAuswahlliste::put_Regler, selection, testCase.controller));
+  };
+  auto alone = [&](const CTechDatabaseCopy& data, const SCase& testCase) {
+    CInterfacePtr<CAuswahlliste> own = Combination(data, u"1,5");
+    apply(*own.Get(), testCase);
+    Build(*own.Get(), 1, 1.0);
+    return RowsAndCurveOf(*m_rows.Get(), m_curve);
+  };
+
+  CInterfacePtr<CAuswahlliste> selection = Combination(database, u"1,5");
+  std::string first;
+  {
+    CAuswahllisteTestAccess access(*selection.Get());
+    const auto request = access.OpenListRequest();
+    for (const SCase& testCase : cases) {
+      SCOPED_TRACE(testCase.name);
+      apply(*selection.Get(), testCase);
+      Build(*selection.Get(), 1, 1.0);
+      const std::string inRequest = RowsAndCurveOf(*m_rows.Get(), m_curve);
+      EXPECT_EQ(alone(database, testCase), inRequest);
+      if (first.empty()) first = inRequest;
+      // The cases differ in what the rows show, so none is taken for another.
+      EXPECT_EQ(testCase.likeFirst, first == inRequest);
+    }
+  }
+
+  // The next request of the session, after the first motor's voltage-line figure changed.
+  {
+    sqlite3* data = nullptr;
+    ASSERT_EQ(SQLITE_OK, sqlite3_open((GetApplicationFolder() + "/" + database.Name()).c_str(), &data));
+    EXPECT_EQ(SQLITE_OK, sqlite3_exec(data,
+                                      "UPDATE TECHNISCHEDATEN SET WERT = '4800' WHERE TDID = 43 AND LFDNR = 7"
+                                      " AND TYPENSCHLUESSEL = 'SMP080C-____-_';",
+                                      nullptr, nullptr, nullptr));
+    sqlite3_close(data);
+  }
+  CAuswahllisteTestAccess access(*selection.Get());
+  const auto request = access.OpenListRequest();
+  // The motor is loaded again: a selection keeps its motor's collection while its code stays.
+  apply(*selection.Get(), cases[8]);
+  apply(*selection.Get(), cases[0]);
+  Build(*selection.Get(), 1, 1.0);
+  const std::string changed = RowsAndCurveOf(*m_rows.Get(), m_curve);
+  EXPECT_EQ(alone(database, cases[0]), changed);
+  EXPECT_NE(first, changed);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "selection-library/formulas/Funktionen.h"
 #include "selection-library/interface/Auswahlliste.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -55,80 +56,11 @@ struct SServoRowValues {
   double peakCurrent = 0.0;
 };
 
-class CServoSynRowBuilder {
-public:
-  explicit CServoSynRowBuilder(CAuswahlliste& selection)
-      : m_selection(selection), m_frame(selection, "ErzeugeZeileServoSyn") {}
-
-  // ---- value phases (ServoSynValues.cpp) ----
-
-  // "dt_virt", read before the builder's error handler is armed.
-  void ReadVirtualOvertemperature();
-  // The motor and controller items with their derated values, and the supply powers.
-  void ReadDataItems();
-  // The first and second value sets, the acceleration-capability set, the thermal law, the
-  // digit offset, the standstill values and the torque slopes.
-  void ComputeValues();
-
-  // ---- curve (ServoSynCurve.cpp) ----
-
-  // The curve table of the combination for the value set stufe (1, 2, 3; any other none),
-  // with the field-weakening law for motors that carry its data. kennlinie receives the table
-  // only when the whole table was made; a table of the same shape there is filled in place.
-  // With curveRead false, nobody reads kennlinie: a sweep may then leave it as it was where it
-  // can tell that its points raise nothing (the same error is raised as with curveRead).
-  void BuildCurve(CSafeArrayPtr& kennlinie, double stufe, bool curveRead = true);
-
-  // ---- rows (ServoSynRows.cpp) ----
-
-  // Builds the first row, or the second with second set; never adds it.
-  CInterfacePtr<_Zeile> BuildRow(bool second);
-
-  const SServoRowValues& FirstRow() const { return m_first; }
-  const SServoRowValues& SecondRow() const { return m_second; }
-  double Mkb0() const { return m_mkb0; }
-  double Md0() const { return m_md0; }
-  double N0() const { return m_n0; }
-
-private:
-  // ---- data ----
-  double MotorNumber(std::u16string_view key) const;
-  std::u16string MotorText(std::u16string_view key) const;
-  double ControllerNumber(std::u16string_view key) const;
-  std::u16string SupplyText(std::u16string_view key) const;
-  // The standard key or, for a motor of the small series, its own.
-  std::u16string_view MotorKey(std::u16string_view standard, std::u16string_view small) const {
-    return m_smallSeries ? small : standard;
-  }
-  bool MotorInSmallSeries() const;
-  bool MotorInSmallFamily() const;
-  bool MotorInThermalSeries() const;
-  // Whether the acceleration-time class caps the peak current ("1,5", "1500", "3000").
-  bool CapsPeakCurrent() const;
-  // M_Iact on the motor's torque-current line at current I.
-  double TorqueAtCurrent(double current) const;
-  // An item both value sets and the curve read: read once, then kept for the call.
-  double KeptMotorNumber(std::optional<double>& kept, std::u16string_view key) const;
-  // The speeds, torque, time and powers of a value set from its maximum and short-time torque.
-  void ComputeSpeedsAndPowers(SServoRowValues& values);
-  double StandstillTorqueForCooling() const;
-  // The corner speed of a value set for the fit: the smallest of the motor's speed limit, the
-  // speed up to which the voltage allows the torque, and the supply's peak-power speed.
-  double FieldWeakeningCornerSpeed(double torque) const;
-  // The curve table of a value set: the speed range, the motor's curves and the combination's at
-  // each point (ServoSynCurve.cpp).
-  class CSpeedSweep;
-  void SweepSpeeds(CSafeArrayPtr& table, double stufe, const SFieldWeakeningLaw* first,
-                   const SFieldWeakeningLaw* second, bool curveRead);
-
-  // ---- rows ----
-  void AddSizingColumns(_Zeile& row, const SServoRowValues& values, bool second,
-                        CResumeNextSection& tolerant);
-
-  CAuswahlliste& m_selection;
-  CRowBuilderFrame m_frame;
-  Funktionen m_formulas;
-
+// What the value phases of one combination work out (ReadVirtualOvertemperature, ReadDataItems
+// and ComputeValues), and what the rows and the curve then work out of it. Plain values only, so
+// that a request can keep the outcome of a combination it worked out before and hand it to a
+// later builder of the same combination (see CServoSynRowBuilder::TakeKeptValues).
+struct SServoSynComputedValues {
   // Motor items and their derated values. m_smallSeries holds from ReadDataItems on.
   bool m_smallSeries = false;
   // The speed limit (n_max, or nmaxtyp for the small series), the inertia and the winding
@@ -191,4 +123,114 @@ private:
   double m_md0 = 0.0;
   double m_mkb0 = 0.0;
   double m_nN = 0.0;
+};
+
+// Everything the value phases of a combination read besides the items of the loaded
+// collections: the collections themselves (a request's collection of a code stays as it is, and
+// the kept entry holds it, so no other collection can take its address), the codes the product
+// code table is asked about, and every setting, as bits. The supply enters through the powers
+// it gives, which only the supply's powers read; they are read again for every builder.
+struct SServoSynValuesKey {
+  const _Daten* motor = nullptr;
+  const _Daten* controller = nullptr;
+  std::u16string motorCode;
+  std::u16string controllerCode;
+  std::u16string accelerationTime;
+  uint64_t ambient = 0, controllerAmbient = 0, accelerationReserve = 0, udcAct = 0, udcNenn = 0,
+           peakFactor = 0;
+  int16_t pwm = 0;
+  int32_t cooling = 0;
+  bool dT100K = false;
+  bool mekasto = false;
+  char decimalSeparator = '.';
+
+  bool operator==(const SServoSynValuesKey&) const = default;
+};
+
+class CServoSynRowBuilder : private SServoSynComputedValues {
+public:
+  explicit CServoSynRowBuilder(CAuswahlliste& selection)
+      : m_selection(selection), m_frame(selection, "ErzeugeZeileServoSyn") {}
+
+  // ---- value phases (ServoSynValues.cpp) ----
+
+  // "dt_virt", read before the builder's error handler is armed.
+  void ReadVirtualOvertemperature();
+  // The motor and controller items with their derated values, and the supply powers.
+  void ReadDataItems();
+  // The first and second value sets, the acceleration-capability set, the thermal law, the
+  // digit offset, the standstill values and the torque slopes.
+  void ComputeValues();
+  // Within a request, the values of ReadDataItems and ComputeValues of a combination worked out
+  // before under the same data and settings: true when they were taken, false (nothing changed)
+  // when the value phases must run. KeepValues keeps what they worked out for later builders.
+  bool TakeKeptValues();
+  void KeepValues();
+
+  // ---- curve (ServoSynCurve.cpp) ----
+
+  // The curve table of the combination for the value set stufe (1, 2, 3; any other none),
+  // with the field-weakening law for motors that carry its data. kennlinie receives the table
+  // only when the whole table was made; a table of the same shape there is filled in place.
+  // With curveRead false, nobody reads kennlinie: a sweep may then leave it as it was where it
+  // can tell that its points raise nothing (the same error is raised as with curveRead).
+  void BuildCurve(CSafeArrayPtr& kennlinie, double stufe, bool curveRead = true);
+
+  // ---- rows (ServoSynRows.cpp) ----
+
+  // Builds the first row, or the second with second set; never adds it.
+  CInterfacePtr<_Zeile> BuildRow(bool second);
+
+  const SServoRowValues& FirstRow() const { return m_first; }
+  const SServoRowValues& SecondRow() const { return m_second; }
+  double Mkb0() const { return m_mkb0; }
+  double Md0() const { return m_md0; }
+  double N0() const { return m_n0; }
+
+private:
+  // ---- data ----
+  double MotorNumber(std::u16string_view key) const;
+  std::u16string MotorText(std::u16string_view key) const;
+  double ControllerNumber(std::u16string_view key) const;
+  std::u16string SupplyText(std::u16string_view key) const;
+  // The standard key or, for a motor of the small series, its own.
+  std::u16string_view MotorKey(std::u16string_view standard, std::u16string_view small) const {
+    return m_smallSeries ? small : standard;
+  }
+  bool MotorInSmallSeries() const;
+  bool MotorInSmallFamily() const;
+  bool MotorInThermalSeries() const;
+  // Whether the acceleration-time class caps the peak current ("1,5", "1500", "3000").
+  bool CapsPeakCurrent() const;
+  // M_Iact on the motor's torque-current line at current I.
+  double TorqueAtCurrent(double current) const;
+  // An item both value sets and the curve read: read once, then kept for the call.
+  double KeptMotorNumber(std::optional<double>& kept, std::u16string_view key) const;
+  // The speeds, torque, time and powers of a value set from its maximum and short-time torque.
+  void ComputeSpeedsAndPowers(SServoRowValues& values);
+  double StandstillTorqueForCooling() const;
+  // The corner speed of a value set for the fit: the smallest of the motor's speed limit, the
+  // speed up to which the voltage allows the torque, and the supply's peak-power speed.
+  double FieldWeakeningCornerSpeed(double torque) const;
+  // The curve table of a value set: the speed range, the motor's curves and the combination's at
+  // each point (ServoSynCurve.cpp).
+  class CSpeedSweep;
+  void SweepSpeeds(CSafeArrayPtr& table, double stufe, const SFieldWeakeningLaw* first,
+                   const SFieldWeakeningLaw* second, bool curveRead);
+
+  // The key of the selection's current combination; false when a setting the value phases read
+  // cannot be read as they read it (they then run and raise as they do).
+  bool KeyOfCombination(SServoSynValuesKey& key) const;
+  // The supply's DC-bus powers (m_pdcSupply, m_pkb03Supply) of ReadDataItems.
+  void ReadSupplyPowers();
+
+  // ---- rows ----
+  void AddSizingColumns(_Zeile& row, const SServoRowValues& values, bool second,
+                        CResumeNextSection& tolerant);
+
+  CAuswahlliste& m_selection;
+  CRowBuilderFrame m_frame;
+  Funktionen m_formulas;
+  // The key TakeKeptValues found no values under, for KeepValues.
+  std::optional<SServoSynValuesKey> m_valuesKey;
 };
