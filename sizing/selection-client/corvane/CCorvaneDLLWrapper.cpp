@@ -451,7 +451,8 @@ bool CCorvaneDLLWrapper::FindCombinations(uint32_t& duration, CDrives& drives,
   CSafeArrayPtr array;
   if (!RunCalculation(calculation, log, array.Receive(), &duration)) return false;
   const bool converted = drives.FromSafeArray(array.Get(), listKind, false);
-  log.Write("\tAnzahl Resultate: %i\n", drives.GetRowCount());
+  // Every row the library answered, also those a list that drops repeats leaves out.
+  log.Write("\tAnzahl Resultate: %i\n", drives.GetAnswerRowCount());
   m_answeredTable = std::move(array);
   return converted;
 }

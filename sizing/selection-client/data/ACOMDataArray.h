@@ -14,6 +14,7 @@
 // owner's thread otherwise.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "selection-client/data/ACOMData.h"
 
 struct SAFEARRAY;
+struct VARIANT;
 
 class ACOMDataArray {
 public:
@@ -84,8 +86,27 @@ public:
   ACOMData* GetRow(int index) const;
 
 protected:
+  // The elements of one row of a library array, read in place.
+  class CResultRow {
+  public:
+    CResultRow(SAFEARRAY* array, int32_t row, int32_t columnCount);
+    // The element at the column; null when it cannot be read.
+    const VARIANT* Element(int32_t column) const;
+
+  private:
+    SAFEARRAY* m_array;
+    int32_t m_row;
+    const unsigned char* m_first = nullptr;
+    std::ptrdiff_t m_stride = 0;
+  };
+
   // A deep copy: the headers and clones of the rows.
   ACOMDataArray(const ACOMDataArray& other);
+
+  // FromSafeArray's rows 1 .. lastRow, checked and with their headers read: each one made by
+  // CreateRow, filled by FillRowFromSafeArray and appended when both succeed.
+  virtual void ConvertRows(SAFEARRAY* array, const CLunexStringList& headers, int32_t listType,
+                           int32_t lastRow, int32_t columnCount);
 
   // Writes the header count, the headers, the row count (every row counts) and each row at its
   // position's record path.

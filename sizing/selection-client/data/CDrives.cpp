@@ -1,11 +1,17 @@
 // CDrives.cpp - the result list of drives: store layout and the result table of the pages.
 #include "selection-client/data/CDrives.h"
 
+#include <cstring>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 #include "catalogue/store/CQNSStore.h"
 #include "foundation/text/StoreKeys.h"
 #include "mechanics/framework/PageUtilities.h"
+#include "platform/automation/Automation.h"
+#include "platform/automation/Variant.h"
 #include "selection-client/data/CDCBusValues.h"
 #include "selection-client/data/CDrive.h"
 #include "selection-client/data/internal/CDriveColumns.h"
@@ -88,6 +94,83 @@ void SetTableText(const CLunexString& path, const CLunexString& text) {
   (void)CQNSStore::SetString(path, text);
 }
 
+// What the cells of two rows of one library array tell about the drives they convert to.
+enum class ECellsMatch { kEqual, kDifferent, kUnknown };
+
+// The kind of value a cell converts to (see ACOMDataArray::FillRowFromSafeArray).
+enum class ECellKind { kNone, kText, kNumber, kInteger };
+
+ECellKind KindOfCell(const VARIANT* cell) {
+  if (cell == nullptr) return ECellKind::kNone;
+  switch (cell->vt) {
+    case VT_BSTR:
+      return ECellKind::kText;
+    case VT_R8:
+    case VT_R4:
+      return ECellKind::kNumber;
+    case VT_I4:
+    case VT_I2:
+      return ECellKind::kInteger;
+    default:
+      return ECellKind::kNone;
+  }
+}
+
+double NumberOfCell(const VARIANT& cell) {
+  return cell.vt == VT_R8 ? cell.dblVal : static_cast<double>(cell.fltVal);
+}
+
+int32_t IntegerOfCell(const VARIANT& cell) {
+  return cell.vt == VT_I4 ? cell.lVal : static_cast<int32_t>(cell.iVal);
+}
+
+// A text without surrogate code units converts to UTF-8 one to one; one with them may not (a
+// lone surrogate becomes a replacement character).
+bool HasSurrogates(std::u16string_view text) {
+  for (const char16_t unit : text) {
+    if (unit >= 0xD800 && unit <= 0xDFFF) return true;
+  }
+  return false;
+}
+
+// Two cells of the same column, as the drive values they convert to compare both ways. The
+// inertia's text is made with a form of its own: its numbers are told equal only by equal bits.
+ECellsMatch CompareCells(const VARIANT* mine, const VARIANT* theirs, bool inertia) {
+  const ECellKind kind = KindOfCell(mine);
+  const ECellKind theirKind = KindOfCell(theirs);
+  if (kind == ECellKind::kNone || theirKind == ECellKind::kNone)
+    return kind == theirKind ? ECellsMatch::kEqual : ECellsMatch::kDifferent;
+  // A text against a number compares their texts.
+  if (kind != theirKind) return ECellsMatch::kUnknown;
+  switch (kind) {
+    case ECellKind::kText: {
+      const std::u16string_view myText = BstrView(mine->bstrVal);
+      const std::u16string_view theirText = BstrView(theirs->bstrVal);
+      if (myText == theirText) return ECellsMatch::kEqual;
+      return HasSurrogates(myText) || HasSurrogates(theirText) ? ECellsMatch::kUnknown
+                                                               : ECellsMatch::kDifferent;
+    }
+    case ECellKind::kNumber: {
+      const double myNumber = NumberOfCell(*mine);
+      const double theirNumber = NumberOfCell(*theirs);
+      if (inertia) {
+        return std::memcmp(&myNumber, &theirNumber, sizeof(double)) == 0 ? ECellsMatch::kEqual
+                                                                         : ECellsMatch::kUnknown;
+      }
+      return CDrive::ListNumbersCompareEqual(myNumber, theirNumber) ? ECellsMatch::kEqual
+                                                                    : ECellsMatch::kDifferent;
+    }
+    case ECellKind::kInteger:
+      return IntegerOfCell(*mine) == IntegerOfCell(*theirs) ? ECellsMatch::kEqual : ECellsMatch::kDifferent;
+    case ECellKind::kNone:
+      break;
+  }
+  return ECellsMatch::kUnknown;
+}
+
+// The combination columns whose texts group the drives that may repeat each other.
+constexpr const char* kCombinationColumns[] = {"Motor", "Regelgeraet", "Versorgung"};
+
 }  // namespace
 
 bool CDrives::FromSafeArray(SAFEARRAY* array, int32_t listType, bool append) {
@@ -104,7 +187,104 @@ bool CDrives::FromSafeArray(SAFEARRAY* array, int32_t listType, bool append) {
       drives.m_convertedDCBusValues.reset();
     }
   } scope(*this);
+  m_droppedRepeatedRows = false;
+  m_answerRowCount = 0;
+  m_answerRowsOfKept.clear();
   return ACOMDataArray::FromSafeArray(array, listType, append);
+}
+
+void CDrives::ConvertRows(SAFEARRAY* array, const CLunexStringList& headers, int32_t listType,
+                          int32_t lastRow, int32_t columnCount) {
+  const int firstRow = GetRowCount();
+  if (!m_dropRepeatedRows) return ACOMDataArray::ConvertRows(array, headers, listType, lastRow, columnCount);
+  m_droppedRepeatedRows = true;
+  // Headers that fill no row give no drive.
+  if (headers.GetSize() == 0 || headers.GetSize() != columnCount) return;
+  // The first row made sets the columns up for these headers.
+  std::unique_ptr<CDrive> drive(static_cast<CDrive*>(CreateRow()));
+  // The cells tell a repeat when every column has a slot of its own: each cell is then the one
+  // value of its name.
+  bool byCells = m_columns != nullptr && m_columns->GetSlotCount() == columnCount;
+  for (int32_t column = 0; byCells && column < columnCount; ++column)
+    byCells = m_columns->GetSlotOfHeader(column) >= 0;
+  // Exact names, as the drive's look-up by name.
+  const auto columnOf = [&headers](const char* name) {
+    for (int column = 0; column < headers.GetSize(); ++column) {
+      if (headers[column] == name) return column;
+    }
+    return -1;
+  };
+  int combinationColumns[3] = {-1, -1, -1};
+  for (int i = 0; i < 3; ++i) combinationColumns[i] = columnOf(kCombinationColumns[i]);
+  const int inertiaColumn = columnOf("J");
+
+  struct CKeptRow {
+    CResultRow cells;
+    const CDrive* drive;
+  };
+  std::unordered_map<std::string, std::vector<CKeptRow>> byCombination;
+  std::string combination;
+  for (int32_t rowIndex = 1; rowIndex <= lastRow; ++rowIndex) {
+    if (drive == nullptr) drive.reset(static_cast<CDrive*>(CreateRow()));
+    const CResultRow cells(array, rowIndex, columnCount);
+    bool filled = false;
+    const auto fill = [&]() {
+      if (!filled) filled = FillRowFromSafeArray(headers, *drive, array, listType, rowIndex, columnCount);
+    };
+    // The texts of GetMotor, GetRegulator and GetSupply, one per line: read from the cells when
+    // they are texts, else from the converted drive.
+    combination.clear();
+    bool keyFromCells = byCells;
+    for (int i = 0; i < 3 && keyFromCells; ++i) {
+      const VARIANT* cell = combinationColumns[i] >= 0 ? cells.Element(combinationColumns[i]) : nullptr;
+      if (cell == nullptr || cell->vt != VT_BSTR) {
+        keyFromCells = false;
+        break;
+      }
+      if (i > 0) combination += '\n';
+      combination += BstrToUtf8(cell->bstrVal);
+    }
+    if (!keyFromCells) {
+      fill();
+      combination.clear();
+      for (int i = 0; i < 3; ++i) {
+        if (i > 0) combination += '\n';
+        drive->AppendAttributeText(kCombinationColumns[i], combination);
+      }
+    }
+    std::vector<CKeptRow>& earlier = byCombination[combination];
+    bool repeated = false;
+    for (const CKeptRow& other : earlier) {
+      ECellsMatch match = ECellsMatch::kUnknown;
+      if (byCells) {
+        match = ECellsMatch::kEqual;
+        for (int32_t column = 0; column < columnCount && match != ECellsMatch::kDifferent; ++column) {
+          const ECellsMatch cell =
+              CompareCells(cells.Element(column), other.cells.Element(column), column == inertiaColumn);
+          if (cell != ECellsMatch::kEqual) match = cell;
+        }
+      }
+      if (match == ECellsMatch::kUnknown) {
+        fill();
+        match = drive->IsEqualBothWays(other.drive) ? ECellsMatch::kEqual : ECellsMatch::kDifferent;
+      }
+      if (match == ECellsMatch::kEqual) {
+        repeated = true;
+        break;
+      }
+    }
+    const int answerRow = firstRow + m_answerRowCount;
+    ++m_answerRowCount;
+    if (repeated) {
+      // A drive that was filled is not reused.
+      if (filled) drive.reset();
+      continue;
+    }
+    fill();
+    earlier.push_back(CKeptRow{cells, drive.get()});
+    m_answerRowsOfKept.push_back(answerRow);
+    AppendRow(drive.release());
+  }
 }
 
 ACOMData* CDrives::CreateRow() {

@@ -40,6 +40,18 @@ public:
   // The row at the index when it is a drive; null otherwise.
   CDrive* GetDrive(int index) const;
 
+  // Asks the following conversions to leave out each row that repeats a row kept before it: one
+  // with the motor, controller and supply texts of a kept drive that is equal to it both ways
+  // (CDrive::IsEqualBothWays). A repeat is mostly told from the library's cells alone, without
+  // being converted. Off for a new list.
+  void SetDropRepeatedRows(bool drop) { m_dropRepeatedRows = drop; }
+  // Whether the last conversion dropped repeats. The answer's rows: after such a conversion the
+  // rows it read, kept and dropped, numbered from the rows the list held before it; otherwise the
+  // list's rows. For each drive that conversion kept, in order, its number; empty without dropping.
+  bool DroppedRepeatedRows() const { return m_droppedRepeatedRows; }
+  int GetAnswerRowCount() const { return m_droppedRepeatedRows ? m_answerRowCount : GetRowCount(); }
+  const std::vector<int>& GetAnswerRowsOfKeptDrives() const { return m_answerRowsOfKept; }
+
   // Below the path: "HEADER_SIZE", "HEADERS.HEADER[i]", "RESULT_ARRAY_SIZE" (every row counts)
   // and each drive's record at "RESULTS.RESULT_ARRAY[i]", i its position. Always true.
   [[nodiscard]] bool Save(const CLunexString& path) const;
@@ -60,6 +72,10 @@ public:
   // without rows.
   void WriteRows(std::vector<CLunexStringList>& rows, bool withoutUtilization) const;
 
+protected:
+  void ConvertRows(SAFEARRAY* array, const CLunexStringList& headers, int32_t listType, int32_t lastRow,
+                   int32_t columnCount) override;
+
 private:
   // The columns of the headers the last row was made for.
   std::shared_ptr<const CDriveColumns> m_columns;
@@ -68,4 +84,8 @@ private:
   // While FromSafeArray runs: m_columns were made from or compared with its headers.
   bool m_columnsMatchConversion = false;
   std::shared_ptr<const CDCBusValues> m_convertedDCBusValues;
+  bool m_dropRepeatedRows = false;
+  bool m_droppedRepeatedRows = false;
+  int m_answerRowCount = 0;
+  std::vector<int> m_answerRowsOfKept;
 };

@@ -109,6 +109,7 @@ CDrives* CMotorSelectionController::StagedSearch(CLunexString& message, bool& he
   }
   const CCorvaneParameters parameters = filter->FillParameters();
   CDrives candidates;
+  candidates.SetDropRepeatedRows(true);
   CLunexString error;
   const bool found = FindCandidates(candidates, parameters, motorType, m_searchControllerTypes, error);
   if (m_progress != nullptr) m_progress->SetPosition(1);
@@ -128,7 +129,7 @@ CDrives* CMotorSelectionController::StagedSearch(CLunexString& message, bool& he
     m_searchReport->AddMessage(motorType, error);
   } else {
     const std::vector<bool> repeated = FindRepeatedCandidates(candidates);
-    const int count = candidates.GetRowCount();
+    const int count = candidates.GetAnswerRowCount();
     reasons.AddDriveCount(CountOfferedDrives(repeated));
     if (m_progress != nullptr && localMode && count > 1) {
       m_progress->SetRange(count);
