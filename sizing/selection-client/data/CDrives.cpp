@@ -190,8 +190,20 @@ bool CDrives::FromSafeArray(SAFEARRAY* array, int32_t listType, bool append) {
   m_droppedRepeatedRows = false;
   m_answerRowCount = 0;
   m_answerRowsOfKept.clear();
-  return ACOMDataArray::FromSafeArray(array, listType, append);
+  ForgetAnswerTable();
+  const bool converted = ACOMDataArray::FromSafeArray(array, listType, append);
+  return converted || !m_pending.empty();
 }
+
+CDrives::CDrives(const CDrives& other)
+    : ACOMDataArray(other),
+      m_columns(other.m_columns),
+      m_dropRepeatedRows(other.m_dropRepeatedRows),
+      m_droppedRepeatedRows(other.m_droppedRepeatedRows),
+      m_answerRowCount(other.m_answerRowCount),
+      m_answerRowsOfKept(other.m_answerRowsOfKept) {}
+
+CDrives::~CDrives() = default;
 
 void CDrives::ConvertRows(SAFEARRAY* array, const CLunexStringList& headers, int32_t listType,
                           int32_t lastRow, int32_t columnCount) {
@@ -200,8 +212,12 @@ void CDrives::ConvertRows(SAFEARRAY* array, const CLunexStringList& headers, int
   m_droppedRepeatedRows = true;
   // Headers that fill no row give no drive.
   if (headers.GetSize() == 0 || headers.GetSize() != columnCount) return;
-  // The first row made sets the columns up for these headers.
-  std::unique_ptr<CDrive> drive(static_cast<CDrive*>(CreateRow()));
+  // The first row made sets the columns up for these headers; it is the first one filled.
+  std::unique_ptr<CDrive> spare(static_cast<CDrive*>(CreateRow()));
+  const auto makeDrive = [&]() {
+    if (spare != nullptr) return std::move(spare);
+    return std::unique_ptr<CDrive>(static_cast<CDrive*>(CreateRow()));
+  };
   // The cells tell a repeat when every column has a slot of its own: each cell is then the one
   // value of its name.
   bool byCells = m_columns != nullptr && m_columns->GetSlotCount() == columnCount;
@@ -218,19 +234,24 @@ void CDrives::ConvertRows(SAFEARRAY* array, const CLunexStringList& headers, int
   for (int i = 0; i < 3; ++i) combinationColumns[i] = columnOf(kCombinationColumns[i]);
   const int inertiaColumn = columnOf("J");
 
+  // The rows kept, each with its drive once it was needed.
   struct CKeptRow {
     CResultRow cells;
-    const CDrive* drive;
+    int32_t row;
+    std::unique_ptr<CDrive> drive;
   };
-  std::unordered_map<std::string, std::vector<CKeptRow>> byCombination;
+  std::vector<CKeptRow> kept;
+  const auto filledDrive = [&](int32_t row) {
+    std::unique_ptr<CDrive> drive = makeDrive();
+    // The headers fill every row (checked above).
+    (void)FillRowFromSafeArray(headers, *drive, array, listType, row, columnCount);
+    return drive;
+  };
+  std::unordered_map<std::string, std::vector<size_t>> byCombination;
   std::string combination;
   for (int32_t rowIndex = 1; rowIndex <= lastRow; ++rowIndex) {
-    if (drive == nullptr) drive.reset(static_cast<CDrive*>(CreateRow()));
     const CResultRow cells(array, rowIndex, columnCount);
-    bool filled = false;
-    const auto fill = [&]() {
-      if (!filled) filled = FillRowFromSafeArray(headers, *drive, array, listType, rowIndex, columnCount);
-    };
+    std::unique_ptr<CDrive> drive;
     // The texts of GetMotor, GetRegulator and GetSupply, one per line: read from the cells when
     // they are texts, else from the converted drive.
     combination.clear();
@@ -245,16 +266,17 @@ void CDrives::ConvertRows(SAFEARRAY* array, const CLunexStringList& headers, int
       combination += BstrToUtf8(cell->bstrVal);
     }
     if (!keyFromCells) {
-      fill();
+      drive = filledDrive(rowIndex);
       combination.clear();
       for (int i = 0; i < 3; ++i) {
         if (i > 0) combination += '\n';
         drive->AppendAttributeText(kCombinationColumns[i], combination);
       }
     }
-    std::vector<CKeptRow>& earlier = byCombination[combination];
+    std::vector<size_t>& earlier = byCombination[combination];
     bool repeated = false;
-    for (const CKeptRow& other : earlier) {
+    for (const size_t index : earlier) {
+      CKeptRow& other = kept[index];
       ECellsMatch match = ECellsMatch::kUnknown;
       if (byCells) {
         match = ECellsMatch::kEqual;
@@ -265,8 +287,9 @@ void CDrives::ConvertRows(SAFEARRAY* array, const CLunexStringList& headers, int
         }
       }
       if (match == ECellsMatch::kUnknown) {
-        fill();
-        match = drive->IsEqualBothWays(other.drive) ? ECellsMatch::kEqual : ECellsMatch::kDifferent;
+        if (drive == nullptr) drive = filledDrive(rowIndex);
+        if (other.drive == nullptr) other.drive = filledDrive(other.row);
+        match = drive->IsEqualBothWays(other.drive.get()) ? ECellsMatch::kEqual : ECellsMatch::kDifferent;
       }
       if (match == ECellsMatch::kEqual) {
         repeated = true;
@@ -275,16 +298,53 @@ void CDrives::ConvertRows(SAFEARRAY* array, const CLunexStringList& headers, int
     }
     const int answerRow = firstRow + m_answerRowCount;
     ++m_answerRowCount;
-    if (repeated) {
-      // A drive that was filled is not reused.
-      if (filled) drive.reset();
-      continue;
-    }
-    fill();
-    earlier.push_back(CKeptRow{cells, drive.get()});
+    if (repeated) continue;
+    earlier.push_back(kept.size());
+    kept.push_back(CKeptRow{cells, rowIndex, std::move(drive)});
     m_answerRowsOfKept.push_back(answerRow);
-    AppendRow(drive.release());
   }
+  if (m_tableStays) {
+    // Converted when asked for: most kept drives of a search are never tested.
+    m_table = array;
+    m_tableListType = listType;
+    m_tableColumnCount = columnCount;
+    m_tableColumns = m_columns;
+    m_tableDCBusValues = m_convertedDCBusValues;
+    if (m_tableDCBusValues == nullptr) m_tableDCBusValues = std::make_shared<const CDCBusValues>();
+    m_pending.reserve(kept.size());
+    for (CKeptRow& row : kept) m_pending.push_back(CPendingDrive{row.row, std::move(row.drive)});
+    return;
+  }
+  for (CKeptRow& row : kept) {
+    if (row.drive == nullptr) row.drive = filledDrive(row.row);
+    AppendRow(row.drive.release());
+  }
+}
+
+int CDrives::GetKeptDriveCount() const {
+  return GetRowCount() + static_cast<int>(m_pending.size() - m_nextPending);
+}
+
+CDrive* CDrives::GetKeptDrive(int index) {
+  while (index >= GetRowCount() && m_nextPending < m_pending.size()) {
+    CPendingDrive& pending = m_pending[m_nextPending++];
+    if (pending.drive == nullptr) {
+      pending.drive = std::make_unique<CDrive>(m_tableColumns, m_tableDCBusValues);
+      // The headers filled every row of the conversion.
+      (void)FillRowFromSafeArray(Headers(), *pending.drive, m_table, m_tableListType, pending.row,
+                                 m_tableColumnCount);
+    }
+    AppendRow(pending.drive.release());
+  }
+  return GetDrive(index);
+}
+
+void CDrives::ForgetAnswerTable() {
+  m_pending.clear();
+  m_nextPending = 0;
+  m_table = nullptr;
+  m_tableColumns.reset();
+  m_tableDCBusValues.reset();
 }
 
 ACOMData* CDrives::CreateRow() {

@@ -134,9 +134,10 @@ bool CMotorSelectionController::FindCandidates(CDrives& candidates, const CCorva
                                                CLunexString& error) {
   uint32_t duration = 0;
   const CLunexString supply = parameters.GetSupply();
+  // The worker keeps the library's table until the search is done with its working points.
   const bool found = CCorvaneWorker::FindCombinations(&duration, &candidates, &parameters, &motors,
-                                                      &controllers, &supply, parameters.listKind);
-  if (!found || candidates.GetRowCount() == 0) (void)CCorvaneWorker::GetLastError(error);
+                                                      &controllers, &supply, parameters.listKind, true);
+  if (!found || candidates.GetKeptDriveCount() == 0) (void)CCorvaneWorker::GetLastError(error);
   return found;
 }
 
@@ -181,7 +182,7 @@ CDrives* CMotorSelectionController::Search(CSearchReport& report) {
       const CSearchClock::time_point requested = CSearchClock::now();
       const bool found = FindCandidates(candidates, parameters, motors, controllers, error);
       stages.libraryRequest = CSearchClock::now() - requested;
-      if (!found || candidates.GetRowCount() == 0) {
+      if (!found || candidates.GetKeptDriveCount() == 0) {
         if (!found) ReportCombinationTableOverflow("CMotorSelectionController::Search()", error);
         report.AddMessage(CLunexString(), error);
       } else {
@@ -216,14 +217,17 @@ CDrives* CMotorSelectionController::Search(CSearchReport& report) {
         }
       }
     }
-    if (candidates.GetRowCount() > 0)
+    if (candidates.GetKeptDriveCount() > 0)
       results->SetHeaders(candidates.Headers());
     else
       SetDefaultHeaders(*results);
     (void)AddSimulatedDrive(tester.get(), *results, searchData.get(), report);
     AddInertiaRatioHeader(results.get());
+    candidates.ForgetAnswerTable();
   }
   if (m_progress != nullptr) m_progress->Stop();
+  // Destroyed by the worker while the page is made.
+  (void)CCorvaneWorker::ReleaseHeldTable();
   tester.reset();
   m_searchData = std::move(searchData);
   stages.Write();
@@ -293,7 +297,7 @@ bool CMotorSelectionController::TestCandidates(CDrives& candidates, const std::v
       candidate = candidates.GetDrive(i);
       if (candidate == nullptr) continue;
     } else if (!isRepeat) {
-      candidate = candidates.GetDrive(nextKept++);
+      candidate = candidates.GetKeptDrive(nextKept++);
       if (candidate == nullptr) continue;
     }
     if (isRepeat) {

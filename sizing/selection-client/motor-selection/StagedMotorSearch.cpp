@@ -15,6 +15,7 @@
 #include "mechanics/framework/PageUtilities.h"
 #include "motion/evaluation/CSearchReport.h"
 #include "selection-client/corvane/CCorvaneParameters.h"
+#include "selection-client/corvane/CCorvaneWorker.h"
 #include "selection-client/data/CDrive.h"
 #include "selection-client/data/CDrives.h"
 #include "selection-client/filters/ABaseFilter.h"
@@ -118,6 +119,7 @@ CDrives* CMotorSelectionController::StagedSearch(CLunexString& message, bool& he
     stop = true;
     // Emptying a list always succeeds.
     (void)candidates.TruncateTo(0);
+    candidates.ForgetAnswerTable();
   }
   CFailureReasons& reasons = m_searchReport->GetReasons();
   const int32_t firstIndex = reasons.GetDriveCount();
@@ -125,7 +127,7 @@ CDrives* CMotorSelectionController::StagedSearch(CLunexString& message, bool& he
   if (cancelled) {
     if (m_results->GetRowCount() <= 1)
       m_searchReport->SetErrorText(Translate("REASON_USER_CANCELLED_SEARCH"));
-  } else if (!found || candidates.GetRowCount() == 0) {
+  } else if (!found || candidates.GetKeptDriveCount() == 0) {
     m_searchReport->AddMessage(motorType, error);
   } else {
     const std::vector<bool> repeated = FindRepeatedCandidates(candidates);
@@ -142,12 +144,16 @@ CDrives* CMotorSelectionController::StagedSearch(CLunexString& message, bool& he
                          "motor staged test text", cancelled, tested);
     if (cancelled) stop = true;
   }
+  const bool offered = candidates.GetKeptDriveCount() > 0;
+  // The stage is done with the library's table: destroyed by the worker while the stage goes on.
+  candidates.ForgetAnswerTable();
+  (void)CCorvaneWorker::ReleaseHeldTable();
   if (!m_stagedResultsStarted) {
     headersSet = true;
     m_stagedResultsStarted = true;
   }
   CLunexStringList headers;
-  if (candidates.GetRowCount() > 0) {
+  if (offered) {
     candidates.GetHeaders(headers);
   } else if (m_results->GetRowCount() > 0) {
     m_results->GetHeaders(headers);

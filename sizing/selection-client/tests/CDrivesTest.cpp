@@ -357,6 +357,22 @@ TEST_F(CDrivesTest, DroppedRepeatsAreTheRowsTheFullComparisonFinds) {
       for (size_t k = 0; k < kept.size(); ++k)
         EXPECT_EQ(ObservedValues(*dropping.GetDrive(static_cast<int>(k))),
                   ObservedValues(*full.GetDrive(kept[k])));
+      // With the array readable later the drives are converted when asked for, as they would be.
+      CDrives later;
+      later.SetDropRepeatedRows(true);
+      later.SetTableStays(true);
+      ASSERT_TRUE(later.FromSafeArray(array.Get(), 5, false));
+      EXPECT_EQ(later.GetAnswerRowsOfKeptDrives(), kept);
+      ASSERT_EQ(later.GetKeptDriveCount(), static_cast<int>(kept.size()));
+      EXPECT_EQ(later.GetRowCount(), 0);
+      ASSERT_NE(later.GetKeptDrive(1), nullptr);
+      EXPECT_EQ(later.GetRowCount(), 2);
+      for (size_t k = 0; k < kept.size(); ++k)
+        EXPECT_EQ(ObservedValues(*later.GetKeptDrive(static_cast<int>(k))),
+                  ObservedValues(*full.GetDrive(kept[k])));
+      EXPECT_EQ(later.GetKeptDrive(static_cast<int>(kept.size())), nullptr);
+      later.ForgetAnswerTable();
+      EXPECT_EQ(later.GetKeptDriveCount(), static_cast<int>(kept.size()));
     }
   }
 }
