@@ -49,9 +49,8 @@ ACOMDataArray::CResultRow::CResultRow(SAFEARRAY* array, int32_t row, int32_t col
       columnCount > 1 ? (reinterpret_cast<const unsigned char*>(last) - m_first) / (columnCount - 1) : 0;
 }
 
-const VARIANT* ACOMDataArray::CResultRow::Element(int32_t column) const {
-  if (m_first == nullptr) return ResultElement(m_array, m_row, column);
-  return reinterpret_cast<const VARIANT*>(m_first + static_cast<ptrdiff_t>(column) * m_stride);
+const VARIANT* ACOMDataArray::CResultRow::LookUp(int32_t column) const {
+  return ResultElement(m_array, m_row, column);
 }
 
 ACOMDataArray::ACOMDataArray(const ACOMDataArray& other) : m_headers(other.m_headers) { AppendClones(other); }

@@ -91,9 +91,14 @@ protected:
   public:
     CResultRow(SAFEARRAY* array, int32_t row, int32_t columnCount);
     // The element at the column; null when it cannot be read.
-    const VARIANT* Element(int32_t column) const;
+    const VARIANT* Element(int32_t column) const {
+      if (m_first == nullptr) return LookUp(column);
+      return reinterpret_cast<const VARIANT*>(m_first + static_cast<std::ptrdiff_t>(column) * m_stride);
+    }
 
   private:
+    const VARIANT* LookUp(int32_t column) const;
+
     SAFEARRAY* m_array;
     int32_t m_row;
     const unsigned char* m_first = nullptr;

@@ -157,6 +157,8 @@ ECellsMatch CompareCells(const VARIANT* mine, const VARIANT* theirs, bool inerti
         return std::memcmp(&myNumber, &theirNumber, sizeof(double)) == 0 ? ECellsMatch::kEqual
                                                                          : ECellsMatch::kUnknown;
       }
+      // Equal bits give equal texts.
+      if (std::memcmp(&myNumber, &theirNumber, sizeof(double)) == 0) return ECellsMatch::kEqual;
       return CDrive::ListNumbersCompareEqual(myNumber, theirNumber) ? ECellsMatch::kEqual
                                                                     : ECellsMatch::kDifferent;
     }
