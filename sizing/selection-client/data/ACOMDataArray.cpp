@@ -49,6 +49,24 @@ ACOMDataArray::CResultRow::CResultRow(SAFEARRAY* array, int32_t row, int32_t col
       columnCount > 1 ? (reinterpret_cast<const unsigned char*>(last) - m_first) / (columnCount - 1) : 0;
 }
 
+ACOMDataArray::CResultRows::CResultRows(SAFEARRAY* array, int32_t lastRow, int32_t columnCount)
+    : m_array(array), m_columnCount(columnCount) {
+  if (lastRow < 1) return;
+  const CResultRow first(array, 1, columnCount);
+  const CResultRow last(array, lastRow, columnCount);
+  if (first.m_first == nullptr || last.m_first == nullptr || first.m_stride != last.m_stride) return;
+  const std::ptrdiff_t span = last.m_first - first.m_first;
+  if (lastRow > 1 && span % (lastRow - 1) != 0) return;
+  m_firstRow = first.m_first;
+  m_rowStride = lastRow > 1 ? span / (lastRow - 1) : 0;
+  m_stride = first.m_stride;
+}
+
+ACOMDataArray::CResultRow ACOMDataArray::CResultRows::Row(int32_t row) const {
+  if (m_firstRow == nullptr) return CResultRow(m_array, row, m_columnCount);
+  return CResultRow(m_array, row, m_firstRow + static_cast<std::ptrdiff_t>(row - 1) * m_rowStride, m_stride);
+}
+
 const VARIANT* ACOMDataArray::CResultRow::LookUp(int32_t column) const {
   return ResultElement(m_array, m_row, column);
 }

@@ -86,6 +86,7 @@ public:
   ACOMData* GetRow(int index) const;
 
 protected:
+  class CResultRows;
   // The elements of one row of a library array, read in place.
   class CResultRow {
   public:
@@ -97,11 +98,30 @@ protected:
     }
 
   private:
+    friend class ACOMDataArray::CResultRows;
+    CResultRow(SAFEARRAY* array, int32_t row, const unsigned char* first, std::ptrdiff_t stride)
+        : m_array(array), m_row(row), m_first(first), m_stride(stride) {}
     const VARIANT* LookUp(int32_t column) const;
 
     SAFEARRAY* m_array;
     int32_t m_row;
     const unsigned char* m_first = nullptr;
+    std::ptrdiff_t m_stride = 0;
+  };
+
+  // Rows 1 .. lastRow of an array, read in place: rows lie one stride apart as a row's elements
+  // do, so with the first and the last row readable each row is found without a look-up;
+  // otherwise each row looks its elements up as CResultRow does.
+  class CResultRows {
+  public:
+    CResultRows(SAFEARRAY* array, int32_t lastRow, int32_t columnCount);
+    CResultRow Row(int32_t row) const;
+
+  private:
+    SAFEARRAY* m_array;
+    int32_t m_columnCount;
+    const unsigned char* m_firstRow = nullptr;
+    std::ptrdiff_t m_rowStride = 0;
     std::ptrdiff_t m_stride = 0;
   };
 

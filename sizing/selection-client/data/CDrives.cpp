@@ -249,15 +249,35 @@ void CDrives::ConvertRows(SAFEARRAY* array, const CLunexStringList& headers, int
     (void)FillRowFromSafeArray(headers, *drive, array, listType, row, columnCount);
     return drive;
   };
+  const CResultRows rows(array, lastRow, columnCount);
+  // When every row's combination cells are texts without surrogates, their UTF-16 code units
+  // group the rows as their UTF-8 texts would (the conversion is one to one on them), without
+  // converting them.
+  bool unitsKey = byCells;
+  for (int i = 0; i < 3 && unitsKey; ++i) unitsKey = combinationColumns[i] >= 0;
+  for (int32_t rowIndex = 1; rowIndex <= lastRow && unitsKey; ++rowIndex) {
+    const CResultRow cells = rows.Row(rowIndex);
+    for (int i = 0; i < 3 && unitsKey; ++i) {
+      const VARIANT* cell = cells.Element(combinationColumns[i]);
+      unitsKey = cell != nullptr && cell->vt == VT_BSTR && !HasSurrogates(BstrView(cell->bstrVal));
+    }
+  }
   std::unordered_map<std::string, std::vector<size_t>> byCombination;
   std::string combination;
   for (int32_t rowIndex = 1; rowIndex <= lastRow; ++rowIndex) {
-    const CResultRow cells(array, rowIndex, columnCount);
+    const CResultRow cells = rows.Row(rowIndex);
     std::unique_ptr<CDrive> drive;
     // The texts of GetMotor, GetRegulator and GetSupply, one per line: read from the cells when
     // they are texts, else from the converted drive.
     combination.clear();
-    bool keyFromCells = byCells;
+    if (unitsKey) {
+      for (int i = 0; i < 3; ++i) {
+        if (i > 0) combination.append("\n", 2);
+        const std::u16string_view text = BstrView(cells.Element(combinationColumns[i])->bstrVal);
+        combination.append(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(char16_t));
+      }
+    }
+    bool keyFromCells = byCells && !unitsKey;
     for (int i = 0; i < 3 && keyFromCells; ++i) {
       const VARIANT* cell = combinationColumns[i] >= 0 ? cells.Element(combinationColumns[i]) : nullptr;
       if (cell == nullptr || cell->vt != VT_BSTR) {
@@ -267,7 +287,7 @@ void CDrives::ConvertRows(SAFEARRAY* array, const CLunexStringList& headers, int
       if (i > 0) combination += '\n';
       combination += BstrToUtf8(cell->bstrVal);
     }
-    if (!keyFromCells) {
+    if (!unitsKey && !keyFromCells) {
       drive = filledDrive(rowIndex);
       combination.clear();
       for (int i = 0; i < 3; ++i) {
