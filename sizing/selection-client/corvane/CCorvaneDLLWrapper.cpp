@@ -109,6 +109,7 @@ void WriteCallArguments(CCorvaneCallLog& log, const CLunexString& motor, const C
 CCorvaneDLLWrapper::CCorvaneDLLWrapper() = default;
 
 CCorvaneDLLWrapper::~CCorvaneDLLWrapper() {
+  ReleaseHeldTable();
   ReleaseAnsweredTable();
   // Nothing is left to tell at destruction; a failed unregistration is logged by Deinit.
   if (m_registered || m_created) (void)Deinit();
@@ -211,6 +212,7 @@ bool CCorvaneDLLWrapper::Init(bool logging) {
 
 bool CCorvaneDLLWrapper::Deinit() {
   // The library's arrays go before the library.
+  ReleaseHeldTable();
   ReleaseAnsweredTable();
   if (!m_registered) {
     LogError("CCorvaneDLLWrapper::Deinit(...) - Error: adapter not initialised");
@@ -439,7 +441,7 @@ bool CCorvaneDLLWrapper::RunCalculation(const CCalculation& calculation, CCorvan
 bool CCorvaneDLLWrapper::FindCombinations(uint32_t& duration, CDrives& drives,
                                           const CCorvaneParameters& parameters, const CLunexString& motor,
                                           const CLunexString& controller, const CLunexString& supply,
-                                          int32_t listKind) {
+                                          int32_t listKind, bool holdTable) {
   if (!IsReady("FindCombinations")) return false;
   if (!SetParameters(parameters)) return false;
   CCorvaneCallLog log(ActiveLogPath(), false);
@@ -450,10 +452,23 @@ bool CCorvaneDLLWrapper::FindCombinations(uint32_t& duration, CDrives& drives,
                                  &arguments};
   CSafeArrayPtr array;
   if (!RunCalculation(calculation, log, array.Receive(), &duration)) return false;
+  // A held table stays readable for the drives until it is released.
+  drives.SetTableStays(holdTable);
   const bool converted = drives.FromSafeArray(array.Get(), listKind, false);
-  log.Write("\tAnzahl Resultate: %i\n", drives.GetRowCount());
-  m_answeredTable = std::move(array);
+  drives.SetTableStays(false);
+  // Every row the library answered, also those a list that drops repeats leaves out.
+  log.Write("\tAnzahl Resultate: %i\n", drives.GetAnswerRowCount());
+  if (holdTable) {
+    ReleaseHeldTable();
+    m_heldTable = std::move(array);
+  } else {
+    m_answeredTables.push_back(std::move(array));
+  }
   return converted;
+}
+
+void CCorvaneDLLWrapper::ReleaseHeldTable() {
+  if (m_heldTable.Get() != nullptr) m_answeredTables.push_back(std::move(m_heldTable));
 }
 
 bool CCorvaneDLLWrapper::CalculateCharacteristicLines(CCharacteristicCurveTable& curves,

@@ -62,10 +62,12 @@ public:
 
   // The three calculations: false, with the library's message as the last error text, when the
   // library reports a failure or a call throws; the result table is then untouched.
+  // With holdTable the library's table is held (see ReleaseHeldTable) instead of being released
+  // after the answer.
   [[nodiscard]] bool FindCombinations(uint32_t& duration, CDrives& drives,
                                       const CCorvaneParameters& parameters, const CLunexString& motor,
                                       const CLunexString& controller, const CLunexString& supply,
-                                      int32_t listKind);
+                                      int32_t listKind, bool holdTable = false);
   [[nodiscard]] bool CalculateCharacteristicLines(CCharacteristicCurveTable& curves,
                                                   const CCorvaneParameters& parameters,
                                                   const CLunexString& motor, const CLunexString& controller,
@@ -109,7 +111,13 @@ public:
   // Destroys the library's last combination table, which FindCombinations keeps once it is
   // converted: destroying it (hundreds of thousands of cells) takes as long as converting it, and
   // the caller has its answer by then, so the worker does it after the answer is posted.
-  void ReleaseAnsweredTable() { m_answeredTable.Reset(); }
+  void ReleaseAnsweredTable() { m_answeredTables.clear(); }
+  // A table held by FindCombinations becomes one ReleaseAnsweredTable destroys: a search that
+  // goes on asking for working points at once keeps its table until it is done, so that the
+  // worker destroys it only when nothing waits for it. A table held when another is held goes
+  // the same way. Whether a table is held.
+  void ReleaseHeldTable();
+  bool HoldsTable() const { return m_heldTable.Get() != nullptr; }
   // The folder Init puts the call log in, in place of the program's folder; set before Init.
   void SetProgramFolder(const CLunexString& folder) { m_programFolder = folder; }
 
@@ -150,5 +158,7 @@ private:
   CLunexString m_sizeMotorFamily;
   std::vector<CSizeControllerEntry> m_sizeControllers;
   // See ReleaseAnsweredTable; empty between requests.
-  CSafeArrayPtr m_answeredTable;
+  std::vector<CSafeArrayPtr> m_answeredTables;
+  // See ReleaseHeldTable.
+  CSafeArrayPtr m_heldTable;
 };

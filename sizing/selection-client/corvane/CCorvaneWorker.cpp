@@ -42,6 +42,7 @@ void CCorvaneWorker::ClearArguments() {
   m_speeds = nullptr;
   m_duration = nullptr;
   m_drives = nullptr;
+  m_holdTable = false;
   m_points = nullptr;
   m_curves = nullptr;
   m_cooling = nullptr;
@@ -55,6 +56,7 @@ bool CCorvaneWorker::CheckArguments() const {
     case kRequestInit:
     case kRequestDeinit:
     case kRequestLastError:
+    case kRequestReleaseTable:
       return true;
     case kRequestFindCombinations:
       return m_duration && m_drives && m_parameters && m_motor && m_controller && m_supply;
@@ -140,13 +142,24 @@ bool CCorvaneWorker::Stop() {
 bool CCorvaneWorker::FindCombinations(uint32_t* duration, CDrives* drives,
                                       const CCorvaneParameters* parameters, const CLunexString* motor,
                                       const CLunexString* controller, const CLunexString* supply,
-                                      int32_t listKind) {
+                                      int32_t listKind, bool holdTable) {
   CCorvaneWorker& block = GetInstance();
   std::lock_guard posting(block.m_postLock);
   std::unique_lock lock(block.m_lock);
   block.m_duration = duration;
   block.m_drives = drives;
+  block.m_holdTable = holdTable;
   block.SetCalculation(kRequestFindCombinations, parameters, motor, controller, supply, listKind);
+  return block.PostLocked(lock);
+}
+
+bool CCorvaneWorker::ReleaseHeldTable() {
+  CCorvaneWorker& block = GetInstance();
+  std::lock_guard posting(block.m_postLock);
+  std::unique_lock lock(block.m_lock);
+  if (!block.m_tableHeld || !block.m_thread.joinable()) return true;
+  block.ClearArguments();
+  block.m_type = kRequestReleaseTable;
   return block.PostLocked(lock);
 }
 
@@ -267,7 +280,11 @@ void CCorvaneWorker::RunRequest(CCorvaneDLLWrapper& wrapper) {
       break;
     case kRequestFindCombinations:
       m_result = wrapper.FindCombinations(*m_duration, *m_drives, *m_parameters, *m_motor, *m_controller,
-                                          *m_supply, m_listKind);
+                                          *m_supply, m_listKind, m_holdTable);
+      break;
+    case kRequestReleaseTable:
+      wrapper.ReleaseHeldTable();
+      m_result = true;
       break;
     case kRequestCharacteristicLines:
       m_result = wrapper.CalculateCharacteristicLines(*m_curves, *m_parameters, *m_motor, *m_controller,
@@ -323,6 +340,7 @@ void CCorvaneWorker::ThreadProc(CCorvaneWorker* block) {
       block->m_result = false;
       QNLogTrace::GetInstance().Printf("CCorvaneWorker - Exception occured: %s\n", error.what());
     }
+    block->m_tableHeld = wrapper.HoldsTable();
     stopping = block->m_type == kRequestDeinit;
     block->m_requestDone = true;
     block->m_doneSignal.notify_one();

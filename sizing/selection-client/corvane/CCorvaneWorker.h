@@ -47,8 +47,9 @@ public:
     kRequestAdditionalComponents = 8,
     kRequestRegulatorsForAdditionalComponents = 9,
     kRequestLastError = 10,
+    kRequestReleaseTable = 11,
   };
-  static constexpr int32_t kLastRequest = 10;
+  static constexpr int32_t kLastRequest = 11;
 
   // What the requests of one type have cost their posters since the process started: how many
   // the worker answered and how long the posters waited for those answers in all. A caller that
@@ -70,10 +71,15 @@ public:
 
   // Posting operations: false when a required argument is null (nothing is called or logged),
   // when no worker runs (one log line) or when the wrapper operation failed.
+  // With holdTable the worker holds the library's table until ReleaseHeldTable (or the next
+  // FindCombinations) instead of destroying it at once after the answer.
   [[nodiscard]] static bool FindCombinations(uint32_t* duration, CDrives* drives,
                                              const CCorvaneParameters* parameters, const CLunexString* motor,
                                              const CLunexString* controller, const CLunexString* supply,
-                                             int32_t listKind);
+                                             int32_t listKind, bool holdTable = false);
+  // Lets the worker destroy a table FindCombinations held, after answering: the caller goes on at
+  // once. Nothing is posted (and true answered) when no table is held.
+  static bool ReleaseHeldTable();
   [[nodiscard]] static bool CalculateCharacteristicLines(CCharacteristicCurveTable* curves,
                                                          const CCorvaneParameters* parameters,
                                                          const CLunexString* motor,
@@ -146,6 +152,9 @@ private:
   bool m_result = false;
   uint32_t* m_duration = nullptr;
   CDrives* m_drives = nullptr;
+  bool m_holdTable = false;
+  // The wrapper holds a table (see ReleaseHeldTable); under m_lock.
+  bool m_tableHeld = false;
   CWorkingPointsData* m_points = nullptr;
   CCharacteristicCurveTable* m_curves = nullptr;
   CLunexStringList* m_texts = nullptr;

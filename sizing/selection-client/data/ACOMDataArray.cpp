@@ -26,32 +26,6 @@ const VARIANT* ResultElement(SAFEARRAY* array, int32_t row, int32_t column) {
   return static_cast<const VARIANT*>(element);
 }
 
-// The elements of one row, read in place: the array's elements lie at offsets linear in their
-// indices, so with the row's first and last element readable every element of the row is, one
-// stride apart. Without them (a row outside the bounds, an array of another type) each element
-// is looked up on its own, as ResultElement does.
-class CResultRow {
-public:
-  CResultRow(SAFEARRAY* array, int32_t row, int32_t columnCount) : m_array(array), m_row(row) {
-    const VARIANT* first = ResultElement(array, row, 0);
-    const VARIANT* last = columnCount > 0 ? ResultElement(array, row, columnCount - 1) : nullptr;
-    if (first == nullptr || last == nullptr) return;
-    m_first = reinterpret_cast<const unsigned char*>(first);
-    m_stride =
-        columnCount > 1 ? (reinterpret_cast<const unsigned char*>(last) - m_first) / (columnCount - 1) : 0;
-  }
-  const VARIANT* Element(int32_t column) const {
-    if (m_first == nullptr) return ResultElement(m_array, m_row, column);
-    return reinterpret_cast<const VARIANT*>(m_first + static_cast<ptrdiff_t>(column) * m_stride);
-  }
-
-private:
-  SAFEARRAY* m_array;
-  int32_t m_row;
-  const unsigned char* m_first = nullptr;
-  ptrdiff_t m_stride = 0;
-};
-
 // A stored count the load may follow; a larger one is logged and refused.
 bool IsStoredTableCountInRange(const CLunexString& key, int count) {
   if (count <= kMaxStoredTableEntries) return true;
@@ -61,6 +35,41 @@ bool IsStoredTableCountInRange(const CLunexString& key, int count) {
 }
 
 }  // namespace
+
+// The array's elements lie at offsets linear in their indices, so with the row's first and last
+// element readable every element of the row is, one stride apart. Without them (a row outside the
+// bounds, an array of another type) each element is looked up on its own, as ResultElement does.
+ACOMDataArray::CResultRow::CResultRow(SAFEARRAY* array, int32_t row, int32_t columnCount)
+    : m_array(array), m_row(row) {
+  const VARIANT* first = ResultElement(array, row, 0);
+  const VARIANT* last = columnCount > 0 ? ResultElement(array, row, columnCount - 1) : nullptr;
+  if (first == nullptr || last == nullptr) return;
+  m_first = reinterpret_cast<const unsigned char*>(first);
+  m_stride =
+      columnCount > 1 ? (reinterpret_cast<const unsigned char*>(last) - m_first) / (columnCount - 1) : 0;
+}
+
+ACOMDataArray::CResultRows::CResultRows(SAFEARRAY* array, int32_t lastRow, int32_t columnCount)
+    : m_array(array), m_columnCount(columnCount) {
+  if (lastRow < 1) return;
+  const CResultRow first(array, 1, columnCount);
+  const CResultRow last(array, lastRow, columnCount);
+  if (first.m_first == nullptr || last.m_first == nullptr || first.m_stride != last.m_stride) return;
+  const std::ptrdiff_t span = last.m_first - first.m_first;
+  if (lastRow > 1 && span % (lastRow - 1) != 0) return;
+  m_firstRow = first.m_first;
+  m_rowStride = lastRow > 1 ? span / (lastRow - 1) : 0;
+  m_stride = first.m_stride;
+}
+
+ACOMDataArray::CResultRow ACOMDataArray::CResultRows::Row(int32_t row) const {
+  if (m_firstRow == nullptr) return CResultRow(m_array, row, m_columnCount);
+  return CResultRow(m_array, row, m_firstRow + static_cast<std::ptrdiff_t>(row - 1) * m_rowStride, m_stride);
+}
+
+const VARIANT* ACOMDataArray::CResultRow::LookUp(int32_t column) const {
+  return ResultElement(m_array, m_row, column);
+}
 
 ACOMDataArray::ACOMDataArray(const ACOMDataArray& other) : m_headers(other.m_headers) { AppendClones(other); }
 
@@ -84,13 +93,18 @@ bool ACOMDataArray::FromSafeArray(SAFEARRAY* array, int32_t listType, bool appen
 
   CLunexStringList headers;
   if (ReadHeaders(headers, array, columnCount)) m_headers = headers;
-  for (int32_t rowIndex = 1; rowIndex <= rowUpper; ++rowIndex) {
+  ConvertRows(array, headers, listType, rowUpper, columnCount);
+  return !m_rows.empty();
+}
+
+void ACOMDataArray::ConvertRows(SAFEARRAY* array, const CLunexStringList& headers, int32_t listType,
+                                int32_t lastRow, int32_t columnCount) {
+  for (int32_t rowIndex = 1; rowIndex <= lastRow; ++rowIndex) {
     std::unique_ptr<ACOMData> row(CreateRow());
     if (row != nullptr && FillRowFromSafeArray(headers, *row, array, listType, rowIndex, columnCount)) {
       m_rows.push_back(std::move(row));
     }
   }
-  return !m_rows.empty();
 }
 
 bool ACOMDataArray::ReadHeaders(CLunexStringList& headers, SAFEARRAY* array, int32_t columnCount) {

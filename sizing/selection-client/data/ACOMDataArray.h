@@ -14,6 +14,7 @@
 // owner's thread otherwise.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "selection-client/data/ACOMData.h"
 
 struct SAFEARRAY;
+struct VARIANT;
 
 class ACOMDataArray {
 public:
@@ -84,8 +86,52 @@ public:
   ACOMData* GetRow(int index) const;
 
 protected:
+  class CResultRows;
+  // The elements of one row of a library array, read in place.
+  class CResultRow {
+  public:
+    CResultRow(SAFEARRAY* array, int32_t row, int32_t columnCount);
+    // The element at the column; null when it cannot be read.
+    const VARIANT* Element(int32_t column) const {
+      if (m_first == nullptr) return LookUp(column);
+      return reinterpret_cast<const VARIANT*>(m_first + static_cast<std::ptrdiff_t>(column) * m_stride);
+    }
+
+  private:
+    friend class ACOMDataArray::CResultRows;
+    CResultRow(SAFEARRAY* array, int32_t row, const unsigned char* first, std::ptrdiff_t stride)
+        : m_array(array), m_row(row), m_first(first), m_stride(stride) {}
+    const VARIANT* LookUp(int32_t column) const;
+
+    SAFEARRAY* m_array;
+    int32_t m_row;
+    const unsigned char* m_first = nullptr;
+    std::ptrdiff_t m_stride = 0;
+  };
+
+  // Rows 1 .. lastRow of an array, read in place: rows lie one stride apart as a row's elements
+  // do, so with the first and the last row readable each row is found without a look-up;
+  // otherwise each row looks its elements up as CResultRow does.
+  class CResultRows {
+  public:
+    CResultRows(SAFEARRAY* array, int32_t lastRow, int32_t columnCount);
+    CResultRow Row(int32_t row) const;
+
+  private:
+    SAFEARRAY* m_array;
+    int32_t m_columnCount;
+    const unsigned char* m_firstRow = nullptr;
+    std::ptrdiff_t m_rowStride = 0;
+    std::ptrdiff_t m_stride = 0;
+  };
+
   // A deep copy: the headers and clones of the rows.
   ACOMDataArray(const ACOMDataArray& other);
+
+  // FromSafeArray's rows 1 .. lastRow, checked and with their headers read: each one made by
+  // CreateRow, filled by FillRowFromSafeArray and appended when both succeed.
+  virtual void ConvertRows(SAFEARRAY* array, const CLunexStringList& headers, int32_t listType,
+                           int32_t lastRow, int32_t columnCount);
 
   // Writes the header count, the headers, the row count (every row counts) and each row at its
   // position's record path.

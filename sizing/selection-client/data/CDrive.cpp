@@ -257,6 +257,8 @@ bool CDrive::IsEqual(const CDrive* other) const {
   return m_brakeValues == other->m_brakeValues;
 }
 
+bool CDrive::ListNumbersCompareEqual(double mine, double theirs) { return NumberTextsEqual(mine, theirs); }
+
 bool CDrive::IsEqualBothWays(const CDrive* other) const {
   if (other == nullptr) return false;
   if (m_columns == nullptr || m_columns != other->m_columns) return IsEqual(other) && other->IsEqual(this);

@@ -108,6 +108,9 @@ public:
   // IsEqual(other) && other->IsEqual(this): both drives have the same named values, equal. Drives
   // of one conversion are compared in one pass, each value once.
   bool IsEqualBothWays(const CDrive* other) const;
+  // Two numbers of list columns (other than "J") compare equal as drive values: their "%.8g"
+  // texts are equal.
+  static bool ListNumbersCompareEqual(double mine, double theirs);
 
   // Writes the drive below the path: "__VERSION__" 2.0, the utilisation factors, the flags, the
   // displayed motor, the list type, the sub-trees "SETTINGS", "WORKING_POINTS", "DCBUS_VALUES",

@@ -22,7 +22,9 @@ struct SAFEARRAY;
 class CDrives : public ACOMDataArray {
 public:
   CDrives() = default;
-  CDrives(const CDrives& other) = default;
+  // A copy of the drives converted; drives a conversion left to convert when asked stay behind.
+  CDrives(const CDrives& other);
+  ~CDrives() override;
 
   // The table's conversion; the drives it makes start from the not-computed DC-bus values of
   // the first one (their unit look-ups answer the same within one conversion).
@@ -39,6 +41,31 @@ public:
   [[nodiscard]] bool TruncateTo(int count);
   // The row at the index when it is a drive; null otherwise.
   CDrive* GetDrive(int index) const;
+
+  // Asks the following conversions to leave out each row that repeats a row kept before it: one
+  // with the motor, controller and supply texts of a kept drive that is equal to it both ways
+  // (CDrive::IsEqualBothWays). A repeat is mostly told from the library's cells alone, without
+  // being converted. Off for a new list.
+  void SetDropRepeatedRows(bool drop) { m_dropRepeatedRows = drop; }
+  // Whether the last conversion dropped repeats. The answer's rows: after such a conversion the
+  // rows it read, kept and dropped, numbered from the rows the list held before it; otherwise the
+  // list's rows. For each drive that conversion kept, in order, its number; empty without dropping.
+  bool DroppedRepeatedRows() const { return m_droppedRepeatedRows; }
+  int GetAnswerRowCount() const { return m_droppedRepeatedRows ? m_answerRowCount : GetRowCount(); }
+  const std::vector<int>& GetAnswerRowsOfKeptDrives() const { return m_answerRowsOfKept; }
+
+  // Tells the next conversion that drops repeats that its array stays readable until
+  // ForgetAnswerTable (or the next conversion): the drives it keeps are then converted only when
+  // GetKeptDrive asks for them. The setter's caller keeps the array and calls ForgetAnswerTable
+  // before destroying it.
+  void SetTableStays(bool stays) { m_tableStays = stays; }
+  // The drives the last conversion kept, converted or not.
+  int GetKeptDriveCount() const;
+  // The kept drive at the index, converted now when it was not (the ones before it too, in
+  // order); null outside 0 .. GetKeptDriveCount() - 1.
+  CDrive* GetKeptDrive(int index);
+  // Drives not converted yet are dropped; the array is not read any more.
+  void ForgetAnswerTable();
 
   // Below the path: "HEADER_SIZE", "HEADERS.HEADER[i]", "RESULT_ARRAY_SIZE" (every row counts)
   // and each drive's record at "RESULTS.RESULT_ARRAY[i]", i its position. Always true.
@@ -60,6 +87,10 @@ public:
   // without rows.
   void WriteRows(std::vector<CLunexStringList>& rows, bool withoutUtilization) const;
 
+protected:
+  void ConvertRows(SAFEARRAY* array, const CLunexStringList& headers, int32_t listType, int32_t lastRow,
+                   int32_t columnCount) override;
+
 private:
   // The columns of the headers the last row was made for.
   std::shared_ptr<const CDriveColumns> m_columns;
@@ -68,4 +99,21 @@ private:
   // While FromSafeArray runs: m_columns were made from or compared with its headers.
   bool m_columnsMatchConversion = false;
   std::shared_ptr<const CDCBusValues> m_convertedDCBusValues;
+  // A kept row of the array not converted yet, with its drive when the repeat test made it.
+  struct CPendingDrive {
+    int32_t row;
+    std::unique_ptr<CDrive> drive;
+  };
+  bool m_tableStays = false;
+  SAFEARRAY* m_table = nullptr;
+  int32_t m_tableListType = 0;
+  int32_t m_tableColumnCount = 0;
+  std::shared_ptr<const CDriveColumns> m_tableColumns;
+  std::shared_ptr<const CDCBusValues> m_tableDCBusValues;
+  std::vector<CPendingDrive> m_pending;
+  size_t m_nextPending = 0;
+  bool m_dropRepeatedRows = false;
+  bool m_droppedRepeatedRows = false;
+  int m_answerRowCount = 0;
+  std::vector<int> m_answerRowsOfKept;
 };

@@ -134,9 +134,10 @@ bool CMotorSelectionController::FindCandidates(CDrives& candidates, const CCorva
                                                CLunexString& error) {
   uint32_t duration = 0;
   const CLunexString supply = parameters.GetSupply();
+  // The worker keeps the library's table until the search is done with its working points.
   const bool found = CCorvaneWorker::FindCombinations(&duration, &candidates, &parameters, &motors,
-                                                      &controllers, &supply, parameters.listKind);
-  if (!found || candidates.GetRowCount() == 0) (void)CCorvaneWorker::GetLastError(error);
+                                                      &controllers, &supply, parameters.listKind, true);
+  if (!found || candidates.GetKeptDriveCount() == 0) (void)CCorvaneWorker::GetLastError(error);
   return found;
 }
 
@@ -164,6 +165,7 @@ CDrives* CMotorSelectionController::Search(CSearchReport& report) {
   if (tester && filter != nullptr && TraceTechnicalSearchData(report, searchData.get(), filter)) {
     auto* cached = dynamic_cast<ACachedTechnicalSearchData*>(searchData.get());
     CDrives candidates;
+    candidates.SetDropRepeatedRows(true);
     report.GetReasons().SetDriveCount(0);
     const bool usePreferred = UsePreferredTypesSetting();
     const CCorvaneParameters parameters = filter->FillParameters();
@@ -180,12 +182,12 @@ CDrives* CMotorSelectionController::Search(CSearchReport& report) {
       const CSearchClock::time_point requested = CSearchClock::now();
       const bool found = FindCandidates(candidates, parameters, motors, controllers, error);
       stages.libraryRequest = CSearchClock::now() - requested;
-      if (!found || candidates.GetRowCount() == 0) {
+      if (!found || candidates.GetKeptDriveCount() == 0) {
         if (!found) ReportCombinationTableOverflow("CMotorSelectionController::Search()", error);
         report.AddMessage(CLunexString(), error);
       } else {
         const std::vector<bool> repeated = FindRepeatedCandidates(candidates);
-        const int count = candidates.GetRowCount();
+        const int count = candidates.GetAnswerRowCount();
         const int offered = CountOfferedDrives(repeated);
         stages.candidates = offered;
         report.GetReasons().SetDriveCount(offered);
@@ -215,14 +217,17 @@ CDrives* CMotorSelectionController::Search(CSearchReport& report) {
         }
       }
     }
-    if (candidates.GetRowCount() > 0)
+    if (candidates.GetKeptDriveCount() > 0)
       results->SetHeaders(candidates.Headers());
     else
       SetDefaultHeaders(*results);
     (void)AddSimulatedDrive(tester.get(), *results, searchData.get(), report);
     AddInertiaRatioHeader(results.get());
+    candidates.ForgetAnswerTable();
   }
   if (m_progress != nullptr) m_progress->Stop();
+  // Destroyed by the worker while the page is made.
+  (void)CCorvaneWorker::ReleaseHeldTable();
   tester.reset();
   m_searchData = std::move(searchData);
   stages.Write();
@@ -230,7 +235,13 @@ CDrives* CMotorSelectionController::Search(CSearchReport& report) {
 }
 
 // Only drives of the same motor, controller and supply can be equal, so only those are compared.
+// A list whose conversion dropped the repeats already tells which rows they were.
 std::vector<bool> CMotorSelectionController::FindRepeatedCandidates(const CDrives& candidates) {
+  if (candidates.DroppedRepeatedRows()) {
+    std::vector<bool> repeated(static_cast<size_t>(candidates.GetAnswerRowCount()), true);
+    for (const int row : candidates.GetAnswerRowsOfKeptDrives()) repeated[static_cast<size_t>(row)] = false;
+    return repeated;
+  }
   std::vector<bool> repeated(static_cast<size_t>(candidates.GetRowCount()), false);
   std::unordered_map<std::string, std::vector<const CDrive*>> byCombination;
   byCombination.reserve(static_cast<size_t>(candidates.GetRowCount()));
@@ -267,7 +278,10 @@ bool CMotorSelectionController::TestCandidates(CDrives& candidates, const std::v
                                                CSearchReport& report, int firstIndex, const char* progressKey,
                                                bool& cancelled, int& tested) {
   tested = 0;
-  const int count = candidates.GetRowCount();
+  // A list that dropped its repeats holds only the drives not repeated, in order.
+  const bool dropped = candidates.DroppedRepeatedRows();
+  const int count = candidates.GetAnswerRowCount();
+  int nextKept = 0;
   const int maximum = MaximumSearchResultCount();
   const bool localMode = IsInternetServerInCDMode();
   const CLunexString progressFormat = Translate(progressKey);
@@ -277,9 +291,16 @@ bool CMotorSelectionController::TestCandidates(CDrives& candidates, const std::v
   // The report numbers the drives judged, so that a repeat leaves no gap.
   int judged = 0;
   for (int i = 0; i < count && !full && !cancelled; ++i) {
-    CDrive* candidate = candidates.GetDrive(i);
-    if (candidate == nullptr) continue;
-    if (static_cast<size_t>(i) < repeated.size() && repeated[static_cast<size_t>(i)]) {
+    const bool isRepeat = static_cast<size_t>(i) < repeated.size() && repeated[static_cast<size_t>(i)];
+    CDrive* candidate = nullptr;
+    if (!dropped) {
+      candidate = candidates.GetDrive(i);
+      if (candidate == nullptr) continue;
+    } else if (!isRepeat) {
+      candidate = candidates.GetKeptDrive(nextKept++);
+      if (candidate == nullptr) continue;
+    }
+    if (isRepeat) {
       if (m_progress != nullptr) m_progress->SetPosition(i + 1);
       continue;
     }

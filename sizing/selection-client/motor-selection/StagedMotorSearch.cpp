@@ -15,6 +15,7 @@
 #include "mechanics/framework/PageUtilities.h"
 #include "motion/evaluation/CSearchReport.h"
 #include "selection-client/corvane/CCorvaneParameters.h"
+#include "selection-client/corvane/CCorvaneWorker.h"
 #include "selection-client/data/CDrive.h"
 #include "selection-client/data/CDrives.h"
 #include "selection-client/filters/ABaseFilter.h"
@@ -109,6 +110,7 @@ CDrives* CMotorSelectionController::StagedSearch(CLunexString& message, bool& he
   }
   const CCorvaneParameters parameters = filter->FillParameters();
   CDrives candidates;
+  candidates.SetDropRepeatedRows(true);
   CLunexString error;
   const bool found = FindCandidates(candidates, parameters, motorType, m_searchControllerTypes, error);
   if (m_progress != nullptr) m_progress->SetPosition(1);
@@ -117,6 +119,7 @@ CDrives* CMotorSelectionController::StagedSearch(CLunexString& message, bool& he
     stop = true;
     // Emptying a list always succeeds.
     (void)candidates.TruncateTo(0);
+    candidates.ForgetAnswerTable();
   }
   CFailureReasons& reasons = m_searchReport->GetReasons();
   const int32_t firstIndex = reasons.GetDriveCount();
@@ -124,11 +127,11 @@ CDrives* CMotorSelectionController::StagedSearch(CLunexString& message, bool& he
   if (cancelled) {
     if (m_results->GetRowCount() <= 1)
       m_searchReport->SetErrorText(Translate("REASON_USER_CANCELLED_SEARCH"));
-  } else if (!found || candidates.GetRowCount() == 0) {
+  } else if (!found || candidates.GetKeptDriveCount() == 0) {
     m_searchReport->AddMessage(motorType, error);
   } else {
     const std::vector<bool> repeated = FindRepeatedCandidates(candidates);
-    const int count = candidates.GetRowCount();
+    const int count = candidates.GetAnswerRowCount();
     reasons.AddDriveCount(CountOfferedDrives(repeated));
     if (m_progress != nullptr && localMode && count > 1) {
       m_progress->SetRange(count);
@@ -141,12 +144,16 @@ CDrives* CMotorSelectionController::StagedSearch(CLunexString& message, bool& he
                          "motor staged test text", cancelled, tested);
     if (cancelled) stop = true;
   }
+  const bool offered = candidates.GetKeptDriveCount() > 0;
+  // The stage is done with the library's table: destroyed by the worker while the stage goes on.
+  candidates.ForgetAnswerTable();
+  (void)CCorvaneWorker::ReleaseHeldTable();
   if (!m_stagedResultsStarted) {
     headersSet = true;
     m_stagedResultsStarted = true;
   }
   CLunexStringList headers;
-  if (candidates.GetRowCount() > 0) {
+  if (offered) {
     candidates.GetHeaders(headers);
   } else if (m_results->GetRowCount() > 0) {
     m_results->GetHeaders(headers);

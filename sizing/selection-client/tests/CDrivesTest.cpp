@@ -245,6 +245,138 @@ TEST_F(CDrivesTest, ListDrivesCompareAndReadTheirNumbersAsTheirTexts) {
   }
 }
 
+// The rows a search judges once, told as the full comparison tells them: a row repeats an earlier
+// row not repeated itself with the same motor, controller and supply texts when the two drives
+// are equal both ways.
+std::vector<bool> RepeatedByFullComparison(const CDrives& drives) {
+  std::vector<bool> repeated(static_cast<size_t>(drives.GetRowCount()), false);
+  for (int i = 0; i < drives.GetRowCount(); ++i) {
+    const CDrive& drive = *drives.GetDrive(i);
+    for (int j = 0; j < i && !repeated[static_cast<size_t>(i)]; ++j) {
+      const CDrive& other = *drives.GetDrive(j);
+      if (repeated[static_cast<size_t>(j)] || drive.GetMotor() != other.GetMotor() ||
+          drive.GetRegulator() != other.GetRegulator() || drive.GetSupply() != other.GetSupply()) {
+        continue;
+      }
+      repeated[static_cast<size_t>(i)] = drive.IsEqualBothWays(&other);
+    }
+  }
+  return repeated;
+}
+
+// A conversion that drops repeats keeps exactly the rows the full comparison of the converted
+// list keeps, each drive as it would be, and numbers them as that list does: for cells that
+// differ in one column in every way the cells and their converted values can (a row far later
+// repeating the first; numbers equal only as texts; a text against a number; lone surrogates,
+// which convert alike; the inertia's own number form; the combination's texts; a name twice), also
+// under a decimal-comma locale.
+TEST_F(CDrivesTest, DroppedRepeatsAreTheRowsTheFullComparisonFinds) {
+  const std::u16string loneHigh = u"MX-4\xD800";
+  const std::u16string otherLoneHigh = u"MX-4\xDBFF";
+  const struct {
+    const char* column;
+    CVariantValue first;
+    CVariantValue second;
+  } cases[] = {
+      {"Mmax", Cell(12.5), Cell(12.5)},
+      {"Mmax", Cell(12.5), Cell(12.500001)},
+      {"Mmax", Cell(12.5), Cell(12.5000000001)},
+      {"Mmax", Cell(0.0), Cell(-0.0)},
+      {"Mmax", Cell(9.999999949), Cell(9.99999995)},
+      {"Mmax", Cell(std::numeric_limits<double>::quiet_NaN()),
+       Cell(std::numeric_limits<double>::quiet_NaN())},
+      {"Mmax", Cell(1.5f), Cell(1.5)},
+      {"Mmax", Cell(1.5), Cell("1.5")},
+      {"Mmax", Cell(20.0), Cell("20.0")},
+      {"Mmax", Cell(int32_t{20}), Cell(20.0)},
+      {"Mmax", Cell(int32_t{20}), Cell(int16_t{20})},
+      {"Mmax", Cell(int32_t{20}), Cell(int32_t{21})},
+      {"Mmax", Cell(true), CVariantValue()},
+      {"Mmax", CVariantValue(), Cell(1.0)},
+      {"Zusatz", Cell("BR-1"), Cell("BR-1")},
+      {"Zusatz", Cell("BR-1"), Cell("BR-2")},
+      {"Zusatz", Cell(""), CVariantValue()},
+      {"Zusatz", CVariantValue(std::u16string_view(loneHigh)),
+       CVariantValue(std::u16string_view(otherLoneHigh))},
+      {"J", Cell(0.5), Cell(0.5)},
+      {"J", Cell(0.5), Cell(0.500001)},
+      {"J", Cell(0.5), Cell(0.50001)},
+      {"J", Cell(1e-7), Cell(1.000000001e-7)},
+      {"Motor", Cell("MX-4"), Cell("MX-6")},
+      {"Motor", CVariantValue(std::u16string_view(loneHigh)),
+       CVariantValue(std::u16string_view(otherLoneHigh))},
+      {"Motor", Cell("MX-4"), Cell(4.0)},
+      {"Wert", Cell(1.0), Cell(2.0)},
+  };
+  for (const bool commaLocale : {false, true}) {
+    for (size_t index = 0; index < std::size(cases); ++index) {
+      SCOPED_TRACE(std::to_string(index) + (commaLocale ? " comma" : ""));
+      const auto& item = cases[index];
+      // In the last case "Wert" twice: the later column's value is the drive's.
+      const bool twice = std::string(item.column) == "Wert";
+      const std::vector<std::string> names = {
+          "ZeilenNummer", "Motor", "Regelgeraet", "Versorgung",           "Zusatz",
+          "Mmax",         "J",     "Wert",        twice ? "Wert" : "Rest"};
+      std::vector<CVariantValue> headers;
+      for (const std::string& name : names) headers.push_back(Cell(name.c_str()));
+      const auto row = [&](const CVariantValue* changed, int32_t number, double other) {
+        std::vector<CVariantValue> cells = {Cell(number), Cell("MX-4"), Cell("RG-1"),
+                                            Cell("DV-1"), Cell("BR-1"), Cell(12.5),
+                                            Cell(0.5),    Cell(3.25),   Cell(other)};
+        // The first column of the name; the first "Wert" is the one the later overwrites.
+        for (size_t column = 0; changed != nullptr && column < names.size(); ++column) {
+          if (names[column] == item.column) {
+            cells[column] = *changed;
+            break;
+          }
+        }
+        return cells;
+      };
+      std::vector<std::vector<CVariantValue>> rows = {headers, row(&item.first, 1, 0.0)};
+      // Other drives between, some repeating each other.
+      for (int32_t filler = 0; filler < 6; ++filler) rows.push_back(row(nullptr, 1, 100.0 + filler % 3));
+      rows.push_back(row(&item.second, 1, 0.0));
+      rows.push_back(row(&item.first, 1, 0.0));
+      const CSafeArrayPtr array = MakeResultArray(rows);
+      CDrives full;
+      ASSERT_TRUE(full.FromSafeArray(array.Get(), 5, false));
+      const std::vector<bool> repeated = RepeatedByFullComparison(full);
+      std::unique_ptr<CDrivesCommaLocale> comma;
+      if (commaLocale) comma = std::make_unique<CDrivesCommaLocale>();
+      CDrives dropping;
+      dropping.SetDropRepeatedRows(true);
+      ASSERT_TRUE(dropping.FromSafeArray(array.Get(), 5, false));
+      EXPECT_TRUE(dropping.DroppedRepeatedRows());
+      ASSERT_EQ(dropping.GetAnswerRowCount(), full.GetRowCount());
+      std::vector<int> kept;
+      for (int i = 0; i < full.GetRowCount(); ++i) {
+        if (!repeated[static_cast<size_t>(i)]) kept.push_back(i);
+      }
+      ASSERT_EQ(dropping.GetAnswerRowsOfKeptDrives(), kept);
+      ASSERT_EQ(dropping.GetRowCount(), static_cast<int>(kept.size()));
+      for (size_t k = 0; k < kept.size(); ++k)
+        EXPECT_EQ(ObservedValues(*dropping.GetDrive(static_cast<int>(k))),
+                  ObservedValues(*full.GetDrive(kept[k])));
+      // With the array readable later the drives are converted when asked for, as they would be.
+      CDrives later;
+      later.SetDropRepeatedRows(true);
+      later.SetTableStays(true);
+      ASSERT_TRUE(later.FromSafeArray(array.Get(), 5, false));
+      EXPECT_EQ(later.GetAnswerRowsOfKeptDrives(), kept);
+      ASSERT_EQ(later.GetKeptDriveCount(), static_cast<int>(kept.size()));
+      EXPECT_EQ(later.GetRowCount(), 0);
+      ASSERT_NE(later.GetKeptDrive(1), nullptr);
+      EXPECT_EQ(later.GetRowCount(), 2);
+      for (size_t k = 0; k < kept.size(); ++k)
+        EXPECT_EQ(ObservedValues(*later.GetKeptDrive(static_cast<int>(k))),
+                  ObservedValues(*full.GetDrive(kept[k])));
+      EXPECT_EQ(later.GetKeptDrive(static_cast<int>(kept.size())), nullptr);
+      later.ForgetAnswerTable();
+      EXPECT_EQ(later.GetKeptDriveCount(), static_cast<int>(kept.size()));
+    }
+  }
+}
+
 TEST_F(CDrivesTest, ListDrivesStartWithDCBusValuesOfTheirOwn) {
   CDrives drives = MakeTorqueList();
   ASSERT_EQ(drives.GetRowCount(), 2);
