@@ -337,8 +337,15 @@ void QNSocketServer::AcceptStep(CConnectionLoop& loop, bool acceptLoop) {
   const size_t entries = m_openConnections + 1;
   CSocketPollSet& pollSet = loop.pollSet;
   const bool watchListener = SteadyMilliseconds() >= loop.acceptPausedUntilMs && TakesMoreConnections(loop);
-  WatchSocket(pollSet, m_listener, &m_listener, loop.listenerWatched,
-              watchListener ? QNSocket::kWatchRead : 0);
+  // Every loop that takes connections watches the listener, but a connection wakes only one of
+  // them: the others sleep on instead of all running to find it already accepted.
+  // A failed add leaves it unwatched, and the next pass tries again.
+  if (watchListener && loop.listenerWatched == 0) {
+    if (pollSet.AddExclusive(m_listener, &m_listener)) loop.listenerWatched = QNSocket::kWatchRead;
+  } else if (!watchListener && loop.listenerWatched != 0) {
+    pollSet.Remove(m_listener);
+    loop.listenerWatched = 0;
+  }
   WatchSocket(pollSet, loop.wakeup.GetHandle(), &loop.wakeup, loop.wakeupWatched, QNSocket::kWatchRead);
   for (const std::shared_ptr<QNSocket>& connection : connections) {
     QNSocket::CLoopWatch& watch = connection->LoopWatch();
@@ -519,7 +526,10 @@ void QNSocketServer::CloseConnectionsAboveCap(CConnectionLoop& loop) {
 
 void QNSocketServer::AcceptWaitingConnections(CConnectionLoop& loop) {
   const CQNServerSettings& settings = ServerSettings();
-  for (int accepted = 0; accepted < kAcceptBurst && !m_stop && TakesMoreConnections(loop); ++accepted) {
+  // The loop was woken for the listener, and the other loops may not be told of what waits there:
+  // it takes one connection whatever its share, more only while it holds no more than its share.
+  for (int accepted = 0; accepted < kAcceptBurst && !m_stop && (accepted == 0 || TakesMoreConnections(loop));
+       ++accepted) {
     if (m_openConnections >= m_connectionCap && !CloseLongestWaitingConnection(loop, true)) {
       loop.acceptPausedUntilMs = SteadyMilliseconds() + kAcceptPauseMs;
       return;
