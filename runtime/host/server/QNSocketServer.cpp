@@ -364,6 +364,10 @@ void QNSocketServer::AcceptStep(CConnectionLoop& loop, bool acceptLoop) {
     return;
   }
   bool listenerReady = false;
+  // The connections found ready go to the front of the list in the order the wait found them,
+  // which is the order they became ready: the pass answers first what has waited longest, so
+  // that no connection keeps waiting behind the others only by its place in the list.
+  auto readyEnd = connections.begin();
   for (const CSocketPollSet::CReady& ready : loop.ready) {
     if (ready.tag == &m_listener) {
       listenerReady = ready.readable;
@@ -373,6 +377,10 @@ void QNSocketServer::AcceptStep(CConnectionLoop& loop, bool acceptLoop) {
       QNSocket::CLoopWatch& watch = static_cast<QNSocket*>(ready.tag)->LoopWatch();
       watch.readable = (watch.watched & QNSocket::kWatchRead) != 0 && ready.readable;
       watch.writable = (watch.watched & QNSocket::kWatchWrite) != 0 && ready.writable;
+      if (watch.entry == readyEnd)
+        ++readyEnd;
+      else
+        connections.splice(readyEnd, connections, watch.entry);
     }
   }
   // New connections first: their requests have usually arrived with them and are answered in this
@@ -577,8 +585,9 @@ void QNSocketServer::AcceptWaitingConnections(CConnectionLoop& loop) {
     // with nothing yet joins the poll set.
     connection->LoopWatch().readable = true;
     connection->LoopWatch().unpolled = true;
-    // The list keeps the order of arrival: a pass answers the connection that waited longest first.
+    // A newcomer joins at the end: a pass answers it after those that were found ready.
     loop.connections.push_back(connection);
+    connection->LoopWatch().entry = std::prev(loop.connections.end());
     const size_t open = m_openConnections.fetch_add(1) + 1;
     if (settings.logFileRequests) {
       QNLogTrace::GetInstance().GetStream()
