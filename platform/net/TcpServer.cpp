@@ -174,9 +174,10 @@ CSocketPollSet::~CSocketPollSet() {
 
 namespace {
 
-bool ControlPollSet(int set, int operation, int socket, void* tag, bool watchRead, bool watchWrite) {
+bool ControlPollSet(int set, int operation, int socket, void* tag, bool watchRead, bool watchWrite,
+                    uint32_t more = 0) {
   epoll_event event{};
-  event.events = (watchRead ? EPOLLIN : 0u) | (watchWrite ? EPOLLOUT : 0u);
+  event.events = (watchRead ? EPOLLIN : 0u) | (watchWrite ? EPOLLOUT : 0u) | more;
   event.data.ptr = tag;
   if (epoll_ctl(set, operation, socket, &event) == 0) return true;
   t_lastSocketError = errno;
@@ -187,6 +188,10 @@ bool ControlPollSet(int set, int operation, int socket, void* tag, bool watchRea
 
 bool CSocketPollSet::Add(int socket, void* tag, bool watchRead, bool watchWrite) {
   return ControlPollSet(m_set, EPOLL_CTL_ADD, socket, tag, watchRead, watchWrite);
+}
+
+bool CSocketPollSet::AddExclusive(int socket, void* tag) {
+  return ControlPollSet(m_set, EPOLL_CTL_ADD, socket, tag, true, false, EPOLLEXCLUSIVE);
 }
 
 bool CSocketPollSet::Change(int socket, void* tag, bool watchRead, bool watchWrite) {

@@ -120,6 +120,11 @@ public:
   // in the set is reported on an error or hang-up whatever it is watched for: one whose events
   // must wait is taken out instead. False when the system refuses (LastSocketError).
   [[nodiscard]] bool Add(int socket, void* tag, bool watchRead, bool watchWrite);
+  // Adds a socket that several sets watch for reading, such as a listener shared by the loops of
+  // one server: a socket becoming ready wakes one waiting set, not all of them, so the loops do
+  // not all run to accept the one connection that came. A set woken so must take what is ready,
+  // since the others may not be told. Such a socket's watch is not changed, only removed and added.
+  [[nodiscard]] bool AddExclusive(int socket, void* tag);
   // Changes what a socket of the set is watched for, and its tag.
   [[nodiscard]] bool Change(int socket, void* tag, bool watchRead, bool watchWrite);
   // Takes a socket that stays open out of the set.

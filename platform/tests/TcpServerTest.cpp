@@ -1,11 +1,16 @@
 // TcpServerTest.cpp - the listener, accept, poll and the loopback HTTP client.
 #include "platform/net/TcpServer.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -104,6 +109,74 @@ TEST(TcpServerTest, PollSetReportsWatchedSocketsByTag) {
   EXPECT_TRUE(ready[0].readable && ready[0].writable) << "a hang-up is ready for both";
   close(second[0]);
   close(first[1]);
+}
+
+// Whether the thread sleeps (its state in /proc is S), as one blocked in a wait does.
+bool ThreadSleeps(pid_t thread) {
+  std::ifstream stat("/proc/self/task/" + std::to_string(thread) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  const size_t name = text.rfind(')');
+  return name != std::string::npos && name + 2 < text.size() && text[name + 2] == 'S';
+}
+
+int ConnectToLoopback(int port) {
+  const int client = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<uint16_t>(port));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (client >= 0 && connect(client, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0)
+    return client;
+  if (client >= 0) close(client);
+  return -1;
+}
+
+// A listener that two sets watch exclusively wakes one of two waiting sets per connection, even
+// while the connection waits unaccepted, and that one can accept it; the next wakes the other.
+TEST(TcpServerTest, ExclusiveListenerWakesOneOfTheWaitingSets) {
+  int port = 0;
+  const int listener = OpenTcpListener(false, 0, port);
+  ASSERT_GE(listener, 0);
+  ASSERT_TRUE(SetSocketNonBlocking(listener, true));
+  CSocketPollSet sets[2];
+  int tag = 0;
+  for (CSocketPollSet& set : sets) ASSERT_TRUE(set.AddExclusive(listener, &tag));
+  std::atomic<pid_t> threads[2] = {0, 0};
+  std::atomic<int> woken{0};
+  std::atomic<int> accepted{0};
+  auto wait = [&](int index) {
+    threads[index] = gettid();
+    std::vector<CSocketPollSet::CReady> ready;
+    if (sets[index].Wait(ready, 5000) != 1 || ready[0].tag != &tag || !ready[0].readable) return;
+    ++woken;
+    // The connection stays waiting a while: a set woken beside this one would find it too.
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    uint32_t address = 0;
+    uint16_t peerPort = 0;
+    const int connection = AcceptTcpConnection(listener, address, peerPort);
+    if (connection < 0) return;
+    ++accepted;
+    CloseSocket(connection);
+  };
+  std::thread first(wait, 0), second(wait, 1);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (std::chrono::steady_clock::now() < deadline &&
+         !(threads[0] != 0 && threads[1] != 0 && ThreadSleeps(threads[0]) && ThreadSleeps(threads[1])))
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  const int one = ConnectToLoopback(port);
+  EXPECT_GE(one, 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  EXPECT_EQ(woken, 1) << "a connection wakes one set";
+  const int two = ConnectToLoopback(port);
+  EXPECT_GE(two, 0);
+  first.join();
+  second.join();
+  EXPECT_EQ(woken, 2);
+  EXPECT_EQ(accepted, 2);
+  close(one);
+  close(two);
+  CloseSocket(listener);
 }
 
 }  // namespace

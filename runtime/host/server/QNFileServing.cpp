@@ -480,16 +480,30 @@ CQNMimeSettings GetMimeSettings(const CLunexString& fullPath) {
 
 void GetMimeSettings(const CLunexString& fullPath, CQNMimeSettings& settings) {
   static const CQNMimeSettings kDefaults;
-  settings = kDefaults;
-  const size_t dot = fullPath.rfind('.');
-  const size_t slash = fullPath.find_last_of("/\\");
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return;
-  CLunexString extension = fullPath.substr(dot + 1);
-  if (extension.IsEmpty()) return;
-  extension.MakeUpper();
-  if (extension[0] >= '0' && extension[0] <= '9') extension = "_" + extension;
-  // The extension comes from the request: one with store-path syntax names no MIME entry.
-  if (extension.find_first_of(".[]*") != std::string::npos) return;
+  // The extension's name in the table: upper case, with "_" before a leading digit. Composed in
+  // one pass into a buffer each thread keeps, and the settings are copied once, into texts that
+  // keep their buffers.
+  const std::string_view path(fullPath);
+  const size_t dot = path.rfind('.');
+  const size_t slash = path.find_last_of("/\\");
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash) || dot + 1 == path.size()) {
+    settings = kDefaults;
+    return;
+  }
+  const std::string_view text = path.substr(dot + 1);
+  thread_local CLunexString extension;
+  extension.clear();
+  if (text[0] >= '0' && text[0] <= '9') extension += '_';
+  bool upper = true;  // as MakeUpper, which stops at a NUL
+  for (const char ch : text) {
+    // The extension comes from the request: one with store-path syntax names no MIME entry.
+    if (ch == '.' || ch == '[' || ch == ']' || ch == '*') {
+      settings = kDefaults;
+      return;
+    }
+    if (ch == '\0') upper = false;
+    extension += upper ? ToUpperAscii(ch) : ch;
+  }
   // Each thread keeps the table it last took until another is taken, so that a request touches
   // neither the lock nor the table's count of holders, which every connection loop shares.
   CFileServingState& state = FileServingState();
@@ -506,7 +520,7 @@ void GetMimeSettings(const CLunexString& fullPath, CQNMimeSettings& settings) {
     return;
   }
   const auto entry = table->find(extension);
-  if (entry != table->end()) settings = entry->second;
+  settings = entry != table->end() ? entry->second : kDefaults;
 }
 
 void TakeMimeTable() {

@@ -56,8 +56,8 @@ void SplitFieldList(std::string_view value, std::vector<std::string_view>& eleme
 // The status the request line earns: 0, 400, 414 or 505. The target lies between the line's
 // first and last white space, the version after the last, as the connection reads them.
 int CheckRequestLine(std::string_view line) {
-  const size_t blank = line.find_first_of(" \t");
-  const size_t lastBlank = line.find_last_of(" \t");
+  const size_t blank = FindFirstLineBlank(line);
+  const size_t lastBlank = FindLastLineBlank(line);
   if (blank == std::string_view::npos || blank == lastBlank) return 400;
   if (lastBlank - blank - 1 > kMaxRequestTargetBytes) return 414;
   const std::string_view version = line.substr(lastBlank + 1);

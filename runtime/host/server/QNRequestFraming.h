@@ -29,6 +29,20 @@ struct CQNRequestFraming {
   uint64_t contentLength = 0;  // the body's length when not chunked (no Content-Length: 0)
 };
 
+// The first and the last blank or tab of a request line, which part its method, target and
+// version; npos when it has none. One look at each byte, where a search for either of the two
+// would search the pair for each byte.
+inline size_t FindFirstLineBlank(std::string_view line) {
+  for (size_t i = 0; i < line.size(); ++i)
+    if (line[i] == ' ' || line[i] == '\t') return i;
+  return std::string_view::npos;
+}
+inline size_t FindLastLineBlank(std::string_view line) {
+  for (size_t i = line.size(); i > 0; --i)
+    if (line[i - 1] == ' ' || line[i - 1] == '\t') return i - 1;
+  return std::string_view::npos;
+}
+
 // Checks the head: the request line and the header lines, each with its "\r\n", without the
 // empty line that ends the head.
 CQNRequestFraming CheckRequestFraming(std::string_view head);

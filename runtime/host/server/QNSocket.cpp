@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "foundation/log/QNLogTrace.h"
+#include "host/server/QNRequestFraming.h"
 #include "host/server/QNServerSettings.h"
 #include "host/server/QNSocketServer.h"
 #include "platform/net/TcpServer.h"
@@ -31,8 +32,8 @@ int64_t SocketNowMs() {
 // The request line's raw URL (between its first and its last white space, trimmed) and protocol
 // text (from the last white space on); false when either is missing.
 bool SplitRequestLine(const CLunexString& requestLine, CLunexString& rawUrl, CLunexString& protocol) {
-  const size_t blank = requestLine.find_first_of(" \t");
-  const size_t lastBlank = requestLine.find_last_of(" \t");
+  const size_t blank = FindFirstLineBlank(requestLine);
+  const size_t lastBlank = FindLastLineBlank(requestLine);
   rawUrl.Empty();
   protocol.Empty();
   if (blank == std::string::npos) return false;

@@ -20,6 +20,8 @@
 
 #include <atomic>
 #include <cstdint>
+#include <list>
+#include <memory>
 #include <string>
 
 #include "foundation/text/CLunexString.h"
@@ -59,6 +61,8 @@ public:
     bool writable = false;
     // Accepted in this pass and never polled: its first read only takes what already waits.
     bool unpolled = false;
+    // Its place in the loop's list, where a pass moves the connections found ready to the front.
+    std::list<std::shared_ptr<QNSocket>>::iterator entry{};
   };
   CLoopWatch& LoopWatch() { return m_loopWatch; }
   uint64_t GetRequestCount() const { return m_requestCount; }

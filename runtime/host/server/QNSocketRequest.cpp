@@ -185,6 +185,14 @@ bool CQNHeaderNameLess::operator()(const std::string& a, const std::string& b) c
   return CompareNoCaseAscii(a.c_str(), b.c_str()) < 0;
 }
 
+bool CQNHeaderNameLess::operator()(const std::string& a, const char* b) const {
+  return CompareNoCaseAscii(a.c_str(), b) < 0;
+}
+
+bool CQNHeaderNameLess::operator()(const char* a, const std::string& b) const {
+  return CompareNoCaseAscii(a, b.c_str()) < 0;
+}
+
 QNSocketRequest::~QNSocketRequest() {
   if (m_file != nullptr) std::fclose(m_file);
   if (m_bodyFile >= 0) close(m_bodyFile);

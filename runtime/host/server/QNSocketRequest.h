@@ -47,7 +47,11 @@ struct CQNAnswerField {
 
 // Orders header names as the protocol compares them: without regard to ASCII case.
 struct CQNHeaderNameLess {
+  // A name asked for as a C text is compared as it is, without a key made of it first.
+  using is_transparent = void;
   bool operator()(const std::string& a, const std::string& b) const;
+  bool operator()(const std::string& a, const char* b) const;
+  bool operator()(const char* a, const std::string& b) const;
 };
 
 class QNSocketRequest {

@@ -344,8 +344,15 @@ void QNSocketServer::AcceptStep(CConnectionLoop& loop, bool acceptLoop) {
   const size_t entries = m_openConnections + 1;
   CSocketPollSet& pollSet = loop.pollSet;
   const bool watchListener = SteadyMilliseconds() >= loop.acceptPausedUntilMs && TakesMoreConnections(loop);
-  WatchSocket(pollSet, m_listener, &m_listener, loop.listenerWatched,
-              watchListener ? QNSocket::kWatchRead : 0);
+  // Every loop that takes connections watches the listener, but a connection wakes only one of
+  // them: the others sleep on instead of all running to find it already accepted.
+  // A failed add leaves it unwatched, and the next pass tries again.
+  if (watchListener && loop.listenerWatched == 0) {
+    if (pollSet.AddExclusive(m_listener, &m_listener)) loop.listenerWatched = QNSocket::kWatchRead;
+  } else if (!watchListener && loop.listenerWatched != 0) {
+    pollSet.Remove(m_listener);
+    loop.listenerWatched = 0;
+  }
   WatchSocket(pollSet, loop.wakeup.GetHandle(), &loop.wakeup, loop.wakeupWatched, QNSocket::kWatchRead);
   for (const std::shared_ptr<QNSocket>& connection : connections) {
     QNSocket::CLoopWatch& watch = connection->LoopWatch();
@@ -364,6 +371,10 @@ void QNSocketServer::AcceptStep(CConnectionLoop& loop, bool acceptLoop) {
     return;
   }
   bool listenerReady = false;
+  // The connections found ready go to the front of the list in the order the wait found them,
+  // which is the order they became ready: the pass answers first what has waited longest, so
+  // that no connection keeps waiting behind the others only by its place in the list.
+  auto readyEnd = connections.begin();
   for (const CSocketPollSet::CReady& ready : loop.ready) {
     if (ready.tag == &m_listener) {
       listenerReady = ready.readable;
@@ -373,6 +384,10 @@ void QNSocketServer::AcceptStep(CConnectionLoop& loop, bool acceptLoop) {
       QNSocket::CLoopWatch& watch = static_cast<QNSocket*>(ready.tag)->LoopWatch();
       watch.readable = (watch.watched & QNSocket::kWatchRead) != 0 && ready.readable;
       watch.writable = (watch.watched & QNSocket::kWatchWrite) != 0 && ready.writable;
+      if (watch.entry == readyEnd)
+        ++readyEnd;
+      else
+        connections.splice(readyEnd, connections, watch.entry);
     }
   }
   // New connections first: their requests have usually arrived with them and are answered in this
@@ -531,7 +546,10 @@ void QNSocketServer::CloseConnectionsAboveCap(CConnectionLoop& loop) {
 
 void QNSocketServer::AcceptWaitingConnections(CConnectionLoop& loop) {
   const CQNServerSettings& settings = ServerSettings();
-  for (int accepted = 0; accepted < kAcceptBurst && !m_stop && TakesMoreConnections(loop); ++accepted) {
+  // The loop was woken for the listener, and the other loops may not be told of what waits there:
+  // it takes one connection whatever its share, more only while it holds no more than its share.
+  for (int accepted = 0; accepted < kAcceptBurst && !m_stop && (accepted == 0 || TakesMoreConnections(loop));
+       ++accepted) {
     if (m_openConnections >= m_connectionCap && !CloseLongestWaitingConnection(loop, true)) {
       loop.acceptPausedUntilMs = SteadyMilliseconds() + kAcceptPauseMs;
       return;
@@ -579,8 +597,9 @@ void QNSocketServer::AcceptWaitingConnections(CConnectionLoop& loop) {
     // with nothing yet joins the poll set.
     connection->LoopWatch().readable = true;
     connection->LoopWatch().unpolled = true;
-    // The list keeps the order of arrival: a pass answers the connection that waited longest first.
+    // A newcomer joins at the end: a pass answers it after those that were found ready.
     loop.connections.push_back(connection);
+    connection->LoopWatch().entry = std::prev(loop.connections.end());
     const size_t open = m_openConnections.fetch_add(1) + 1;
     if (settings.logFileRequests) {
       QNLogTrace::GetInstance().GetStream()

@@ -101,7 +101,8 @@ private:
     std::list<std::shared_ptr<QNSocket>> connections;
     CPollWakeup wakeup;
     // The loop's sockets are watched in a set of its own: each wait then costs nothing per quiet
-    // connection. The listener is in every loop's set while that loop takes connections.
+    // connection. The listener is in every loop's set while that loop takes connections, watched
+    // so that a connection wakes one loop.
     CSocketPollSet pollSet;
     std::vector<CSocketPollSet::CReady> ready;
     unsigned listenerWatched = 0;
@@ -115,7 +116,8 @@ private:
   // Whether the loop holds no more than its share of the open connections, so that it may take
   // another from the listener.
   bool TakesMoreConnections(const CConnectionLoop& loop) const;
-  // Accepts what waits on the listener, a burst at most, within the connection cap.
+  // Accepts what waits on the listener, a burst at most, within the connection cap: the first
+  // whatever the loop's share, since a loop woken for the listener may be the only one told.
   void AcceptWaitingConnections(CConnectionLoop& loop);
   // Closes the loop's connection that has waited longest for a request; false when none waits.
   // To make room for a newer connection it spares those that arrived a moment ago (or just had

@@ -564,6 +564,10 @@ TEST_F(QNSocketServerTest, MalformedRequestsOverRawSockets) {
        {"HTTP/1.1 400 Bad Request"},
        "400 Bad Request\r\nURL: /a.txt"},
       {"a later minor version reads as 1.1", "GET /a.txt HTTP/1.7\r\n\r\n", {"HTTP/1.1 200 OK"}, "AAAA"},
+      {"tabs and runs of blanks part the request line",
+       "GET\t/a.txt \t HTTP/1.1\r\n\r\n",
+       {"HTTP/1.1 200 OK"},
+       "AAAA"},
       // Idle connections close without an answer: a browser's spare one, and a kept-alive one.
       {"nothing sent", "", {}, ""},
       {"blank lines only", "\r\n\r\n", {}, ""},
