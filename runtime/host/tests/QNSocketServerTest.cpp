@@ -862,9 +862,12 @@ TEST_F(QNSocketServerTest, CatalogueAnswersQueuedBehindOthersArriveWholeAndInOrd
     clients.push_back(std::make_unique<CRawClient>(m_server->GetPort()));
     ASSERT_TRUE(clients.back()->IsConnected());
     std::string pipelined;
-    for (int i = 0; i < kRequests; ++i)
-      pipelined +=
-          CataloguePost("c" + std::to_string(client) + "r" + std::to_string(i) + ":5", i + 1 < kRequests);
+    for (int i = 0; i < kRequests; ++i) {
+      // Appended one piece at a time: GCC 12 warns of a false overflow in the chain of operator+.
+      std::string name = "c";
+      name.append(std::to_string(client)).append("r").append(std::to_string(i)).append(":5");
+      pipelined += CataloguePost(name, i + 1 < kRequests);
+    }
     ASSERT_TRUE(clients.back()->Send(pipelined));
   }
   // Read one connection after the other: the others' answers wait in the server meanwhile.

@@ -197,6 +197,8 @@ bool CDrives::FromSafeArray(SAFEARRAY* array, int32_t listType, bool append) {
   return converted || !m_pending.empty();
 }
 
+CDrives::CDrives() = default;
+
 CDrives::CDrives(const CDrives& other)
     : ACOMDataArray(other),
       m_columns(other.m_columns),

@@ -21,7 +21,8 @@ struct SAFEARRAY;
 
 class CDrives : public ACOMDataArray {
 public:
-  CDrives() = default;
+  // Out of line: the pending drives' deleter needs CDrive complete.
+  CDrives();
   // A copy of the drives converted; drives a conversion left to convert when asked stay behind.
   CDrives(const CDrives& other);
   ~CDrives() override;
