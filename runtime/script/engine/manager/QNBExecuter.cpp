@@ -3,6 +3,7 @@
 #include "script/engine/manager/QNBExecuter.h"
 
 #include <cctype>
+#include <cstring>
 #include <ctime>
 #include <mutex>
 #include <unordered_set>
@@ -233,8 +234,10 @@ void QNBExecuter::RegisterBuiltins() {
     return keys.GetKey(std::string_view(text, static_cast<size_t>(length)));
   };
   const auto enterDotted = [this, &intern](const CLunexString& name, int32_t fullKey) {
-    const int dot = name.Find('.');
-    if (dot < 0) return;
+    // Searched inline: few names have a dot, and the out-of-line search cost more than the test.
+    const void* dotAt = std::memchr(name.data(), '.', name.size());
+    if (dotAt == nullptr) return;
+    const int dot = static_cast<int>(static_cast<const char*>(dotAt) - name.data());
     // The two parts are interned straight from the name, without a copy of either.
     const int32_t objectKey = intern(name.c_str(), dot);
     const int32_t methodKey = intern(name.c_str() + dot + 1, name.GetLength() - dot - 1);
