@@ -2,12 +2,15 @@
 #include "script/bindings/QNBClassRegistry.h"
 
 #include <algorithm>
+#include <array>
+#include <iterator>
 #include <mutex>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "catalogue/store/QNStringtable.h"
 #include "foundation/log/QNLogTrace.h"
 #include "script/bindings/BasicClasses.h"
 #include "script/bindings/CryptClass.h"
@@ -116,10 +119,17 @@ void QNBClassRegistry::RegisterBuiltinClasses() {
       {"ZTable", &QNB::Bind_CQNZTable::Create, nullptr},
       {"RTFTemplate", &QNB::Bind_RTFTemplate::Create, nullptr},
   };
+  // The names interned in the list's order under one hold of the key table's lock.
+  constexpr size_t kCount = std::size(classes);
+  std::array<std::string_view, kCount> names;
+  for (size_t i = 0; i < kCount; ++i) names[i] = classes[i].name;
+  std::array<int32_t, kCount> keys{};
+  QNStringtable::Instance().GetKeys(names.data(), kCount, keys.data(), true);
   // A class that is refused has its log line; the others are registered all the same.
-  for (const SBuiltinClass& entry : classes) {
-    if (RegisterOrLog(entry.name, entry.factory, entry.initializer) && entry.restricted)
-      MarkRestricted(QNB::InternKey(entry.name));
+  for (size_t i = 0; i < kCount; ++i) {
+    const SBuiltinClass& entry = classes[i];
+    if (RegisterOrLog(entry.name, keys[i], entry.factory, entry.initializer) && entry.restricted)
+      MarkRestricted(keys[i]);
   }
 }
 
@@ -134,14 +144,19 @@ void QNBClassRegistry::RegisterPluginClasses() {
       {"ccc_plugin", &QNB::Bind_CCCPlugin::Create},
       {"dyn_plugin", &QNB::Bind_DynPlugin::Create},
   };
-  for (const auto& [name, factory] : classes) {
-    if (RegisterOrLog(name, factory, nullptr)) MarkRestricted(QNB::InternKey(name));
+  constexpr size_t kCount = std::size(classes);
+  std::array<std::string_view, kCount> names;
+  for (size_t i = 0; i < kCount; ++i) names[i] = classes[i].first;
+  std::array<int32_t, kCount> keys{};
+  QNStringtable::Instance().GetKeys(names.data(), kCount, keys.data(), true);
+  for (size_t i = 0; i < kCount; ++i) {
+    if (RegisterOrLog(classes[i].first, keys[i], classes[i].second, nullptr)) MarkRestricted(keys[i]);
   }
 }
 
-bool QNBClassRegistry::RegisterOrLog(const char* name, QNB::ClassFactory factory,
+bool QNBClassRegistry::RegisterOrLog(const char* name, int32_t key, QNB::ClassFactory factory,
                                      QNB::StaticInitializer initializer) {
-  if (RegisterClass(name, factory, initializer, "")) return true;
+  if (RegisterClassByKey(key, factory, initializer, "")) return true;
   QNLogTrace::GetInstance().GetStream() << "[ORBISK: class '" << (name != nullptr ? name : "")
                                         << "' not registered: no factory, or the name is taken]\n";
   return false;

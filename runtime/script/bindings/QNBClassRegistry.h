@@ -98,10 +98,10 @@ private:
     bool restricted = false;
   };
 
-  // RegisterClass of a class of this library into the global namespace; a refusal (no
-  // factory, or the name registered already) writes a log line naming the class. Whether it
-  // was registered.
-  [[nodiscard]] bool RegisterOrLog(const char* name, QNB::ClassFactory factory,
+  // RegisterClassByKey of a class of this library into the global namespace, key being its
+  // name's interned id; a refusal (no factory, or the name registered already) writes a log
+  // line naming the class. Whether it was registered.
+  [[nodiscard]] bool RegisterOrLog(const char* name, int32_t key, QNB::ClassFactory factory,
                                    QNB::StaticInitializer initializer);
   void PublishEntry(int32_t key, const SClassEntry& entry, QNB::OBVal& global, QNBObjRT& runtime);
 

@@ -8,10 +8,25 @@
 
 namespace QNB {
 
+namespace {
+
+// Whether the name has an ASCII capital, the only letters lower-casing changes. Most rows with
+// the lower-case flag are written in lower case already; lower-casing their copies again at
+// every start cost a hundred instructions a name.
+bool HasAsciiCapital(const char* name) noexcept {
+  for (; name != nullptr && *name != '\0'; ++name) {
+    if (*name >= 'A' && *name <= 'Z') return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 class CTableBuiltin final : public OrbiskUserFn {
 public:
   explicit CTableBuiltin(const SBuiltinRow& row)
-      : OrbiskUserFn(row.name, row.returnsValue, row.argCount, row.lowerCase), m_body(row.body) {}
+      : OrbiskUserFn(row.name, row.returnsValue, row.argCount, row.lowerCase && HasAsciiCapital(row.name)),
+        m_body(row.body) {}
   void Run(QNBExecContext& context, TreeNode& callNode) override {
     if (!IsScriptLocaleSet()) return m_body(context, callNode);
     const CScriptLocaleScope locale;

@@ -8,10 +8,12 @@
 #include <zlib.h>
 
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <new>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -536,6 +538,34 @@ TEST_F(BuiltinsRunTest, NoCaseTextsFoldOnlyAsciiLetters) {
     bool stored = !row.truth;
     EXPECT_TRUE(CQNSStore::GetBool("BT.B", stored));
     EXPECT_EQ(stored, row.truth);
+  }
+}
+
+// The executer's tables are sorted once after every name is interned: each registration is
+// found under its name and count, and of two under one name and count the first.
+TEST_F(BuiltinsRunTest, EveryRegistrationIsFoundUnderItsNameAndCount) {
+  (void)Run("");
+  const auto firstOfEach = [](const auto& list) {
+    using Registration = std::remove_pointer_t<typename std::decay_t<decltype(list)>::value_type>;
+    std::map<std::pair<std::string, int>, Registration*> first;
+    for (Registration* registration : list) {
+      first.try_emplace({registration->GetName().c_str(), registration->GetArgCount()}, registration);
+    }
+    return first;
+  };
+  const auto functions = firstOfEach(GetUserFunctionList());
+  ASSERT_GT(functions.size(), 300u);
+  for (const auto& [entry, registration] : functions) {
+    if (entry.second < 0) continue;
+    SCOPED_TRACE(entry.first);
+    EXPECT_EQ(m_executer->FindUserFunction(entry.first.c_str(), entry.second), registration);
+  }
+  const auto methods = firstOfEach(GetValueFunctionList());
+  ASSERT_GT(methods.size(), 50u);
+  for (const auto& [entry, method] : methods) {
+    if (entry.second < 0) continue;
+    SCOPED_TRACE(entry.first);
+    EXPECT_EQ(m_executer->FindValueMethod(method->GetKey(), entry.second), method);
   }
 }
 

@@ -13,6 +13,7 @@
 #include "script/engine/manager/ExecuterSettings.h"
 #include "script/engine/methods/ValueMethods.h"
 #include "script/engine/objects/ObjBuiltins.h"
+#include "script/engine/objects/ObjKeys.h"
 #include "script/engine/symbols/Symt.h"
 #include "script/engine/values/OBVal.h"
 #include "script/tests/EvalTestRunner.h"
@@ -35,6 +36,27 @@ void RunObjCases(const CObjCase* begin, const CObjCase* end) {
     EXPECT_EQ(result.syntaxErrors, 0);
     EXPECT_TRUE(result.ran) << result.log;
     EXPECT_EQ(result.echo, c->echo);
+  }
+}
+
+// The object runtime's keys are interned together from one list of names in the order of the
+// key struct's members: each member holds the id of its own name.
+TEST(ObjScript, TheRuntimeKeysAreTheirNames) {
+  const QNB::CObjRTKeys& keys = QNB::ObjRTKeys();
+  const struct {
+    int32_t key;
+    const char* name;
+  } cases[] = {
+      {keys.objectClass, "Object"},       {keys.functionClass, "Function"},
+      {keys.rootObject, "root_object"},   {keys.prototype, "prototype"},
+      {keys.metaSet, "meta set"},         {keys.storedObjectPrototype, "__stored_object_protoype"},
+      {keys.tempParam, "__TEMP_PARAM__"}, {keys.math, "Math"},
+      {keys.minValue, "MIN_VALUE"},       {keys.lengthUtf8, "lengthUtf8"},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(row.key, QNB::InternKey(row.name));
+    EXPECT_EQ(QNB::KeyName(row.key), row.name);
   }
 }
 

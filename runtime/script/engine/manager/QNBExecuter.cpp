@@ -3,6 +3,7 @@
 #include "script/engine/manager/QNBExecuter.h"
 
 #include <cctype>
+#include <cstring>
 #include <ctime>
 #include <mutex>
 #include <unordered_set>
@@ -119,6 +120,35 @@ bool ExecuterDefinesFunctions(const TreeNode* node) {
   return false;
 }
 
+// The combined keys met so far while one list of built-ins is registered, so that a name given
+// twice is told without searching the table being filled: an open-addressed set with room for
+// twice the list.
+class CRegisteredKeys {
+public:
+  explicit CRegisteredKeys(size_t count) {
+    size_t size = 16;
+    while (size < 2 * count) size *= 2;
+    m_slots.assign(size, kFree);
+    m_mask = size - 1;
+  }
+  // False when the key was added before.
+  [[nodiscard]] bool Add(int32_t key) {
+    const uint64_t spread = static_cast<uint64_t>(static_cast<uint32_t>(key)) * 0x9E3779B97F4A7C15u;
+    for (size_t slot = static_cast<size_t>(spread >> 32) & m_mask;; slot = (slot + 1) & m_mask) {
+      if (m_slots[slot] == kFree) {
+        m_slots[slot] = key;
+        return true;
+      }
+      if (m_slots[slot] == key) return false;
+    }
+  }
+
+private:
+  static constexpr int64_t kFree = INT64_MIN;
+  std::vector<int64_t> m_slots;
+  size_t m_mask = 0;
+};
+
 }  // namespace
 
 // The global script lock and the running count for one call.
@@ -204,8 +234,10 @@ void QNBExecuter::RegisterBuiltins() {
     return keys.GetKey(std::string_view(text, static_cast<size_t>(length)));
   };
   const auto enterDotted = [this, &intern](const CLunexString& name, int32_t fullKey) {
-    const int dot = name.Find('.');
-    if (dot < 0) return;
+    // Searched inline: few names have a dot, and the out-of-line search cost more than the test.
+    const void* dotAt = std::memchr(name.data(), '.', name.size());
+    if (dotAt == nullptr) return;
+    const int dot = static_cast<int>(static_cast<const char*>(dotAt) - name.data());
     // The two parts are interned straight from the name, without a copy of either.
     const int32_t objectKey = intern(name.c_str(), dot);
     const int32_t methodKey = intern(name.c_str() + dot + 1, name.GetLength() - dot - 1);
@@ -213,28 +245,31 @@ void QNBExecuter::RegisterBuiltins() {
                             static_cast<uint64_t>(static_cast<int64_t>(methodKey));
     m_dottedNames.Assign(static_cast<int64_t>(dotted), fullKey);
   };
-  m_userFunctions.Reserve(GetUserFunctionList().size());
-  m_valueMethods.Reserve(GetValueFunctionList().size());
-  for (OrbiskUserFn* function : GetUserFunctionList()) {
-    const CLunexString& name = function->GetName();
-    function->SetRestricted(QNB::IsRestrictedBuiltinName(name));
-    function->SetKey(intern(name.c_str(), name.GetLength()));
-    if (!m_userFunctions.Insert(combined(function->GetKey(), function->GetArgCount()), function)) {
-      QNLogTrace::GetInstance().GetStream() << "[ORBISK: User function '" << name << "' already known.]\n";
-      continue;
+  // Each list goes into its table in one sort once all its keys are known (the tables are
+  // empty here: InitDefaults clears them with the flag); a key met twice keeps the first
+  // registration, as one Insert per function would.
+  const auto enterAll = [&](const auto& list, auto& table, const char* kindText) {
+    using Entry = typename std::remove_reference_t<decltype(table)>::Entry;
+    std::vector<Entry> entries;
+    entries.reserve(list.size());
+    CRegisteredKeys registered(list.size());
+    for (auto* function : list) {
+      const CLunexString& name = function->GetName();
+      function->SetRestricted(QNB::IsRestrictedBuiltinName(name));
+      function->SetKey(intern(name.c_str(), name.GetLength()));
+      const int32_t key = combined(function->GetKey(), function->GetArgCount());
+      if (!registered.Add(key)) {
+        QNLogTrace::GetInstance().GetStream()
+            << "[ORBISK: " << kindText << " function '" << name << "' already known.]\n";
+        continue;
+      }
+      entries.push_back(Entry{key, function});
+      enterDotted(name, function->GetKey());
     }
-    enterDotted(name, function->GetKey());
-  }
-  for (OrbiskValueFn* method : GetValueFunctionList()) {
-    const CLunexString& name = method->GetName();
-    method->SetRestricted(QNB::IsRestrictedBuiltinName(name));
-    method->SetKey(intern(name.c_str(), name.GetLength()));
-    if (!m_valueMethods.Insert(combined(method->GetKey(), method->GetArgCount()), method)) {
-      QNLogTrace::GetInstance().GetStream() << "[ORBISK: OBVal function '" << name << "' already known.]\n";
-      continue;
-    }
-    enterDotted(name, method->GetKey());
-  }
+    table.InsertNew(std::move(entries));
+  };
+  enterAll(GetUserFunctionList(), m_userFunctions, "User");
+  enterAll(GetValueFunctionList(), m_valueMethods, "OBVal");
 }
 
 OrbiskUserFn* QNBExecuter::FindUserFunction(const CLunexString& name, int argCount) {

@@ -43,7 +43,6 @@ public:
     }
   }
 
-private:
   // A plain aggregate, not a std::pair: an insertion then moves the entries after it as one
   // block of bytes instead of assigning them one by one.
   struct Entry {
@@ -51,6 +50,16 @@ private:
     Value value;
   };
 
+  // Inserts entries given in any order, each key at most once and none the table holds yet,
+  // with one sort: a table filled by one Insert per entry moves its tail at every step, which
+  // for the few hundred built-ins cost more than finding their places.
+  void InsertNew(std::vector<Entry> entries) {
+    entries.insert(entries.end(), m_entries.begin(), m_entries.end());
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
+    m_entries = std::move(entries);
+  }
+
+private:
   typename std::vector<Entry>::const_iterator LowerBound(Key key) const noexcept {
     return std::lower_bound(m_entries.begin(), m_entries.end(), key,
                             [](const Entry& entry, Key wanted) { return entry.key < wanted; });

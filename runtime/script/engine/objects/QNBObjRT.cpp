@@ -12,7 +12,7 @@
 #include <cmath>
 #include <memory>
 #include <mutex>
-#include <unordered_set>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -188,12 +188,11 @@ namespace {
 // The kinds of error whose prototypes follow Error's.
 const std::array<int32_t, 6>& RuntimeErrorClassKeys() {
   static const std::array<int32_t, 6> classKeys = [] {
+    static constexpr std::string_view kNames[] = {"EvalError",   "RangeError", "ReferenceError",
+                                                  "SyntaxError", "TypeError",  "URIError"};
     std::array<int32_t, 6> keys{};
-    size_t i = 0;
-    for (const char* name :
-         {"EvalError", "RangeError", "ReferenceError", "SyntaxError", "TypeError", "URIError"}) {
-      keys[i++] = QNB::InternKey(name);
-    }
+    static_assert(std::size(kNames) == keys.size());
+    QNStringtable::Instance().GetKeys(kNames, keys.size(), keys.data(), true);
     return keys;
   }();
   return classKeys;
@@ -229,18 +228,27 @@ std::shared_ptr<const std::vector<SRootMethod>> RootMethods() {
                                        });
   if (unchanged) return methods;
   noted.clear();
-  auto fresh = std::make_shared<std::vector<SRootMethod>>();
-  std::unordered_set<int32_t> seen;
+  // The names interned in list order under one hold of the key table's lock.
+  std::vector<std::string_view> names;
+  names.reserve(registered.size());
   for (OrbiskValueFn* method : registered) {
     const CLunexString& name = method->GetName();
     noted.emplace_back(method, name);
-    const int32_t key = QNB::InternKey(name.c_str(), static_cast<int>(name.size()));
-    if (seen.insert(key).second) fresh->push_back({method, key});
+    names.emplace_back(name.data(), name.size());
   }
+  std::vector<int32_t> keys(names.size());
+  QNStringtable::Instance().GetKeys(names.data(), names.size(), keys.data(), true);
+  auto fresh = std::make_shared<std::vector<SRootMethod>>();
+  fresh->reserve(registered.size());
+  for (size_t i = 0; i < registered.size(); ++i) fresh->push_back({registered[i], keys[i]});
   // In key order, so that each run's root object is filled by appending (its members are the
-  // same in any order).
-  std::sort(fresh->begin(), fresh->end(),
-            [](const SRootMethod& a, const SRootMethod& b) { return a.key < b.key; });
+  // same in any order); the stable sort keeps a name's registrations in list order, so that the
+  // first of them stays.
+  std::stable_sort(fresh->begin(), fresh->end(),
+                   [](const SRootMethod& a, const SRootMethod& b) { return a.key < b.key; });
+  fresh->erase(std::unique(fresh->begin(), fresh->end(),
+                           [](const SRootMethod& a, const SRootMethod& b) { return a.key == b.key; }),
+               fresh->end());
   methods = std::move(fresh);
   return methods;
 }
@@ -270,8 +278,10 @@ void QNBObjRT::InitGlobals(OBVal& global) {
     constexpr size_t kMathConstantCount = sizeof(kMathConstants) / sizeof(kMathConstants[0]);
     // Interned once per process, in the order every run used to intern them.
     static const std::array<int32_t, kMathConstantCount> kMathKeys = [] {
+      std::array<std::string_view, kMathConstantCount> names{};
+      for (size_t i = 0; i < kMathConstantCount; ++i) names[i] = kMathConstants[i].name;
       std::array<int32_t, kMathConstantCount> keys{};
-      for (size_t i = 0; i < kMathConstantCount; ++i) keys[i] = QNB::InternKey(kMathConstants[i].name);
+      QNStringtable::Instance().GetKeys(names.data(), kMathConstantCount, keys.data(), true);
       return keys;
     }();
     for (size_t i = 0; i < kMathConstantCount; ++i) {
