@@ -262,8 +262,21 @@ struct SColumnTexts {
   }
 
 private:
+  // Compared inline, four units at a time: the texts are a few characters long, for which a call
+  // to memcmp costs more than the comparison.
   static bool SameCharacters(const char16_t* held, std::u16string_view text) {
-    return text.empty() || std::memcmp(held, text.data(), text.size() * sizeof(char16_t)) == 0;
+    const char16_t* given = text.data();
+    size_t left = text.size();
+    for (; left >= 4; left -= 4, held += 4, given += 4) {
+      uint64_t heldUnits = 0, givenUnits = 0;
+      std::memcpy(&heldUnits, held, sizeof heldUnits);
+      std::memcpy(&givenUnits, given, sizeof givenUnits);
+      if (heldUnits != givenUnits) return false;
+    }
+    for (; left > 0; --left, ++held, ++given) {
+      if (*held != *given) return false;
+    }
+    return true;
   }
 };
 
@@ -305,6 +318,10 @@ private:
   // its key, shared with the rows before; once asked for (or when its texts differ from those
   // beside the key), a Wert item that holds them all.
   struct SCell {
+    SCell() = default;
+    // A plain cell: what a Wert item of the column would keep of its value, and its digits.
+    SCell(CVariantValue kept, int32_t digitsAfterDC) : value(std::move(kept)), digits(digitsAfterDC) {}
+
     CVariantValue value;
     CInterfacePtr<CWert> object;
     int32_t digits = 0;
