@@ -133,7 +133,7 @@ public:
       if (column == 0) m_first = element;
       if (column == 1) m_step = element - m_first;
     }
-    RaiseIfAutomationFailed(VariantClear(element));
+    // DetachTo clears the element, which a new table holds empty.
     cell.DetachTo(element);
   }
 
