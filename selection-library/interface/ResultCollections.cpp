@@ -698,21 +698,6 @@ CWert& CWerte::ItemAt(size_t index) {
   return *cell.object.Get();
 }
 
-const VARIANT& CWerte::ValueAt(size_t index) const {
-  const SCell& cell = m_items.At(index);
-  return cell.object ? cell.object->Value() : cell.value.Get();
-}
-
-std::u16string_view CWerte::UnitAt(size_t index) const {
-  const SCell& cell = m_items.At(index);
-  return cell.object ? cell.object->Unit() : m_items.ExtraAt(index).Unit();
-}
-
-int32_t CWerte::DigitsAt(size_t index) const {
-  const SCell& cell = m_items.At(index);
-  return cell.object ? cell.object->DigitsAfterDC() : cell.digits;
-}
-
 bool CWerte::HoldsValueAloneAt(size_t index) const {
   const SCell& cell = m_items.At(index);
   if (!cell.object) return true;

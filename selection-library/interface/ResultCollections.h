@@ -304,6 +304,7 @@ public:
   // place: its value, unit and digits, whether nothing but this row can reach its value, and
   // the value moved out (leaving Empty), for a reader that holds the only way to the row and
   // drops it next.
+  // (The first three are read for every cell of a table: defined below, to be inlined.)
   const VARIANT& ValueAt(size_t index) const;
   std::u16string_view UnitAt(size_t index) const;
   int32_t DigitsAt(size_t index) const;
@@ -334,6 +335,21 @@ private:
   // own, and a column whose texts are those beside its key costs no Wert item.
   CSharedKeyCollection<SCell, SColumnTexts> m_items;
 };
+
+inline const VARIANT& CWerte::ValueAt(size_t index) const {
+  const SCell& cell = m_items.At(index);
+  return cell.object ? cell.object->Value() : cell.value.Get();
+}
+
+inline std::u16string_view CWerte::UnitAt(size_t index) const {
+  const SCell& cell = m_items.At(index);
+  return cell.object ? cell.object->Unit() : m_items.ExtraAt(index).Unit();
+}
+
+inline int32_t CWerte::DigitsAt(size_t index) const {
+  const SCell& cell = m_items.At(index);
+  return cell.object ? cell.object->DigitsAfterDC() : cell.digits;
+}
 
 class CZeile final : public CDispatchObject<_Zeile> {
 public:
