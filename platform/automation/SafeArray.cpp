@@ -59,8 +59,9 @@ size_t SafeArrayElementCount(const SAFEARRAY* array) {
   return total;
 }
 
-// Frees what elements [first, first + count) own and zeroes them.
-void SafeArrayReleaseElements(SAFEARRAY* array, size_t first, size_t count) {
+// Frees what elements [first, first + count) own and zeroes them; an array about to be freed
+// passes zero = false, since nobody reads its elements again.
+void SafeArrayReleaseElements(SAFEARRAY* array, size_t first, size_t count, bool zero = true) {
   if (array->pvData == nullptr || count == 0) return;
   auto* bytes = static_cast<unsigned char*>(array->pvData) + first * array->cbElements;
   switch (array->vt) {
@@ -80,13 +81,23 @@ void SafeArrayReleaseElements(SAFEARRAY* array, size_t first, size_t count) {
     case VT_VARIANT: {
       auto* values = reinterpret_cast<VARIANT*>(bytes);
       // The array goes with its elements; an element that cannot be freed has nobody to tell.
-      for (size_t i = 0; i < count; ++i) (void)VariantClear(&values[i]);
+      // The tables of results hold numbers and texts nearly only: a number owns nothing and a
+      // text is freed here, without the checks of VariantClear for what else a value can be.
+      for (size_t i = 0; i < count; ++i) {
+        VARIANT& value = values[i];
+        if (VariantTypeOwnsNothing(value.vt)) continue;
+        if (value.vt == VT_BSTR) {
+          SysFreeString(value.bstrVal);
+        } else {
+          (void)VariantClear(&value);
+        }
+      }
       break;
     }
     default:
       break;
   }
-  std::memset(bytes, 0, count * array->cbElements);
+  if (zero) std::memset(bytes, 0, count * array->cbElements);
 }
 
 // The element offset of the indices (dimension 1 fastest). False for an index out of bounds.
@@ -145,7 +156,7 @@ SAFEARRAY* SafeArrayCreateVector(VARTYPE vt, int32_t lowerBound, uint32_t count)
 HRESULT SafeArrayDestroy(SAFEARRAY* array) {
   if (array == nullptr) return S_OK;
   if (array->cLocks > 0) return DISP_E_ARRAYISLOCKED;
-  SafeArrayReleaseElements(array, 0, SafeArrayElementCount(array));
+  SafeArrayReleaseElements(array, 0, SafeArrayElementCount(array), false);
   std::free(array->pvData);
   std::free(array);
   return S_OK;

@@ -125,19 +125,26 @@ public:
     m_columns = last + 1;
   }
   void MoveInto(int32_t column, CVariantValue& cell) {
-    VARIANT* element = nullptr;
-    if (column >= 2 && column < m_columns && m_step != 0) {
-      element = m_first + static_cast<std::ptrdiff_t>(column) * m_step;
-    } else {
-      element = Asked(column);
-      if (column == 0) m_first = element;
-      if (column == 1) m_step = element - m_first;
-    }
-    RaiseIfAutomationFailed(VariantClear(element));
-    cell.DetachTo(element);
+    // DetachTo clears the element, which a new table holds empty.
+    cell.DetachTo(ElementAt(column));
+  }
+  // The number as the element's value, written in place: what MoveInto of a Double does.
+  void PutNumber(int32_t column, double number) {
+    VARIANT* element = ElementAt(column);
+    if (!VariantTypeOwnsNothing(element->vt)) (void)VariantClear(element);
+    element->vt = VT_R8;
+    element->dblVal = number;
   }
 
 private:
+  VARIANT* ElementAt(int32_t column) {
+    if (column >= 2 && column < m_columns && m_step != 0)
+      return m_first + static_cast<std::ptrdiff_t>(column) * m_step;
+    VARIANT* element = Asked(column);
+    if (column == 0) m_first = element;
+    if (column == 1) m_step = element - m_first;
+    return element;
+  }
   VARIANT* Asked(int32_t column) const {
     const int32_t indices[2] = {m_row, column};
     void* element = nullptr;
@@ -176,6 +183,11 @@ void PutCombinationRow(SAFEARRAY* table, int32_t tableRow, _Zeile& row, int32_t 
       const size_t index = static_cast<size_t>(j);
       const VARIANT& value = own->ValueAt(index);
       const bool textUnit = textUnits.IsText(index, own->UnitAt(index));
+      if (!textUnit && !IsEmptyText(value)) {
+        // CombinationCell's number, without a Variant made apart and moved.
+        cells.PutNumber(j, RoundToDigits(CBasicDouble(ToDouble(value)), own->DigitsAt(index)).Value());
+        continue;
+      }
       CVariantValue cell;
       if (rowUnshared && value.vt == VT_BSTR && value.bstrVal != nullptr && j != coolingColumn && textUnit &&
           own->HoldsValueAloneAt(index)) {

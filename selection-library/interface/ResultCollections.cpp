@@ -652,9 +652,16 @@ void CWerte::AddColumn(std::u16string_view elementName, std::u16string_view symb
       cell.digits = digitsAfterDC;
       return cell;
     };
-    // The row takes the key of the rows before it nearly always: compared as it is given.
-    if (const SColumnTexts* shared = m_items.SharedExtraForAscii(key)) {
-      m_items.AddUnderSharedKey(cellOf(shared));
+    // The row takes the key of the rows before it nearly always: compared as it is given, and a
+    // column with the texts beside that key made in place as a plain cell.
+    if (const SColumnTexts* shared = m_items.SharedExtraForUtf16(key)) {
+      if (!shared->Holds(elementName, symbol, unit)) {
+        m_items.AddUnderSharedKey(cellOf(shared));
+      } else if (VariantTypeIsSelfContained(value.Type())) {
+        m_items.EmplaceUnderSharedKey(std::move(value), digitsAfterDC);
+      } else {
+        m_items.EmplaceUnderSharedKey(ResolvedCopyOf(value.Get()), digitsAfterDC);
+      }
       return;
     }
     // The builders' keys are ASCII: folded in place, without a UTF-8 copy.
@@ -689,21 +696,6 @@ CWert& CWerte::ItemAt(size_t index) {
     cell.object = std::move(made);
   }
   return *cell.object.Get();
-}
-
-const VARIANT& CWerte::ValueAt(size_t index) const {
-  const SCell& cell = m_items.At(index);
-  return cell.object ? cell.object->Value() : cell.value.Get();
-}
-
-std::u16string_view CWerte::UnitAt(size_t index) const {
-  const SCell& cell = m_items.At(index);
-  return cell.object ? cell.object->Unit() : m_items.ExtraAt(index).Unit();
-}
-
-int32_t CWerte::DigitsAt(size_t index) const {
-  const SCell& cell = m_items.At(index);
-  return cell.object ? cell.object->DigitsAfterDC() : cell.digits;
 }
 
 bool CWerte::HoldsValueAloneAt(size_t index) const {

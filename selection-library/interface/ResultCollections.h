@@ -262,8 +262,21 @@ struct SColumnTexts {
   }
 
 private:
+  // Compared inline, four units at a time: the texts are a few characters long, for which a call
+  // to memcmp costs more than the comparison.
   static bool SameCharacters(const char16_t* held, std::u16string_view text) {
-    return text.empty() || std::memcmp(held, text.data(), text.size() * sizeof(char16_t)) == 0;
+    const char16_t* given = text.data();
+    size_t left = text.size();
+    for (; left >= 4; left -= 4, held += 4, given += 4) {
+      uint64_t heldUnits = 0, givenUnits = 0;
+      std::memcpy(&heldUnits, held, sizeof heldUnits);
+      std::memcpy(&givenUnits, given, sizeof givenUnits);
+      if (heldUnits != givenUnits) return false;
+    }
+    for (; left > 0; --left, ++held, ++given) {
+      if (*held != *given) return false;
+    }
+    return true;
   }
 };
 
@@ -291,6 +304,7 @@ public:
   // place: its value, unit and digits, whether nothing but this row can reach its value, and
   // the value moved out (leaving Empty), for a reader that holds the only way to the row and
   // drops it next.
+  // (The first three are read for every cell of a table: defined below, to be inlined.)
   const VARIANT& ValueAt(size_t index) const;
   std::u16string_view UnitAt(size_t index) const;
   int32_t DigitsAt(size_t index) const;
@@ -305,6 +319,10 @@ private:
   // its key, shared with the rows before; once asked for (or when its texts differ from those
   // beside the key), a Wert item that holds them all.
   struct SCell {
+    SCell() = default;
+    // A plain cell: what a Wert item of the column would keep of its value, and its digits.
+    SCell(CVariantValue kept, int32_t digitsAfterDC) : value(std::move(kept)), digits(digitsAfterDC) {}
+
     CVariantValue value;
     CInterfacePtr<CWert> object;
     int32_t digits = 0;
@@ -317,6 +335,21 @@ private:
   // own, and a column whose texts are those beside its key costs no Wert item.
   CSharedKeyCollection<SCell, SColumnTexts> m_items;
 };
+
+inline const VARIANT& CWerte::ValueAt(size_t index) const {
+  const SCell& cell = m_items.At(index);
+  return cell.object ? cell.object->Value() : cell.value.Get();
+}
+
+inline std::u16string_view CWerte::UnitAt(size_t index) const {
+  const SCell& cell = m_items.At(index);
+  return cell.object ? cell.object->Unit() : m_items.ExtraAt(index).Unit();
+}
+
+inline int32_t CWerte::DigitsAt(size_t index) const {
+  const SCell& cell = m_items.At(index);
+  return cell.object ? cell.object->DigitsAfterDC() : cell.digits;
+}
 
 class CZeile final : public CDispatchObject<_Zeile> {
 public:

@@ -22,9 +22,11 @@
 //  4. Removing an item gives the collection a list of its own without that key.
 #pragma once
 
+#include "platform/text/Unicode.h"
 #include "selection-library/runtime-kit/BasicCollection.h"
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -44,6 +46,10 @@ public:
     std::string folded;
     size_t hash = 0;
     Extra extra;
+    // The text as UTF-16, so that a key given as UTF-16 is compared to it as memory; held only
+    // when it converts back to the text exactly (hasWide).
+    std::u16string wide;
+    bool hasWide = false;
   };
 
   CSharedKeyList() : m_owner(ThreadTag()) {}
@@ -157,22 +163,26 @@ public:
     const typename CList::SKey* shared = SharedKeyOf(key);
     return shared != nullptr ? &shared->extra : nullptr;
   }
-  // SharedExtraFor of a key given as UTF-16, for a key list whose key there is ASCII; null also
-  // when either is past ASCII (then SharedExtraFor of its UTF-8 form decides).
-  const Extra* SharedExtraForAscii(std::u16string_view key) {
+  // SharedExtraFor of a key given as UTF-16, when the list's key there is spelled as it in UTF-16;
+  // null otherwise (then SharedExtraFor of its UTF-8 form decides).
+  const Extra* SharedExtraForUtf16(std::u16string_view key) {
     const size_t next = m_items.size();
     if (!m_keys) m_keys = CList::LastOfThread();
     if (!m_keys || next >= m_keys->Size()) return nullptr;
     const typename CList::SKey& shared = m_keys->At(next);
-    if (shared.text.size() != key.size()) return nullptr;
-    for (size_t i = 0; i < key.size(); ++i) {
-      if (key[i] >= 0x80 || static_cast<char16_t>(shared.text[i]) != key[i]) return nullptr;
-    }
+    if (!shared.hasWide || shared.wide.size() != key.size()) return nullptr;
+    if (!key.empty() && std::memcmp(shared.wide.data(), key.data(), key.size() * sizeof(char16_t)) != 0)
+      return nullptr;
     return &shared.extra;
   }
-  // Adds at the end under the key that SharedExtraFor or SharedExtraForAscii just found shared,
+  // Adds at the end under the key that SharedExtraFor or SharedExtraForUtf16 just found shared,
   // with nothing added or removed since: the key needs no test.
   void AddUnderSharedKey(T item) { m_items.push_back(std::move(item)); }
+  // AddUnderSharedKey of the item made of these arguments, in place.
+  template <class... Arguments>
+  void EmplaceUnderSharedKey(Arguments&&... arguments) {
+    m_items.emplace_back(std::forward<Arguments>(arguments)...);
+  }
   // The extra beside the key of the item at the 0-based index (below Count()).
   const Extra& ExtraAt(size_t index) const { return m_keys->At(index).extra; }
   // The 0-based index of the item for an index Variant as Item takes it; raises as Item does.
@@ -213,7 +223,10 @@ private:
   // when one of its own folds as the new one does, changing nothing then.
   void AppendKey(std::string_view key, std::string_view folded, const Extra& extra) {
     const size_t count = m_items.size();
-    typename CList::SKey added{std::string(key), std::string(folded), 0, extra};
+    typename CList::SKey added{std::string(key), std::string(folded), 0, extra, Utf8ToUtf16(key), false};
+    // A text that is no exact UTF-8 (which the library's own keys always are) keeps no wide form.
+    added.hasWide = Utf16ToUtf8(added.wide) == key;
+    if (!added.hasWide) added.wide.clear();
     if (!key.empty()) {
       // The list's first count keys are this collection's; one found past them is none.
       added.hash = HashOfFoldedCollectionKey(folded);

@@ -461,6 +461,35 @@ TEST(WerteTest, RowsSharingKeysFindOnlyTheirOwn) {
   }
 }
 
+// A row takes the key of the rows before it when it is spelled as the key it gives, which is
+// compared as UTF-16: a key past ASCII and an ASCII key of as many UTF-8 bytes, one after the
+// other at the same position, are never taken for each other.
+TEST(WerteTest, KeysPastAsciiAreNeverTakenForAsciiKeysOfAsManyBytes) {
+  const std::u16string_view keysOf[][2] = {
+      {u"\u00fc", u"b"}, {u"zz", u"b"}, {u"\u00fc", u"b"}, {u"zz", u"b"}};
+  std::vector<CInterfacePtr<CWerte>> rows;
+  for (const auto& keys : keysOf) {
+    rows.push_back(CInterfacePtr<CWerte>::Adopt(new CWerte()));
+    for (const std::u16string_view key : keys)
+      rows.back()->AddColumn(key, u"", u"", CVariantValue(static_cast<double>(rows.size())), 0, key);
+    EXPECT_EQ(kErrorDuplicateKey,
+              NumberRaisedBy([&] { rows.back()->AddColumn(u"B", u"", u"", CVariantValue(0.0), 0, u"B"); }));
+  }
+  for (size_t row = 0; row < rows.size(); ++row) {
+    SCOPED_TRACE(row);
+    ASSERT_EQ(2, rows[row]->Count());
+    for (const std::u16string_view key : {std::u16string_view(u"\u00fc"), std::u16string_view(u"zz")}) {
+      CVariantValue index(key);
+      if (key == keysOf[row][0]) {
+        EXPECT_EQ(static_cast<double>(row + 1), rows[row]->ValueCopyOf(index.Get()).Get().dblVal);
+      } else {
+        EXPECT_EQ(kErrorInvalidProcedureCall,
+                  NumberRaisedBy([&] { static_cast<void>(rows[row]->ValueCopyOf(index.Get())); }));
+      }
+    }
+  }
+}
+
 // A column keeps its texts beside the key the rows share until its Wert item is asked for. Each
 // row must show its own texts and values however they are read: a row whose texts differ from
 // those beside the key, an item changed through the interface, a row after a removal, the items

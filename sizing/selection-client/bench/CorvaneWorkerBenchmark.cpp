@@ -28,6 +28,7 @@
 #include "platform/automation/RegistrationStore.h"
 #include "selection-client/corvane/CCorvaneParameters.h"
 #include "selection-client/corvane/CCorvaneWorker.h"
+#include "selection-client/data/CDrive.h"
 #include "selection-client/data/CDrives.h"
 
 namespace {
