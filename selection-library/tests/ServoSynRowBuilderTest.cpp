@@ -667,36 +667,41 @@ TEST_F(ServoSynRowBuilderTest, EveryCurveCellIsTheFormulasAtItsSpeed) {
 
 // A list run never reads the curve, so the sweep may skip the table where the motor's curves of
 // an earlier sweep serve; it must still raise what the table's points raise. The supply DQV120
-// with 10^305 kW at both DC-bus voltages: at every point the supply's torque limit
-// 9550 x P / n overflows, after the rows are made and with the motor's curves kept (the same
-// motor and settings as the sweep before).
+// at both DC-bus voltages with 10^305 kW, whose 9550 x P is no finite number, and with 10^304 kW,
+// whose supply torque limit 9550 x P / n overflows only at the first point (0.01 min-1): after
+// the rows are made and with the motor's curves kept (the same motor and settings as the sweep
+// before).
 TEST_F(ServoSynRowBuilderTest, AnUnreadCurveRaisesWhatItsPointsRaise) {
   {
     CInterfacePtr<CAuswahlliste> selection = Combination(m_database, u"1,5");
     Build(*selection.Get());
     EXPECT_EQ(2u, SafeArrayGetDim(m_curve.Get()));
   }
-  CTechDatabaseCopy database(
-      "UPDATE TECHNISCHEDATEN SET WERT = '1E305' WHERE TDID = 41 AND LFDNR IN (1, 2);");
-  CInterfacePtr<CAuswahlliste> selection = Combination(database, u"1,5");
-  std::vector<std::string> errors;
-  for (const bool curveRead : {true, false, true}) {
-    SCOPED_TRACE(curveRead);
-    m_rows = CInterfacePtr<_Zeilen>::Adopt(new CZeilen());
-    try {
-      Build(*selection.Get(), 7, 0.0, curveRead);
-      ADD_FAILURE() << "no error";
-    } catch (const CBasicError& error) {
-      errors.push_back(std::to_string(error.Number()) + " " + error.Description());
+  for (const char* power : {"1E305", "1E304"}) {
+    SCOPED_TRACE(power);
+    const std::string statement =
+        std::string("UPDATE TECHNISCHEDATEN SET WERT = '") + power + "' WHERE TDID = 41 AND LFDNR IN (1, 2);";
+    CTechDatabaseCopy database(statement.c_str());
+    CInterfacePtr<CAuswahlliste> selection = Combination(database, u"1,5");
+    std::vector<std::string> errors;
+    for (const bool curveRead : {true, false, true}) {
+      SCOPED_TRACE(curveRead);
+      m_rows = CInterfacePtr<_Zeilen>::Adopt(new CZeilen());
+      try {
+        Build(*selection.Get(), 7, 0.0, curveRead);
+        ADD_FAILURE() << "no error";
+      } catch (const CBasicError& error) {
+        errors.push_back(std::to_string(error.Number()) + " " + error.Description());
+      }
+      // The rows come before the curve.
+      EXPECT_EQ(1, CountOf(*m_rows.Get()));
     }
-    // The rows come before the curve.
-    EXPECT_EQ(1, CountOf(*m_rows.Get()));
+    ASSERT_EQ(3u, errors.size());
+    EXPECT_EQ(std::to_string(kErrorRowBuilder) + " DQS010-1-NN: " + RuntimeErrorDescription(kErrorOverflow),
+              errors[0]);
+    EXPECT_EQ(errors[0], errors[1]);
+    EXPECT_EQ(errors[0], errors[2]);
   }
-  ASSERT_EQ(3u, errors.size());
-  EXPECT_EQ(std::to_string(kErrorRowBuilder) + " DQS010-1-NN: " + RuntimeErrorDescription(kErrorOverflow),
-            errors[0]);
-  EXPECT_EQ(errors[0], errors[1]);
-  EXPECT_EQ(errors[0], errors[2]);
 }
 
 TEST_F(ServoSynRowBuilderTest, CurveOfAWorkingPoint) {
