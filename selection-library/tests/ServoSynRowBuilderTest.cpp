@@ -411,30 +411,33 @@ TEST_F(ServoSynRowBuilderTest, AMissingCaptionIsMinusOneAndLogged) {
 }
 
 // Within one request the rows of every candidate repeat the same captions and setting texts; a
-// change of the language or the decimal separator between two candidates shows in the next
-// row, and a missing caption is logged for every row.
+// change of the language, the decimal separator or the ambient factor between two candidates
+// shows in the next row, and a missing caption is logged for every row.
 TEST_F(ServoSynRowBuilderTest, CaptionsAndSettingTextsFollowTheSettingsWithinOneRequest) {
   CTechDatabaseCopy database("DELETE FROM translation WHERE SCHLUESSEL = 'Zusatz'");
   CInterfacePtr<CAuswahlliste> selection = Combination(database, u"1,5");
   const auto request = CAuswahllisteTestAccess(*selection.Get()).OpenRequest();
-  ASSERT_EQ(S_OK, selection->put_fUmgeb(97.5));
   const struct {
     const char16_t* language;
     char separator;
+    double ambient;
     const char* supplyCaption;
     const char* coolingCaption;
     const char* motorUnit;
   } builds[] = {
-      {u"DE", '.', "Versorgung", "Kuehlart", "(f_amb:97.5%)"},
-      {u"DE", '.', "Versorgung", "Kuehlart", "(f_amb:97.5%)"},
-      {u"EN", '.', "Supply", "Cooling", "(f_amb:97.5%)"},
-      {u"EN", ',', "Supply", "Cooling", "(f_amb:97,5%)"},
-      {u"DE", ',', "Versorgung", "Kuehlart", "(f_amb:97,5%)"},
+      {u"DE", '.', 97.5, "Versorgung", "Kuehlart", "(f_amb:97.5%)"},
+      {u"DE", '.', 97.5, "Versorgung", "Kuehlart", "(f_amb:97.5%)"},
+      {u"EN", '.', 97.5, "Supply", "Cooling", "(f_amb:97.5%)"},
+      {u"EN", ',', 97.5, "Supply", "Cooling", "(f_amb:97,5%)"},
+      {u"DE", ',', 97.5, "Versorgung", "Kuehlart", "(f_amb:97,5%)"},
+      {u"DE", ',', 97.25, "Versorgung", "Kuehlart", "(f_amb:97,25%)"},
+      {u"DE", '.', 97.5, "Versorgung", "Kuehlart", "(f_amb:97.5%)"},
   };
   for (const auto& build : builds) {
-    SCOPED_TRACE(std::string(1, build.separator) + Utf16ToUtf8(build.language));
+    SCOPED_TRACE(std::string(1, build.separator) + Utf16ToUtf8(build.language) + " " + build.motorUnit);
     CBstr language(build.language);
     ASSERT_EQ(S_OK, selection->put_Sprache(language.Get()));
+    ASSERT_EQ(S_OK, selection->put_fUmgeb(build.ambient));
     SetDecimalSeparator(build.separator);
     m_rows = CInterfacePtr<_Zeilen>::Adopt(new CZeilen());
     testing::internal::CaptureStderr();

@@ -91,7 +91,9 @@ public:
 
   // The translated caption of a column in the language Sprache, kept as the selection's
   // caption text; "-1" (and a log line) when the table has none.
-  std::u16string Caption(std::u16string_view key);
+  std::u16string Caption(std::u16string_view key) { return CaptionText(key); }
+  // The same as the selection's caption text itself, which the next caption replaces.
+  const std::u16string& CaptionText(std::u16string_view key);
   // The controller column's text; present false (and the text empty) for an axis that none of
   // its unit's axis items names. kitDashes: a controller of the kit family shows "----".
   std::u16string ControllerText(bool& present, bool kitDashes) const;
@@ -114,8 +116,9 @@ public:
   // series, with withFourthSeries also one of the series the second list adds.
   bool MotorNamesReference(bool withFourthSeries) const;
   // The motor column's unit: "(Bezug: <class>K, f_amb:<fUmgeb>%)" for a motor whose reference
-  // names its temperature class, else "(f_amb:<fUmgeb>%)".
-  std::u16string MotorUnitText(bool referenced, std::u16string_view temperatureClass) const;
+  // names its temperature class, else "(f_amb:<fUmgeb>%)". The text stays until the next call
+  // on this thread.
+  const std::u16string& MotorUnitText(bool referenced, std::u16string_view temperatureClass) const;
 
   // CStr of a number as UTF-16, in the decimal-separator setting.
   static std::u16string NumberText(double value);
