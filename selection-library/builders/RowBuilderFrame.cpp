@@ -189,7 +189,7 @@ std::u16string CRowBuilderFrame::ComponentText(std::u16string_view fanFamily) co
   return std::u16string();
 }
 
-std::u16string CRowBuilderFrame::MainsText() const {
+const std::u16string& CRowBuilderFrame::MainsText() const {
   // Every row of a list shows the same mains: the last text is kept with all it is made of
   // (the product codes it compares with are fixed for the process).
   CAuswahlliste& s = m_selection;
@@ -202,14 +202,14 @@ std::u16string CRowBuilderFrame::MainsText() const {
     return kept.text;
   std::u16string text = s.BildeSpannungstext(NumberText(s.m_spannung), NumberText(s.m_spannungsToleranz));
   kept.kept = false;  // nothing kept should a copy fail
-  kept.text = text;
+  kept.text = std::move(text);
   kept.supply = s.m_versorgung;
   kept.mainsName = s.m_netzbezeichnung;
   kept.voltageBits = voltageBits;
   kept.toleranceBits = toleranceBits;
   kept.separator = separator;
   kept.kept = true;
-  return text;
+  return kept.text;
 }
 
 void CRowBuilderFrame::AddMainsColumn(_Zeile& row, std::u16string_view group, std::u16string_view unit) {

@@ -108,7 +108,8 @@ public:
   // The same with the fan controller family given (the first three characters of its codes).
   std::u16string ComponentText(std::u16string_view fanFamily) const;
   // The mains column of a controller of the range: the supply's designation with the tolerance.
-  std::u16string MainsText() const;
+  // The text stays until the next call for this selection.
+  const std::u16string& MainsText() const;
   // The column "Netz": for a foreign controller the supply's "UDC1" text in V under the group
   // "Netz" and the caption "Fremd_Netz"; otherwise MainsText under the group with the unit.
   void AddMainsColumn(_Zeile& row, std::u16string_view group, std::u16string_view unit);
