@@ -176,17 +176,17 @@ bool CRowBuilderFrame::ForeignController() const {
   return m_selection.m_regler.starts_with(FrameCode<"Controller.ForeignMark">());
 }
 
-std::u16string CRowBuilderFrame::ComponentText() const {
+std::u16string_view CRowBuilderFrame::ComponentText() const {
   return ComponentText(FrameCode<"FanControllerSeries">());
 }
 
-std::u16string CRowBuilderFrame::ComponentText(std::u16string_view fanFamily) const {
+std::u16string_view CRowBuilderFrame::ComponentText(std::u16string_view fanFamily) const {
   // No component chosen reads as "N/A".
   const std::u16string& chosen = m_selection.m_zusatzkomponente;
   if (!chosen.empty() && chosen != u"N/A" && chosen != kFrameNoComponentText) return chosen;
   if (chosen == kFrameNoComponentText && std::u16string_view(m_selection.m_regler).substr(0, 3) == fanFamily)
     return u"mit Lüfter";
-  return std::u16string();
+  return {};
 }
 
 const std::u16string& CRowBuilderFrame::MainsText() const {
@@ -293,9 +293,8 @@ void CRowBuilderFrame::AddSupplyColumns(_Zeile& row, std::u16string_view mainsGr
             CVariantValue(std::u16string_view(s.m_versorgung)), 0, u"Versorgung");
   AddMainsColumn(row, mainsGroup, u"V");
   const std::u16string componentCaption = Caption(u"Zusatz");
-  const std::u16string component = fanFamily.empty() ? ComponentText() : ComponentText(fanFamily);
-  AddColumn(row, u"Zusatz", componentCaption, u"", CVariantValue(std::u16string_view(component)), 0,
-            u"Zusatz");
+  const std::u16string_view component = fanFamily.empty() ? ComponentText() : ComponentText(fanFamily);
+  AddColumn(row, u"Zusatz", componentCaption, u"", CVariantValue(component), 0, u"Zusatz");
 }
 
 void CRowBuilderFrame::AddSizingHeadColumns(_Zeile& row, CResumeNextSection& tolerant,

@@ -120,9 +120,7 @@ CInterfacePtr<_Zeile> CServoSynRowBuilder::BuildRow(bool second) {
   }
   {
     const std::u16string& componentCaption = m_frame.CaptionText(u"Zusatz");
-    const std::u16string componentText = m_frame.ComponentText();
-    AddColumn(row, u"Zusatz", componentCaption, u"", CVariantValue(std::u16string_view(componentText)), 0,
-              u"Zusatz");
+    AddColumn(row, u"Zusatz", componentCaption, u"", CVariantValue(m_frame.ComponentText()), 0, u"Zusatz");
   }
 
   CResumeNextSection tolerant;

@@ -103,10 +103,11 @@ public:
   // A controller of another maker (its code begins with the foreign mark).
   bool ForeignController() const;
   // The additional-component column: the component, else "mit Lüfter" for the fan controller
-  // family without a component, else empty.
-  std::u16string ComponentText() const;
+  // family without a component, else empty; the text stays while the component and the
+  // controller do.
+  std::u16string_view ComponentText() const;
   // The same with the fan controller family given (the first three characters of its codes).
-  std::u16string ComponentText(std::u16string_view fanFamily) const;
+  std::u16string_view ComponentText(std::u16string_view fanFamily) const;
   // The mains column of a controller of the range: the supply's designation with the tolerance.
   // The text stays until the next call for this selection.
   const std::u16string& MainsText() const;
