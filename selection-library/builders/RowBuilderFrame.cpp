@@ -80,8 +80,8 @@ CInterfacePtr<_Zeile> CRowBuilderFrame::NewRow(size_t columns) {
   return row;
 }
 
-std::u16string CRowBuilderFrame::Caption(std::u16string_view key) {
-  std::u16string caption;
+const std::u16string& CRowBuilderFrame::CaptionText(std::u16string_view key) {
+  std::u16string& caption = m_selection.m_captionText;
   if (CTechData* techData = m_selection.TechData()) {
     // Only the request's own technical data keeps its translations (see SProductDataMemory).
     CAuswahlliste::SProductDataMemory* memory = m_selection.m_productDataMemory.get();
@@ -92,22 +92,29 @@ std::u16string CRowBuilderFrame::Caption(std::u16string_view key) {
     }
     const std::u16string* kept = nullptr;
     if (keeps) {
+      // Each key is kept once.
       for (const auto& [keptKey, keptCaption] : memory->captions) {
-        if (keptKey == key) kept = &keptCaption;
+        if (keptKey == key) {
+          kept = &keptCaption;
+          break;
+        }
       }
     }
     if (kept != nullptr) {
+      // Copied into the text the selection holds, which every row's captions reuse.
       caption = *kept;
     } else {
-      caption = techData->TranslateKey(m_selection.m_sprache, key);
-      if (keeps && !caption.empty() && memory->captions.size() < kMaxKeptCaptions)
-        memory->captions.emplace_back(key, caption);
+      std::u16string translated = techData->TranslateKey(m_selection.m_sprache, key);
+      if (keeps && !translated.empty() && memory->captions.size() < kMaxKeptCaptions)
+        memory->captions.emplace_back(key, translated);
+      caption = std::move(translated);
     }
+  } else {
+    caption.clear();
   }
   // The symbol of a caption the table lacks is "-1"; two such columns show the same symbol.
   if (caption == u"-1")
     LogLibraryLine(m_builder, "no translation of the caption \"" + Utf16ToUtf8(key) + "\"");
-  m_selection.m_captionText = caption;
   return caption;
 }
 
@@ -169,21 +176,20 @@ bool CRowBuilderFrame::ForeignController() const {
   return m_selection.m_regler.starts_with(FrameCode<"Controller.ForeignMark">());
 }
 
-std::u16string CRowBuilderFrame::ComponentText() const {
+std::u16string_view CRowBuilderFrame::ComponentText() const {
   return ComponentText(FrameCode<"FanControllerSeries">());
 }
 
-std::u16string CRowBuilderFrame::ComponentText(std::u16string_view fanFamily) const {
+std::u16string_view CRowBuilderFrame::ComponentText(std::u16string_view fanFamily) const {
+  // No component chosen reads as "N/A".
   const std::u16string& chosen = m_selection.m_zusatzkomponente;
-  const std::u16string component = chosen.empty() ? u"N/A" : chosen;
-  if (component != u"N/A" && component != kFrameNoComponentText) return component;
-  if (component == kFrameNoComponentText &&
-      std::u16string_view(m_selection.m_regler).substr(0, 3) == fanFamily)
+  if (!chosen.empty() && chosen != u"N/A" && chosen != kFrameNoComponentText) return chosen;
+  if (chosen == kFrameNoComponentText && std::u16string_view(m_selection.m_regler).substr(0, 3) == fanFamily)
     return u"mit Lüfter";
-  return std::u16string();
+  return {};
 }
 
-std::u16string CRowBuilderFrame::MainsText() const {
+const std::u16string& CRowBuilderFrame::MainsText() const {
   // Every row of a list shows the same mains: the last text is kept with all it is made of
   // (the product codes it compares with are fixed for the process).
   CAuswahlliste& s = m_selection;
@@ -196,14 +202,14 @@ std::u16string CRowBuilderFrame::MainsText() const {
     return kept.text;
   std::u16string text = s.BildeSpannungstext(NumberText(s.m_spannung), NumberText(s.m_spannungsToleranz));
   kept.kept = false;  // nothing kept should a copy fail
-  kept.text = text;
+  kept.text = std::move(text);
   kept.supply = s.m_versorgung;
   kept.mainsName = s.m_netzbezeichnung;
   kept.voltageBits = voltageBits;
   kept.toleranceBits = toleranceBits;
   kept.separator = separator;
   kept.kept = true;
-  return text;
+  return kept.text;
 }
 
 void CRowBuilderFrame::AddMainsColumn(_Zeile& row, std::u16string_view group, std::u16string_view unit) {
@@ -223,10 +229,43 @@ bool CRowBuilderFrame::MotorNamesReference(bool withFourthSeries) const {
   return withFourthSeries && motor.find(FrameCode<"ReferencedSeries2.4">()) != std::u16string::npos;
 }
 
-std::u16string CRowBuilderFrame::MotorUnitText(bool referenced, std::u16string_view temperatureClass) const {
+const std::u16string& CRowBuilderFrame::MotorUnitText(bool referenced,
+                                                      std::u16string_view temperatureClass) const {
+  // Every row of a list shows one of a few units (the two rows of a combination may differ in
+  // the reference): the last texts made on this thread are kept with all they are made of (the
+  // ambient factor's bits and the decimal separator for its number).
+  struct SKeptMotorUnitText {
+    bool kept = false;
+    bool referenced = false;
+    uint64_t ambientBits = 0;
+    char separator = 0;
+    std::u16string temperatureClass;
+    std::u16string text;
+  };
+  constexpr size_t kKeptMotorUnitTexts = 4;
+  static thread_local SKeptMotorUnitText kept[kKeptMotorUnitTexts];
+  static thread_local size_t nextKept = 0;
+  const uint64_t ambientBits = std::bit_cast<uint64_t>(m_selection.m_fUmgeb);
+  const char separator = GetDecimalSeparator();
+  for (const SKeptMotorUnitText& entry : kept) {
+    if (entry.kept && entry.referenced == referenced && entry.ambientBits == ambientBits &&
+        entry.separator == separator && (!referenced || entry.temperatureClass == temperatureClass))
+      return entry.text;
+  }
   const std::u16string ambient = NumberText(m_selection.m_fUmgeb);
-  if (referenced) return u"(Bezug: " + std::u16string(temperatureClass) + u"K, f_amb:" + ambient + u"%)";
-  return u"(f_amb:" + ambient + u"%)";
+  std::u16string text = referenced
+                            ? u"(Bezug: " + std::u16string(temperatureClass) + u"K, f_amb:" + ambient + u"%)"
+                            : u"(f_amb:" + ambient + u"%)";
+  SKeptMotorUnitText& slot = kept[nextKept];
+  nextKept = (nextKept + 1) % kKeptMotorUnitTexts;
+  slot.kept = false;  // nothing kept should a copy fail
+  slot.temperatureClass = temperatureClass;
+  slot.text = std::move(text);
+  slot.referenced = referenced;
+  slot.ambientBits = ambientBits;
+  slot.separator = separator;
+  slot.kept = true;
+  return slot.text;
 }
 
 void CRowBuilderFrame::LogSkipped(const CBasicError& error) const {
@@ -254,9 +293,8 @@ void CRowBuilderFrame::AddSupplyColumns(_Zeile& row, std::u16string_view mainsGr
             CVariantValue(std::u16string_view(s.m_versorgung)), 0, u"Versorgung");
   AddMainsColumn(row, mainsGroup, u"V");
   const std::u16string componentCaption = Caption(u"Zusatz");
-  const std::u16string component = fanFamily.empty() ? ComponentText() : ComponentText(fanFamily);
-  AddColumn(row, u"Zusatz", componentCaption, u"", CVariantValue(std::u16string_view(component)), 0,
-            u"Zusatz");
+  const std::u16string_view component = fanFamily.empty() ? ComponentText() : ComponentText(fanFamily);
+  AddColumn(row, u"Zusatz", componentCaption, u"", CVariantValue(component), 0, u"Zusatz");
 }
 
 void CRowBuilderFrame::AddSizingHeadColumns(_Zeile& row, CResumeNextSection& tolerant,

@@ -22,6 +22,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -185,6 +186,11 @@ struct SStoredMotorCurves {
   };
   int32_t count = 0;
   std::vector<double> values;
+  // Whether every speed is a finite number other than 0, and the smallest of their magnitudes.
+  // A finite power divided by any of them is a finite number when it is one divided by the
+  // smallest: rounding never lets a quotient's magnitude grow as its divisor's does.
+  bool speedsRegular = true;
+  double smallestSpeed = std::numeric_limits<double>::infinity();
 
   SStoredMotorCurves(const SKeptMotorCurves& swept, int32_t points) : count(points) {
     const size_t n = static_cast<size_t>(points);
@@ -194,7 +200,16 @@ struct SStoredMotorCurves {
         swept.maxActual.data(),   swept.continuousThermal.data(),
         swept.gearThermal.data(), swept.shortTime.data()};
     for (size_t c = 0; c < kCount; ++c) std::copy_n(columns[c], n, values.data() + c * n);
+    for (size_t i = 0; i < n; ++i) {
+      const double speed = swept.speed[i];
+      if (!std::isfinite(speed) || speed == 0.0)
+        speedsRegular = false;
+      else
+        smallestSpeed = std::min(smallestSpeed, std::fabs(speed));
+    }
   }
+  // Whether power / speed is a finite number at every point, for a finite power.
+  bool QuotientsFinite(double power) const { return speedsRegular && std::isfinite(power / smallestSpeed); }
   const double* Column(EColumn column) const { return values.data() + column * static_cast<size_t>(count); }
 };
 struct SMotorCurvesKeyHash {
@@ -422,7 +437,9 @@ void CServoSynRowBuilder::CSpeedSweep::Run(CSafeArrayPtr& result) {
 
   if (keptCurves != nullptr && !m_curveRead && PointsAddOnlyTheSupplyLimit()) {
     // Nobody reads the table, and the kept curves raised nothing: what is left of the points is
-    // whether the supply's limit at one raises, in the order TakeKeptCurves takes them.
+    // whether the supply's limit at one raises, in the order TakeKeptCurves takes them. Where
+    // the plain quotient is a finite number at every point, none raises.
+    if (m_plainSupplyPower && keptCurves->QuotientsFinite(m_supplyPower)) return;
     const double* speeds = keptCurves->Column(SStoredMotorCurves::kSpeed);
     for (int32_t i = 0; i < keptCurves->count; ++i) {
       const double speed = speeds[static_cast<size_t>(i)];

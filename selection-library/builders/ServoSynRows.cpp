@@ -81,19 +81,24 @@ CInterfacePtr<_Zeile> CServoSynRowBuilder::BuildRow(bool second) {
   AddColumn(row, u"", u"tMmax", u"",
             CVariantValue(time400 ? kServoShortAcceleration : kServoLongAcceleration), 0, u"tMmax");
   const bool referenced = m_frame.MotorNamesReference(second);
-  const std::u16string reference = m_frame.MotorUnitText(referenced, m_dTRef);
+  const std::u16string& reference = m_frame.MotorUnitText(referenced, m_dTRef);
   AddColumn(row, u"Motortyp", u"Motor", reference, CVariantValue(std::u16string_view(s.m_motor)), 0,
             u"Motor");
-  const std::u16string coolingCaption = m_frame.Caption(u"Kuehlart");
-  if (s.m_coolingType == ctnone || s.m_coolingType == ctsurface || s.m_coolingType == ctliquid)
-    AddColumn(row, u"Kühlart", coolingCaption, u"", CVariantValue(static_cast<int16_t>(s.m_coolingType)), 0,
-              u"Kühlart");
-  const std::u16string controllerCaption = m_frame.Caption(u"Regelgeraet");
-  bool controllerShown = true;
-  const std::u16string controllerText = m_frame.ControllerText(controllerShown, true);
-  if (controllerShown)
-    AddColumn(row, u"Regelgerät", controllerCaption, u"", CVariantValue(std::u16string_view(controllerText)),
-              0, u"Regelgerät");
+  // A caption text stays until the next caption is asked: each is used before that.
+  {
+    const std::u16string& coolingCaption = m_frame.CaptionText(u"Kuehlart");
+    if (s.m_coolingType == ctnone || s.m_coolingType == ctsurface || s.m_coolingType == ctliquid)
+      AddColumn(row, u"Kühlart", coolingCaption, u"", CVariantValue(static_cast<int16_t>(s.m_coolingType)), 0,
+                u"Kühlart");
+  }
+  {
+    const std::u16string& controllerCaption = m_frame.CaptionText(u"Regelgeraet");
+    bool controllerShown = true;
+    const std::u16string controllerText = m_frame.ControllerText(controllerShown, true);
+    if (controllerShown)
+      AddColumn(row, u"Regelgerät", controllerCaption, u"",
+                CVariantValue(std::u16string_view(controllerText)), 0, u"Regelgerät");
+  }
   const bool foreign = m_frame.ForeignController();
   if (foreign) {
     AddColumn(row, u"Regelgerät", u"PWM", u"kHz", CVariantValue(std::u16string_view(second ? u"--" : u"---")),
@@ -103,20 +108,20 @@ CInterfacePtr<_Zeile> CServoSynRowBuilder::BuildRow(bool second) {
   }
   AddColumn(row, u"Regelgerät", u"SB", u"%",
             CVariantValue((CBasicDouble(values.peakCurrent) * 100.0 / m_iStillstand60).Value()), 0, u"SB");
-  AddColumn(row, u"Versorgung", m_frame.Caption(u"Versorgung"), u"",
+  AddColumn(row, u"Versorgung", m_frame.CaptionText(u"Versorgung"), u"",
             CVariantValue(std::u16string_view(s.m_versorgung)), 0, u"Versorgung");
   if (foreign) {
     AddColumn(row, second ? u"Netz" : u"Versorgung", m_frame.Caption(u"Fremd_Netz"), u"V",
               CVariantValue(std::u16string_view(SupplyText(u"UDC1"))), 0, u"Netz");
   } else {
-    const std::u16string caption = m_frame.Caption(u"Netz");
+    const std::u16string& caption = m_frame.CaptionText(u"Netz");
     AddColumn(row, u"Versorgung", caption, u"V", CVariantValue(std::u16string_view(m_frame.MainsText())), 0,
               u"Netz");
   }
-  const std::u16string componentCaption = m_frame.Caption(u"Zusatz");
-  const std::u16string componentText = m_frame.ComponentText();
-  AddColumn(row, u"Zusatz", componentCaption, u"", CVariantValue(std::u16string_view(componentText)), 0,
-            u"Zusatz");
+  {
+    const std::u16string& componentCaption = m_frame.CaptionText(u"Zusatz");
+    AddColumn(row, u"Zusatz", componentCaption, u"", CVariantValue(m_frame.ComponentText()), 0, u"Zusatz");
+  }
 
   CResumeNextSection tolerant;
   m_frame.AddStatusColumn(row, tolerant);

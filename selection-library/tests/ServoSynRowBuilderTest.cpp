@@ -411,30 +411,33 @@ TEST_F(ServoSynRowBuilderTest, AMissingCaptionIsMinusOneAndLogged) {
 }
 
 // Within one request the rows of every candidate repeat the same captions and setting texts; a
-// change of the language or the decimal separator between two candidates shows in the next
-// row, and a missing caption is logged for every row.
+// change of the language, the decimal separator or the ambient factor between two candidates
+// shows in the next row, and a missing caption is logged for every row.
 TEST_F(ServoSynRowBuilderTest, CaptionsAndSettingTextsFollowTheSettingsWithinOneRequest) {
   CTechDatabaseCopy database("DELETE FROM translation WHERE SCHLUESSEL = 'Zusatz'");
   CInterfacePtr<CAuswahlliste> selection = Combination(database, u"1,5");
   const auto request = CAuswahllisteTestAccess(*selection.Get()).OpenRequest();
-  ASSERT_EQ(S_OK, selection->put_fUmgeb(97.5));
   const struct {
     const char16_t* language;
     char separator;
+    double ambient;
     const char* supplyCaption;
     const char* coolingCaption;
     const char* motorUnit;
   } builds[] = {
-      {u"DE", '.', "Versorgung", "Kuehlart", "(f_amb:97.5%)"},
-      {u"DE", '.', "Versorgung", "Kuehlart", "(f_amb:97.5%)"},
-      {u"EN", '.', "Supply", "Cooling", "(f_amb:97.5%)"},
-      {u"EN", ',', "Supply", "Cooling", "(f_amb:97,5%)"},
-      {u"DE", ',', "Versorgung", "Kuehlart", "(f_amb:97,5%)"},
+      {u"DE", '.', 97.5, "Versorgung", "Kuehlart", "(f_amb:97.5%)"},
+      {u"DE", '.', 97.5, "Versorgung", "Kuehlart", "(f_amb:97.5%)"},
+      {u"EN", '.', 97.5, "Supply", "Cooling", "(f_amb:97.5%)"},
+      {u"EN", ',', 97.5, "Supply", "Cooling", "(f_amb:97,5%)"},
+      {u"DE", ',', 97.5, "Versorgung", "Kuehlart", "(f_amb:97,5%)"},
+      {u"DE", ',', 97.25, "Versorgung", "Kuehlart", "(f_amb:97,25%)"},
+      {u"DE", '.', 97.5, "Versorgung", "Kuehlart", "(f_amb:97.5%)"},
   };
   for (const auto& build : builds) {
-    SCOPED_TRACE(std::string(1, build.separator) + Utf16ToUtf8(build.language));
+    SCOPED_TRACE(std::string(1, build.separator) + Utf16ToUtf8(build.language) + " " + build.motorUnit);
     CBstr language(build.language);
     ASSERT_EQ(S_OK, selection->put_Sprache(language.Get()));
+    ASSERT_EQ(S_OK, selection->put_fUmgeb(build.ambient));
     SetDecimalSeparator(build.separator);
     m_rows = CInterfacePtr<_Zeilen>::Adopt(new CZeilen());
     testing::internal::CaptureStderr();
@@ -667,36 +670,41 @@ TEST_F(ServoSynRowBuilderTest, EveryCurveCellIsTheFormulasAtItsSpeed) {
 
 // A list run never reads the curve, so the sweep may skip the table where the motor's curves of
 // an earlier sweep serve; it must still raise what the table's points raise. The supply DQV120
-// with 10^305 kW at both DC-bus voltages: at every point the supply's torque limit
-// 9550 x P / n overflows, after the rows are made and with the motor's curves kept (the same
-// motor and settings as the sweep before).
+// at both DC-bus voltages with 10^305 kW, whose 9550 x P is no finite number, and with 10^304 kW,
+// whose supply torque limit 9550 x P / n overflows only at the first point (0.01 min-1): after
+// the rows are made and with the motor's curves kept (the same motor and settings as the sweep
+// before).
 TEST_F(ServoSynRowBuilderTest, AnUnreadCurveRaisesWhatItsPointsRaise) {
   {
     CInterfacePtr<CAuswahlliste> selection = Combination(m_database, u"1,5");
     Build(*selection.Get());
     EXPECT_EQ(2u, SafeArrayGetDim(m_curve.Get()));
   }
-  CTechDatabaseCopy database(
-      "UPDATE TECHNISCHEDATEN SET WERT = '1E305' WHERE TDID = 41 AND LFDNR IN (1, 2);");
-  CInterfacePtr<CAuswahlliste> selection = Combination(database, u"1,5");
-  std::vector<std::string> errors;
-  for (const bool curveRead : {true, false, true}) {
-    SCOPED_TRACE(curveRead);
-    m_rows = CInterfacePtr<_Zeilen>::Adopt(new CZeilen());
-    try {
-      Build(*selection.Get(), 7, 0.0, curveRead);
-      ADD_FAILURE() << "no error";
-    } catch (const CBasicError& error) {
-      errors.push_back(std::to_string(error.Number()) + " " + error.Description());
+  for (const char* power : {"1E305", "1E304"}) {
+    SCOPED_TRACE(power);
+    const std::string statement =
+        std::string("UPDATE TECHNISCHEDATEN SET WERT = '") + power + "' WHERE TDID = 41 AND LFDNR IN (1, 2);";
+    CTechDatabaseCopy database(statement.c_str());
+    CInterfacePtr<CAuswahlliste> selection = Combination(database, u"1,5");
+    std::vector<std::string> errors;
+    for (const bool curveRead : {true, false, true}) {
+      SCOPED_TRACE(curveRead);
+      m_rows = CInterfacePtr<_Zeilen>::Adopt(new CZeilen());
+      try {
+        Build(*selection.Get(), 7, 0.0, curveRead);
+        ADD_FAILURE() << "no error";
+      } catch (const CBasicError& error) {
+        errors.push_back(std::to_string(error.Number()) + " " + error.Description());
+      }
+      // The rows come before the curve.
+      EXPECT_EQ(1, CountOf(*m_rows.Get()));
     }
-    // The rows come before the curve.
-    EXPECT_EQ(1, CountOf(*m_rows.Get()));
+    ASSERT_EQ(3u, errors.size());
+    EXPECT_EQ(std::to_string(kErrorRowBuilder) + " DQS010-1-NN: " + RuntimeErrorDescription(kErrorOverflow),
+              errors[0]);
+    EXPECT_EQ(errors[0], errors[1]);
+    EXPECT_EQ(errors[0], errors[2]);
   }
-  ASSERT_EQ(3u, errors.size());
-  EXPECT_EQ(std::to_string(kErrorRowBuilder) + " DQS010-1-NN: " + RuntimeErrorDescription(kErrorOverflow),
-            errors[0]);
-  EXPECT_EQ(errors[0], errors[1]);
-  EXPECT_EQ(errors[0], errors[2]);
 }
 
 TEST_F(ServoSynRowBuilderTest, CurveOfAWorkingPoint) {

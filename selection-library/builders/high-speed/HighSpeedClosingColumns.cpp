@@ -98,11 +98,10 @@ void CHighSpeedClosingColumns::AddTail(_Zeile& row, const SHighSpeedRowTail& tai
   m_frame.AddMainsColumn(row, c.mains, c.mainsUnit);
 
   const std::u16string mainsSide = m_frame.Caption(u"netzseitig");
-  const std::u16string component =
+  const std::u16string_view component =
       m_frame.ComponentText(CProductCodeTable::OfProcess().Code("HighSpeed.FanControllerSeries"));
   AddColumn(row, u"Zusatz", m_frame.Caption(u"Zusatz") + u"(" + mainsSide + u")",
-            component.empty() ? std::u16string() : mainsSide, CVariantValue(std::u16string_view(component)),
-            0, u"Zusatz");
+            component.empty() ? std::u16string() : mainsSide, CVariantValue(component), 0, u"Zusatz");
   const std::u16string dcSide = m_frame.Caption(u"dc-seitig");
   const std::u16string symbol = m_frame.Caption(u"Zusatz") + u"(" + dcSide + u")";
   const std::u16string brakingComponent = s.WaehleBremswiderstand();

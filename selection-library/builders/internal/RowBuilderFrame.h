@@ -91,7 +91,9 @@ public:
 
   // The translated caption of a column in the language Sprache, kept as the selection's
   // caption text; "-1" (and a log line) when the table has none.
-  std::u16string Caption(std::u16string_view key);
+  std::u16string Caption(std::u16string_view key) { return CaptionText(key); }
+  // The same as the selection's caption text itself, which the next caption replaces.
+  const std::u16string& CaptionText(std::u16string_view key);
   // The controller column's text; present false (and the text empty) for an axis that none of
   // its unit's axis items names. kitDashes: a controller of the kit family shows "----".
   std::u16string ControllerText(bool& present, bool kitDashes) const;
@@ -101,12 +103,14 @@ public:
   // A controller of another maker (its code begins with the foreign mark).
   bool ForeignController() const;
   // The additional-component column: the component, else "mit Lüfter" for the fan controller
-  // family without a component, else empty.
-  std::u16string ComponentText() const;
+  // family without a component, else empty; the text stays while the component and the
+  // controller do.
+  std::u16string_view ComponentText() const;
   // The same with the fan controller family given (the first three characters of its codes).
-  std::u16string ComponentText(std::u16string_view fanFamily) const;
+  std::u16string_view ComponentText(std::u16string_view fanFamily) const;
   // The mains column of a controller of the range: the supply's designation with the tolerance.
-  std::u16string MainsText() const;
+  // The text stays until the next call for this selection.
+  const std::u16string& MainsText() const;
   // The column "Netz": for a foreign controller the supply's "UDC1" text in V under the group
   // "Netz" and the caption "Fremd_Netz"; otherwise MainsText under the group with the unit.
   void AddMainsColumn(_Zeile& row, std::u16string_view group, std::u16string_view unit);
@@ -114,8 +118,9 @@ public:
   // series, with withFourthSeries also one of the series the second list adds.
   bool MotorNamesReference(bool withFourthSeries) const;
   // The motor column's unit: "(Bezug: <class>K, f_amb:<fUmgeb>%)" for a motor whose reference
-  // names its temperature class, else "(f_amb:<fUmgeb>%)".
-  std::u16string MotorUnitText(bool referenced, std::u16string_view temperatureClass) const;
+  // names its temperature class, else "(f_amb:<fUmgeb>%)". The text stays until the next call
+  // on this thread.
+  const std::u16string& MotorUnitText(bool referenced, std::u16string_view temperatureClass) const;
 
   // CStr of a number as UTF-16, in the decimal-separator setting.
   static std::u16string NumberText(double value);

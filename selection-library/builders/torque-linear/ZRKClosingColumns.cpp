@@ -34,9 +34,8 @@ void CZRKClosingColumns::AddSupplyColumns(_Zeile& row, std::u16string_view group
               u"Netz");
   }
   const std::u16string caption = m_frame.Caption(u"Zusatz");
-  const std::u16string component = m_frame.ComponentText(kQRVFanControllerFamily);
-  if (!component.empty())
-    AddColumn(row, u"Zusatz", caption, u"", CVariantValue(std::u16string_view(component)), 0, u"Zusatz");
+  const std::u16string_view component = m_frame.ComponentText(kQRVFanControllerFamily);
+  if (!component.empty()) AddColumn(row, u"Zusatz", caption, u"", CVariantValue(component), 0, u"Zusatz");
 }
 
 void CZRKClosingColumns::AddRequiredStatusColumn(_Zeile& row) {
