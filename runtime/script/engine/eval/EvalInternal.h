@@ -241,15 +241,19 @@ inline __attribute__((always_inline)) QNB::OBVal* QNBExecContext::NewCallScope(i
                                                                                bool thisOnDemand,
                                                                                QNB::OBVal* outer,
                                                                                QNB::SBoundNames& bound) {
-  if (!m_scopePool.empty()) {
-    const PooledScope& pooled = m_scopePool.back();
+  if (!ScopePoolEmpty()) {
+    const PooledScope& pooled = ScopePoolBack();
     auto* table = static_cast<Symt*>(pooled.value->GetSharedTable());
     if ((bound.leadingListed ? pooled.NotesBinding(table->GetChangeStamp(), bound)
                              : pooled.NotesCallShape(table->GetChangeStamp(), bound)) &&
         table->TestFlags(Symt::kFlagThisOnDemand) == thisOnDemand && table->GetOuter() == outer) {
+      // The entry notes what bound holds now unless bound listed its leading locals already
+      // (NotesBinding): that test leaves the parameter count and the body out.
+      bound.fromPoolEntry = !bound.leadingListed || (pooled.parameterCount == bound.parameterCount &&
+                                                     pooled.leadingBody == PooledScope::LeadingBodyOf(bound));
       pooled.HandSlots(bound);
       QNB::OBVal* value = pooled.value;
-      m_scopePool.pop_back();
+      ScopePoolPop();
       table->SetRecycledMark(false);
       table->SetClassKey(classKey);
       bound.kept = true;
@@ -305,9 +309,14 @@ inline __attribute__((always_inline)) void QNBExecContext::PoolScope(QNB::OBVal*
     table.Clear();
   }
   table.SetRecycledMark(true);
-  PooledScope& pooled = m_scopePool.emplace_back();
+  if (binding == nullptr || !slotsKept) {
+    ScopePoolPushUnnoted(value);
+    return;
+  }
+  PooledScope& pooled = ScopePoolPush();
+  if (pooled.StillNotes(value, table.GetChangeStamp(), *binding)) return;
   pooled.value = value;
-  if (binding != nullptr && slotsKept) pooled.NoteBinding(table.GetChangeStamp(), *binding);
+  pooled.NoteBinding(table.GetChangeStamp(), *binding);
 }
 
 // ReleaseCallScope up to the end of PoolScope, which the caller does later (PoolKeptScope): the
@@ -327,7 +336,7 @@ inline __attribute__((always_inline)) bool QNBExecContext::ReleaseCallScopeKeepi
     table->SetOuter(nullptr);
     table->Clear();
     table->SetRecycledMark(true);
-    m_scopePool.emplace_back().value = value;
+    ScopePoolPushUnnoted(value);
     return false;
   }
   table->SetRecycledMark(true);

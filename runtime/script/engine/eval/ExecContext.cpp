@@ -236,9 +236,11 @@ QNBExecContext::~QNBExecContext() {
   m_valueStack.clear();
   ReleaseGlobal();
   m_objRT.reset();
-  for (const PooledScope& pooled : m_scopePool) delete pooled.value;
+  // Only the pooled entries own their tables: one past them names a table in use or freed.
+  for (size_t i = 0; i < m_scopePoolSize; ++i) delete m_scopePool[i].value;
   for (OBVal* value : m_argumentsPool) delete value;
   m_scopePool.clear();
+  m_scopePoolSize = 0;
   m_argumentsPool.clear();
   m_echoBuffer.reset();
   QNB::SetCurrentContext(m_savedCurrent);
@@ -327,8 +329,8 @@ OBVal* QNBExecContext::NewScopeObject(int32_t classKey, bool thisOnDemand, OBVal
     bound->count = bound->parameterCount + bound->leadingLocals;
     bound->leadingListed = true;
   }
-  if (!m_scopePool.empty()) {
-    const PooledScope& pooled = m_scopePool.back();
+  if (!ScopePoolEmpty()) {
+    const PooledScope& pooled = ScopePoolBack();
     value = pooled.value;
     // GetObject, read here where the table type is known.
     table = static_cast<Symt*>(value->GetSharedTable());
@@ -345,7 +347,7 @@ OBVal* QNBExecContext::NewScopeObject(int32_t classKey, bool thisOnDemand, OBVal
       if (!noted) bound->count = listed;
     }
     if (noted) pooled.HandSlots(*bound);
-    m_scopePool.pop_back();
+    ScopePoolPop();
   } else {
     value = new OBVal(classKey, true);
     table = value->GetObject();
@@ -438,9 +440,13 @@ void QNBExecContext::PoolScopeDroppingLocals(OBVal* value, Symt& table, QNB::SBo
     table.Clear();
   }
   table.SetRecycledMark(true);
-  PooledScope& pooled = m_scopePool.emplace_back();
+  if (!slotsKept) {
+    ScopePoolPushUnnoted(value);
+    return;
+  }
+  PooledScope& pooled = ScopePoolPush();
   pooled.value = value;
-  if (slotsKept) pooled.NoteBinding(table.GetChangeStamp(), binding);
+  pooled.NoteBinding(table.GetChangeStamp(), binding);
 }
 
 OBVal* QNBExecContext::NewArgumentsArray() {
@@ -869,8 +875,8 @@ const OBVal* QNBExecContext::CRepeatedCall::CallInPlace(QNBExecContext& context,
 }
 
 OBVal* QNBExecContext::TakePooledCallScope(bool thisOnDemand, OBVal* outer, QNB::SBoundNames& bound) {
-  if (m_scopePool.empty()) return nullptr;
-  const PooledScope& pooled = m_scopePool.back();
+  if (ScopePoolEmpty()) return nullptr;
+  const PooledScope& pooled = ScopePoolBack();
   auto* table = static_cast<Symt*>(pooled.value->GetSharedTable());
   if (!pooled.NotesBinding(table->GetChangeStamp(), bound) ||
       table->TestFlags(Symt::kFlagThisOnDemand) != thisOnDemand || table->GetOuter() != outer) {
@@ -878,7 +884,7 @@ OBVal* QNBExecContext::TakePooledCallScope(bool thisOnDemand, OBVal* outer, QNB:
   }
   pooled.HandSlots(bound);
   OBVal* value = pooled.value;
-  m_scopePool.pop_back();
+  ScopePoolPop();
   bound.kept = true;
   bound.withoutChain = outer == nullptr;
   bound.stamp = table->GetChangeStamp();
@@ -888,7 +894,7 @@ OBVal* QNBExecContext::TakePooledCallScope(bool thisOnDemand, OBVal* outer, QNB:
 
 void QNBExecContext::PoolKeptScope(OBVal* value, const QNB::SBoundNames& bound) {
   // Noted under the stamp the binding kept: a table changed since is not handed back with it.
-  PooledScope& pooled = m_scopePool.emplace_back();
+  PooledScope& pooled = ScopePoolPush();
   pooled.value = value;
   pooled.NoteBinding(bound.stamp, bound);
 }

@@ -169,6 +169,10 @@ struct SBoundNames {
   bool withThis = false;
   bool kept = false;
   bool withoutChain = false;
+  // The binding was handed over by the pool entry the table was taken from (NewCallScope),
+  // with the very counts, body, keys and slots that entry notes: the entry, left in its place,
+  // need not be noted again when the table goes back there unchanged (PooledScope::StillNotes).
+  bool fromPoolEntry = false;
   uint64_t stamp = 0;
 };
 
@@ -642,12 +646,29 @@ private:
       bound.thisSlot = thisSlot;
       bound.leadingListed = true;
     }
+    // Whether this entry, left in its place when its table was taken, still notes table value
+    // with the binding NoteBinding would note now: bound was handed over by this very entry
+    // (SBoundNames::fromPoolEntry), the entry holds the table again (no other table was pooled
+    // in its place meanwhile: a table in use is in no pool entry), and the table kept the stamp
+    // the entry notes (a stamp is unique in the process: the table holds the very members, at
+    // the very slots, it held then). A call's table that goes back where it came from (the
+    // common case: the calls below it take and return the entries beneath) is so pooled without
+    // copying its binding back.
+    bool StillNotes(const QNB::OBVal* tableValue, uint64_t tableStamp,
+                    const QNB::SBoundNames& bound) const noexcept {
+      return bound.fromPoolEntry && value == tableValue && stamp == tableStamp;
+    }
+    // The body a noted binding names: the bound one when its leading locals follow the
+    // parameters in full.
+    static const TreeNode* LeadingBodyOf(const QNB::SBoundNames& bound) noexcept {
+      return bound.count == bound.parameterCount + bound.leadingLocals ? bound.leadingBody : nullptr;
+    }
     // Notes the binding whose slots the table keeps, under the table's stamp now.
     void NoteBinding(uint64_t tableStamp, const QNB::SBoundNames& bound) noexcept {
       stamp = tableStamp;
       count = bound.count;
       parameterCount = bound.parameterCount;
-      leadingBody = bound.count == bound.parameterCount + bound.leadingLocals ? bound.leadingBody : nullptr;
+      leadingBody = LeadingBodyOf(bound);
       withThis = bound.withThis;
       std::memcpy(keys, bound.keys, sizeof keys);
       std::memcpy(slots, bound.slots, sizeof slots);
@@ -664,7 +685,24 @@ private:
     QNB::OBVal* slots[QNB::kMaxKeptActivationMembers];
     QNB::OBVal* thisSlot = nullptr;
   };
+  // The pool is the first m_scopePoolSize entries; an entry past them keeps what it held when
+  // its table was taken (StillNotes), and is reused by the next table pooled in its place.
   std::vector<PooledScope> m_scopePool;
+  size_t m_scopePoolSize = 0;
+  bool ScopePoolEmpty() const noexcept { return m_scopePoolSize == 0; }
+  PooledScope& ScopePoolBack() noexcept { return m_scopePool[m_scopePoolSize - 1]; }
+  void ScopePoolPop() noexcept { --m_scopePoolSize; }
+  // The entry for a table pooled now, as it was left: the caller sets its value and binding.
+  PooledScope& ScopePoolPush() {
+    if (m_scopePoolSize == m_scopePool.size()) m_scopePool.emplace_back();
+    return m_scopePool[m_scopePoolSize++];
+  }
+  // Pools a table without a binding noted.
+  void ScopePoolPushUnnoted(QNB::OBVal* value) {
+    PooledScope& pooled = ScopePoolPush();
+    pooled.value = value;
+    pooled.count = -1;
+  }
   // The end of both releases for a table nothing else holds: its values are released (through
   // binding, when given, which then stays noted with the pool entry, else by a walk over the
   // table) and it is pooled, emptied first when a release changed it.
