@@ -2,7 +2,6 @@
 #include "script/bindings/QNBClassRegistry.h"
 
 #include <algorithm>
-#include <array>
 #include <iterator>
 #include <mutex>
 #include <string_view>
@@ -82,14 +81,27 @@ QNBClassRegistry::QNBClassRegistry() = default;
 
 QNBClassRegistry::~QNBClassRegistry() { RemoveAllInstances(); }
 
+struct QNBClassRegistry::SBuiltinClass {
+  const char* name;
+  QNB::ClassFactory factory;
+  QNB::StaticInitializer initializer;
+  // Refused to restricted code although the script manager's list does not name it.
+  bool restricted = false;
+};
+
+void QNBClassRegistry::RegisterAll(const SBuiltinClass* classes, size_t count) {
+  std::vector<std::string_view> names(count);
+  for (size_t i = 0; i < count; ++i) names[i] = classes[i].name;
+  std::vector<int32_t> keys(count);
+  QNStringtable::Instance().GetKeys(names.data(), count, keys.data(), true);
+  for (size_t i = 0; i < count; ++i) {
+    const SBuiltinClass& entry = classes[i];
+    if (RegisterOrLog(entry.name, keys[i], entry.factory, entry.initializer) && entry.restricted)
+      MarkRestricted(keys[i]);
+  }
+}
+
 void QNBClassRegistry::RegisterBuiltinClasses() {
-  struct SBuiltinClass {
-    const char* name;
-    QNB::ClassFactory factory;
-    QNB::StaticInitializer initializer;
-    // Refused to restricted code although the script manager's list does not name it.
-    bool restricted = false;
-  };
   static const SBuiltinClass classes[] = {
       {"Error", &QNB::Bind_Error::Create, nullptr},
       {"EvalError", &QNB::Bind_Error::Create, nullptr},
@@ -119,39 +131,21 @@ void QNBClassRegistry::RegisterBuiltinClasses() {
       {"ZTable", &QNB::Bind_CQNZTable::Create, nullptr},
       {"RTFTemplate", &QNB::Bind_RTFTemplate::Create, nullptr},
   };
-  // The names interned in the list's order under one hold of the key table's lock.
-  constexpr size_t kCount = std::size(classes);
-  std::array<std::string_view, kCount> names;
-  for (size_t i = 0; i < kCount; ++i) names[i] = classes[i].name;
-  std::array<int32_t, kCount> keys{};
-  QNStringtable::Instance().GetKeys(names.data(), kCount, keys.data(), true);
-  // A class that is refused has its log line; the others are registered all the same.
-  for (size_t i = 0; i < kCount; ++i) {
-    const SBuiltinClass& entry = classes[i];
-    if (RegisterOrLog(entry.name, keys[i], entry.factory, entry.initializer) && entry.restricted)
-      MarkRestricted(keys[i]);
-  }
+  RegisterAll(classes, std::size(classes));
 }
 
 void QNBClassRegistry::RegisterPluginClasses() {
   // Plug-ins run outside code: refused to restricted code.
-  const std::pair<const char*, QNB::ClassFactory> classes[] = {
-      {"email_plugin", &QNB::Bind_MailPlugin::Create},
-      {"compress_plugin", &QNB::Bind_CompressPlugin::Create},
-      {"decompress_plugin", &QNB::Bind_DecompressPlugin::Create},
-      {"saprfc_plugin", &QNB::Bind_SAPRFC::Create},
-      {"ftp_plugin", &QNB::Bind_FTPPlugin::Create},
-      {"ccc_plugin", &QNB::Bind_CCCPlugin::Create},
-      {"dyn_plugin", &QNB::Bind_DynPlugin::Create},
+  static const SBuiltinClass classes[] = {
+      {"email_plugin", &QNB::Bind_MailPlugin::Create, nullptr, true},
+      {"compress_plugin", &QNB::Bind_CompressPlugin::Create, nullptr, true},
+      {"decompress_plugin", &QNB::Bind_DecompressPlugin::Create, nullptr, true},
+      {"saprfc_plugin", &QNB::Bind_SAPRFC::Create, nullptr, true},
+      {"ftp_plugin", &QNB::Bind_FTPPlugin::Create, nullptr, true},
+      {"ccc_plugin", &QNB::Bind_CCCPlugin::Create, nullptr, true},
+      {"dyn_plugin", &QNB::Bind_DynPlugin::Create, nullptr, true},
   };
-  constexpr size_t kCount = std::size(classes);
-  std::array<std::string_view, kCount> names;
-  for (size_t i = 0; i < kCount; ++i) names[i] = classes[i].first;
-  std::array<int32_t, kCount> keys{};
-  QNStringtable::Instance().GetKeys(names.data(), kCount, keys.data(), true);
-  for (size_t i = 0; i < kCount; ++i) {
-    if (RegisterOrLog(classes[i].first, keys[i], classes[i].second, nullptr)) MarkRestricted(keys[i]);
-  }
+  RegisterAll(classes, std::size(classes));
 }
 
 bool QNBClassRegistry::RegisterOrLog(const char* name, int32_t key, QNB::ClassFactory factory,

@@ -103,6 +103,12 @@ private:
   // line naming the class. Whether it was registered.
   [[nodiscard]] bool RegisterOrLog(const char* name, int32_t key, QNB::ClassFactory factory,
                                    QNB::StaticInitializer initializer);
+  // A class of this library as its list names it (defined beside the lists).
+  struct SBuiltinClass;
+  // RegisterOrLog of each class in the list's order, their names interned in that order under
+  // one hold of the key table's lock; a class that is refused has its log line, the others are
+  // registered all the same, and a registered one flagged restricted is marked so.
+  void RegisterAll(const SBuiltinClass* classes, size_t count);
   void PublishEntry(int32_t key, const SClassEntry& entry, QNB::OBVal& global, QNBObjRT& runtime);
 
   std::map<int32_t, SClassEntry> m_classes;
