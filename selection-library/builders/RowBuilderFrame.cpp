@@ -23,11 +23,6 @@ constexpr std::u16string_view kFrameNoComponentText = u"---";
 // the request's list.
 constexpr size_t kMaxKeptCaptions = 64;
 
-template <SFixedRole kRole>
-const std::u16string& FrameCode() {
-  return FixedRoleCode<kRole>();
-}
-
 // Characters first..first+count-1 (from 1), fewer or none where the text ends.
 std::u16string_view FrameTextMiddle(std::u16string_view text, size_t first, size_t count) {
   return first - 1 < text.size() ? text.substr(first - 1, count) : std::u16string_view();
@@ -121,8 +116,8 @@ const std::u16string& CRowBuilderFrame::CaptionText(std::u16string_view key) {
 std::u16string CRowBuilderFrame::ControllerText(bool& present, bool kitDashes) const {
   const std::u16string& controller = m_selection.m_regler;
   present = true;
-  if (kitDashes && controller.find(FrameCode<"Kit.Family">()) != std::u16string::npos) return u"----";
-  if (controller.find(FrameCode<"MultiAxis.Axis">()) == std::u16string::npos) return controller;
+  if (kitDashes && controller.find(FixedRoleCode<"Kit.Family">()) != std::u16string::npos) return u"----";
+  if (controller.find(FixedRoleCode<"MultiAxis.Axis">()) == std::u16string::npos) return controller;
 
   // An axis of a multi-axis inverter: the unit's code with the axis name and current code, or
   // both axes when the next one carries the same current. The last axis of a unit has no next
@@ -173,11 +168,11 @@ std::u16string CRowBuilderFrame::StatusText() const {
 }
 
 bool CRowBuilderFrame::ForeignController() const {
-  return m_selection.m_regler.starts_with(FrameCode<"Controller.ForeignMark">());
+  return m_selection.m_regler.starts_with(FixedRoleCode<"Controller.ForeignMark">());
 }
 
 std::u16string_view CRowBuilderFrame::ComponentText() const {
-  return ComponentText(FrameCode<"FanControllerSeries">());
+  return ComponentText(FixedRoleCode<"FanControllerSeries">());
 }
 
 std::u16string_view CRowBuilderFrame::ComponentText(std::u16string_view fanFamily) const {
@@ -226,7 +221,7 @@ void CRowBuilderFrame::AddMainsColumn(_Zeile& row, std::u16string_view group, st
 bool CRowBuilderFrame::MotorNamesReference(bool withFourthSeries) const {
   const std::u16string& motor = m_selection.m_motor;
   if (HoldsFixedEntryOf<"ReferencedSeries", 3>(motor)) return true;
-  return withFourthSeries && motor.find(FrameCode<"ReferencedSeries2.4">()) != std::u16string::npos;
+  return withFourthSeries && motor.find(FixedRoleCode<"ReferencedSeries2.4">()) != std::u16string::npos;
 }
 
 const std::u16string& CRowBuilderFrame::MotorUnitText(bool referenced,

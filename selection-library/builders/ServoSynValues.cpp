@@ -30,11 +30,6 @@ constexpr double kInvalidSlope = -99999.999999;
 // The corner-speed steps of the slope are this fraction of the maximum speed.
 constexpr double kSlopeSteps = 200.0;
 
-template <SFixedRole kRole>
-const std::u16string& ServoCode() {
-  return FixedRoleCode<kRole>();
-}
-
 double PercentOf(double value, double percent) { return (CBasicDouble(value) * percent / 100.0).Value(); }
 
 std::u16string PwmText(int16_t pwm) { return Utf8ToUtf16(std::to_string(pwm)); }
@@ -94,7 +89,7 @@ bool CServoSynRowBuilder::MotorInSmallSeries() const {
   return HoldsFixedEntryOf<"SmallServoSeries", 3>(m_selection.m_motor);
 }
 bool CServoSynRowBuilder::MotorInSmallFamily() const {
-  return m_selection.m_motor.find(ServoCode<"SmallServoFamily">()) != std::u16string::npos;
+  return m_selection.m_motor.find(FixedRoleCode<"SmallServoFamily">()) != std::u16string::npos;
 }
 bool CServoSynRowBuilder::MotorInThermalSeries() const {
   return HoldsFixedEntryOf<"ThermalFactorSeries", 5>(m_selection.m_motor);
@@ -258,7 +253,7 @@ void CServoSynRowBuilder::ComputeValues() {
 
   // Second row: the controller's second current rating; a multi-axis axis takes both points
   // from its short-time rating.
-  const bool multiAxis = s.m_regler.find(ServoCode<"MultiAxis.Axis">()) != std::u16string::npos;
+  const bool multiAxis = s.m_regler.find(FixedRoleCode<"MultiAxis.Axis">()) != std::u16string::npos;
   const std::u16string pwm = PwmText(s.m_pwmFrequenz);
   double ia = iCont2, ib = iCont2;
   if (multiAxis) {
@@ -306,7 +301,7 @@ void CServoSynRowBuilder::ComputeValues() {
                            : m_formulas.Nmd0_2(m_aDT, m_bDT, MotorNumber(u"Delta_Tmax_" + m_dTRef), m_dtVirt);
   }
   m_digitOffset =
-      MotorInSmallFamily() || s.m_motor.find(ServoCode<"Kit.Family">()) != std::u16string::npos ? 1 : 0;
+      MotorInSmallFamily() || s.m_motor.find(FixedRoleCode<"Kit.Family">()) != std::u16string::npos ? 1 : 0;
 
   // Standstill values of the combination.
   m_n0 = (CBasicDouble(ControllerNumber(u"f_still")) * 60.0 / m_polpaarzahl).Value();

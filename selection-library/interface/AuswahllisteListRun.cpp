@@ -33,11 +33,6 @@ constexpr const char* kSourceListRun = "ErzeugeListe";
 constexpr std::u16string_view kLineEnd = u"\r\n";
 
 const std::u16string& ListRunCode(std::string_view role) { return CProductCodeTable::OfProcess().Code(role); }
-template <SFixedRole kRole>
-const std::u16string& ListRunCode() {
-  return FixedRoleCode<kRole>();
-}
-
 }  // namespace
 
 void RemoveRowsAfter(_Zeilen& rows, int32_t keep) {
@@ -419,7 +414,7 @@ CInterfacePtr<_Zeilen> CAuswahlliste::RunListOfKind(std::u16string_view motorArg
     SetMotor(motors[motorIndex]);
     if (!namesSizedFamily)
       namesSizedFamily =
-          motorArgument.find(ListRunCode<"SmallSyncServo.Family">()) != std::u16string_view::npos;
+          motorArgument.find(FixedRoleCode<"SmallSyncServo.Family">()) != std::u16string_view::npos;
     if (*namesSizedFamily && !RebuildControllerForMotorSize(motorArgument, motors, motorIndex, regler))
       return {};
     const bool asynchronous = listenart >= alHSP && listenart <= alServo;
@@ -434,21 +429,21 @@ CInterfacePtr<_Zeilen> CAuswahlliste::RunListOfKind(std::u16string_view motorArg
         continue;
       }
     }
-    if (motorIndex == 0 && m_mitZusatz && regler.starts_with(ListRunCode<"Component.Compact">())) {
+    if (motorIndex == 0 && m_mitZusatz && regler.starts_with(FixedRoleCode<"Component.Compact">())) {
       allComponents = ComponentsOfProducts(regler);
       haveAllComponents = true;
     }
     const std::vector<std::u16string> controllers = SplitAt(regler, u':');
     for (size_t controllerIndex = 0; controllerIndex < controllers.size(); ++controllerIndex) {
       const std::u16string& controller = controllers[controllerIndex];
-      const bool fanFamily = controller.starts_with(ListRunCode<"Compact.FanFamily">());
+      const bool fanFamily = controller.starts_with(FixedRoleCode<"Compact.FanFamily">());
       std::u16string component(kNoComponent);
       if (haveAllComponents && controllerIndex < allComponents.size())
         component = allComponents[controllerIndex];
       else if (fanFamily)
         component = m_mitZusatz ? kNoComponent : u"ohne Luefter";
-      else if (m_mitZusatz && controller.starts_with(ListRunCode<"ListRun.FilterConverter">()))
-        component = ListRunCode<"ListRun.MainsFilter">();
+      else if (m_mitZusatz && controller.starts_with(FixedRoleCode<"ListRun.FilterConverter">()))
+        component = FixedRoleCode<"ListRun.MainsFilter">();
       SetZusatzkomponente(component);
       SetRegler(controller);
       if (asynchronous) {
@@ -470,7 +465,7 @@ CInterfacePtr<_Zeilen> CAuswahlliste::RunListOfKind(std::u16string_view motorArg
         } else if (fanFamily) {
           supplyComponent = m_mitZusatz ? kNoComponent : u"ohne Luefter";
         } else if ((m_mitZusatz && StartsWithFixedEntryOf<"PerCandidateModel", 3>(controller)) ||
-                   controller.starts_with(ListRunCode<"PerCandidateModel.4">())) {
+                   controller.starts_with(FixedRoleCode<"PerCandidateModel.4">())) {
           std::u16string products = regler;
           const std::vector<std::u16string> one = ComponentsOfProducts(products);
           if (!one.empty()) supplyComponent = one.front();
@@ -479,8 +474,8 @@ CInterfacePtr<_Zeilen> CAuswahlliste::RunListOfKind(std::u16string_view motorArg
         SetVersorgung(controller);
       } else {
         if ((m_mitZusatz && StartsWithFixedEntryOf<"SupplyComponent", 2>(versorgung)) ||
-            versorgung.starts_with(ListRunCode<"Supply.SmallConverter">()) ||
-            (m_mitZusatz && versorgung.starts_with(ListRunCode<"MultiAxis.1">()))) {
+            versorgung.starts_with(FixedRoleCode<"Supply.SmallConverter">()) ||
+            (m_mitZusatz && versorgung.starts_with(FixedRoleCode<"MultiAxis.1">()))) {
           std::u16string products = versorgung;
           run.supplyComponents = ComponentsOfProducts(products);
         }

@@ -40,11 +40,6 @@ constexpr std::u16string_view kRegenerativeMains = u"3xAC400...480V";
 constexpr double kLargestSupplyTolerance = 20.0;
 
 const std::u16string& LoadingCode(const char* role) { return CProductCodeTable::OfProcess().Code(role); }
-template <SFixedRole kRole>
-const std::u16string& LoadingCode() {
-  return FixedRoleCode<kRole>();
-}
-
 bool CodeHoldsRole(std::u16string_view code, const char* role) {
   return code.find(LoadingCode(role)) != std::u16string_view::npos;
 }
@@ -276,7 +271,7 @@ void CAuswahlliste::SetMotor(std::u16string_view code) {
                         newValuesOnly ? std::optional<bool>(false) : std::optional<bool>());
     std::u16string kitMotor = m_kitMotorTyp;
     std::u16string kitElectronics = m_kitElektronikTyp;
-    if (code.find(LoadingCode<"Kit.Family">()) != std::u16string_view::npos) {
+    if (code.find(FixedRoleCode<"Kit.Family">()) != std::u16string_view::npos) {
       // The kit's data are those of its motor part; its electronics serve as the controller.
       // Any code that holds the kit family code is a kit motor, so a motor whose code holds it
       // by chance has no items naming the parts: the failure says why the motor does not load.
@@ -290,8 +285,8 @@ void CAuswahlliste::SetMotor(std::u16string_view code) {
                          error.Description());
         }
       };
-      kitElectronics = partType("Kit.ElectronicsItem") + LoadingCode<"Kit.ElectronicsMask">();
-      kitMotor = partType("Kit.MotorItem") + LoadingCode<"Kit.MotorMask">();
+      kitElectronics = partType("Kit.ElectronicsItem") + FixedRoleCode<"Kit.ElectronicsMask">();
+      kitMotor = partType("Kit.MotorItem") + FixedRoleCode<"Kit.MotorMask">();
       data = ReadProductData(kitMotor, tdAuswahldaten, kNoComponent, std::nullopt);
     }
     m_motorDaten = std::move(data);
@@ -321,7 +316,7 @@ void CAuswahlliste::SetRegler(std::u16string_view requested) {
 
     CInterfacePtr<_Daten> data;
     if (!kOwnDataRoles.HeldBy(code)) {
-      const bool kitElectronics = code == kNoController || code == LoadingCode<"Kit.Family">();
+      const bool kitElectronics = code == kNoController || code == FixedRoleCode<"Kit.Family">();
       data = ReadProductData(
           kitElectronics ? std::u16string_view(m_kitElektronikTyp) : std::u16string_view(code), tdAlles,
           m_zusatzkomponente, false);
@@ -398,12 +393,12 @@ void CAuswahlliste::SetVersorgung(std::u16string_view code) {
       const Funktionen formulas;
       udcAct = formulas.U_DCact(m_spannung, m_spannungsToleranz);
       udcNenn = formulas.U_DCact(m_spannung, 0.0);
-      const bool onePhase = code.starts_with(LoadingCode<"Supply.SmallConverter">()) && m_phasenzahl == 1;
+      const bool onePhase = code.starts_with(FixedRoleCode<"Supply.SmallConverter">()) && m_phasenzahl == 1;
       mains = (onePhase ? u"1xAC" : u"3xAC") + Utf8ToUtf16(ToText(m_spannung)) + u"V";
     }
 
     CInterfacePtr<_Daten> data = ReadProductData(code, tdAlles, m_zusatzkomponente, std::nullopt);
-    if (code.starts_with(LoadingCode<"Supply.Foreign">())) {
+    if (code.starts_with(FixedRoleCode<"Supply.Foreign">())) {
       // Foreign supplies name their DC-bus voltage in their data.
       udcAct = udcNenn = DataItemNumber(*data.Get(), u"UDC1");
     }

@@ -26,11 +26,6 @@ namespace {
 constexpr const char* kSourceAuswahllisteTypeCodes = "Corvane.Auswahlliste";
 
 const std::u16string& Code(const char* role) { return CProductCodeTable::OfProcess().Code(role); }
-template <SFixedRole kRole>
-const std::u16string& Code() {
-  return FixedRoleCode<kRole>();
-}
-
 std::u16string_view Left(std::u16string_view text, size_t count) { return text.substr(0, count); }
 
 // Characters first..first+count-1 (from 1); fewer or none where the text ends.
@@ -65,18 +60,18 @@ bool CharactersAreOneOf(std::u16string_view code, size_t first, size_t length,
 // family (or model) with rules of its own.
 std::optional<bool> ControllerQualifies(std::u16string_view code) {
   const std::u16string_view family = Left(code, 3);
-  if (family == Code<"Zusatz.H">()) return CharactersAreOneOf(code, 10, 3, kRatingsH);
-  if (family == Code<"Zusatz.D">()) {
+  if (family == FixedRoleCode<"Zusatz.H">()) return CharactersAreOneOf(code, 10, 3, kRatingsH);
+  if (family == FixedRoleCode<"Zusatz.D">()) {
     for (int model = 1; model <= kModelCountD; ++model) {
       if (code.size() >= 12 && code.substr(0, 12) == Code(("Zusatz.D" + std::to_string(model)).c_str()))
         return true;
     }
     return false;
   }
-  if (family == Code<"Zusatz.S">()) {
+  if (family == FixedRoleCode<"Zusatz.S">()) {
     const std::u16string_view model = Left(code, 5);
-    if (model == Code<"Zusatz.S2">()) return CharactersAreOneOf(code, 11, 4, kRatingsS2);
-    if (model == Code<"Zusatz.S1">()) return CharactersAreOneOf(code, 11, 4, kRatingsS1);
+    if (model == FixedRoleCode<"Zusatz.S2">()) return CharactersAreOneOf(code, 11, 4, kRatingsS2);
+    if (model == FixedRoleCode<"Zusatz.S1">()) return CharactersAreOneOf(code, 11, 4, kRatingsS1);
   }
   return std::nullopt;
 }
@@ -150,53 +145,55 @@ bool AcceptedByFamilyRule(const SSelectionSettings& settings, std::u16string_vie
                           const std::function<bool(std::u16string_view)>& isHighSpeed) {
   const std::u16string_view p = Left(settings.kt, 3);
   const int32_t c = settings.cooling;
-  if (p == Code<"WildcardController.C">()) {
-    if (settings.driveFamily == Code<"Drive.V3">()) {
+  if (p == FixedRoleCode<"WildcardController.C">()) {
+    if (settings.driveFamily == FixedRoleCode<"Drive.V3">()) {
       if (Middle(t, 9, 3) == u"016") {
-        return settings.motorFamily == Code<"OlderMotor.Series">() ||
-               settings.motorFamily == Code<"Selection.OM2">();
+        return settings.motorFamily == FixedRoleCode<"OlderMotor.Series">() ||
+               settings.motorFamily == FixedRoleCode<"Selection.OM2">();
       }
       return RatingOf(t) >= 19;
     }
-    if (settings.driveFamily == Code<"Drive.V2">()) {
+    if (settings.driveFamily == FixedRoleCode<"Drive.V2">()) {
       int32_t rating = RatingOf(t);
       return rating == 4 || rating == 8 || rating == 12 || rating == 18;
     }
     return false;
   }
-  if (p == Code<"Selection.CV">()) {
-    const bool first = StartsWith(t, Code<"Selection.CV-1">()) || StartsWith(t, Code<"Selection.CV-2">());
-    const bool third = StartsWith(t, Code<"Selection.CV-3">());
+  if (p == FixedRoleCode<"Selection.CV">()) {
+    const bool first =
+        StartsWith(t, FixedRoleCode<"Selection.CV-1">()) || StartsWith(t, FixedRoleCode<"Selection.CV-2">());
+    const bool third = StartsWith(t, FixedRoleCode<"Selection.CV-3">());
     const std::u16string_view at18 = Middle(t, 18, 1);
     if (c == 2) return (first && at18 == u"N") || (third && at18 == u"F");
     if (c == 1) {
-      return !StartsWith(t, Code<"Selection.CV-4">()) && !StartsWith(t, Code<"Selection.CV-5">()) &&
-             !(first && at18 == u"N");
+      return !StartsWith(t, FixedRoleCode<"Selection.CV-4">()) &&
+             !StartsWith(t, FixedRoleCode<"Selection.CV-5">()) && !(first && at18 == u"N");
     }
     if (c == 0) return ((first || third) && at18 == u"N") || !(first || third);
     return false;
   }
-  if (p == Code<"OlderMotor.Series">()) {
+  if (p == FixedRoleCode<"OlderMotor.Series">()) {
     if (c == 1)
-      return !StartsWith(t, Code<"OlderMotor.ExcludedPrefix">()) && !StartsWith(t, Code<"Selection.OM-X2">());
+      return !StartsWith(t, FixedRoleCode<"OlderMotor.ExcludedPrefix">()) &&
+             !StartsWith(t, FixedRoleCode<"Selection.OM-X2">());
     return c == 0;
   }
-  if (p == Code<"Kit6.S">()) {
+  if (p == FixedRoleCode<"Kit6.S">()) {
     if (c == 0) return Middle(t, 12, 1) == u"0";
     if (c == 1) return Middle(t, 12, 1) == u"1";
     return false;
   }
-  if (p == Code<"Kit1.S">()) return true;
-  if (p == Code<"Kit3.S">()) return isHighSpeed(Left(t, 6)) == settings.highSpeed;
-  if (p == Code<"Selection.FK">()) return (Middle(t, 14, 2) == u"FN") == (c == 2);
+  if (p == FixedRoleCode<"Kit1.S">()) return true;
+  if (p == FixedRoleCode<"Kit3.S">()) return isHighSpeed(Left(t, 6)) == settings.highSpeed;
+  if (p == FixedRoleCode<"Selection.FK">()) return (Middle(t, 14, 2) == u"FN") == (c == 2);
   // The synchronous family ZRK: its cooling variants sit at positions 14-15.
-  if (p == Code<"Motor.Further3">()) {
+  if (p == FixedRoleCode<"Motor.Further3">()) {
     if (c == 2) return Middle(t, 14, 2) == u"FQ";
     if (c == 1) return Middle(t, 14, 2) == u"SA";
     return false;
   }
-  if (p == Code<"Selection.RG">()) {
-    if (settings.kt != Code<"Selection.RG-1">()) return true;
+  if (p == FixedRoleCode<"Selection.RG">()) {
+    if (settings.kt != FixedRoleCode<"Selection.RG-1">()) return true;
     if (settings.voltage >= 3380.0) return Middle(t, 18, 2) == u"03";
     const std::string voltageText = ToText(settings.voltage);
     if (voltageText.empty() || voltageText[0] < '0' || voltageText[0] > '9')
@@ -204,20 +201,20 @@ bool AcceptedByFamilyRule(const SSelectionSettings& settings, std::u16string_vie
     if (voltageText[0] == '1') return Middle(t, 18, 2) == u"02";
     return true;
   }
-  if (p == Code<"MotorFamily.B">()) {
+  if (p == FixedRoleCode<"MotorFamily.B">()) {
     for (const char* role : {"MotorFamily.B2", "MotorFamily.B3", "MotorFamily.B4"}) {
       if (t.find(Code(role)) != std::u16string_view::npos) return Middle(t, 22, 1) == u"0";
     }
     return true;
   }
-  if (p == Code<"Kit2.S">()) {
+  if (p == FixedRoleCode<"Kit2.S">()) {
     if (c == 2) return Middle(t, 14, 1) == u"F";
     if (c == 1) return Middle(t, 14, 1) == u"S";
     return Middle(t, 14, 1) == u"N";
   }
   // The synchronous family ZVT: with the drive series W3 only its "V" variant.
-  if (p == Code<"Motor.Further2">())
-    return settings.driveFamily != Code<"Drive.W3">() || Middle(t, 9, 1) == u"V";
+  if (p == FixedRoleCode<"Motor.Further2">())
+    return settings.driveFamily != FixedRoleCode<"Drive.W3">() || Middle(t, 9, 1) == u"V";
   return true;
 }
 
@@ -283,9 +280,9 @@ HRESULT CAuswahlliste::HoleTypenschluessel(VARIANT* KT, VARIANT* MotorFamilie, V
           settings.kt = TextOfVariantArgument(RequireObject(KT));
           // The high-speed kit variant is asked for by one of its two names; the caller's code
           // becomes the family it belongs to.
-          if (settings.kt == Code<"HighSpeedKit.Alias">() ||
-              settings.kt == Code<"HighSpeedKit.StoredAlias">()) {
-            settings.kt = Code<"Kit3.S">();
+          if (settings.kt == FixedRoleCode<"HighSpeedKit.Alias">() ||
+              settings.kt == FixedRoleCode<"HighSpeedKit.StoredAlias">()) {
+            settings.kt = FixedRoleCode<"Kit3.S">();
             StoreTextIntoArgument(*KT, settings.kt);
             settings.highSpeed = true;
           }
@@ -316,15 +313,15 @@ HRESULT CAuswahlliste::HoleTypenschluessel(VARIANT* KT, VARIANT* MotorFamilie, V
         CVariantValue mainList, partnerList, partnerSpecial, special;
         step("Hauptliste", [&] {
           std::u16string group;
-          const std::u16string& familyB = Code<"MotorFamily.B">();
+          const std::u16string& familyB = FixedRoleCode<"MotorFamily.B">();
           const char16_t* kind = u"";
           if (settings.kt == familyB) {
             if (DriveFamilyStartsAs(settings.driveFamily, "Drive.V1", 11) ||
                 DriveFamilyStartsAs(settings.driveFamily, "Drive.V2", 11)) {
-              group = Code<"MotorFamily.B2">();
+              group = FixedRoleCode<"MotorFamily.B2">();
             } else if (DriveFamilyStartsAs(settings.driveFamily, "Drive.W1", 11) ||
                        DriveFamilyStartsAs(settings.driveFamily, "Drive.W2", 11)) {
-              group = Code<"MotorFamily.B1">();
+              group = FixedRoleCode<"MotorFamily.B1">();
             }
           } else if (Left(settings.kt, 3) == familyB) {
             group = settings.kt.substr(0, 6);
@@ -337,11 +334,12 @@ HRESULT CAuswahlliste::HoleTypenschluessel(VARIANT* KT, VARIANT* MotorFamilie, V
         // The partner family's special products are fetched with the switch the technical-data
         // object had until the put below.
         step("Partnerliste", [&] {
-          if (settings.kt == Code<"Selection.PF">()) typeCodesOf(Code<"Selection.PF2">(), u"", partnerList);
+          if (settings.kt == FixedRoleCode<"Selection.PF">())
+            typeCodesOf(FixedRoleCode<"Selection.PF2">(), u"", partnerList);
         });
         step("Partner-Sonderprodukte", [&] {
-          if (settings.kt == Code<"Selection.PF">())
-            specialProductsOf(Code<"Selection.PF2">(), partnerSpecial);
+          if (settings.kt == FixedRoleCode<"Selection.PF">())
+            specialProductsOf(FixedRoleCode<"Selection.PF2">(), partnerSpecial);
         });
         if (techData != nullptr) static_cast<void>(techData->put_Sonderprodukte(m_sonderprodukte));
         step("Sonderprodukte", [&] { specialProductsOf(Left(settings.kt, 3), special); });
@@ -388,11 +386,12 @@ HRESULT CAuswahlliste::HoleTypenschluessel(VARIANT* KT, VARIANT* MotorFamilie, V
           step("Kandidat", [&] {
             if (!isListed(t, special) || !StartsWith(t, settings.kt)) return;
             bool taken;
-            if (settings.kt == Code<"MotorFamily.B2">() || settings.kt == Code<"MotorFamily.B3">() ||
-                settings.kt == Code<"MotorFamily.B4">()) {
+            if (settings.kt == FixedRoleCode<"MotorFamily.B2">() ||
+                settings.kt == FixedRoleCode<"MotorFamily.B3">() ||
+                settings.kt == FixedRoleCode<"MotorFamily.B4">()) {
               taken = Middle(t, 22, 1) == u"0";
-            } else if (Left(settings.kt, 3) == Code<"Selection.PF">() ||
-                       Left(settings.kt, 3) == Code<"Selection.PF2">()) {
+            } else if (Left(settings.kt, 3) == FixedRoleCode<"Selection.PF">() ||
+                       Left(settings.kt, 3) == FixedRoleCode<"Selection.PF2">()) {
               taken = Middle(t, 7, 1) != u"1";
             } else {
               taken = AcceptedByFamilyRule(settings, t, isHighSpeed);

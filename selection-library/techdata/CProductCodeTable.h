@@ -94,28 +94,29 @@ const std::array<const std::u16string*, kCount>& FixedRoleEntries() {
   }();
   return entries;
 }
-template <SFixedRole kListRole, int kCount>
-bool HoldsFixedEntryOf(std::u16string_view text) {
+// Whether one of the list's entries, in their order, matches the text by matches(text, code).
+template <SFixedRole kListRole, int kCount, class Matches>
+bool AnyFixedEntryMatches(std::u16string_view text, Matches matches) {
   const std::array<const std::u16string*, kCount>& entries = FixedRoleEntries<kListRole, kCount>();
   for (int entry = 1; entry <= kCount; ++entry) {
     const std::u16string* code = entries[entry - 1];
-    if (text.find(code != nullptr ? *code
-                                  : CProductCodeTable::OfProcess().EntryCode(kListRole.View(), entry)) !=
-        std::u16string_view::npos)
+    if (matches(text, code != nullptr ? std::u16string_view(*code)
+                                      : std::u16string_view(CProductCodeTable::OfProcess().EntryCode(
+                                            kListRole.View(), entry))))
       return true;
   }
   return false;
 }
 template <SFixedRole kListRole, int kCount>
+bool HoldsFixedEntryOf(std::u16string_view text) {
+  return AnyFixedEntryMatches<kListRole, kCount>(text, [](std::u16string_view in, std::u16string_view code) {
+    return in.find(code) != std::u16string_view::npos;
+  });
+}
+template <SFixedRole kListRole, int kCount>
 bool StartsWithFixedEntryOf(std::u16string_view text) {
-  const std::array<const std::u16string*, kCount>& entries = FixedRoleEntries<kListRole, kCount>();
-  for (int entry = 1; entry <= kCount; ++entry) {
-    const std::u16string* code = entries[entry - 1];
-    if (text.starts_with(code != nullptr ? *code
-                                         : CProductCodeTable::OfProcess().EntryCode(kListRole.View(), entry)))
-      return true;
-  }
-  return false;
+  return AnyFixedEntryMatches<kListRole, kCount>(
+      text, [](std::u16string_view in, std::u16string_view code) { return in.starts_with(code); });
 }
 
 inline constexpr const char* kSourceProductCodes = "Corvane.ProductCodes";
